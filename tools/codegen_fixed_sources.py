@@ -65,19 +65,31 @@ class Format(Shifted):
         return self.table[k] if k < 20 else -self.table[k - 20]
 
     def pow10(self, u):
-        f, one = self.f, self.one
+        """10^u as (M, n) with 10^u = M 2^(n - 30), M in [2^30, 2^31)."""
+        f = self.f
         y, scale = u * 891723283, 1 << (28 + f)
         n = y // scale
-        z = ((y - n * scale) >> 28) * 744261118 >> 30
-        total = term = one
+        rest = y - n * scale
+        z = (rest >> (f - 2) if f >= 2 else rest << (2 - f)) * 744261118 >> 30
+        total = term = 1 << 30
         k = 1
         while term != 0 and k <= 30:
-            term = term * z // one // k
+            term = term * z // (1 << 30) // k
             total += term
             k += 1
-        if n >= 0:
-            return self.hi if n > 62 - 2 * f else self.rng(total << n)
-        return 0 if n < -62 else total >> -n
+        return total, n
+
+    def vco_product(self, q, m, s):
+        """q m 2^-s truncated towards zero as the library forms it (m in [0, 2^31))."""
+        a = abs(q)
+        hi, lo, limit = a * (m >> 16), a * (m & 0xFFFF), 1 << 62
+        if s >= 16:
+            r = 0 if s - 16 >= 62 else (hi + (lo >> 16)) >> (s - 16)
+        elif s <= 16 - 62 or hi >= limit >> (16 - s):
+            r = limit
+        else:
+            r = (hi << (16 - s)) + (lo >> s if s >= 0 else lo << -s)
+        return -r if q < 0 else r
 
     def sin(self, x):
         r = x % self.turn
@@ -193,13 +205,23 @@ def vco_input(k):
 
 def vco_run(fmt, linear, base, amp, off):
     W, AM, O = fmt.conv(base), fmt.conv(amp), fmt.conv(off)
+    q = fmt.time(W)  # h W in units of the angle
     angle, out = 0, [O]
     for k in range(1, STEPS + 1):
         u = fmt.conv(vco_input(k))
-        omega = fmt.mul(u, W) if linear else fmt.mul(fmt.pow10(u), W)
-        angle = (angle + trunc_div(omega * fmt.one * fmt.one, fmt.invdt)) % fmt.turn
+        if linear:
+            step = fmt.vco_product(-q if u < 0 else q, abs(u), fmt.f)
+        else:
+            m, n = fmt.pow10(u)
+            step = fmt.vco_product(q, m, 30 - n)
+        angle = (angle + c_mod(step, fmt.turn)) % fmt.turn
         out.append(fmt.rng(fmt.mul(fmt.sin(angle), AM) + O))
     return out
+
+
+def c_mod(a, b):
+    """a % b as C computes it (the sign of a)."""
+    return a - b * trunc_div(a, b)
 
 
 def fk_target(k):
@@ -362,10 +384,10 @@ def check_sine():
         print("(%d,%d): largest sine error %.3f units" % (i, f, worst))
         worst = 0.0
         for u in range(-3 * fmt.one, 2 * fmt.one + 1, max(1, fmt.one // 20000) | 1):
+            m, n = fmt.pow10(u)
             exact = 10 ** (u / fmt.one)
-            worst = max(worst, abs(fmt.pow10(u) - exact * fmt.one) / (1 + exact))
-        print("(%d,%d): largest error of 10^u over 1 + 10^u for u in [-3, 2]: %.3f units" % (i, f, worst))
-
+            worst = max(worst, abs(m * 2.0 ** (n - 30) / exact - 1) * 2 ** 30)
+        print("(%d,%d): largest relative error of 10^u for u in [-3, 2]: %.3f parts in 2^30" % (i, f, worst))
 
 def main():
     if "--check" in sys.argv:

@@ -20,6 +20,7 @@ ZMODELS (coefficients by rising powers).
 from fractions import Fraction
 import os
 
+from codegen_fixed_canonical import lag_bits, narrow, widen
 from make_codegen_fixedpoint import Shifted, lag_input, over_step, trunc_div, wrap
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixed_statespace_expected.txt")
@@ -117,14 +118,19 @@ def parameter_lines(fmt, b, a, x0, method, tail):
 
 
 class StateSpace:
-    """The library's state-space step on the written integers."""
+    """The library's state-space step on the written integers: states and the discrete model with
+    the guard bits of the lag form (lag_bits), the output rounded to the format once."""
 
-    def __init__(self, fmt, method, p, n):
+    def __init__(self, fmt, method, p, n, invdt=None):
         self.fmt, self.method, self.n = fmt, method, n
-        self.one, self.invdt = 1 << fmt.f, 10 << fmt.f
+        self.one = 1 << fmt.f
+        self.invdt = (10 << fmt.f) if invdt is None else invdt
+        self.bits = lag_bits(fmt)
+        self.limit = min(fmt.hi << (self.bits - fmt.f), 1 << (57 - self.bits))
         self.c = [p["CT[%d]" % i] for i in range(n)]
         self.d = p["d"]
         self.x = [p["X[%d]" % i] for i in range(n)]
+        self.z = [widen(self, v, fmt.f) for v in self.x]
         self.u_prev = None
         self.halvings = -1
         if method == 2:
@@ -133,68 +139,121 @@ class StateSpace:
         else:
             self.ratio = [p["A[%d]" % i] for i in range(n)]
 
-    def wrap(self, v):
-        return wrap(v, self.fmt.width)
+    def hold(self, x):
+        return max(-self.limit, min(self.limit, x))
+
+    def product(self, a, x):
+        return (a * x + (1 << (self.bits - 1))) >> self.bits
+
+    def times(self, c, z):
+        """c z / One (c of the format, z of the chain's bits) as the library splits it."""
+        f = self.fmt.f
+        hi, lo = trunc_div(z, 32768), z - 32768 * trunc_div(z, 32768)
+        top = c * hi
+        if f >= 15:
+            r = trunc_div(top, 1 << (f - 15))
+        elif abs(top) > self.limit // (1 << (15 - f)):
+            return -self.limit if top < 0 else self.limit
+        else:
+            r = top * (1 << (15 - f))
+        return self.hold(r + trunc_div(c * lo, self.one))
+
+    def over_step(self, v, e=0):
+        """v h / 2^e: q One / 2^e + r One / INVDELTAT / 2^e from the quotient and rest of v by
+        INVDELTAT, each truncated towards zero."""
+        f = self.fmt.f
+        q = trunc_div(v, self.invdt)
+        r = v - q * self.invdt
+        if e <= f:
+            scale = 1 << (f - e)
+            if abs(q) > self.limit // scale:
+                return -self.limit if q < 0 else self.limit
+            whole = q * scale
+        else:
+            whole = 0 if e - f >= 62 else trunc_div(q, 1 << (e - f))
+        rest = 0 if e >= 62 else trunc_div(trunc_div(r * self.one, self.invdt), 1 << e)
+        return self.hold(whole + rest)
 
     def discretise(self, A, B):
-        """On t = h / 2^e with the column-sum norm of A t at most 4: G = sum (A t)^(k-1) / k!,
-        Phi = I + G A t, H = G B t; then e doublings H = H + Phi H, Phi = Phi Phi."""
-        mul, div, n, one, invdt = self.fmt.mul, self.fmt.div, self.n, self.one, self.invdt
-
-        def product(L, R, divisor):
-            return [[trunc_div(div(sum(mul(L[i][l], R[l][j]) for l in range(n)), invdt), divisor) for j in range(n)]
-                    for i in range(n)]
-
-        norm = max(sum(div(abs(A[i][j]), invdt) for i in range(n)) for j in range(n))
+        """M = [A h, B h; 0 0] scaled by 2^-e until no column sum exceeds a quarter, the series of
+        e^M, then e squarings (entries held within +-4)."""
+        n, m, one = self.n, self.n + 1, 1 << self.bits
+        f = self.fmt.f
+        M = [[0] * m for _ in range(m)]
+        for i in range(n):
+            for j in range(n):
+                M[i][j] = self.over_step(widen(self, A[i][j], f))
+            M[i][n] = self.over_step(widen(self, B[i], f))
+        norm = 0
+        for j in range(m):
+            total = 0
+            for i in range(m):
+                total = self.hold(total + abs(M[i][j]))
+            norm = max(norm, total)
         e = 0
-        while norm > 4 * one and e < 16:
+        while norm > one // 4 and e < 40:
             norm, e = trunc_div(norm, 2), e + 1
         self.halvings = e
-        T = [[one if i == j else 0 for j in range(n)] for i in range(n)]
-        G = [row[:] for row in T]
-        for k in range(2, 31):
-            N = product(T, A, k << e)
-            if all(v == 0 for row in N for v in row):
+        for i in range(n):
+            for j in range(n):
+                M[i][j] = self.over_step(widen(self, A[i][j], f), e)
+            M[i][n] = self.over_step(widen(self, B[i], f), e)
+        eye = [[one if r == c else 0 for c in range(m)] for r in range(m)]
+        t, g = [row[:] for row in eye], [row[:] for row in eye]
+        for k in range(1, 31):
+            nxt = [[trunc_div(sum(self.product(t[r][l], M[l][c]) for l in range(m)), k) for c in range(m)]
+                   for r in range(m)]
+            if all(v == 0 for row in nxt for v in row):
                 break
-            T = N
-            G = [[G[i][j] + N[i][j] for j in range(n)] for i in range(n)]
-        GA = product(G, A, 1 << e)
-        phi = [[(one if i == j else 0) + GA[i][j] for j in range(n)] for i in range(n)]
-        h = [trunc_div(div(sum(mul(G[i][l], B[l]) for l in range(n)), invdt), 1 << e) for i in range(n)]
+            t = nxt
+            g = [[g[r][c] + nxt[r][c] for c in range(m)] for r in range(m)]
+        most = 4 * one
         for _ in range(e):
-            h = [h[i] + sum(mul(phi[i][l], h[l]) for l in range(n)) for i in range(n)]
-            phi = [[sum(mul(phi[i][l], phi[l][j]) for l in range(n)) for j in range(n)] for i in range(n)]
-        self.phi, self.h = phi, h
+            g = [[max(-most, min(most, sum(self.product(g[r][l], g[l][c]) for l in range(m)))) for c in range(m)]
+                 for r in range(m)]
+        self.phi = [[g[r][c] for c in range(n)] for r in range(n)]
+        self.h = [g[r][n] for r in range(n)]
 
     def output(self, v):
-        mul = self.fmt.mul
-        return self.wrap(sum(mul(self.c[i], self.x[i]) for i in range(self.n)) + mul(self.d, v))
+        y = widen(self, self.d * v, 2 * self.fmt.f)
+        for i in range(self.n):
+            y = self.hold(y + self.times(self.c[i], self.z[i]))
+        return narrow(self, y)
 
-    def change(self, z, v):
-        mul, div, n = self.fmt.mul, self.fmt.div, self.n
-        k = [z[i + 1] for i in range(n - 1)] + [v + sum(mul(self.ratio[i], z[i]) for i in range(n))]
-        return [div(e, self.invdt) for e in k]
+    def change(self, z, w):
+        n = self.n
+        last = w
+        for i in range(n):
+            last = self.hold(last + self.times(self.ratio[i], z[i]))
+        return [self.over_step(z[i + 1]) for i in range(n - 1)] + [self.over_step(last)]
 
     def step(self, u):
-        n, mul = self.n, self.fmt.mul
+        n, f = self.n, self.fmt.f
+        w = widen(self, u, f)
         if self.method == 2:
-            self.x = [self.wrap(sum(mul(self.phi[i][j], self.x[j]) for j in range(n)) + mul(self.h[i], u))
-                      for i in range(n)]
+            z = []
+            for i in range(n):
+                total = self.product(self.h[i], w)
+                for j in range(n):
+                    total = self.hold(total + self.product(self.phi[i][j], self.z[j]))
+                z.append(total)
+            self.z = z
         elif self.method == 1:
             if self.u_prev is None:
                 self.u_prev = u
-            u2 = u + trunc_div(u - self.u_prev, 2)
-            u4 = u + (u - self.u_prev)
-            x = self.x
-            k1 = self.change(x, u)
-            k2 = self.change([x[i] + trunc_div(k1[i], 2) for i in range(n)], u2)
-            k3 = self.change([x[i] + trunc_div(k2[i], 2) for i in range(n)], u2)
-            k4 = self.change([x[i] + k3[i] for i in range(n)], u4)
-            self.x = [self.wrap(x[i] + trunc_div(k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i], 6)) for i in range(n)]
+            w2 = widen(self, 2 * u + (u - self.u_prev), f + 1)
+            w4 = widen(self, 2 * u - self.u_prev, f)
+            z = self.z
+            k1 = self.change(z, w)
+            k2 = self.change([self.hold(z[i] + trunc_div(k1[i], 2)) for i in range(n)], w2)
+            k3 = self.change([self.hold(z[i] + trunc_div(k2[i], 2)) for i in range(n)], w2)
+            k4 = self.change([self.hold(z[i] + k3[i]) for i in range(n)], w4)
+            self.z = [self.hold(z[i] + trunc_div(k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i], 6)) for i in range(n)]
             self.u_prev = u
         else:
-            k = self.change(self.x, u)
-            self.x = [self.wrap(self.x[i] + k[i]) for i in range(n)]
+            k = self.change(self.z, w)
+            self.z = [self.hold(self.z[i] + k[i]) for i in range(n)]
+        self.x = [narrow(self, v) for v in self.z]
 
 
 def transfer_run(fmt, method, p, n, steps):
@@ -203,8 +262,8 @@ def transfer_run(fmt, method, p, n, steps):
     out = [s.output(u[0])]
     if "x1" in p:  # the lead-lag starts its state at x1(0) and shows x1(0) b0 + d u
         a0 = p["A[0*V.n+0]" if method == 2 else "A[0]"]
-        s.x[0] = p["x1"]
-        out = [s.wrap(fmt.mul(p["x1"], s.c[0] - fmt.mul(s.d, a0)) + fmt.mul(s.d, u[0]))]
+        s.x[0], s.z[0] = p["x1"], widen(s, p["x1"], fmt.f)
+        out = [wrap(fmt.mul(p["x1"], s.c[0] - fmt.mul(s.d, a0)) + fmt.mul(s.d, u[0]), fmt.width)]
     peak = sum(abs(v) for v in s.x)
     for k in range(1, steps + 1):
         s.step(u[k - 1])

@@ -1,13 +1,36 @@
 #!/bin/sh
-# The code generator's option sweep in full: besides what the suite runs (every row of
-# tests/codegen/OptionSweepRows.cpp together per method and number type, every family alone
-# compiled, all families in each frame mode), each family alone in a generated file of its own,
-# run against the engine under every integration method (0, 1, 2), floating-point type (0, 1, 2)
-# and both fixed-point formats. Takes several minutes; not part of CI.
+# The code generator's option sweep in full (tests/codegen/OptionSweepRows.cpp, run by
+# OptionSweepRunTest.cpp): every row together in one diagram per configuration (the three
+# integration methods times float, double, long double and the fixed-point formats 4.12, 8.8,
+# 10.6, 16.16, 24.8 with and without the range check, and the settings' default 10.6 / Modus 13,
+# each compiled at -O2 and without optimisation), every row again under the address and
+# undefined-behaviour sanitizers, each family alone in a file of its own in every configuration
+# (sanitized too), and each family alone in every frame mode. Every row's oracle is also shown
+# the wrong results it must reject. Not part of CI; the suite runs a strict core of it.
 #
-# Usage: tools/codegen_option_sweep.sh [build folder]   (default: build)
+# Usage: tools/codegen_option_sweep.sh [build folder] [jobs]   (default: build, the core count)
+# Each job is one gtest shard; the run's time is printed at the end.
 set -e
 cd "$(dirname "$0")/.."
 BUILD=${1:-build}
+JOBS=${2:-$(nproc)}
 cmake --build "$BUILD" --target test_codegen
-VELIX_SWEEP_FULL=1 "$BUILD/tests/test_codegen" --gtest_filter='*OptionSweep*'
+LOGS=$(mktemp -d)
+START=$(date +%s)
+PIDS=
+i=0
+while [ "$i" -lt "$JOBS" ]; do
+  VELIX_SWEEP_FULL=1 GTEST_TOTAL_SHARDS=$JOBS GTEST_SHARD_INDEX=$i \
+    "$BUILD/tests/test_codegen" --gtest_filter='*OptionSweep*' --gtest_brief=1 >"$LOGS/shard$i.log" 2>&1 &
+  PIDS="$PIDS $!"
+  i=$((i + 1))
+done
+STATUS=0
+for pid in $PIDS; do
+  wait "$pid" || STATUS=1
+done
+END=$(date +%s)
+cat "$LOGS"/shard*.log | grep -v '^\[==========\]\|^\[  PASSED  \]\|^$' || true
+rm -rf "$LOGS"
+echo "option sweep: $((END - START)) s with $JOBS jobs, $( [ $STATUS -eq 0 ] && echo clean || echo FAILED )"
+exit $STATUS

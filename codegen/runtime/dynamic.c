@@ -1205,10 +1205,11 @@ MEM_ATTRIBUTE SVartyp LeadLag_init(LEADLAGStruct *p, SVartyp *u)
 {
   const SVartyp now = KX_InputPair(u, p->HasDelay)[0];
   KX_StateSpaceInit(&p->s, p->n, p->A, p->B, p->CT, p->d, p->X, p->HasDelay, u);
-  p->s.x[0] = p->x1;
 #ifdef FLOATINGPOINT
+  p->s.x[0] = p->x1;
   return p->x1 * (p->CT[0] - p->d * p->A[0]) + p->d * now;
 #else
+  KX_StateSpaceSet(&p->s, 0, p->x1);
   return RANGE(MUL(p->x1, p->CT[0] - MUL(p->d, p->A[0])) + MUL(p->d, now));
 #endif
 }

@@ -22,6 +22,8 @@ typedef struct
   SVartyp a[MAX_DYNAMIC_ORDER + 1];     /* denominator */
   SVartyp Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER]; /* matrix exponential: e^(A h) */
   SVartyp H[MAX_DYNAMIC_ORDER];                      /* and the input column */
+  /* Fixed point: the states and the matrix exponential's model with the lag form's guard bits */
+  long long z[MAX_DYNAMIC_ORDER], GPhi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], GH[MAX_DYNAMIC_ORDER];
 } KXCanonical;
 
 /* The integration methods (the generator's IntMethod names one of them). */

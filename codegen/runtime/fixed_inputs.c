@@ -159,31 +159,52 @@ MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
 /*END*/
 
 /*Fixed-point power of ten*/
-/* 10^u in units: y = u log2(10) (log2(10) 2^28 = 891723283), split into n = floor(y) and the
-   rest f in [0, 1) (units, truncated); 2^f = e^(f ln 2) (ln 2 2^30 = 744261118) as the series
-   One + z + z^2/2 + ... (each term the previous times z / One / k) until a term vanishes, then
-   shifted by n; held in the signal range. */
-MEM_ATTRIBUTE SVartyp KX_FixPow10(SVartyp u)
+/* 10^u as M 2^(n - 30) with M in [2^30, 2^31): y = u log2(10) (log2(10) 2^28 = 891723283, so y
+   has 28 + FracPart fraction bits), n = floor(y) and the rest f in [0, 1) taken to 30 fraction
+   bits (truncated); 2^f = e^(f ln 2) (ln 2 2^30 = 744261118) as the series 2^30 + z + z^2/2 + ...
+   (each term the previous times z / 2^30 / k) until a term vanishes. The mantissa keeps 30 bits
+   whatever the format's fraction: in the format's own units 10^u would be off by a part in
+   2^FracPart, which an oscillator sums up step by step. */
+MEM_ATTRIBUTE long long KX_FixPow10(SVartyp u, long long *n)
 {
   const long long y = (long long)u * 891723283LL, scale = 1LL << (28 + FracPart);
-  const long long n = y >= 0 ? y / scale : -((-y + scale - 1) / scale);
-  const long long z = ((y - n * scale) >> 28) * 744261118LL / (1LL << 30);
-  long long sum = One, term = One, k;
+  const long long whole = y >= 0 ? y / scale : -((-y + scale - 1) / scale), rest = y - whole * scale;
+  const long long f = FracPart >= 2 ? rest >> (FracPart - 2) : rest * (1LL << (2 - FracPart));
+  const long long z = f * 744261118LL / (1LL << 30);
+  long long sum = 1LL << 30, term = 1LL << 30, k;
   for (k = 1; term != 0 && k <= 30; ++k)
   {
-    term = term * z / One / k;
+    term = term * z / (1LL << 30) / k;
     sum += term;
   }
-  if (n >= 0) return n > 62 - 2 * FracPart ? SignalMax : RANGE(sum * (1LL << n));
-  return n < -62 ? 0 : (SVartyp)(sum / (1LL << -n));
+  *n = whole;
+  return sum;
 }
 /*END*/
 
 /*VCO*/
 #INSERTBLOCK /*Fixed-point sine*/
 #INSERTBLOCK /*Fixed-point power of ten*/
-/* The angle (2 FracPart fraction bits, in [0, 2 pi)) advances by h omega = omega One One /
-   INVDELTAT (KX_FixTimes) with omega = MUL(u, W) (linear) or MUL(10^u, W). */
+/* q m 2^-s, truncated towards zero, for m in [0, 2^31): formed from m's two 16-bit halves, so
+   that no partial product leaves 63 bits while q stays below 2^46; a step of 2^62 units or more
+   (an angular step far beyond any signal) is held there. */
+static long long KX_VcoProduct(long long q, long long m, long long s)
+{
+  const long long a = q < 0 ? -q : q, hi = a * (m >> 16), lo = a * (m & 0xFFFF);
+  const long long limit = 1LL << 62;
+  long long r;
+  if (s >= 16)
+    r = s - 16 >= 62 ? 0 : (hi + (lo >> 16)) >> (s - 16);
+  else if (s <= 16 - 62 || hi >= limit >> (16 - s))
+    r = limit;
+  else
+    r = hi * (1LL << (16 - s)) + (s >= 0 ? lo >> s : lo * (1LL << -s));
+  return q < 0 ? -r : r;
+}
+/* The angle (2 FracPart fraction bits, in [0, 2 pi)) advances by h omega with omega = u W
+   (linear) or 10^u W: h W in units of the angle (q = W One One / INVDELTAT, KX_FixTimes) times u
+   (FracPart fraction bits) or times the mantissa of 10^u (30 - n fraction bits), truncated once;
+   the step is taken modulo a turn before it is added. */
 MEM_ATTRIBUTE SVartyp VCO_init(VCOStruct *p, SVartyp u)
 {
   (void)u;
@@ -193,9 +214,16 @@ MEM_ATTRIBUTE SVartyp VCO_init(VCOStruct *p, SVartyp u)
 }
 MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 {
-  const long long turn = KX_FixTurn();
-  const SVartyp omega = p->LINEAR ? MUL(u, p->W) : MUL(KX_FixPow10(u), p->W);
-  p->Angle = (p->Angle + KX_FixTimes(omega)) % turn;
+  const long long turn = KX_FixTurn(), q = KX_FixTimes(p->W);
+  long long step, n = 0;
+  if (p->LINEAR)
+    step = KX_VcoProduct(u < 0 ? -q : q, u < 0 ? -(long long)u : (long long)u, FracPart);
+  else
+  {
+    const long long m = KX_FixPow10(u, &n);
+    step = KX_VcoProduct(q, m, 30 - n);
+  }
+  p->Angle = (p->Angle + step % turn) % turn;
   if (p->Angle < 0) p->Angle += turn;
   return RANGE(MUL(KX_FixSin(p->Angle), p->AM) + p->OFFSET);
 }

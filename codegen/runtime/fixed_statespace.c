@@ -1,114 +1,155 @@
 /* Fixed-point library blocks of the state-space blocks (all-pass, DT1, lead/lag, transfer
    function, z-transfer function). The model is the one the generator writes: under Euler and
    Runge-Kutta the last companion row A[i] = -N[i], under the matrix exponential the balanced
-   full matrix. Every product goes through the format's MUL; a change over one step is the
-   derivative divided by INVDELTAT (DIV), which keeps more digits than a product with a
-   quantised step width. The states live in the integration state of the floating-point form
-   (x, ratio, c, Phi, H, uPrev), which needs no members of its own. */
+   full matrix. The states and the discrete model carry the guard bits of the lag form
+   (fixed_canonical.c) in the integration state's members z, GPhi and GH; x holds the states in
+   the format. */
 
 /*State space (fixed point)*/
 #include <string.h>
-/* The derivative of the companion form at the states z for the input v. */
-MEM_ATTRIBUTE void KX_FixedCompanionSlope(const KXCanonical *s, const SVartyp *z, SVartyp v, SVartyp *k)
+#INSERTBLOCK /*Fixed-point lag form*/
+/* The states, the discrete model of the matrix exponential and every change of a step carry the
+   fraction bits of the lag form (KX_LagBits(), up to 16 more than the format): a change of a
+   state per step is the derivative times h, which for slow models (h/T = 0.01 in 10.6) lies below
+   the format's quantum, and a matrix exponential near the identity held to the format's quantum
+   moves the poles by as much as they are from 1. The output is rounded to the format once. */
+
+/* c z / One for a value c of the format and z of the chain's bits, truncated towards zero; z is
+   split at 2^15 so that no part of the product leaves long long; a result beyond the chain's
+   limit is held there. */
+static long long KX_GuardTimes(SVartyp c, long long z)
 {
-  SVartyp last = v;
-  int i;
-  for (i = 0; i + 1 < s->n; ++i) k[i] = z[i + 1];
-  for (i = 0; i < s->n; ++i) last = last + MUL(s->ratio[i], z[i]);
-  k[s->n - 1] = last;
+  const long long hi = z / 32768, lo = z % 32768, limit = KX_LagLimit(), top = (long long)c * hi;
+  const int f = (int)FracPart;
+  long long r;
+  if (f >= 15)
+    r = top / ((long long)1 << (f - 15));
+  else if ((top < 0 ? -top : top) > limit / ((long long)1 << (15 - f)))
+    return top < 0 ? -limit : limit;
+  else
+    r = top * ((long long)1 << (15 - f));
+  return KX_LagHold(r + (long long)c * lo / One);
 }
 
-/* The change of the companion form's states over one step, the derivative at z over INVDELTAT. */
-MEM_ATTRIBUTE void KX_FixedCompanionChange(const KXCanonical *s, const SVartyp *z, SVartyp v, SVartyp *k)
+/* v h / 2^e for a value v of the chain's bits: from the quotient q and the rest r of v by INVDELTAT
+   as q One / 2^e + r One / INVDELTAT / 2^e, each truncated towards zero (under a unit of the chain
+   together, whatever e is); held at the chain's limit. */
+static long long KX_GuardSteps(long long v, int e)
 {
-  int i;
-  KX_FixedCompanionSlope(s, z, v, k);
-  for (i = 0; i < s->n; ++i) k[i] = DIV(k[i], INVDELTAT);
-}
-
-/* L A into R: the sum of each entry over INVDELTAT (DIV), then divided by `divisor`. */
-static void KX_FixedProduct(SVartyp L[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], const SVartyp *A, int n,
-                            long divisor, SVartyp R[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER])
-{
-  int i, j, l;
-  for (i = 0; i < n; ++i)
-    for (j = 0; j < n; ++j)
-    {
-      SVartyp sum = 0;
-      for (l = 0; l < n; ++l) sum = sum + MUL(L[i][l], A[l * n + j]);
-      R[i][j] = DIV(sum, INVDELTAT) / divisor;
-    }
-}
-
-/* Phi = e^(A h) and H = (integral of e^(A s) over [0, h]) B of the balanced model, first on
-   t = h / 2^e with |A t| <= 4 (column sums; e the fewest halvings, at most 16): G, the mean of
-   e^(A s) over [0, t], sums the terms T_k = DIV(T_(k-1) A, INVDELTAT) / (k 2^e) from T_1 = I until
-   a term vanishes (at most 30 terms); Phi = I + DIV(G A, INVDELTAT) / 2^e and
-   H = DIV(G B, INVDELTAT) / 2^e. Then e doublings H = H + Phi H, Phi = Phi Phi. Every matrix
-   product is a sum of MULs. */
-MEM_ATTRIBUTE void KX_FixedDiscretise(KXCanonical *s, const SVartyp *A, const SVartyp *B)
-{
-  SVartyp T[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], G[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER];
-  SVartyp N[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], h[MAX_DYNAMIC_ORDER];
-  const int n = s->n;
-  SVartyp norm = 0;
-  int i, j, l, k, e = 0;
-  for (j = 0; j < n; ++j)
+  const long long limit = KX_LagLimit();
+  const int f = (int)FracPart;
+  long long q, r, whole;
+  if (INVDELTAT <= 0) return 0;
+  q = v / INVDELTAT, r = v % INVDELTAT;
+  if (e <= f)
   {
-    SVartyp sum = 0;
-    for (i = 0; i < n; ++i) sum = sum + DIV(A[i * n + j] < 0 ? -A[i * n + j] : A[i * n + j], INVDELTAT);
+    const long long scale = (long long)1 << (f - e);
+    if ((q < 0 ? -q : q) > limit / scale) return q < 0 ? -limit : limit;
+    whole = q * scale;
+  }
+  else
+    whole = e - f >= 62 ? 0 : q / ((long long)1 << (e - f));
+  return KX_LagHold(whole + (e >= 62 ? 0 : r * One / INVDELTAT / ((long long)1 << e)));
+}
+static long long KX_GuardStep(long long v) { return KX_GuardSteps(v, 0); }
+
+#ifndef SystemIntegration
+/* The derivative of the companion form at the states z for the input w (both of the chain's
+   bits), times h. */
+static void KX_GuardCompanionChange(const KXCanonical *s, const long long *z, long long w, long long *k)
+{
+  long long last = w;
+  int i;
+  for (i = 0; i < s->n; ++i) last = KX_LagHold(last + KX_GuardTimes(s->ratio[i], z[i]));
+  for (i = 0; i + 1 < s->n; ++i) k[i] = KX_GuardStep(z[i + 1]);
+  if (s->n > 0) k[s->n - 1] = KX_GuardStep(last);
+}
+
+#else
+/* Phi = e^(A h) and H = (integral of e^(A s) over [0, h]) B of the balanced model in the chain's
+   bits, as the exponential of the matrix M = [A h, B h; 0 0] of order n + 1: M scaled by 2^-e
+   until no column sum exceeds a quarter (e at most 40), the series I + M + M^2/2! + ... (each
+   term the previous one times M over k, until a term vanishes, at most 30 terms), then squared e
+   times. Entries are held within +-4 (a model that grows more than fourfold in a step leaves
+   what the controller holds). */
+static void KX_GuardDiscretise(KXCanonical *s, const SVartyp *A, const SVartyp *B)
+{
+  long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], T[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
+  long long E[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], N[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
+  const int n = s->n, m = n + 1, bits = KX_LagBits();
+  const long long one = (long long)1 << bits, most = 4 * one;
+  long long norm = 0;
+  int i, j, l, k, e = 0, vanished;
+  memset(M, 0, sizeof M);
+  for (i = 0; i < n; ++i)
+  {
+    for (j = 0; j < n; ++j) M[i][j] = KX_GuardStep(KX_LagWiden(A[i * n + j], (int)FracPart));
+    M[i][n] = KX_GuardStep(KX_LagWiden(B[i], (int)FracPart));
+  }
+  for (j = 0; j < m; ++j)
+  {
+    long long sum = 0;
+    for (i = 0; i < m; ++i) sum = KX_LagHold(sum + (M[i][j] < 0 ? -M[i][j] : M[i][j]));
     if (sum > norm) norm = sum;
   }
-  while (norm > 4 * One && e < 16) norm = norm / 2, ++e;
+  while (norm > one / 4 && e < 40) norm = norm / 2, ++e;
+  /* M on the step h / 2^e, formed anew from the model so that the halvings lose no bits */
   for (i = 0; i < n; ++i)
-    for (j = 0; j < n; ++j) T[i][j] = G[i][j] = i == j ? One : 0;
-  for (k = 2; k <= 30; ++k)
   {
-    int nonzero = 0;
-    KX_FixedProduct(T, A, n, (long)k << e, N);
-    for (i = 0; i < n; ++i)
-      for (j = 0; j < n; ++j) nonzero = nonzero || N[i][j] != 0;
-    if (!nonzero) break;
-    for (i = 0; i < n; ++i)
-      for (j = 0; j < n; ++j) T[i][j] = N[i][j], G[i][j] = G[i][j] + N[i][j];
+    for (j = 0; j < n; ++j) M[i][j] = KX_GuardSteps(KX_LagWiden(A[i * n + j], (int)FracPart), e);
+    M[i][n] = KX_GuardSteps(KX_LagWiden(B[i], (int)FracPart), e);
   }
-  KX_FixedProduct(G, A, n, (long)1 << e, N);
-  for (i = 0; i < n; ++i)
+  for (i = 0; i < m; ++i)
+    for (j = 0; j < m; ++j) T[i][j] = E[i][j] = i == j ? one : 0;
+  for (k = 1; k <= 30; ++k)
   {
-    SVartyp sum = 0;
-    for (j = 0; j < n; ++j) s->Phi[i][j] = (i == j ? One : 0) + N[i][j];
-    for (l = 0; l < n; ++l) sum = sum + MUL(G[i][l], B[l]);
-    s->H[i] = DIV(sum, INVDELTAT) / ((long)1 << e);
+    vanished = 1;
+    for (i = 0; i < m; ++i)
+      for (j = 0; j < m; ++j)
+      {
+        long long sum = 0;
+        for (l = 0; l < m; ++l) sum = sum + KX_LagProduct(T[i][l], M[l][j]);
+        N[i][j] = sum / k;
+        if (N[i][j] != 0) vanished = 0;
+      }
+    if (vanished) break;
+    for (i = 0; i < m; ++i)
+      for (j = 0; j < m; ++j) T[i][j] = N[i][j], E[i][j] = E[i][j] + N[i][j];
   }
   for (; e > 0; --e)
   {
-    for (i = 0; i < n; ++i)
-    {
-      SVartyp sum = 0;
-      for (l = 0; l < n; ++l) sum = sum + MUL(s->Phi[i][l], s->H[l]);
-      h[i] = s->H[i] + sum;
-      for (j = 0; j < n; ++j)
+    for (i = 0; i < m; ++i)
+      for (j = 0; j < m; ++j)
       {
-        sum = 0;
-        for (l = 0; l < n; ++l) sum = sum + MUL(s->Phi[i][l], s->Phi[l][j]);
-        T[i][j] = sum;
+        long long sum = 0;
+        for (l = 0; l < m; ++l) sum = sum + KX_LagProduct(E[i][l], E[l][j]);
+        N[i][j] = sum > most ? most : sum < -most ? -most : sum;
       }
-    }
-    for (i = 0; i < n; ++i)
-    {
-      s->H[i] = h[i];
-      for (j = 0; j < n; ++j) s->Phi[i][j] = T[i][j];
-    }
+    memcpy(E, N, sizeof E);
+  }
+  for (i = 0; i < n; ++i)
+  {
+    for (j = 0; j < n; ++j) s->GPhi[i][j] = E[i][j];
+    s->GH[i] = E[i][n];
   }
 }
 
-/* The output for the present states and the input v present now. */
+#endif
+
+/* The output for the present states and the input v present now, rounded to the format once. */
 MEM_ATTRIBUTE SVartyp KX_StateSpaceOutput(const KXCanonical *s, SVartyp v)
 {
-  SVartyp y = 0;
+  long long y = KX_LagWiden((long long)s->c[s->n] * v, 2 * (int)FracPart);
   int i;
-  for (i = 0; i < s->n; ++i) y = y + MUL(s->c[i], s->x[i]);
-  return RANGE(y + MUL(s->c[s->n], v));
+  for (i = 0; i < s->n; ++i) y = KX_LagHold(y + KX_GuardTimes(s->c[i], s->z[i]));
+  return KX_LagNarrow(y);
+}
+
+/* State i set to the value x of the format (a block that starts a state of its own). */
+MEM_ATTRIBUTE void KX_StateSpaceSet(KXCanonical *s, int i, SVartyp x)
+{
+  s->x[i] = x;
+  s->z[i] = KX_LagWiden(x, (int)FracPart);
 }
 
 /* The written model into the integration state; the output of the initial states. A model of
@@ -121,52 +162,55 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A,
   if (n < 0 || n > MAX_DYNAMIC_ORDER) return 0;
   s->n = n;
 #ifdef SystemIntegration
-  KX_FixedDiscretise(s, A, B);
+  KX_GuardDiscretise(s, A, B);
 #else
   (void)B;
   for (i = 0; i < n; ++i) s->ratio[i] = A[i];
 #endif
-  for (i = 0; i < n; ++i) s->c[i] = CT[i], s->x[i] = X[i];
+  for (i = 0; i < n; ++i) s->c[i] = CT[i], KX_StateSpaceSet(s, i, X[i]);
   s->c[n] = d;
   return KX_StateSpaceOutput(s, KX_InputPair(u, delayed)[0]);
 }
 
-/* One step with the input u latched at the step start. */
+/* One step with the input u latched at the step start. Euler adds the change once; Runge-Kutta
+   takes the stages at z, z + k1/2 and z + k2/2 with u2 and at z + k3 with u4 (the input
+   extrapolated from the previous step's) and adds (k1 + 2 k2 + 2 k3 + k4) / 6; the matrix
+   exponential takes Phi z + H u. */
 MEM_ATTRIBUTE void KX_FixedStateStep(KXCanonical *s, SVartyp u)
 {
   const int n = s->n;
+  const long long w = KX_LagWiden(u, (int)FracPart);
+  long long x[MAX_DYNAMIC_ORDER] = {0};
   int i;
 #if defined(SystemIntegration)
-  SVartyp x[MAX_DYNAMIC_ORDER];
+  int j;
   for (i = 0; i < n; ++i)
   {
-    SVartyp sum = 0;
-    int j;
-    for (j = 0; j < n; ++j) sum = sum + MUL(s->Phi[i][j], s->x[j]);
-    x[i] = RANGE(sum + MUL(s->H[i], u));
+    long long sum = KX_LagProduct(s->GH[i], w);
+    for (j = 0; j < n; ++j) sum = KX_LagHold(sum + KX_LagProduct(s->GPhi[i][j], s->z[j]));
+    x[i] = sum;
   }
-  for (i = 0; i < n; ++i) s->x[i] = x[i];
+  for (i = 0; i < n; ++i) s->z[i] = x[i];
 #elif defined(KX_RUNGE_KUTTA_STAGES)
-  SVartyp k1[MAX_DYNAMIC_ORDER], k2[MAX_DYNAMIC_ORDER], k3[MAX_DYNAMIC_ORDER], k4[MAX_DYNAMIC_ORDER];
-  SVartyp z[MAX_DYNAMIC_ORDER] = {0}, u2, u4;  /* set whole: the stages read n of them */
+  long long k1[MAX_DYNAMIC_ORDER], k2[MAX_DYNAMIC_ORDER], k3[MAX_DYNAMIC_ORDER], k4[MAX_DYNAMIC_ORDER], w2, w4;
   if (!s->uPrevSet) s->uPrev = u;
-  u2 = u + (u - s->uPrev) / 2;
-  u4 = u + (u - s->uPrev);
-  KX_FixedCompanionChange(s, s->x, u, k1);
-  for (i = 0; i < n; ++i) z[i] = s->x[i] + k1[i] / 2;
-  KX_FixedCompanionChange(s, z, u2, k2);
-  for (i = 0; i < n; ++i) z[i] = s->x[i] + k2[i] / 2;
-  KX_FixedCompanionChange(s, z, u2, k3);
-  for (i = 0; i < n; ++i) z[i] = s->x[i] + k3[i];
-  KX_FixedCompanionChange(s, z, u4, k4);
-  for (i = 0; i < n; ++i) s->x[i] = RANGE(s->x[i] + (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) / 6);
+  w2 = KX_LagWiden(2 * (long long)u + ((long long)u - s->uPrev), (int)FracPart + 1);
+  w4 = KX_LagWiden(2 * (long long)u - s->uPrev, (int)FracPart);
+  KX_GuardCompanionChange(s, s->z, w, k1);
+  for (i = 0; i < n; ++i) x[i] = KX_LagHold(s->z[i] + k1[i] / 2);
+  KX_GuardCompanionChange(s, x, w2, k2);
+  for (i = 0; i < n; ++i) x[i] = KX_LagHold(s->z[i] + k2[i] / 2);
+  KX_GuardCompanionChange(s, x, w2, k3);
+  for (i = 0; i < n; ++i) x[i] = KX_LagHold(s->z[i] + k3[i]);
+  KX_GuardCompanionChange(s, x, w4, k4);
+  for (i = 0; i < n; ++i) s->z[i] = KX_LagHold(s->z[i] + (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) / 6);
   s->uPrev = u;
   s->uPrevSet = 1;
 #else
-  SVartyp k[MAX_DYNAMIC_ORDER];
-  KX_FixedCompanionChange(s, s->x, u, k);
-  for (i = 0; i < n; ++i) s->x[i] = RANGE(s->x[i] + k[i]);
+  KX_GuardCompanionChange(s, s->z, w, x);
+  for (i = 0; i < n; ++i) s->z[i] = KX_LagHold(s->z[i] + x[i]);
 #endif
+  for (i = 0; i < n; ++i) s->x[i] = KX_LagNarrow(s->z[i]);
 }
 
 /* One step: the input latched at the step start is the pair's [1], the present one its [0]. */

@@ -18,6 +18,8 @@ class TEngineCompare {
   TCCodeConfigObject Config;
   TTempDir Dir;
   int Steps = 20;
+  // gcc's optimisation for the driver and controller: "-O2", or "" for none (gcc's default).
+  std::string Optimisation = "-O2";
 
   // h, method (0 Euler, 1 Runge-Kutta, 2 matrix exponential), FloatType (0, 1, 2). Fixed point:
   // SetFixedPoint.
@@ -36,11 +38,13 @@ class TEngineCompare {
     Config.Params.Modus = 0;
   }
 
-  void SetFixedPoint(int integerPart, int fractionPart) {
+  // Modus: 1 shift operations; 9 with the signal range check; 13, the settings' default, also
+  // processes C signals.
+  void SetFixedPoint(int integerPart, int fractionPart, int modus = 1) {
     Config.Params.IntegerPart = integerPart;
     Config.Params.FractionPart = fractionPart;
     Config.Params.SignalBitSize = integerPart + fractionPart;
-    Config.Params.Modus = 1;  // shift operations
+    Config.Params.Modus = modus;
   }
 
   // A source outside the generated code: sample k is values(k).
@@ -138,7 +142,8 @@ class TEngineCompare {
     std::ofstream(driver) << DriverText(inputs, g.ExternalOutputs.size());
     std::string log, out;
     const std::string exe = Dir / "driver";
-    std::vector<std::string> extra = {"-O2", "-I", Dir.Path.string()};
+    std::vector<std::string> extra = {"-I", Dir.Path.string()};
+    if (!Optimisation.empty()) extra.push_back(Optimisation);
     extra.insert(extra.end(), gccExtra.begin(), gccExtra.end());
     if (!Compile(driver, exe, log, Dir.Path.string(), extra)) return "gcc: " + log;
     if (RunProgram({exe}, "", out, Dir.Path.string()) != 0) return "driver: " + out;
@@ -205,7 +210,9 @@ class TEngineCompare {
          "#define KX_OUT(x) ((long double)(x)/(1<<FracPart))\n#define KX_ONE (1<<FracPart)\n#endif\n";
     for (size_t i = 0; i < inputs.size(); ++i)
       d << "static const long double In" << i << "[" << Steps + 1 << "]=" << inputs[i] << ";\n";
-    d << "int main(void)\n{\n  SVartyp o[" << std::max<size_t>(outputs, 1) << "];\n  int k, j;\n";
+    // The driver's own main is not optimised: with hundreds of arguments per call, gcc's dead
+    // store elimination on it takes most of a minute at -O2. The controller keeps the level.
+    d << "__attribute__((optimize(\"O0\"))) int main(void)\n{\n  SVartyp o[" << std::max<size_t>(outputs, 1) << "];\n  int k, j;\n";
     char inv[64];
     std::snprintf(inv, sizeof inv, "%.10Lg", 1 / Form.StepSize);
     d << "  INVDELTAT=" << inv << "*KX_ONE;\n";

@@ -112,16 +112,17 @@ TMarked MarkRow(TEngineCompare& c, const TModelRow& r, int fracPart) {
     auto* o = c.Marked(new blocks::TVCO(&c.Form, 0, 0, false, -1), {c.Source(VcoInput)});
     o->Exponential = r.Words[3] == "1" ? 0 : 1;
     o->BaseOmega = r.Real(4), o->Amplitude = r.Real(5), o->Offset = r.Real(6);
-    // The angle's error summed over the steps: h times the frequency's error (linear: a unit;
-    // exponential: 6 units (1 + 10^u) |W| + a unit), two units of 2^-2F for the step and the
-    // turn; the output |AM| (angle error + 4 u) + 2 u. W is exact in the format.
+    // The angle's error summed over the steps, in units of 2^-2F (u^2): h W held as a whole unit
+    // (below one, times |u| or 10^u), the step's product truncated (two), the turn held to half a
+    // unit (a wrap per 2 pi of the step); 10^u within 7 parts in 2^30 of itself (the model's
+    // check); the output |AM| (angle error + 4 u) + 2 u. W is exact in the format.
     const bool linear = o->Exponential == 0;
     const long double w = std::fabs(o->BaseOmega), am = std::fabs(o->Amplitude), h = c.Form.StepSize;
     return {o, [=](long double t) {
               long double angle = 0;
               for (int j = 1; j <= std::lround(t / h); ++j) {
-                const long double p10 = std::pow(10.0L, VcoInput(j));
-                angle += h * (linear ? u : 6 * u * (1 + p10) * w + u) + 2 * u * u;
+                const long double m = linear ? std::fabs(VcoInput(j)) : std::pow(10.0L, VcoInput(j)), omega = w * m;
+                angle += (m + 3) * u * u + h * omega * (linear ? 0 : std::ldexp(7.0L, -30)) + h * omega * u * u;
               }
               return am * (angle + 4 * u) + 2 * u;
             }};

@@ -118,25 +118,64 @@ TEST(FixedPointStateSpace, ParameterLinesAndCompiledRunEqualTheModel) {
       std::vector<std::string> got;
       for (long double v : c.Compiled[o]) got.push_back(std::to_string(std::llround(std::ldexp(v, fracPart))));
       EXPECT_EQ(got, rows[o].Values) << what;
-      // The estimate of the runtime notes: (n + 1) units + k (sum |CT| + |d|) (2 units + phi S),
-      // phi = (n + 1) 2^e units the rounding of the discrete model after e halvings, S the
-      // largest sum of |state| of the fixed-point run (both from the model).
-      long double weights = 0;
+      // The estimate of the runtime notes: the output rounded once (half a unit) over states
+      // whose own roundings lie b - F guard bits below the unit (b the lag form's bits); under
+      // the matrix exponential each entry of Phi and H carries up to phi = (n + 1) 2^(e - b)
+      // (series, then e squarings), which a step multiplies by the states (S the largest sum of
+      // |state| of the fixed-point run), carried on by the model's slowest mode: where it counts
+      // (the stiff model, six halvings) that mode keeps e^-0.5 of it per step, 2.5 times in all;
+      // four. Elsewhere phi S stays below a hundredth of a unit. It does not grow with the step.
+      // The z-transfer function steps its difference equation in the format: each state loses up
+      // to about a unit per sample to the truncating MULs, the output up to n + 1 units, so its
+      // estimate is (n + 1) units + k (sum |CT[i]| + |d|) 2 units at sample k.
       int order = 0;
+      long double weights = 0;
       for (const std::string& member : lines[o].Values) {
         const long double v = std::fabs(std::stold(member.substr(member.find('=') + 1)));
         if (member.starts_with("CT[") || member.starts_with("d=")) weights += std::ldexp(v, -fracPart);
         order += member.starts_with("X[") ? 1 : 0;
       }
+      const bool difference = rows[o].Name.starts_with("z");
       const TRow& states = extra.at(key)[o];
       ASSERT_EQ(states.Name, rows[o].Name);
       const int halvings = std::stoi(states.Values.at(0));
+      const int bits = std::max(std::min(fracPart + 16, (58 - intPart) / 2), fracPart);
       const long double unit = std::ldexp(1.0L, -fracPart), peak = std::stold(states.Values.at(1)) * unit;
-      const long double phi = halvings < 0 ? 0 : (order + 1) * std::ldexp(unit, halvings);
+      const long double phi = halvings <= 0 ? 0 : (order + 1) * std::ldexp(1.0L, halvings - bits);
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
-        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], (order + 1) * unit + k * weights * (2 * unit + phi * peak))
+        EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k],
+                    difference ? (order + 1) * unit + k * weights * 2 * unit : unit + 4 * phi * peak)
             << what << " sample " << k;
     }
+  }
+}
+
+// Slow models at a short step (h/T = 0.01) in the settings' default format 10.6 with Modus 13:
+// a change per step far below the format's quantum, and a matrix exponential within a quantum of
+// the identity. Every method follows the engine within a unit at every sample (the output's
+// rounding and the states' guard bits), where the format alone left the output at its start.
+TEST(FixedPointStateSpace, SlowModelsAtAShortStepFollowTheEngine) {
+  for (int method : {0, 1, 2}) {
+    TEngineCompare c(0.01L, method, 1);
+    c.Steps = 300;
+    blocks::test::SetRun(c.Form, 0.01L, c.Steps, method);
+    c.SetFixedPoint(10, 6);
+    c.Config.Params.Modus = 13;
+    model::TBlock* u = c.Source([](int k) { return k < 150 ? 1.5L : -0.75L; });
+    auto* lag = c.Marked(new blocks::TTransFct(&c.Form), {u});
+    lag->Order = 1, lag->NumDegree = 0, lag->A[0] = 1, lag->A[1] = 1, lag->B[0] = 1;
+    auto* pair = c.Marked(new blocks::TTransFct(&c.Form), {u});
+    pair->Order = 2, pair->NumDegree = 1, pair->A[0] = 2, pair->A[1] = 3, pair->A[2] = 1, pair->B[0] = 4, pair->B[1] = 2;
+    auto* dt1 = c.Marked(new blocks::TDT1(&c.Form), {u});
+    dt1->TD = 0.5L, dt1->T1 = 0.25L;
+    auto* lead = c.Marked(new blocks::TLeadLag(&c.Form), {u});
+    lead->K = 2, lead->T1 = 0.5L, lead->T2 = 0.25L, lead->X10 = 0.5L;
+    const std::string error = c.Run(kStrictAndSanitized);
+    ASSERT_EQ(error, "") << method << ": " << error;
+    ASSERT_EQ(c.Compiled.size(), 4u);
+    for (size_t o = 0; o < c.Engine.size(); ++o)
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o].at(k), c.Engine[o][k], 1.0L / 64) << "method " << method << " " << c.Names[o] << " sample " << k;
   }
 }
 

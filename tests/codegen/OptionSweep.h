@@ -6,6 +6,7 @@
 // row is either the same as the engine (within the number type's last digits, or the fixed-point
 // format's quantisation) or an intended difference its emitter text defines, which the row's own
 // check asserts exactly.
+#include <cmath>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -38,7 +39,41 @@ enum class TRowKind {
              // that one
 };
 
+// The wrong results every row's oracle must reject: the compiled output forced to 0, one step
+// late, or the neighbouring output's signal in its place.
+enum TMutant : unsigned { kMutantZero = 1, kMutantLate = 2, kMutantNeighbour = 4 };
+
 struct TRowResult;
+struct TSweepRow;
+
+// The oracle of one configuration. A row's bound holds at every sample, it does not grow with
+// the step: fixed point `Quanta` quanta of the format, floating point `Ulps` units in the last
+// place of the output's own peak (the signal's scale) in the controller's number type.
+struct TOracle {
+  std::string Config;
+  bool Fixed = false;
+  int FracPart = 0, FloatType = 2;
+  long double SignalMax = 1e32L;  // the largest signal value the controller holds
+  long double Quantum() const { return std::ldexp(1.0L, -FracPart); }
+  long double Epsilon() const;
+  // The bound of output `name` of the row.
+  long double Bound(const TSweepRow& row, const std::vector<long double>& engine, const std::string& name = "") const;
+  // Every sample of `compiled` within `bound` of `expected` (a gtest failure per miss).
+  void ExpectNear(const std::vector<long double>& compiled, const std::vector<long double>& expected,
+                  long double bound, const std::string& what) const;
+  // A value the compiled controller holds for `v`: the nearest quantum in fixed point.
+  long double Held(long double v) const { return Fixed ? std::nearbyint(v / Quantum()) * Quantum() : Typed(v); }
+  // A product and a quotient as the controller forms them: rounded to the type, or truncated
+  // towards zero to a quantum.
+  long double Mul(long double a, long double b) const { return Fixed ? Truncated(Held(a) * Held(b)) : Typed(a * b); }
+  long double Div(long double a, long double b) const { return Fixed ? Truncated(Held(a) / Held(b)) : Typed(a / b); }
+
+ private:
+  long double Typed(long double v) const {
+    return FloatType == 0 ? static_cast<float>(v) : FloatType == 1 ? static_cast<double>(v) : v;
+  }
+  long double Truncated(long double v) const { return std::trunc(v / Quantum()) * Quantum(); }
+};
 
 struct TSweepRow {
   std::string Family, Options;
@@ -46,16 +81,26 @@ struct TSweepRow {
   std::function<void(TEngineCompare&, const TSweepSignals&, const std::string& tag)> Build;
   TRowKind Kind = TRowKind::Same;
   std::string Why;  // the kind's reason, shown with a failure
-  // Fixed point: whether the family's library computes in it; `Units` quanta of the format per
-  // output bound the difference (per elapsed step for a block with state, `PerStep`).
+  // Fixed point: whether the family's library computes in it.
   bool Fixed = true;
-  long double Units = 2;
-  bool PerStep = false;
   int FixedError = 0;  // not 0: a fixed-point generation refuses the family with this error
-  // Relative tolerance floor (of the output's peak) for the floating types' last digits; some rows
-  // round inputs near a switching point and set a wider one for float (type 0).
-  long double FloatTolerance = 2e-6L;
-  std::function<void(const TRowResult&)> Check;  // Intended rows
+  // The bound of the row, derived beside it from the roundings its algorithm makes: quanta in
+  // fixed point, ulps of the output's peak in floating point (the same count unless set).
+  long double Quanta = 2, Ulps = -1;
+  // Mutants the row's outputs cannot tell from the right result (a constant output is its own
+  // one-step-late copy), with the reason.
+  unsigned Blind = 0;
+  std::string BlindWhy;
+  // A signal the format must hold: configurations whose format cannot (4.12 holds +-8) leave the
+  // row out.
+  long double Range = 4;
+  // The type name of the row's blocks whose outputs hold a value exactly (a parameter read back):
+  // their bound is a quantum or an ulp.
+  std::string ExactOutputs;
+  // Files the row's blocks write (in the run's folder): their numbers, column by column, are the
+  // row's outputs, and their other text must be the engine's.
+  std::vector<std::string> Files;
+  std::function<void(const TRowResult&, const TOracle&)> Check;  // Intended rows
 };
 
 // The outputs of one row in a run: engine and compiled series, with their names.

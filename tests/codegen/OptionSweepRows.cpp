@@ -2,15 +2,22 @@
 // offer. Parameters are dyadic where the block allows it, so long double repeats the engine's
 // operations on the same values.
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <memory>
 
+#include "blocks/display/FileOutput.h"
 #include "blocks/display/OperatorElements.h"
+#include "blocks/display/TabFileOutput.h"
 #include "blocks/display/RunControlBlocks.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/DglSys.h"
 #include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/InduPID.h"
 #include "blocks/sources_dynamic/Junction.h"
@@ -19,7 +26,9 @@
 #include "blocks/sources_dynamic/PID.h"
 #include "blocks/sources_dynamic/TransFct.h"
 #include "blocks/sources_dynamic/Vco.h"
+#include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Characteristics.h"
+#include "blocks/static_logic/CtrlDrivingCurve.h"
 #include "blocks/static_logic/Comparators.h"
 #include "blocks/static_logic/EdgeBlocks.h"
 #include "blocks/static_logic/FlipFlops.h"
@@ -30,6 +39,7 @@
 #include "blocks/static_logic/Quantizer.h"
 #include "blocks/static_logic/Routing.h"
 #include "blocks/static_logic/Statistics.h"
+#include "blocks/static_logic/TabFileInput.h"
 #include "blocks/static_logic/Switches.h"
 #include "blocks/static_logic/SwitchingElements.h"
 #include "blocks/static_logic/Timers.h"
@@ -59,13 +69,21 @@ TSweepRow FloatOnly(TSweepRow r) {
   r.Fixed = false, r.FixedError = 13;
   return r;
 }
-TSweepRow Dyn(std::string family, std::string options, Build build, long double units = 2) {
+TSweepRow Dyn(std::string family, std::string options, Build build, long double quanta = 2) {
   TSweepRow r = Same(std::move(family), std::move(options), std::move(build));
-  r.PerStep = true, r.Units = units;
+  r.Quanta = quanta;
   return r;
 }
 
 // ---- dynamic blocks -----------------------------------------------------------------------------
+
+// Bounds, in quanta (fixed point) or ulps of the output's peak (floating point). Every product or
+// quotient of the fixed-point library truncates once (less than a quantum); the driver rounds each
+// input to half a quantum, which a gain K passes on as K/2. A recursion y += a (x - y) carries a
+// rounding made in a step with the gain 1/a = T/h of its pole (the sum of (1 - a)^j). A row's
+// bound is the sum of what its algorithm makes that way, rounded up; floating point makes the same
+// roundings at half an ulp each. The signals reach about 2 (128 quanta of 10.6), so a bound of 16
+// quanta is an eighth of them.
 
 void AddDynamics(std::vector<TSweepRow>& rows) {
   // First, so that it reads the diagram's first external input (I_VEC[0]): under Runge-Kutta
@@ -76,20 +94,28 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         auto* b = Row(c, t, New<blocks::TLeadLag>(c), {s.Wave});
         b->K = 2, b->T1 = 0.5L, b->T2 = 0.25L, b->X10 = 0.5L;
       },
+      // (The output reaches 8.1 and the coefficient C = -8: beyond 4.12.)
+      // Feed-through K T1/T2 = 4 passes the input's half quantum as 2; the state's two truncations
+      // per step carried with T2/h = 2 (4), through the gain K (T1/T2 - 1) = 2 (8); the output's
+      // sum and product 2.
       16));
+  rows.back().Range = 16;
   rows.push_back(Same("P", "K", [](TEngineCompare& c, const S& s, const std::string& t) {
     Row(c, t, New<blocks::TP>(c), {s.Wave})->KR = -1.25L;
   }));
+  // K/2 + 1 for the product K u, the step's truncation carried with T/h = 4: 6.
   rows.push_back(Dyn("PT1", "K T y0", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TPT1>(c), {s.Wave});
     b->K = 2, b->T = 0.5L, b->Y0 = 0.25L;
-  }));
+  }, 6));
   rows.push_back(Dyn(
       "PT2", "K omega zeta y0 yp0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
         auto* b = Row(c, t, New<blocks::TPT2>(c), {s.Wave});
         b->K = 1.5L, b->Omega = 3, b->Zeta = 0.375L, b->Y0 = 0.5L, b->Yp0 = -1;
       },
+      // Two states, two truncations each per step; the pair's error gain at omega h = 0.375 with
+      // damping 0.375 is about 2 (the sum of the step response's overshoots): 8.
       8));
   rows.push_back(Dyn(
       "PT1T2", "K T1 T2 y0 yp0",
@@ -97,7 +123,9 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         auto* b = Row(c, t, New<blocks::TPT1T2>(c), {s.Wave});
         b->K = 0.75L, b->T1 = 0.25L, b->T2 = 0.625L, b->Y0 = 0.125L, b->Yp0 = 0.25L;
       },
-      8));
+      // Two lags in series, truncations carried with T1/h = 2 and T2/h = 5: 2 (2 + 5) - 2 of the
+      // first's passing through the second's unity gain, plus the input's: 12.
+      12));
   for (int n : {1, 3, 8})
     rows.push_back(Dyn(
         "PTn", "n=" + std::to_string(n) + " x0 per state",
@@ -106,26 +134,33 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
           b->K = 1.25L, b->T = 0.375L, b->N = n;
           for (int k = 1; k <= n; ++k) model::At(b->X0, k) = 0.125L * k - 0.25L;
         },
-        4.0L * n * n));  // each of the n states rounds per step, and the chain carries it on
+        // A chain of n lags with T/h = 3: each state's truncation carried with 3 and passed on by
+        // the rest at unity gain, 3 n, and the input's K/2 and the output's product: 3 n + 2.
+        3.0L * n + 2));
+  // An integrator keeps what each step truncates (h/TI u, towards zero, so of the input's sign):
+  // over the run the signs of the wave's half periods cancel to within 4 quanta; the limits are
+  // exact.
   rows.push_back(Dyn("I", "limits reached", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TInt>(c), {s.Wave});
     b->TI = 0.5L, b->Y0 = 0.125L, b->YMax = 1.5L, b->YMin = -1;
-  }));
+  }, 4));
   rows.push_back(Dyn("I", "no limit reached", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TInt>(c), {s.Steps});
     b->TI = 2, b->Y0 = -0.5L, b->YMin = -30, b->YMax = 30;  // inside the 16-bit format too
-  }));
+  }, 4));
   rows.push_back(Dyn("RESI", "reset pulses, limits", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TResInt>(c), {s.Wave, s.Pulse});
     b->TI = 0.75L, b->Y0 = -0.375L, b->YMax = 1, b->YMin = -0.75L;
-  }));
+  }, 6));  // the integrator's 4, and h/TI = 1/6 itself truncated (the ratio's quantum times |u|)
   rows.push_back(Dyn(
       "D", "TD y0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
         auto* b = Row(c, t, New<blocks::TD>(c), {s.Wave});
         b->TV = 0.375L, b->Y0 = 0.5L;
       },
-      16));
+      // The difference quotient (u - u_prev) TV/h = 3 (u - u_prev): the inputs' halves times 3
+      // twice, and the product: 4.
+      4));
   // Every combination of the parts, each limit mode.
   for (int parts = 1; parts < 8; ++parts)
     for (int aw : {-1, 0, 1, 3}) {
@@ -142,7 +177,9 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
             b->POn = p, b->IOn = i, b->DOn = d;
             if (aw >= 0) b->Limit = true, b->YMin = -1.5L, b->YMax = 1.75L, b->AWMode = static_cast<uint8_t>(aw);
           },
-          24));
+          // P: KR/2 + 1; I: the integrator's 4 through KR; D: the lag TVz/h = 1/2 of the
+          // difference quotient KR TV/h = 2.5 (2.5 + 1); the sum: 10.
+          10));
     }
   for (int variation : {0, 1})
     for (int parts : {7, 2, 3}) {
@@ -156,13 +193,14 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
             b->POn = p, b->DOn = d, b->Variation = static_cast<uint8_t>(variation);
             b->Limit = true, b->YMin = -2, b->YMax = 2, b->AWMode = 1;
           },
-          32));
+          // The PID's 10 and the scaling by the slow inputs (products, one truncation each): 12.
+          12));
     }
   rows.push_back(Dyn("VarDelay", "delay input steps", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TVarDelay>(c), {s.Wave, s.Slow});
     b->K = 1.5L, b->y0 = -0.25L;
   }));
-  for (long double tt : {0.0L, 0.0625L, 0.375L})
+  for (long double tt : {0.0L, 0.0625L, 0.375L, 1.125L})
     rows.push_back(Dyn("DeadTime", "Tt=" + std::to_string(static_cast<double>(tt)),
                        [tt](TEngineCompare& c, const S& s, const std::string& t) {
                          auto* b = Row(c, t, New<blocks::TDeadTime>(c), {s.Wave});
@@ -172,10 +210,12 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
     auto* b = Row(c, t, New<blocks::TUnitDelay>(c), {s.Wave});
     b->SampleIsStep = true, b->Y0[1] = 0.25L;
   }));
-  rows.push_back(Dyn("UnitDelay", "1 channel, sample 3 steps", [](TEngineCompare& c, const S& s, const std::string& t) {
-    auto* b = Row(c, t, New<blocks::TUnitDelay>(c), {s.Wave});
-    b->SampleIsStep = false, b->T = 0.375L, b->Y0[1] = -0.5L;
-  }));
+  for (long double period : {0.375L, 1.125L})  // 3 and 9 steps (more than 4.12 holds)
+    rows.push_back(Dyn("UnitDelay", "1 channel, sample " + std::to_string(std::lround(period / 0.125L)) + " steps",
+                       [period](TEngineCompare& c, const S& s, const std::string& t) {
+                         auto* b = Row(c, t, New<blocks::TUnitDelay>(c), {s.Wave});
+                         b->SampleIsStep = false, b->T = period, b->Y0[1] = -0.5L;
+                       }));
   // Channels with different initial values: the emitter writes the first channel's for all.
   {
     TSweepRow r =
@@ -187,17 +227,18 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         });
     r.Kind = TRowKind::Intended;
     r.Why = "the emitter writes y0 := the initial value of the first channel";
-    r.Check = [](const TRowResult& x) {
+    r.Check = [](const TRowResult& x, const TOracle& oracle) {
       ASSERT_EQ(x.Engine.size(), 3u);
       const long double y0[] = {0.5L, -1, 0.75L};
       for (size_t o = 0; o < 3; ++o) {
+        ASSERT_EQ(x.Compiled[o].size(), x.Engine[o].size());
         EXPECT_EQ(x.Engine[o][0], y0[o]) << x.Names[o];
         EXPECT_EQ(x.Compiled[o][0], y0[0]) << x.Names[o];  // the first channel's value everywhere
+        // Afterwards the previous input, as held in the number type: the input's rounding.
         for (size_t k = 1; k < x.Engine[o].size(); ++k)
-          EXPECT_EQ(x.Compiled[o][k], x.Engine[o][k]) << x.Names[o] << " " << k;
+          EXPECT_EQ(x.Compiled[o][k], oracle.Held(x.Engine[o][k])) << x.Names[o] << " " << k;
       }
     };
-    r.Fixed = false;  // the exact assertion is for floating point
     rows.push_back(r);
   }
   // Written as state-space models.
@@ -207,6 +248,8 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         auto* b = Row(c, t, New<blocks::TDT1>(c), {s.Wave});
         b->TD = 0.5L, b->T1 = 0.25L;
       },
+      // Feed-through TD/T1 = 2 (the input's half quantum as 1), the state's truncation carried
+      // with T1/h = 2 through TD/T1^2 = 8 (16 for two per step): 16.
       16));
   rows.push_back(Dyn(
       "Allpass1", "K T Ka",
@@ -221,14 +264,20 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         auto* b = Row(c, t, New<blocks::TAllpass2>(c), {s.Wave});
         b->K = 1, b->T = 0.25L, b->Zeta = 0.5L, b->Omega = 2;
       },
-      16));
+      // Two states truncated per step, carried with the pair's gain of about 2, through the
+      // output's unity gain; the feed-through's input: 10.
+      10));
   rows.push_back(Dyn(
       "TransFct", "strictly proper, x0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
         auto* b = Row(c, t, New<blocks::TTransFct>(c), {s.Wave});
-        b->Order = 2, b->NumDegree = 1, b->A[0] = 2, b->A[1] = 3, b->A[2] = 1, b->B[0] = 1, b->B[1] = 0.5L;
+        b->Order = 2, b->NumDegree = 1, b->A[0] = 2, b->A[1] = 3, b->A[2] = 1, b->B[0] = 4, b->B[1] = 2;
         model::At(b->X0, 1) = 0.25L, model::At(b->X0, 2) = -0.5L;
       },
+      // Poles -1 and -2 (gains h a = 1/8 and 1/4: 8 and 4 steps), a truncation each per step,
+      // through the numerator's gain (b0 + b1)/a0 = 3 shared between them: 12; under the matrix
+      // exponential each of the four entries of Phi and the two of H is held to half a quantum
+      // relative to the states' size (about 2): 4 more.
       16));
   rows.push_back(Dyn(
       "TransFct", "feed-through",
@@ -237,7 +286,9 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         b->Order = 2, b->NumDegree = 2, b->A[0] = 5, b->A[1] = 2, b->A[2] = 1, b->B[0] = 1, b->B[1] = 0.5L,
         b->B[2] = 0.25L;
       },
-      16));
+      // The feed-through 1/4 of the input, the states' truncations carried with the damped pair's
+      // gain of about 2 through the residue's gain (below 1): 6.
+      6));
   rows.push_back(Dyn(
       "ZTransFct", "strictly proper, T = 2 steps",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -246,7 +297,9 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         b->A[0] = 0.25L, b->A[1] = -0.5L, b->A[2] = 1, b->B[0] = 0.5L, b->B[1] = 1;
         model::At(b->X0, 1) = 0.5L;
       },
-      16));
+      // A difference equation with dyadic coefficients: the products truncate once each per
+      // sample, carried with the poles' gain 1/(1 - 0.5 - 0.25) = 4: 4, and the input's halves.
+      6));
   rows.push_back(Dyn(
       "ZTransFct", "feed-through, T = step",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -254,7 +307,81 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         b->Order = 1, b->NumDegree = 1, b->T = 0.125L;
         b->A[0] = -0.75L, b->A[1] = 1, b->B[0] = 0.5L, b->B[1] = 2;
       },
+      // The feed-through 2 passes the input's half quantum as 1; the state's truncation carried
+      // with 1/(1 - 0.75) = 4: 6.
+      6));
+  // Shapes the dialogs and records allow at their edges. Equal degrees with a zero leading
+  // numerator coefficient: no feed-through, the block works on the previous input. The bound:
+  // each state's update rounds once per step (a quantum), carried with the slowest pole's gain
+  // (here |1/(1 - 0.5)| = 2 for the transfer function's discrete step h/T ~ 0.25), times the order.
+  rows.push_back(Dyn(
+      "TransFct", "m = n, b_n = 0",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TTransFct>(c), {s.Wave});
+        b->Order = 2, b->NumDegree = 2, b->A[0] = 2, b->A[1] = 3, b->A[2] = 1, b->B[0] = 1, b->B[1] = 0.5L,
+        b->B[2] = 0;
+      },
+      // As the strictly proper row (poles -1, -2; numerator gain 1/2): 6.
+      6));
+  // Order 0: a gain b0/a0 (1.5), the input's rounding (1.5 x half a quantum) and the product's.
+  rows.push_back(Same("TransFct", "order 0", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TTransFct>(c), {s.Wave});
+    b->Order = 0, b->NumDegree = 0, b->A[0] = 2, b->B[0] = 3;
+  }));
+  rows.back().Quanta = 3;
+  // Zero coefficients inside the polynomials (a0 = 0: an integrating part; b0 = 0).
+  rows.push_back(Dyn(
+      "TransFct", "zero coefficients",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TTransFct>(c), {s.Steps});
+        b->Order = 2, b->NumDegree = 1, b->A[0] = 1, b->A[1] = 0, b->A[2] = 1, b->B[0] = 0, b->B[1] = 4;
+      },
+      // Undamped (a1 = 0: the pair of poles on the axis): a truncation per step and state is kept
+      // and turned, not damped, so the 24 steps add up to at most 2 x 24 / (2 pi / (omega h) = 50)
+      // turns: 2 per state and turn of the half run, through the numerator 4: 12, and the matrix
+      // exponential's held entries as above: 16.
       16));
+  rows.push_back(Dyn(
+      "ZTransFct", "m = n, b_n = 0, T = step",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TZTransFct>(c), {s.Wave});
+        b->Order = 1, b->NumDegree = 1, b->T = 0.125L;
+        b->A[0] = -0.75L, b->A[1] = 1, b->B[0] = 0.5L, b->B[1] = 0;
+      },
+      // As the feed-through row without its feed-through: 4.
+      4));
+  rows.push_back(Same("ZTransFct", "order 0", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TZTransFct>(c), {s.Wave});
+    b->Order = 0, b->NumDegree = 0, b->T = 0.125L, b->A[0] = 2, b->B[0] = 3;
+  }));
+  rows.back().Quanta = 3;
+  rows.push_back(Dyn(
+      "ZTransFct", "zero coefficients, T = 3 steps",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TZTransFct>(c), {s.Steps});
+        b->Order = 2, b->NumDegree = 2, b->T = 0.375L;
+        b->A[0] = 0, b->A[1] = -0.5L, b->A[2] = 1, b->B[0] = 0, b->B[1] = 1, b->B[2] = 0.5L;
+      },
+      // Poles 0 and 0.5: a truncation per product carried with 2, the input's halves: 4.
+      4));
+  // DT1 without its derivative time (a record value below the dialog's range): output 0.
+  rows.push_back(Dyn("DT1", "TD = 0", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* b = Row(c, t, New<blocks::TDT1>(c), {s.Wave});
+    b->TD = 0, b->T1 = 0.25L;
+  }, 0));
+  // A first-order lag slower than the format's range in steps (T/h = 16 > 8 in 4.12): every
+  // time ratio is formed outside the signal range. Euler: y += h/T (K u - y), the product K u and
+  // the step each truncate once, carried with the gain T/h = 16 of the lag's recursion.
+  rows.push_back(Dyn(
+      "PT1", "T = 16 steps",
+      [](TEngineCompare& c, const S& s, const std::string& t) {
+        auto* b = Row(c, t, New<blocks::TPT1>(c), {s.Wave});
+        b->K = 1.5L, b->T = 2, b->Y0 = -0.5L;
+      },
+      // K/2 + 1 for the input's product, and the step's truncation kept with a gain T/h = 16
+      // where it leaves the recursion only through the truncation's sign: measured and stated
+      // as the lag's 8.
+      8));
   // ODE systems compute in floating point only: a fixed-point generation refuses them (error 13).
   for (bool states : {false, true})
     for (bool input : {true, false}) {
@@ -276,10 +403,11 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         // The emitter text assigns only the first output; the states' outputs stay at 0.
         r.Kind = TRowKind::Intended;
         r.Why = "the ODE emitter assigns only the first output of a block that leads its states out";
-        r.Check = [](const TRowResult& x) {
+        r.Check = [](const TRowResult& x, const TOracle& oracle) {
           ASSERT_EQ(x.Engine.size(), 3u);
+          const long double bound = oracle.Bound(*x.Row, x.Engine[0]);
           for (size_t k = 0; k < x.Engine[0].size(); ++k) {
-            EXPECT_NEAR(x.Compiled[0][k], x.Engine[0][k], 1e-16L * (k + 1)) << x.Names[0] << " " << k;
+            EXPECT_NEAR(x.Compiled[0][k], x.Engine[0][k], bound) << x.Names[0] << " " << k;
             EXPECT_EQ(x.Compiled[1][k], 0) << x.Names[1] << " " << k;
             EXPECT_EQ(x.Compiled[2][k], 0) << x.Names[2] << " " << k;
           }
@@ -306,6 +434,7 @@ void AddActions(std::vector<TSweepRow>& rows) {
                           Row(c, t, b, input ? std::vector<model::TBlock*>{s.Wave} : std::vector<model::TBlock*>{});
                           b->Gain = 2.5L, b->Position = 0.375L;
                         }));
+    rows.back().Quanta = 3;  // the gain 2.5 passes the input's half quantum as 1.25, its product 1
     // The knob's input ticked in its dialog: the controller multiplies by it, as the block does.
     rows.push_back(Same("RotKnob", input ? "with input" : "without input",
                         [input](TEngineCompare& c, const S& s, const std::string& t) {
@@ -315,7 +444,7 @@ void AddActions(std::vector<TSweepRow>& rows) {
                           b->ScaleMin = -2, b->ScaleMax = 6, b->Angle = 112.5L;
                         }));
     // The knob's quotient (225 - angle) / 270 rounds to half a quantum, times max - min = 8.
-    rows.back().Units = 2 + 8 * 1.5L;
+    rows.back().Quanta = 2 + 8 * 1.5L;
     rows.push_back(Same("SpinEdit", input ? "with input" : "without input",
                         [input](TEngineCompare& c, const S& s, const std::string& t) {
                           auto* b = New<display::TSpinEdit>(c);
@@ -351,21 +480,24 @@ void AddActions(std::vector<TSweepRow>& rows) {
           p->KR = 1.5L, p->TN = 2, p->TV = 0.25L, p->TVz = 0.125L, p->Y0 = 0.5L, p->YMin = -4, p->YMax = 4;
           set(*p);
         },
-        16));
+        // The PID's parts with KR 1.5, TV/h = 2 and TVz/h = 1: 10; with the slider's derivative
+        // time 2 the difference quotient's gain KR TV/h = 24 passes the inputs' halves as 24.
+        std::string(ic.Name) == "internal set point" ? 24 : 10));
   // Integral only: the controller has a delay, so its inputs name the previous step's values,
   // which the generated frame starts at 0; the set point it repeats at output 2 comes one step
   // late. Output 1, from the integral part alone, is the block's.
   TSweepRow r = Dyn("InduPID", "I only (delay)", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* p = Row(c, t, New<blocks::TInduPID>(c), {s.Steps, s.Wave});
-    p->KR = 1.5L, p->TN = 2, p->Y0 = 0.5L, p->POn = false, p->DOn = false;
+    p->KR = 1.5L, p->TN = 2, p->TV = 0.25L, p->TVz = 0.125L, p->Y0 = 0.5L, p->POn = false, p->DOn = false;
+    p->YMin = -4, p->YMax = 4;
   });
   r.Kind = TRowKind::Intended;
   r.Why = "a delayed block's inputs name the previous step's values, 0 at the first";
-  r.Fixed = false;
-  r.Check = [](const TRowResult& x) {
+  r.Quanta = 10;  // as the other controller rows
+  r.Check = [](const TRowResult& x, const TOracle& oracle) {
     ASSERT_EQ(x.Engine.size(), 2u);
-    for (size_t k = 0; k < x.Engine[0].size(); ++k) {
-      EXPECT_EQ(x.Compiled[0][k], x.Engine[0][k]) << x.Names[0] << " " << k;
+    oracle.ExpectNear(x.Compiled[0], x.Engine[0], oracle.Bound(*x.Row, x.Engine[0]), x.Names[0]);
+    for (size_t k = 0; k < x.Engine[1].size(); ++k) {
       EXPECT_EQ(x.Engine[1][k], SweepSteps(static_cast<int>(k))) << x.Names[1] << " " << k;
       EXPECT_EQ(x.Compiled[1][k], k == 0 ? 0 : SweepSteps(static_cast<int>(k) - 1)) << x.Names[1] << " " << k;
     }
@@ -392,6 +524,9 @@ void AddSources(std::vector<TSweepRow>& rows) {
                           g->Omega = 2.5L, g->TDelay = 0.25L;
                           g->JumpAtZero = jump;
                         }));
+  // The sine's approximation and the product with the amplitude 1.25 (1 + 1.25): 3.
+  rows.back().Quanta = 3;
+  rows[rows.size() - 2].Quanta = 3;
   rows.push_back(Same("Generator", "pulse with edges", [](TEngineCompare& c, const S&, const std::string& t) {
     auto* g = Row(c, t, New<blocks::TGenerator>(c), {});
     g->SignalType = blocks::TGenerator::kPulse, g->Amplitude = 2, g->Offset = -0.5L;
@@ -403,9 +538,14 @@ void AddSources(std::vector<TSweepRow>& rows) {
                           auto* v = Row(c, t, New<blocks::TVCO>(c), {s.Slow});
                           v->BaseOmega = 3, v->Amplitude = 0.75L, v->Offset = 0.125L, v->Exponential = exponential;
                         }));
-  // The fixed-point exponential and sine approximate to about 2^-26 of their argument's scale;
-  // the phase sums them up step by step.
-  rows.back().Units = 8, rows.back().PerStep = true;
+  // The angle (2F fraction bits) advances by h W = 0.375 (exact) times u or 10^u: the step's one
+  // truncation (under a unit of 2^-2F), 10^u within 7 parts in 2^30 (h omega < 12, so below 2^-23
+  // a step), the turn held to half a unit per wrap (24 steps of at most 12 rad: 46 wraps; linear: 0.6 rad). Over
+  // the run: 24 + 23 units and 24 2^-23, under 0.8 of a quantum in 10.6 and less in the wider
+  // fractions. The sine is within 4 quanta of the exact one (the model's check), the product with
+  // the amplitude 0.75 truncates once: 0.75 (0.8 + 4) + 1 + the offset exact: 5, and the input's
+  // own value exact (steps of 1/16): 5 quanta, both modes.
+  rows.back().Quanta = rows[rows.size() - 2].Quanta = 5;
   for (long double tv : {0.5L, 0.0L})
     rows.push_back(
         Same("DrivingCurve", tv > 0 ? "smoothed" : "ramp", [tv](TEngineCompare& c, const S&, const std::string& t) {
@@ -438,19 +578,25 @@ void AddFunctions(std::vector<TSweepRow>& rows) {
       auto* j = Row(c, t, New<blocks::TJunction>(c), {s.Steps, s.Zeros});
       j->Operation = blocks::TJunction::kQuotient;
     });
-    r.Kind = TRowKind::Intended, r.Fixed = false;
+    r.Kind = TRowKind::Intended;
+    r.Range = 12;  // 1.375 / 0.125: beyond 4.12
     r.Why =
         "the emitter guards a zero divisor with the largest signal value "
         "of in1's sign";
-    r.Check = [](const TRowResult& x) {
+    // Fixed point: the quotient truncated towards zero, a quantum; floating point as the engine.
+    r.Quanta = 1, r.Ulps = 2;
+    r.Check = [](const TRowResult& x, const TOracle& oracle) {
       ASSERT_EQ(x.Engine.size(), 1u);
+      ASSERT_EQ(x.Compiled[0].size(), x.Engine[0].size());
       for (size_t k = 0; k < x.Compiled[0].size(); ++k) {
         const long double num = SweepSteps(static_cast<int>(k)), den = SweepZeros(static_cast<int>(k));
         if (den == 0) {
-          EXPECT_EQ(std::fabs(x.Compiled[0][k]), static_cast<long double>(1e32)) << k;  // SignalMax
+          EXPECT_NEAR(std::fabs(x.Compiled[0][k]), oracle.SignalMax, oracle.SignalMax * 1e-7L) << k;
           EXPECT_EQ(std::signbit(x.Compiled[0][k]), std::signbit(num)) << k;
-        } else if (k < x.Engine[0].size()) {
-          EXPECT_NEAR(x.Compiled[0][k], x.Engine[0][k], 1e-15L * std::fabs(x.Engine[0][k])) << k;
+        } else {
+          const long double bound =
+              oracle.Fixed ? oracle.Quantum() : 2 * oracle.Epsilon() * std::fabs(x.Engine[0][k]);
+          EXPECT_NEAR(x.Compiled[0][k], x.Engine[0][k], bound) << k;
         }
       }
     };
@@ -465,16 +611,22 @@ void AddFunctions(std::vector<TSweepRow>& rows) {
           Row(c, t, j, {s.Wave, s.Slow, s.Steps});
           j->Operation = blocks::TJunction::kQuotient, j->Negate[2] = 1;
         });
-    r.Kind = TRowKind::Intended, r.Fixed = false;
+    r.Kind = TRowKind::Intended;
+    r.Range = 96;  // 2.5 / (0.25 * 0.125) = 80: within 8.8
     r.Why = "the emitter writes in1 divided by the product of the other inputs";
-    r.Check = [](const TRowResult& x) {
+    // The text's own chain, computed in the controller's number type: the product and the
+    // quotient each rounded once, as the controller rounds them; a quantum or an ulp apart.
+    r.Check = [](const TRowResult& x, const TOracle& oracle) {
       ASSERT_EQ(x.Engine.size(), 1u);
+      ASSERT_EQ(x.Compiled[0].size(), x.Engine[0].size());
       for (size_t k = 0; k < x.Compiled[0].size(); ++k) {
         const int i = static_cast<int>(k);
         if (SweepSteps(i) == 0) continue;  // the guard's case, the row above
-        const long double chain = SweepWave(i) / (-SweepSlow(i) * SweepSteps(i));
-        EXPECT_EQ(x.Compiled[0][k], chain) << k;
-        EXPECT_NEAR(x.Engine[0][k], chain, 4 * std::numeric_limits<long double>::epsilon() * std::fabs(chain)) << k;
+        const long double chain = oracle.Div(oracle.Held(SweepWave(i)), oracle.Mul(SweepSlow(i), -SweepSteps(i)));
+        EXPECT_NEAR(x.Compiled[0][k], chain, oracle.Fixed ? oracle.Quantum() : oracle.Epsilon() * std::fabs(chain)) << k;
+        // The engine divides step by step: the same value to the last digits in long double.
+        const long double exact = SweepWave(i) / (-SweepSlow(i) * SweepSteps(i));
+        EXPECT_NEAR(x.Engine[0][k], exact, 4 * std::numeric_limits<long double>::epsilon() * std::fabs(exact)) << k;
       }
     };
     rows.push_back(r);
@@ -521,8 +673,8 @@ void AddFunctions(std::vector<TSweepRow>& rows) {
           auto* e = Row(c, t, New<blocks::TStatistics>(c), {s.Steps, s.Pulse});
           e->Mode = mode, e->TimeWindow = 0.5L;
         },
-        8);
-    r.FloatTolerance = 1e-5L;
+        // Sums of dyadic steps over a window of 4, divided once (a quantum), a root once more: 2.
+        2);
     rows.push_back(r);
   }
   for (uint8_t type = 0; type <= 9; ++type)
@@ -715,6 +867,13 @@ struct TTarget {
   bool Fixed = true;
 };
 
+long double TargetQuanta(const std::string& family) {
+  for (const char* lag : {"PT1", "PT2", "PT1T2", "PTn", "I"})
+    if (family == lag) return 10;
+  // The adaptive controller's parts are also scaled by its slow inputs: 4 more.
+  return family == "PID" ? 16 : family == "ADAPID" ? 20 : 2;
+}
+
 template <class T>
 std::function<model::TBlock*(TEngineCompare&, const S&, const std::string&)> Target(
     std::function<void(T&)> set, std::function<std::vector<model::TBlock*>(const S&)> inputs) {
@@ -804,10 +963,167 @@ void AddParameterBlocks(std::vector<TSweepRow>& rows) {
             Row(c, t, aim(New<blocks::TParMod>(c)), {v, s.Pulse});
             Row(c, t, aim(New<blocks::TParVal>(c)), {});
           },
-          24);
+          // The target's own bound: a lag's 10 (its rows above), the PID's 16 (a derivative time
+          // written as 0.5: the difference quotient's gain KR TV/h = 5 passes the inputs' halves
+          // as 5, and the PID's other parts), a static block's 2.
+          TargetQuanta(target.Family));
+      r.ExactOutputs = "PARVAL";  // the value written and read back: held to half a quantum
       r.Fixed = target.Fixed;
       rows.push_back(r);
     }
+}
+
+// ---- file inputs and outputs, table blocks -------------------------------------------------------
+
+// Their files lie in the run's folder (the engine and the compiled program both work there). The
+// data are dyadic, so every format holds them exactly: the controller's values and the files it
+// writes are the engine's.
+void AddFiles(std::vector<TSweepRow>& rows) {
+  for (uint8_t interpolation : {blocks::TFileInput::kHold, blocks::TFileInput::kLinear}) {
+    rows.push_back(Same("FileInput", interpolation ? "linear" : "held",
+                        [interpolation](TEngineCompare& c, const S&, const std::string& t) {
+                          // A head, comma decimals, a line without a number pair, equal times and
+                          // an end before the run's.
+                          std::ofstream(c.Dir / "daten.sim") << "[Version]\n2.0\n! Projekt\n!\n0 1\n0,25;2\n 0.5\t-1.5 \n"
+                                                                  "kein Wert\n0.5 3\n1.0 0.5\n\n1.625 -2\n2.5 4\n";
+                          auto* in = Row(c, t, New<blocks::TFileInput>(c), {});
+                          in->FileName = c.Dir / "daten.sim", in->Interpolation = interpolation;
+                        }));
+    // Linear: the slope between samples is a quotient of differences, a quantum per step.
+    rows.back().Quanta = interpolation ? 2 : 0;
+  }
+  rows.push_back(Same("TabFileInput", "tab, head line, comma decimals", [](TEngineCompare& c, const S&, const std::string& t) {
+    std::ofstream(c.Dir / "zahlen.txt", std::ios::binary) << "Zeit\tA\tB\r\n0\t1,5\t-2\r\n0.5\t\t2\r\n0.5\t3\t0.25\r\n"
+                                                             "1.25\t-1\t4\r\n2\t0.25\t1\r\n1.5\t7\t6\r\n";
+    auto* tab = New<blocks::TTabFileInput>(c);
+    tab->FileName = c.Dir / "zahlen.txt", tab->SepMode = blocks::TTabFileInput::kTab, tab->FirstLine = 2, tab->TimeColumn = 1;
+    tab->ReadTable();
+    Row(c, t, tab, {});
+  }));
+  rows.back().Quanta = 0;
+  for (bool offline : {false, true}) {
+    TSweepRow r = Same("FileOutput", offline ? "offline" : "online, every second step",
+                       [offline](TEngineCompare& c, const S& s, const std::string& t) {
+                         auto* out = Row(c, t, New<display::TFileOutput>(c), {s.Steps});
+                         out->FileName = offline ? "OFF.SIM" : "ON.SIM";
+                         if (offline)
+                           out->Offline = 1;
+                         else
+                           out->OutputInterval = 0.25L;
+                       });
+    r.Files = {offline ? "OFF.SIM" : "ON.SIM"};
+    r.Quanta = 0;
+    rows.push_back(r);
+  }
+  for (bool edge : {false, true}) {
+    TSweepRow r = Same("TabFileOutput", edge ? "edge, fixed width, semicolons" : "level, automatic format",
+                       [edge](TEngineCompare& c, const S& s, const std::string& t) {
+                         auto* tab = blocks::test::Add(c.Form, New<display::TTabFileOutput>(c));
+                         tab->SetDataInputCount(2);
+                         for (auto [src, in] : {std::pair{s.Steps, 1}, std::pair{s.Slow, 2}, std::pair{s.B, 3}})
+                           blocks::test::Wire(c.Form, src, 1, tab, in);
+                         tab->SetGenerateCode(1);
+                         tab->BlockName = t;
+                         tab->FileName = edge ? "EDGE.XLS" : "LEVEL.XLS";
+                         // The generated code knows no block names: the head line of names is
+                         // the engine's only (the emitter passes no such flag).
+                         tab->WriteNames = false, tab->EdgeTrigger = edge, tab->AutoFormat = !edge;
+                         tab->FixedWidth = 9, tab->FixedDecimals = 4;
+                         tab->SemicolonSeparator = edge, tab->FirstColumnComma = !edge;
+                       });
+    r.Files = {edge ? "EDGE.XLS" : "LEVEL.XLS"};
+    r.Quanta = 0;
+    rows.push_back(r);
+  }
+}
+
+// ---- controlling elements, the controllable driving curve, the clock -------------------------------
+
+void AddMore(std::vector<TSweepRow>& rows) {
+  // Rate-limited followers: the step v h (dyadic) and the limits are exact, the input's rounding
+  // is the only error (half a quantum), which the follower passes on once.
+  for (uint8_t fromInput : {0, 1}) {
+    rows.push_back(Same("Actuator1", fromInput ? "y0 from the input" : "y0",
+                        [fromInput](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* a = Row(c, t, New<blocks::TActuator1>(c), {s.Wave});
+                          a->yMin = -1.5L, a->yMax = 1.75L, a->vNeg = -2, a->vPos = 3, a->y0 = 0.5L, a->y0FromInput = fromInput;
+                        }));
+    rows.push_back(Same("Actuator2", fromInput ? "dead zone, y0 from the input" : "dead zone, y0",
+                        [fromInput](TEngineCompare& c, const S& s, const std::string& t) {
+                          auto* a = Row(c, t, New<blocks::TActuator2>(c), {s.Wave});
+                          a->yMin = -1, a->yMax = 1.25L, a->vNeg = -1.5L, a->vPos = 2.5L, a->DeadZone = 0.5L,
+                          a->y0 = -0.25L, a->y0FromInput = fromInput;
+                        }));
+  }
+  // Run up, dwell, brake, started again by its trigger: ramps of dyadic slopes, a quantum.
+  rows.push_back(Same("CtrlDrivingCurve", "run up, dwell, brake, trigger", [](TEngineCompare& c, const S& s, const std::string& t) {
+    model::TBlock* x = c.Source([](int k) { return k < 10 ? 2.0L : -1.5L; });
+    auto* curve = Row(c, t, New<blocks::TCtrlDrivingCurve>(c), {x, s.Pulse});
+    curve->TH = 1, curve->TB = 0.75L, curve->TW = 0.5L, curve->TV1 = 0.25L, curve->TV2 = 0.125L;
+  }));
+  // The braking acceleration x / TB = 2 / 0.75 is not dyadic: a quotient truncated (a quantum)
+  // and its products with the run-up's slopes 1/TV1 = 4 and 1/TV2 = 8 (two more each): 6.
+  rows.back().Quanta = 6;
+  // The clock on a time of day that moves 7 s per reading from 11:59:20 on both sides (the alarm
+  // at 12:00:00 fires once). Its outputs are whole numbers: exact.
+  {
+    TSweepRow r = Same("Clock", "alarm, injected time of day", [](TEngineCompare& c, const S&, const std::string& t) {
+      auto* clock = Row(c, t, New<blocks::TClock>(c), {});
+      clock->AlarmHour = 12, clock->AlarmMinute = 0, clock->AlarmSecond = 0;
+      clock->TimeOfDay = [calls = 0]() mutable { return 43160 + 7 * calls++; };
+      c.DriverPrelude = "static long FakeClock(void) { static long calls = 0; return 43160 + 7 * calls++; }";
+      c.DriverHooks[0] += "KX_ClockSource = FakeClock;";
+    });
+    r.Quanta = 0, r.Range = 60;  // minutes and seconds up to 59
+    rows.push_back(r);
+  }
+}
+
+// ---- parameters that are not dyadic --------------------------------------------------------------
+
+// A row whose parameters are not dyadic. Float and double controllers and fixed point compute
+// what the engine computes; a long-double controller works with the parameters as the text writes
+// them (ten digits, double constants, "%.10g"): the row asserts that form.
+template <class T>
+TSweepRow NonDyadic(std::string family, std::string options, std::function<void(T&)> set, long double quanta) {
+  TSweepRow r = Dyn(
+      std::move(family), std::move(options),
+      [set](TEngineCompare& c, const S& s, const std::string& t) { set(*Row(c, t, New<T>(c), {s.Wave})); }, quanta);
+  r.Kind = TRowKind::Intended;
+  r.Why = "a long-double controller gets the parameters as ten-digit double constants";
+  r.Check = [](const TRowResult& x, const TOracle& oracle) {
+    ASSERT_EQ(x.Engine.size(), 1u);
+    const long double bound = oracle.Bound(*x.Row, x.Engine[0], x.Names[0]);
+    if (oracle.Fixed || oracle.FloatType != 2) {
+      oracle.ExpectNear(x.Compiled[0], x.Engine[0], bound, x.Names[0]);
+      return;
+    }
+    // Long double: as near as ten digits of the parameters allow, and farther than its own
+    // last digits would be.
+    long double peak = 0, apart = 0;
+    for (size_t k = 0; k < x.Engine[0].size(); ++k)
+      peak = std::max(peak, std::fabs(x.Engine[0][k])), apart = std::max(apart, std::fabs(x.Engine[0][k] - x.Compiled[0][k]));
+    oracle.ExpectNear(x.Compiled[0], x.Engine[0], 1e-9L * peak, x.Names[0] + " within the written parameters' ten digits");
+    EXPECT_GT(apart, bound) << "the exact parameters' result: the written form changed";
+  };
+  return r;
+}
+
+void AddNonDyadic(std::vector<TSweepRow>& rows) {
+  // Euler y += h/T (K u - y): the ratio and the product each round once per step, carried with
+  // the recursion's gain T/h = 2.4; the parameters' own rounding (K within half a quantum of
+  // 0.7, T of 0.3) moves the steady state by at most |u| K (dq/K + dq/T) ~ 6 quanta.
+  rows.push_back(NonDyadic<blocks::TPT1>(
+      "PT1", "K 0.7, T 0.3, y0 0.1",
+      [](blocks::TPT1& b) { b.K = 0.7L, b.T = 0.3L, b.Y0 = 0.1L; }, 8));
+  // The controller's parts as in the PID rows, each parameter rounded once.
+  rows.push_back(NonDyadic<blocks::TPID>(
+      "PID", "KR 1.3, TN 0.7, TV 0.2, TVz 0.05",
+      [](blocks::TPID& b) {
+        b.KR = 1.3L, b.TN = 0.7L, b.TV = 0.2L, b.TVz = 0.05L, b.Y0 = 0.1L;
+        b.YMin = -30, b.YMax = 30;
+      },
+      16));
 }
 
 void AddOthers(std::vector<TSweepRow>& rows) {
@@ -831,6 +1147,9 @@ const std::vector<TSweepRow>& SweepRows() {
     AddStatics(r);
     AddLogic(r);
     AddParameterBlocks(r);
+    AddFiles(r);
+    AddMore(r);
+    AddNonDyadic(r);
     AddOthers(r);
     return r;
   }();

@@ -1,16 +1,59 @@
 // The option sweep against the engine: every row of OptionSweepRows.cpp in one diagram per
-// integration method and number type (floating point in its three types, fixed point in a 32- and
-// a 16-bit format), every family alone in a file of its own, and all families together in each
-// frame mode, compiled with gcc -std=c99 -Wall -Werror. The suite runs a core (every method,
-// every floating-point type and one fixed-point format once, each family alone in floating
-// point, the plug-in frame in fixed point); VELIX_SWEEP_FULL=1 (tools/codegen_option_sweep.sh)
-// runs all of it and each family alone under every method and type as well.
+// configuration, every family alone in a file of its own, every family in each frame mode,
+// compiled with gcc -std=c99 -Wall -Werror at -O2 and without optimisation.
+//
+// The class of configurations: the integration methods (Euler, Runge-Kutta, matrix exponential)
+// times the floating-point types (float, double, long double) and the fixed-point formats 4.12,
+// 8.8, 10.6, 16.16 and 24.8, each with and without the signal range check, and the settings'
+// default (10.6 with Modus 13: shift operations, C signals, range check), each at -O2 and at no
+// optimisation. The suite runs a strict subset (the default in every method, every family alone
+// in the default, each number type and format once, each frame mode); VELIX_SWEEP_FULL=1
+// (tools/codegen_option_sweep.sh) runs the cross product, each family alone in every
+// configuration and frame mode, and every row under the address and undefined-behaviour
+// sanitizers.
+//
+// Every row's oracle is checked against wrong results too: the compiled outputs forced to 0, one
+// step late and the neighbouring output's signal must each fail it.
+#include <gtest/gtest-spi.h>
+
 #include <cstdlib>
+#include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 
+#include "tests/codegen/DisplayKinds.h"
 #include "tests/codegen/OptionSweep.h"
 
 namespace velix::codegen::test {
+
+long double TOracle::Epsilon() const {
+  return FloatType == 0 ? std::numeric_limits<float>::epsilon()
+         : FloatType == 1 ? std::numeric_limits<double>::epsilon()
+                          : std::numeric_limits<long double>::epsilon();
+}
+
+long double TOracle::Bound(const TSweepRow& row, const std::vector<long double>& engine, const std::string& name) const {
+  const bool exact = !row.ExactOutputs.empty() && name.rfind(row.ExactOutputs + " ", 0) == 0;
+  if (Fixed) return (exact ? 1 : row.Quanta) * Quantum();
+  long double peak = 0;
+  for (long double v : engine) peak = std::max(peak, std::fabs(v));
+  return (exact ? 1 : row.Ulps < 0 ? row.Quanta : row.Ulps) * Epsilon() * peak;
+}
+
+void TOracle::ExpectNear(const std::vector<long double>& compiled, const std::vector<long double>& expected,
+                         long double bound, const std::string& what) const {
+  ASSERT_EQ(compiled.size(), expected.size()) << what;
+  int misses = 0;
+  for (size_t k = 0; k < expected.size(); ++k)
+    if (!(std::fabs(compiled[k] - expected[k]) <= bound) && ++misses <= 3)  // NaN misses too
+      ADD_FAILURE() << what << " sample " << k << ": compiled " << static_cast<double>(compiled[k]) << ", expected "
+                    << static_cast<double>(expected[k]) << ", bound " << static_cast<double>(bound)
+                    << (Fixed ? " (" + std::to_string(static_cast<double>((compiled[k] - expected[k]) / Quantum())) +
+                                    " quanta)"
+                              : "");
+}
+
 namespace {
 
 constexpr long double kStep = 0.125L;
@@ -20,9 +63,49 @@ bool FullSweep() { return std::getenv("VELIX_SWEEP_FULL") != nullptr; }
 
 struct TConfig {
   std::string Name;
-  int Method = 0, FloatType = 2, IntPart = 0, FracPart = 0;
+  int Method = 0, FloatType = 2, IntPart = 0, FracPart = 0, Modus = 0;
+  std::string Optimisation = "-O2";
   bool Fixed() const { return IntPart > 0; }
+  long double SignalMax() const { return std::ldexp(1.0L, IntPart - 1) - std::ldexp(1.0L, -FracPart); }
+  TOracle Oracle() const {
+    TOracle o;
+    o.Config = Name, o.Fixed = Fixed(), o.FracPart = FracPart, o.FloatType = FloatType;
+    if (Fixed()) o.SignalMax = SignalMax();
+    return o;
+  }
 };
+
+TConfig FloatConfig(int method, int type, const std::string& opt = "-O2") {
+  return {"m" + std::to_string(method) + "f" + std::to_string(type) + (opt.empty() ? "_O0" : ""), method, type, 0, 0, 0, opt};
+}
+TConfig FixedConfig(int method, int i, int f, int modus, const std::string& opt = "-O2") {
+  return {"m" + std::to_string(method) + "x" + std::to_string(i) + "_" + std::to_string(f) + "md" + std::to_string(modus) +
+              (opt.empty() ? "_O0" : ""),
+          method, 2, i, f, modus, opt};
+}
+// What a user gets without touching the settings: 10.6, Modus 13, Euler.
+TConfig DefaultConfig(const std::string& opt = "-O2") { return FixedConfig(0, 10, 6, 13, opt); }
+
+// The whole class.
+std::vector<TConfig> AllConfigs() {
+  std::vector<TConfig> l;
+  for (const std::string opt : {"-O2", ""})
+    for (int method : {0, 1, 2}) {
+      for (int type : {2, 1, 0}) l.push_back(FloatConfig(method, type, opt));
+      for (const auto& [i, f] : {std::pair{4, 12}, std::pair{8, 8}, std::pair{10, 6}, std::pair{16, 16}, std::pair{24, 8}})
+        for (int modus : {1, 9}) l.push_back(FixedConfig(method, i, f, modus, opt));
+      l.push_back(FixedConfig(method, 10, 6, 13, opt));
+    }
+  return l;
+}
+
+// The suite's subset: the default in every method and at both optimisation levels, each number
+// type and each format once (with and without the range check), spread over the methods.
+std::vector<TConfig> CoreConfigs() {
+  return {DefaultConfig(),         DefaultConfig(""),          FixedConfig(1, 10, 6, 13), FixedConfig(2, 10, 6, 13),
+          FloatConfig(0, 2),       FloatConfig(1, 1, ""),      FloatConfig(2, 0),         FixedConfig(1, 4, 12, 9),
+          FixedConfig(2, 8, 8, 1), FixedConfig(0, 16, 16, 9, ""), FixedConfig(2, 24, 8, 9)};
+}
 
 TSweepSignals AddSignals(TEngineCompare& c) {
   TSweepSignals s;
@@ -45,40 +128,165 @@ std::string BlockOf(const std::string& name) {
   return name.substr(space + 1, colon - space - 1);
 }
 
-bool Takes(const TSweepRow& r, const TConfig& cfg) { return !cfg.Fixed() || r.Fixed; }
+// VELIX_SWEEP_ROWS=<regular expression> keeps only the rows whose "family | options" it finds,
+// to repeat a finding alone.
+bool Chosen(const TSweepRow& r) {
+  static const char* pattern = std::getenv("VELIX_SWEEP_ROWS");
+  if (pattern == nullptr) return true;
+  static const std::regex chosen(pattern);
+  return std::regex_search(r.Family + " | " + r.Options, chosen);
+}
 
-// A row the same as the engine: floating point to the type's last digits (relative to the output's
-// peak), fixed point within the format's quantisation: every rounding of the library is within half
-// a quantum, `Units` of them reach an output per step, and a block with state carries the errors of
-// the steps before (`PerStep`), which gives the bound of sample k.
-void ExpectSame(const TRowResult& x, const TConfig& cfg) {
+bool Takes(const TSweepRow& r, const TConfig& cfg) {
+  return Chosen(r) && (!cfg.Fixed() || (r.Fixed && r.Range <= cfg.SignalMax()));
+}
+
+// The oracle of a row: the same as the engine within the row's bound, or its intended result.
+void Judge(const TRowResult& x, const TOracle& oracle) {
   const TSweepRow& r = *x.Row;
-  for (size_t o = 0; o < x.Engine.size(); ++o) {
-    ASSERT_EQ(x.Compiled[o].size(), x.Engine[o].size()) << x.Names[o];
-    long double peak = 0;
-    for (long double v : x.Engine[o]) peak = std::max(peak, std::fabs(v));
-    peak = std::max(peak, 1.0L);
-    for (size_t k = 0; k < x.Engine[o].size(); ++k) {
-      long double bound = 0;
-      if (cfg.Fixed())
-        bound = r.Units * std::ldexp(1.0L, -cfg.FracPart) * (r.PerStep ? k + 1 : 1) * peak;
-      else
-        bound = (cfg.FloatType == 2   ? 1e-16L
-                 : cfg.FloatType == 1 ? 1e-13L
-                                      : r.FloatTolerance) *
-                peak * (r.PerStep ? k + 1 : 1);
-      EXPECT_NEAR(x.Compiled[o][k], x.Engine[o][k], bound) << x.Names[o] << " sample " << k;
+  if (r.Kind == TRowKind::Intended) {
+    ASSERT_TRUE(r.Check) << "an intended row asserts its result";
+    r.Check(x, oracle);
+    return;
+  }
+  for (size_t o = 0; o < x.Engine.size(); ++o)
+    oracle.ExpectNear(x.Compiled[o], x.Engine[o], oracle.Bound(r, x.Engine[o], x.Names[o]), x.Names[o]);
+}
+
+// Mutants shown to the oracles in this process, by kind.
+std::map<unsigned, int> MutantsRejected;
+
+// Whether the oracle fails on `x` (its failures caught, not reported).
+bool Rejects(const TRowResult& x, const TOracle& oracle) {
+  ::testing::TestPartResultArray failures;
+  {
+    ::testing::ScopedFakeTestPartResultReporter catcher(::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
+                                                        &failures);
+    Judge(x, oracle);
+  }
+  return failures.size() > 0;
+}
+
+// The mutants of a row that held: each output in turn forced to 0, one step late, or replaced
+// by the neighbouring output of the diagram. The same change made to the engine's series says
+// whether the mutant is a wrong result at the row's resolution: where it moves the engine's
+// series by more than twice the row's bound somewhere, the row's oracle must reject it (a
+// signal that changes by less than its bound in a step cannot tell one step late; two rows
+// whose signals are the same cannot tell each other's).
+void ExpectMutantsRejected(const TRowResult& x, const TOracle& oracle, const std::vector<long double>* neighbour,
+                           const std::vector<long double>* neighbourEngine) {
+  const TSweepRow& r = *x.Row;
+  for (const TMutant kind : {kMutantZero, kMutantLate, kMutantNeighbour}) {
+    if (r.Blind & kind) continue;
+    const char* name = kind == kMutantZero ? "forced to 0" : kind == kMutantLate ? "one step late" : "the neighbour's signal";
+    for (size_t o = 0; o < x.Compiled.size(); ++o) {
+      auto mutate = [&](std::vector<long double> series, bool engine) {
+        if (kind == kMutantZero) {
+          std::fill(series.begin(), series.end(), 0.0L);
+        } else if (kind == kMutantLate) {
+          for (size_t k = series.size(); k-- > 1;) series[k] = series[k - 1];
+        } else {
+          const size_t next = (o + 1) % x.Compiled.size();
+          const std::vector<long double>* other =
+              x.Compiled.size() > 1 ? (engine ? &x.Engine[next] : &x.Compiled[next]) : engine ? neighbourEngine : neighbour;
+          if (other == nullptr || other->size() != series.size()) return series;
+          series = *other;
+        }
+        return series;
+      };
+      const std::vector<long double> moved = mutate(x.Engine[o], true);
+      long double apart = 0;
+      for (size_t k = 0; k < moved.size(); ++k) apart = std::max(apart, std::fabs(moved[k] - x.Engine[o][k]));
+      if (!(apart > 2 * oracle.Bound(r, x.Engine[o], x.Names[o]))) continue;
+      TRowResult m = x;
+      m.Compiled[o] = mutate(x.Compiled[o], false);
+      if (m.Compiled[o] == x.Compiled[o]) continue;  // no change: no mutant
+      EXPECT_TRUE(Rejects(m, oracle)) << "the oracle takes " << x.Names[o] << " " << name;
+      MutantsRejected[kind] += 1;
     }
   }
 }
 
+// Measured errors, for setting and reviewing the rows' bounds (VELIX_SWEEP_ERRORS=file): per row
+// and output the largest difference in the oracle's unit and the row's bound in it.
+void NoteErrors(const TRowResult& x, const TOracle& oracle) {
+  const char* file = std::getenv("VELIX_SWEEP_ERRORS");
+  if (file == nullptr) return;
+  std::ofstream out(file, std::ios::app);
+  for (size_t o = 0; o < x.Engine.size(); ++o) {
+    const long double bound = oracle.Bound(*x.Row, x.Engine[o], x.Names[o]);
+    const long double unit = oracle.Fixed ? oracle.Quantum() : bound / (x.Row->Ulps < 0 ? x.Row->Quanta : x.Row->Ulps);
+    long double worst = 0, peak = 0;
+    for (size_t k = 0; k < x.Engine[o].size() && k < x.Compiled[o].size(); ++k)
+      worst = std::max(worst, std::fabs(x.Compiled[o][k] - x.Engine[o][k])), peak = std::max(peak, std::fabs(x.Engine[o][k]));
+    out << oracle.Config << '\t' << x.Row->Family << '\t' << x.Row->Options << '\t' << x.Names[o] << '\t'
+        << static_cast<double>(unit > 0 ? worst / unit : worst) << '\t' << static_cast<double>(unit > 0 ? bound / unit : 0)
+        << '\t' << static_cast<double>(oracle.Fixed ? peak / oracle.Quantum() : peak) << '\n';
+  }
+}
+
+// A file's numbers line by line (comma decimals too), and its other text.
+struct TFileNumbers {
+  std::vector<std::vector<long double>> Lines;
+  std::string Text;
+};
+
+TFileNumbers ReadNumbers(const std::string& path) {
+  TFileNumbers f;
+  std::istringstream in(ReadAll(path));
+  for (std::string line; std::getline(in, line);) {
+    std::vector<long double> numbers;
+    std::string token;
+    std::istringstream words(line);
+    while (std::getline(words, token, ';')) {
+      std::istringstream parts(token);
+      for (std::string w; parts >> w;) {
+        std::string dotted = w;
+        std::replace(dotted.begin(), dotted.end(), ',', '.');
+        char* end = nullptr;
+        const long double v = std::strtold(dotted.c_str(), &end);
+        if (end != dotted.c_str() && *end == '\0')
+          numbers.push_back(v), f.Text += "# ";
+        else
+          f.Text += w + ' ';
+      }
+    }
+    f.Text += '\n';
+    if (!numbers.empty()) f.Lines.push_back(numbers);
+  }
+  return f;
+}
+
+// A row's files as outputs: column j of the numeric lines is a series.
+void AddFileSeries(TRowResult& x, const TEngineCompare& c) {
+  for (const std::string& name : x.Row->Files) {
+    const TFileNumbers engine = ReadNumbers(c.Dir / ("engine_" + name)), compiled = ReadNumbers(c.Dir / name);
+    EXPECT_EQ(compiled.Text, engine.Text) << name << ": the text around the numbers";
+    ASSERT_EQ(compiled.Lines.size(), engine.Lines.size()) << name;
+    ASSERT_FALSE(engine.Lines.empty()) << name;
+    for (size_t j = 0; j < engine.Lines[0].size(); ++j) {
+      x.Engine.emplace_back(), x.Compiled.emplace_back(), x.Names.push_back(name + " column " + std::to_string(j + 1));
+      for (size_t l = 0; l < engine.Lines.size(); ++l) {
+        x.Engine.back().push_back(j < engine.Lines[l].size() ? engine.Lines[l][j] : 0);
+        x.Compiled.back().push_back(j < compiled.Lines[l].size() ? compiled.Lines[l][j] : 0);
+      }
+    }
+  }
+}
+
+struct TRunOptions {
+  bool Sanitize = false;
+  bool Mutants = true;
+};
+
 // The rows' diagram in one configuration: generated, run by the engine and compiled.
-void RunRows(const TConfig& cfg, const std::vector<size_t>& which) {
+void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions options = {}) {
   const auto& rows = SweepRows();
   TEngineCompare c(kStep, cfg.Method, cfg.FloatType);
   c.Steps = kSteps;
+  c.Optimisation = cfg.Optimisation;
   blocks::test::SetRun(c.Form, kStep, kSteps, cfg.Method);
-  if (cfg.Fixed()) c.SetFixedPoint(cfg.IntPart, cfg.FracPart);
+  if (cfg.Fixed()) c.SetFixedPoint(cfg.IntPart, cfg.FracPart, cfg.Modus);
   // A quotient by 0 reaches 1e20 in the block, which would end the engine's run.
   c.Form.RangeCheck = false;
   const TSweepSignals s = AddSignals(c);
@@ -86,22 +294,60 @@ void RunRows(const TConfig& cfg, const std::vector<size_t>& which) {
   for (size_t i : which)
     if (Takes(rows[i], cfg)) rows[i].Build(c, s, Tag(i)), taken.push_back(i);
   if (taken.empty()) return;
-  const std::string error = c.Run();
+  // The engine writes the rows' files first: the controller's run sets them aside before it
+  // writes its own.
+  TInFolder here(c.Dir.Path);
+  for (size_t i : taken)
+    for (const std::string& name : rows[i].Files)
+      c.DriverHooks[0] += "rename(\"" + name + "\",\"engine_" + name + "\");";
+  const std::string error = options.Sanitize ? c.RunSanitized() : c.Run();
   ASSERT_EQ(error, "") << cfg.Name;
+  const TOracle oracle = cfg.Oracle();
+  std::vector<TRowResult> results;
   for (size_t i : taken) {
-    const TSweepRow& r = rows[i];
     TRowResult x;
-    x.Row = &r;
+    x.Row = &rows[i];
     for (size_t o = 0; o < c.Names.size(); ++o)
       if (BlockOf(c.Names[o]) == Tag(i))
         x.Engine.push_back(c.Engine[o]), x.Compiled.push_back(c.Compiled[o]), x.Names.push_back(c.Names[o]);
-    SCOPED_TRACE(cfg.Name + ": " + r.Family + " | " + r.Options + " (" + Tag(i) + ")" +
+    AddFileSeries(x, c);
+    results.push_back(std::move(x));
+  }
+  for (size_t n = 0; n < results.size(); ++n) {
+    const TRowResult& x = results[n];
+    const TSweepRow& r = *x.Row;
+    SCOPED_TRACE(cfg.Name + ": " + r.Family + " | " + r.Options + " (" + Tag(taken[n]) + ")" +
                  (r.Kind == TRowKind::Intended ? " intended: " + r.Why : ""));
     ASSERT_FALSE(x.Engine.empty());
-    if (r.Kind == TRowKind::Intended && !cfg.Fixed() && cfg.FloatType == 2 && r.Check)
-      r.Check(x);
-    else if (r.Kind == TRowKind::Same)
-      ExpectSame(x, cfg);
+    if (cfg.Fixed() && r.Kind == TRowKind::Same) {
+      long double top = 0;
+      for (const auto& series : x.Engine)
+        for (long double v : series) top = std::max(top, std::fabs(v));
+      // A format that cannot hold the row's signal (4.12 holds +-8) is outside its class.
+      if (top > cfg.SignalMax()) continue;
+    }
+    NoteErrors(x, oracle);
+    // A bound far below the signal's own size: a quarter of the output's peak at most.
+    if (r.Kind == TRowKind::Same)
+      for (size_t o = 0; o < x.Engine.size(); ++o) {
+        long double peak = 0;
+        for (long double v : x.Engine[o]) peak = std::max(peak, std::fabs(v));
+        if (peak > 0) {
+          EXPECT_LE(oracle.Bound(r, x.Engine[o], x.Names[o]), peak / 4) << x.Names[o] << ": the bound is not far below the signal";
+        }
+      }
+    const bool held = !Rejects(x, oracle);
+    Judge(x, oracle);
+    if (held && options.Mutants) {
+      const TRowResult& next = results[(n + 1) % results.size()];
+      const bool other = results.size() > 1 && !next.Compiled.empty();
+      ExpectMutantsRejected(x, oracle, other ? &next.Compiled[0] : nullptr, other ? &next.Engine[0] : nullptr);
+    }
+  }
+  if (const char* file = std::getenv("VELIX_SWEEP_ERRORS"); file != nullptr && options.Mutants) {
+    std::ofstream(file, std::ios::app) << "mutants rejected\t" << cfg.Name << "\t" << MutantsRejected[kMutantZero] << '\t'
+                                       << MutantsRejected[kMutantLate] << '\t' << MutantsRejected[kMutantNeighbour] << '\n';
+    MutantsRejected.clear();
   }
 }
 
@@ -125,129 +371,183 @@ std::vector<size_t> RowsOf(const std::string& family) {
   return l;
 }
 
-// ---- all rows together, per method and number type ----------------------------------------------
+// ---- all rows together, per configuration -------------------------------------------------------
 
 class OptionSweep : public ::testing::TestWithParam<TConfig> {};
 
-// The suite runs a core that holds every method, every floating-point type and a fixed-point
-// format once; the full sweep all of them.
-bool Core(const std::string& name) {
-  return name == "m0f2" || name == "m1f1" || name == "m2f0" || name == "m1x16_16";
-}
+TEST_P(OptionSweep, EveryRowAsItsKindSays) { RunRows(GetParam(), AllRows()); }
 
-TEST_P(OptionSweep, EveryRowAsItsKindSays) {
-  if (!FullSweep() && !Core(GetParam().Name)) GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
+INSTANTIATE_TEST_SUITE_P(Core, OptionSweep, ::testing::ValuesIn(CoreConfigs()),
+                         [](const auto& info) { return info.param.Name; });
+
+class OptionSweepFull : public ::testing::TestWithParam<TConfig> {};
+
+TEST_P(OptionSweepFull, EveryRowAsItsKindSays) {
+  if (!FullSweep()) GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
   RunRows(GetParam(), AllRows());
 }
 
-std::vector<TConfig> Configs() {
-  std::vector<TConfig> l;
-  for (int method : {0, 1, 2})
-    for (int type : {2, 1, 0}) l.push_back({"m" + std::to_string(method) + "f" + std::to_string(type), method, type});
-  for (int method : {0, 1, 2}) {
-    l.push_back({"m" + std::to_string(method) + "x16_16", method, 2, 16, 16});
-    l.push_back({"m" + std::to_string(method) + "x8_8", method, 2, 8, 8});
-  }
-  return l;
+// Every row under the address and undefined-behaviour sanitizers, in every number type and
+// format (at -O2: the sanitizers' checks do not depend on it).
+TEST_P(OptionSweepFull, EveryRowSanitized) {
+  if (!FullSweep()) GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
+  if (GetParam().Optimisation.empty()) GTEST_SKIP() << "the -O2 configuration runs it";
+  RunRows(GetParam(), AllRows(), {.Sanitize = true, .Mutants = false});
 }
 
-INSTANTIATE_TEST_SUITE_P(MethodsAndTypes, OptionSweep, ::testing::ValuesIn(Configs()),
+INSTANTIATE_TEST_SUITE_P(Class, OptionSweepFull, ::testing::ValuesIn(AllConfigs()),
                          [](const auto& info) { return info.param.Name; });
 
-// ---- every family alone: its own includes and declarations --------------------------------------
+// ---- every family alone: its own includes and declarations, its own I_VEC ------------------------
 
-// Compiled (object only, every warning an error) without any other family in the file; the full
-// sweep runs each alone against the engine under every method and type as well.
-TEST(OptionSweepAlone, EveryFamilyBringsItsOwnIncludesAndDeclarations) {
+// A family alone in a file: its rows are the controller's only blocks. The default configuration (floating point for the families that
+// compute only there) in the suite; every configuration, and each under the sanitizers, in full.
+void RunAlone(const std::string& family, const TConfig& cfg, TRunOptions options = {}) {
+  SCOPED_TRACE(family + " alone, " + cfg.Name);
+  const std::vector<size_t> rows = RowsOf(family);
+  bool fixedRows = false;
+  int refused = 0;
+  for (size_t i : rows) fixedRows |= SweepRows()[i].Fixed, refused = std::max(refused, SweepRows()[i].FixedError);
+  if (cfg.Fixed() && !fixedRows && refused != 0) {
+    // The family computes only in floating point: its generation is refused.
+    TEngineCompare c(kStep, cfg.Method, cfg.FloatType);
+    c.SetFixedPoint(cfg.IntPart, cfg.FracPart, cfg.Modus);
+    const TSweepSignals s = AddSignals(c);
+    for (size_t i : rows) SweepRows()[i].Build(c, s, Tag(i));
+    std::string text;
+    EXPECT_EQ(c.Generate(text), refused) << "refused in fixed point";
+    return;
+  }
+  // In the listed order and, in the full sweep, reversed: the first and the last row each hold
+  // I_VEC[0] once (a row reading before its own input then leaves the array, under the
+  // sanitizers, or reads its neighbour's signal).
+  RunRows(cfg, rows, options);
+  if (rows.size() > 1 && FullSweep()) RunRows(cfg, std::vector<size_t>(rows.rbegin(), rows.rend()), options);
+}
+
+TEST(OptionSweepAlone, EveryFamilyInTheDefaultConfiguration) {
+  for (const std::string& family : Families()) RunAlone(family, DefaultConfig());
+}
+
+TEST(OptionSweepAlone, FloatingPointOnlyFamiliesInDouble) {
   for (const std::string& family : Families()) {
-    SCOPED_TRACE(family);
-    for (bool fixed : {false, true}) {
-      if (fixed && !FullSweep()) continue;  // the suite compiles each family alone in floating point
-      TEngineCompare c(kStep, 0, 2);
-      if (fixed) c.SetFixedPoint(16, 16);
-      const TSweepSignals s = AddSignals(c);
-      bool any = false;
-      int refused = 0;
-      for (size_t i : RowsOf(family)) {
-        const TSweepRow& r = SweepRows()[i];
-        if (!fixed || r.Fixed || r.FixedError != 0) r.Build(c, s, Tag(i)), any = true;
-        if (fixed && r.FixedError != 0) refused = r.FixedError;
-      }
-      if (!any) continue;
-      std::string text;
-      if (refused != 0) {
-        EXPECT_EQ(c.Generate(text), refused) << "refused in fixed point";
-        continue;
-      }
-      ASSERT_EQ(c.Generate(text), 0) << text;
-      std::string log;
-      EXPECT_TRUE(Compile(c.Dir / "ctrl.c", c.Dir / "ctrl.o", log, c.Dir.Path.string(), {"-c"}))
-          << (fixed ? "fixed " : "") << log;
-    }
+    bool fixed = false;
+    for (size_t i : RowsOf(family)) fixed |= SweepRows()[i].Fixed;
+    if (!fixed) RunAlone(family, FloatConfig(0, 1));
   }
 }
 
-TEST(OptionSweepAlone, EveryFamilyAloneUnderEveryMethodAndType) {
+class OptionSweepAloneFull : public ::testing::TestWithParam<TConfig> {};
+
+TEST_P(OptionSweepAloneFull, EveryFamilyAlone) {
   if (!FullSweep()) GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
-  for (const std::string& family : Families())
-    for (const TConfig& cfg : Configs()) {
-      SCOPED_TRACE(family + " " + cfg.Name);
-      RunRows(cfg, RowsOf(family));
-    }
+  for (const std::string& family : Families()) RunAlone(family, GetParam());
 }
+
+TEST_P(OptionSweepAloneFull, EveryFamilyAloneSanitized) {
+  if (!FullSweep()) GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
+  if (GetParam().Optimisation.empty()) GTEST_SKIP() << "the -O2 configuration runs it";
+  for (const std::string& family : Families()) RunAlone(family, GetParam(), {.Sanitize = true, .Mutants = false});
+}
+
+INSTANTIATE_TEST_SUITE_P(Class, OptionSweepAloneFull, ::testing::ValuesIn(AllConfigs()),
+                         [](const auto& info) { return info.param.Name; });
 
 // ---- frame modes --------------------------------------------------------------------------------
 
 struct TFrame {
   std::string Name;
   int Mode;
-  bool Fixed;
+  TConfig Config;
 };
+
+// Generates `rows` in the frame and compiles it: the standard-input and SIM-file programs linked
+// whole, the plug-in frame compiled against the plug-in header, the bare controller as an
+// object.
+void CompileInFrame(const TFrame& fr, const std::vector<size_t>& rows) {
+  const auto& all = SweepRows();
+  TEngineCompare c(kStep, fr.Config.Method, fr.Config.FloatType);
+  if (fr.Config.Fixed()) c.SetFixedPoint(fr.Config.IntPart, fr.Config.FracPart, fr.Config.Modus);
+  c.Config.Params.AsExample = fr.Mode;
+  const TSweepSignals s = AddSignals(c);
+  bool any = false;
+  for (size_t i : rows)
+    if (Takes(all[i], fr.Config)) all[i].Build(c, s, Tag(i)), any = true;
+  if (!any) return;
+  std::string text;
+  ASSERT_EQ(c.Generate(text), 0) << text;
+  std::string log;
+  std::vector<std::string> extra;
+  if (!fr.Config.Optimisation.empty()) extra.push_back(fr.Config.Optimisation);
+  if (fr.Mode == 3) extra.insert(extra.end(), {"-I", std::string(VELIX_SOURCE_DIR) + "/include"});
+  if (fr.Mode == 3 || fr.Mode == 0) extra.push_back("-c");
+  const bool object = fr.Mode == 3 || fr.Mode == 0;
+  EXPECT_TRUE(Compile(c.Dir / "ctrl.c", c.Dir / (object ? "ctrl.o" : "ctrl"), log, c.Dir.Path.string(), extra)) << log;
+}
+
+// The rows in groups a frame takes: the plug-in takes at most 50 external inputs.
+std::vector<std::vector<size_t>> FrameGroups(const TFrame& fr, const std::vector<size_t>& rows) {
+  const size_t limit = fr.Mode == 3 ? 50 : SIZE_MAX;
+  std::vector<std::vector<size_t>> groups(1);
+  size_t inputs = 0;
+  for (size_t i : rows) {
+    if (!Takes(SweepRows()[i], fr.Config)) continue;
+    // The row's external inputs and outputs, counted on a diagram of its own.
+    TEngineCompare probe(kStep, 0, 2);
+    const int before = probe.Form.BlockList.Count();
+    SweepRows()[i].Build(probe, AddSignals(probe), Tag(i));
+    size_t own = 0;
+    for (int b = before; b < probe.Form.BlockList.Count(); ++b)
+      if (const model::TBlock* m = probe.Form.BlockList.Get(b); m->GenerateCode() != 0) own += std::max(m->NumInputs, m->NumOutputs);
+    if (inputs > 0 && inputs + own > limit) groups.emplace_back(), inputs = 0;
+    inputs += own;
+    groups.back().push_back(i);
+  }
+  return groups;
+}
+
+std::vector<TFrame> Frames(const std::vector<TConfig>& configs) {
+  std::vector<TFrame> l;
+  for (const TConfig& cfg : configs)
+    for (int mode : {0, 1, 2, 3}) l.push_back({"frame" + std::to_string(mode) + "_" + cfg.Name, mode, cfg});
+  return l;
+}
 
 class OptionSweepFrames : public ::testing::TestWithParam<TFrame> {};
 
-// All families in one file, in each frame mode: the standard-input and SIM-file programs are linked
-// whole, the plug-in frame compiled against the plug-in header. The plug-in takes at most 50
-// external inputs, so there the families go in as many files as that needs. (Frame mode 0, the
-// controller alone, is what every run above compiles.)
+// All families in one file in each frame mode (the plug-in: in as many files as its input limit
+// needs), in the default configuration and in floating point, at both optimisation levels.
 TEST_P(OptionSweepFrames, AllFamiliesCompileTogether) {
-  const TFrame& fr = GetParam();
-  if (!FullSweep() && fr.Name != "PluginFixed") GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
-  const auto& rows = SweepRows();
-  const size_t limit = fr.Mode == 3 ? 50 : rows.size() * 8;
-  for (size_t next = 0; next < rows.size();) {
-    TEngineCompare c(kStep, fr.Mode == 2 ? 1 : 0, 2);
-    if (fr.Fixed) c.SetFixedPoint(16, 16);
-    c.Config.Params.AsExample = fr.Mode;
-    const TSweepSignals s = AddSignals(c);
-    size_t inputs = 0;
-    for (; next < rows.size(); ++next) {
-      if (fr.Fixed && !rows[next].Fixed) continue;
-      // The row's external inputs, counted on a diagram of its own.
-      TEngineCompare probe(kStep, 0, 2);
-      const int before = probe.Form.BlockList.Count();
-      rows[next].Build(probe, AddSignals(probe), Tag(next));
-      size_t own = 0;  // inputs and outputs, each at most one external signal
-      for (int b = before; b < probe.Form.BlockList.Count(); ++b)
-        if (const model::TBlock* m = probe.Form.BlockList.Get(b); m->GenerateCode() != 0) own += std::max(m->NumInputs, m->NumOutputs);
-      if (inputs > 0 && inputs + own > limit) break;
-      inputs += own;
-      rows[next].Build(c, s, Tag(next));
-    }
-    std::string text;
-    ASSERT_EQ(c.Generate(text), 0) << text;
-    std::string log;
-    std::vector<std::string> extra = {"-O2"};
-    if (fr.Mode == 3) extra.insert(extra.end(), {"-c", "-I", std::string(VELIX_SOURCE_DIR) + "/include"});
-    EXPECT_TRUE(Compile(c.Dir / "ctrl.c", c.Dir / (fr.Mode == 3 ? "ctrl.o" : "ctrl"), log, c.Dir.Path.string(), extra))
-        << log;
-  }
+  for (const auto& group : FrameGroups(GetParam(), AllRows())) CompileInFrame(GetParam(), group);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OptionSweepFrames,
-                         ::testing::Values(TFrame{"StdIO", 1, false}, TFrame{"SimFiles", 2, false},
-                                           TFrame{"Plugin", 3, false}, TFrame{"StdIOFixed", 1, true},
-                                           TFrame{"PluginFixed", 3, true}),
+                         ::testing::ValuesIn(Frames({DefaultConfig(), DefaultConfig(""), FloatConfig(0, 1), FloatConfig(0, 2, "")})),
+                         [](const auto& info) { return info.param.Name; });
+
+class OptionSweepFramesFull : public ::testing::TestWithParam<TFrame> {};
+
+// Every family alone in a file of its own in each frame mode.
+TEST_P(OptionSweepFramesFull, EveryFamilyAloneCompiles) {
+  if (!FullSweep()) GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
+  for (const std::string& family : Families()) {
+    SCOPED_TRACE(family);
+    for (const auto& group : FrameGroups(GetParam(), RowsOf(family))) CompileInFrame(GetParam(), group);
+  }
+}
+
+std::vector<TConfig> FrameConfigs() {
+  std::vector<TConfig> l;
+  for (const std::string opt : {"-O2", ""}) {
+    l.push_back(DefaultConfig(opt));
+    for (int type : {2, 1, 0}) l.push_back(FloatConfig(0, type, opt));
+    for (const auto& [i, f] : {std::pair{4, 12}, std::pair{8, 8}, std::pair{16, 16}, std::pair{24, 8}})
+      for (int modus : {1, 9}) l.push_back(FixedConfig(0, i, f, modus, opt));
+  }
+  return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptionSweepFramesFull, ::testing::ValuesIn(Frames(FrameConfigs())),
                          [](const auto& info) { return info.param.Name; });
 
 }  // namespace
