@@ -478,6 +478,36 @@ TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
   }
 }
 
+// The files of a batch run's points: a signal output numbered by the point ("{#B}") and a table
+// output meet on one file at the second point. That point's run is refused at its start with a
+// message naming both writers, and the batch ends there, before its next point; the program
+// stays with its window. The first point's files stay as it wrote them.
+TEST_F(JobsSweep, TwoWritersOfOneBatchPointOnOneFileRefuseItAndEndTheBatch) {
+  Clean();
+  const pid_t pid = SpawnBatch(
+      System({.Table = true, .Output = "AUS{#B}.SIM", .OutputInterval = 1, .WriterFile = "AUS2.SIM", .BatchPoints = 5}));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(Until([&] { return fs::exists(BatchEnd()); })) << "the batch never ended\n" << ReadAll(dir / "err.txt");
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended with its batch run";
+  kill(pid, SIGTERM);
+  const std::string err = ReadAll(dir / "err.txt");
+  EXPECT_EQ(Wait(pid), 128 + SIGTERM) << err;
+  EXPECT_EQ(Count(err, "schreibt schon"), 1u) << err;
+  EXPECT_NE(err.find("Antwort"), std::string::npos) << err;
+  EXPECT_NE(err.find("Tabelle"), std::string::npos) << err;
+  // The second point's run did not start, and no point after it ran.
+  EXPECT_EQ(Runs(), 1);
+  EXPECT_FALSE(fs::exists(Work() / "AUS3.SIM"));
+  const std::string first = ReadAll(Work() / "AUS1.SIM"), table = ReadAll(Work() / "AUS2.SIM");
+  EXPECT_TRUE(WholeLines(first) && WholeLines(table));
+  // The table's file holds the table's lines of the first point only: cells set apart by tabs.
+  const std::vector<std::string> lines = Lines(table);
+  ASSERT_GE(lines.size(), 3u);
+  for (size_t k = 2; k < lines.size(); ++k) EXPECT_NE(lines[k].find('\t'), std::string::npos) << lines[k];
+  EXPECT_EQ(Count(table, "! Created by Batch run"), 1u) << table;
+}
+
 // ---- orders of the start switches -------------------------------------------------------------
 
 // Every order of start switches the README names, on a sound system: the first start switch is
