@@ -32,7 +32,11 @@
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/LineFile.h"
 #include "blocks/display/MessageList.h"
+#include "blocks/display/MultiPlot.h"
+#include "blocks/display/PlotPaint.h"
 #include "blocks/display/TabFileOutput.h"
+#include "blocks/display/TimePlot.h"
+#include "blocks/display/TimePlotPaint.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/static_logic/StateFiles.h"
 #include "blocks/static_logic/TabFileInput.h"
@@ -796,6 +800,36 @@ void DiagramPictureExportsWritten(const TNameSet& n) {
   EXPECT_EQ(back.Height(), 30);
 }
 
+// Picture exports of the plot windows (metafiles) into the set's folder under the set's name: the
+// time plot's legend names the signal's block, the curve plot's legend a curve of the set's name;
+// each save tells the letters its texts lost.
+void PlotMetafileExportsTellTheLetters(const TNameSet& n) {
+  TNamedSystem sys(n);
+  model::TBlock* gain = sys.Form.BlockList.Get(0);
+  model::TBlock* input = sys.Form.BlockList.Get(1);
+  auto* plot = static_cast<display::TZeitverlauf*>(
+      sys.Form.CreateBlock(display::TZeitverlauf::kTypeId, false, false, false, -1, false));
+  blocks::test::Wire(sys.Form, input, 1, gain, 1);
+  blocks::test::Wire(sys.Form, gain, 1, plot, 1);
+  blocks::test::SetRun(sys.Form, 0.1L, 10, 0);
+  ASSERT_TRUE(blocks::test::RunSystem(sys.Form, sys.Ui));
+  const size_t before = sys.Ui.Boxes().size();
+  const std::string timePlot = (sys.Folder / (std::string(n.File) + " Verlauf.wmf")).string();
+  ASSERT_TRUE(display::ExportTimePlotMetafile(*plot, timePlot));
+  ExpectOneWarning(sys.Ui, before, {{timePlot, LackingLetters({n.Name})}});
+
+  display::TMultiPlot curves(&sys.Form);
+  display::TMultiPlotCurve curve;
+  curve.Title = n.Folder;
+  for (int i = 0; i <= 20; ++i) curve.Times.push_back(0.1f * static_cast<float>(i)), curve.Values.push_back(0.5f);
+  curves.Curves.push_back(std::move(curve));
+  curves.ComputeRanges();
+  const size_t told = sys.Ui.Boxes().size();
+  const std::string curvePlot = (sys.Folder / (std::string(n.File) + " Kurven.wmf")).string();
+  ASSERT_TRUE(display::ExportMultiPlotMetafile(curves, curvePlot));
+  ExpectOneWarning(sys.Ui, told, {{curvePlot, LackingLetters({n.Folder})}});
+}
+
 // ---- the table -------------------------------------------------------------------------------
 
 struct TWriterRow {
@@ -822,6 +856,7 @@ const TWriterRow kWriters[] = {
     {"BatchOutputFilesAndLog", BatchFilesAndLogKeepTheNames},
     {"TableOutputHeading", TableOutputHeadingNamesTheSignals},
     {"AnimationMessageListFiles", AnimationMessageListFiles},
+    {"PlotMetafileExports", PlotMetafileExportsTellTheLetters},
 };
 
 void PrintTo(const TWriterRow& row, std::ostream* os) { *os << row.Writer; }
