@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/FileKind.h"
+#include "platform/LostLetters.h"
 #include "platform/rtl/Cp1252.h"
 
 namespace velix {
@@ -99,7 +100,7 @@ void TWmfCanvas::UseFont() {
                               static_cast<int16_t>(((Font.Style & fsItalic) ? 1 : 0) |
                                                    ((Font.Style & fsUnderline) ? 0x100 : 0)),
                               static_cast<int16_t>((Font.Style & fsStrikeOut) ? 1 : 0), 0, 0};
-    std::string face = rtl::Utf8ToCp1252(Font.Name).substr(0, 31);
+    std::string face = rtl::Utf8ToCp1252(Font.Name, lacking_).substr(0, 31);
     face.push_back('\0');
     if (face.size() % 2) face.push_back('\0');
     for (size_t i = 0; i < face.size(); i += 2)
@@ -214,7 +215,7 @@ void TWmfCanvas::TextOut(int x, int y, std::string_view text) {
   FlushPath();
   UseFont();
   Record(kSetTextAlign, {static_cast<int16_t>(TextAlign)});
-  std::string bytes = rtl::Utf8ToCp1252(text);
+  std::string bytes = rtl::Utf8ToCp1252(text, lacking_);
   std::vector<int16_t> p{S(static_cast<int>(bytes.size()))};
   if (bytes.size() % 2) bytes.push_back('\0');
   for (size_t i = 0; i < bytes.size(); i += 2)
@@ -302,7 +303,7 @@ std::string TWmfCanvas::Bytes() {
   return bytes;
 }
 
-bool TWmfCanvas::SaveToFile(const std::string& fileName, int* error) {
+bool TWmfCanvas::SaveToFile(const std::string& fileName, TUiServices* messages, int* error) {
   if (IsNonRegularFile(fileName)) {  // never renamed over a device or a FIFO
     if (error) *error = EEXIST;
     return false;
@@ -325,6 +326,7 @@ bool TWmfCanvas::SaveToFile(const std::string& fileName, int* error) {
     if (!ok) ::unlink(temp.c_str());
   }
   if (error) *error = failure;
+  if (ok) ReportLostLetters(messages, fileName, lacking_);
   return ok;
 }
 

@@ -13,6 +13,8 @@
 
 namespace velix {
 
+class TUiServices;
+
 class TWmfCanvas : public TCanvas {
  public:
   // A picture of width x height logical units (one unit = one pixel at 96 dpi).
@@ -53,8 +55,11 @@ class TWmfCanvas : public TCanvas {
   std::string Bytes();
   // Writes Bytes() to a file under a temporary name and renames it over the old one, so a
   // failure leaves an existing file as it was; false (and the system's error number in
-  // `error`) when that fails.
-  bool SaveToFile(const std::string& fileName, int* error = nullptr);
+  // `error`) when that fails. A saved picture tells through `messages` the letters of its texts
+  // it holds as "?" (Windows-1252 lacks them), as every save of the system's code page does.
+  bool SaveToFile(const std::string& fileName, TUiServices* messages, int* error = nullptr);
+  // The letters of texts and font names drawn that Windows-1252 lacks (each once, UTF-8).
+  const std::string& Lacking() const { return lacking_; }
 
  private:
   void Record(uint16_t function, const std::vector<int16_t>& params);
@@ -78,6 +83,7 @@ class TWmfCanvas : public TCanvas {
   bool havePen_ = false, haveBrush_ = false, haveFont_ = false;
   TColor textColour_ = CLR_INVALID;
   std::vector<TPoint> path_;     // pending polyline
+  std::string lacking_;
 };
 
 }  // namespace velix

@@ -96,7 +96,7 @@ bool ExportMetafile(TMainForm& form, const std::string& fileName, const TFacePai
   canvas.Brush.Style = bsClear;
   canvas.Rectangle(0, 0, ov.Extent.Right, ov.Extent.Bottom);
   int failure = 0;
-  if (canvas.SaveToFile(fileName, &failure)) return true;
+  if (canvas.SaveToFile(fileName, form.Ui, &failure)) return true;
   error = SystemErrorText(failure);
   return false;
 }

@@ -93,7 +93,7 @@ void TBatchRun::OpenLog() {
   if (OnLogChanged) OnLogChanged();
 }
 
-void TBatchRun::RunPoint(int64_t i) {
+bool TBatchRun::RunPoint(int64_t i) {
   form_.BatchRunNumber = static_cast<int32_t>(i);
   form_.BatchRunText = "Lauf " + rtl::Format("%4d", {static_cast<int32_t>(i)}) + "/" + std::to_string(Plan.Total) + ":  ";
   form_.BatchValuesText.clear();
@@ -106,9 +106,10 @@ void TBatchRun::RunPoint(int64_t i) {
   });
   form_.BatchValuesText = TrimRightText(form_.BatchValuesText);
   if (OnValuesSet) OnValuesSet();
-  start_();
+  const bool started = start_();
   Log.push_back(form_.BatchRunText);
   if (OnLogChanged) OnLogChanged();
+  return started;
 }
 
 // The batch's flags for one sweep: a stop or fault of an earlier run is not its own, and its
@@ -123,9 +124,12 @@ void TBatchRun::RunAll() {
   if (!Plan.TotalFits()) return;
   TSweepFlags flags(form_);
   OpenLog();
-  // A stop from outside the batch window, or a point whose run met a fault (a file it could not
-  // write), ends the sweep before its next point.
-  for (int64_t i = 1; i <= Plan.Total && !Stopped && !form_.StudyMustEnd(); ++i) RunPoint(i);
+  // A stop from outside the batch window, a point whose run met a fault (a file it could not
+  // write) or one whose run was refused (its checks told why: another writer has one of its
+  // files, say) ends the sweep before its next point: the sweep's files are not those of every
+  // point.
+  for (int64_t i = 1; i <= Plan.Total && !Stopped && !form_.StudyMustEnd(); ++i)
+    if (!RunPoint(i)) break;
   Current = -1;
 }
 

@@ -66,10 +66,12 @@ class TBatchRun {
   // The first log line: the count of runs.
   std::string CountLine() const;
   void OpenLog();
-  // Point i: values into the blocks, run texts, one run, the log line.
-  void RunPoint(int64_t i);
+  // Point i: values into the blocks, run texts, one run, the log line; false when the run was
+  // refused by its checks (it did not start).
+  bool RunPoint(int64_t i);
   // Every point while not stopped (the log is opened anew); a stop from outside the batch
-  // window or a point's fault (TMainForm::StudyMustEnd) ends it before its next point.
+  // window, a point's fault (TMainForm::StudyMustEnd) or a point whose run was refused ends it
+  // before its next point.
   void RunAll();
   void SingleStep();
   void Stop();

@@ -2,6 +2,7 @@
 
 #include "blocks/display/LineFile.h"
 #include "foundation/FileClaims.h"
+#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "studies/EsState.h"
@@ -174,6 +175,8 @@ TOptOutcome TOptimisation::Run() {
     display_.Status("Optimierung abgebrochen.");
     return TOptOutcome::Failed;
   }
+  // Like every file of the system's code page, the protocol tells the letters it could not hold.
+  if (protocol) ReportLostLetters(form_.Ui, pars.ProtFilename, protocol->TakeLacking());
   if (completed && eval.ValuedRuns() == 0) {
     // Every individual got the failed run's Q: the "best" of them is no result.
     eval.RestoreOriginalValues(original);

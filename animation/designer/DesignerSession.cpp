@@ -5,8 +5,9 @@
 #include "animation/PropertyChecks.h"
 #include "platform/LostLetters.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
 
-#include <fstream>
+#include <filesystem>
 
 namespace velix::anx {
 
@@ -101,10 +102,11 @@ std::string TDesignerSession::PictureFileText(std::string* lacking) {
 
 bool TDesignerSession::SaveTo(const std::string& path, TUiServices& ui) {
   std::string lacking;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << PictureFileText(&lacking);
-  out.close();
-  if (!out) {
+  // Written beside the file and put in its place at the end: a save that fails keeps the
+  // previous picture file whole.
+  rtl::TTextWriter out{std::filesystem::path(path)};
+  out.WriteBytes(PictureFileText(&lacking));
+  if (!out.Commit()) {
     ui.MessageBox("Fehler beim Speichern der Datei!", "ANX", MB_OK | MB_ICONERROR);
     return false;
   }

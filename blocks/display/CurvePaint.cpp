@@ -4,6 +4,7 @@
 
 #include "blocks/display/PlotPaint.h"
 #include "platform/WmfWriter.h"
+#include "shell/MainForm.h"
 #include "platform/rtl/Format.h"
 
 namespace velix::display {
@@ -172,7 +173,7 @@ bool PlotReadOut(const TPlotScales& s, TCanvas& canvas, const TRect& rect, int x
 bool ExportMultiPlotMetafile(TMultiPlot& b, const std::string& fileName, int* error) {
   TWmfCanvas wmf(1600, 1200);
   DrawMultiPlot(b, wmf, {0, 0, 1600, 1200}, TPlotTarget::Metafile, -1);
-  return wmf.SaveToFile(fileName, error);
+  return wmf.SaveToFile(fileName, b.Owner() ? b.Owner()->Ui : nullptr, error);
 }
 
 }  // namespace velix::display

@@ -215,7 +215,7 @@ bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName, in
   TWmfCanvas wmf(1200, 900);
   TTimePlotPainter painter(block);
   painter.PrintPaint(wmf, {0, 0, 1200, 900}, TPlotTarget::Metafile, true);
-  return wmf.SaveToFile(fileName, error);
+  return wmf.SaveToFile(fileName, block.Owner() ? block.Owner()->Ui : nullptr, error);
 }
 
 }  // namespace velix::display

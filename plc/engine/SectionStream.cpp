@@ -1,12 +1,14 @@
 #include "plc/engine/SectionStream.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/PlcTypes.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::plc {
 
@@ -139,12 +141,12 @@ void TExtStringStream::LoadFromFile(const std::string& path) {
 
 void TExtStringStream::SaveToFile(const std::string& path) {
   Pos = 0;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) throw std::runtime_error("Datei " + path + " kann nicht erstellt werden");
-  out.write(Data.data(), static_cast<std::streamsize>(Data.size()));
-  // The buffered bytes reach the file only when it is closed: a full disk shows there.
-  out.close();
-  if (!out) throw std::runtime_error("Datei " + path + " kann nicht geschrieben werden");
+  // Written beside the file and put in its place only when every byte is on the disk: a save
+  // that fails (a full disk, a file-size limit) keeps the previous file whole.
+  rtl::TTextWriter out{std::filesystem::path(path)};
+  if (!out.IsOpen()) throw std::runtime_error("Datei " + path + " kann nicht erstellt werden");
+  out.WriteBytes(Data);
+  if (!out.Commit()) throw std::runtime_error("Datei " + path + " kann nicht geschrieben werden");
 }
 
 void TExtStringStream::Write(std::string_view bytes) {

@@ -701,9 +701,9 @@ bool TMainWindow::RunSimulation() {
   emit RunEnded();
   UpdateControls();
   // Unattended, or told to end after the run: a refused or faulty run ends the program too,
-  // with its status. A run of a study is one of many: the study judges its runs and ends the
-  // job with its own outcome.
-  const bool ownJob = !f.StudyRunning;
+  // with its status. A run of a study (an optimisation, a batch run) is one of many: the study
+  // judges its runs and ends the job with its own outcome; a batch run's window stays.
+  const bool ownJob = !f.StudyRunning && !f.BatchRunActive;
   if (quitAfterRun_ || ((options_.Unattended || f.CloseAfterRun) && ownJob && end != shell::TRunEnd::Completed)) {
     const int asked = quitAfterRun_ ? quitStatus_ : 0;
     quitAfterRun_ = false;

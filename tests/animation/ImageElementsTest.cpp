@@ -186,7 +186,7 @@ TEST_F(ImageElements, MetafileIsReadAtEveryRepaintAndStretched) {
   w.Pen.Color = clRed;
   w.Rectangle(0, 0, 50, 50);
   const std::string file = (Dir / "bild.wmf").string();
-  ASSERT_TRUE(w.SaveToFile(file));
+  ASSERT_TRUE(w.SaveToFile(file, nullptr));
   TWMFGraph g(P, P.Values);
   g.File = file;
   g.W = "200";

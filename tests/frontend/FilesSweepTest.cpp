@@ -24,6 +24,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -35,18 +36,33 @@
 #include <vector>
 
 #include "blocks/display/FileOutput.h"
+#include "blocks/display/MessageBlock.h"
 #include "blocks/display/MessageList.h"
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/Generator.h"
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+#include "animation/designer/DesignerSession.h"
+#include "codegen/GenerateCommand.h"
 #include "codegen/TextFiles.h"
+#include "foundation/DataFiles.h"
+#include "foundation/RunTimeErrors.h"
+#include "plc/editor/AwlEditor.h"
 #include "platform/Canvas.h"
 #include "shell/DocumentExport.h"
+#include "shell/EditCommands.h"
 #include "shell/PictureExport.h"
 #include "shell/RevisionFile.h"
+#include "shell/RunEnvironment.h"
+#include "shell/SuperblockGroup.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/static_logic/StateFiles.h"
+#include "tests/codegen/CodegenFixture.h"
 #include "tests/frontend/DiagramBuild.h"
 #include "tests/frontend/ProgramFixture.h"
+#include "tests/plc/PlcTestSupport.h"
+#include "tests/plc_editor/HeadlessView.h"
 
 namespace velix::frontend::test {
 namespace {
@@ -150,7 +166,21 @@ struct TRow {
   std::string Shell = "";       // put before the program (a file-size limit)
   bool Held = false;            // another program holds GLEICH.TXT during the job
   bool Full = false;            // only in the full sweep
+  std::function<void(TMainForm&)> More = nullptr;  // the system changed further
 };
+
+// A message block on a fast pulse train across the system's logic levels: the message log gets
+// a line every step.
+void SendMessages(TMainForm& f) {
+  auto* pulses = AddBlock<blocks::TGenerator>(f, blocks::TGenerator::kTypeId, "Takt", 40);
+  pulses->SignalType = blocks::TGenerator::kPulse;
+  pulses->Amplitude = 2 * f.LogicThreshold + 1;
+  pulses->TWidth = f.StepSize, pulses->TPeriod = 2 * f.StepSize;
+  auto* message = AddBlock<display::TVeMessage>(f, display::TVeMessage::kTypeId, "Meldung", 160);
+  message->OnMessage = "Takt an";
+  message->OffMessage = "Takt aus";
+  Wire(f, pulses, message);
+}
 
 class FilesSweep : public ProgramTest {
  protected:
@@ -173,7 +203,7 @@ class FilesSweep : public ProgramTest {
       std::ofstream(work / "DATEI.TXT", std::ios::binary) << kOld;
       fs::create_symlink("GLEICH.TXT", work / "LINK.TXT");
       fs::create_hard_link(work / "GLEICH.TXT", work / "HARD.TXT");
-      ASSERT_TRUE(WriteSystem(folder / "sys.bsy", rows[i].Names, work)) << rows[i].Name;
+      ASSERT_TRUE(WriteSystem(folder / "sys.bsy", rows[i].Names, work, rows[i].More)) << rows[i].Name;
       if (rows[i].Held) {
         // Another run holds the file the way this program's runs hold theirs.
         const int fd = ::open((work / "GLEICH.TXT").c_str(), O_RDONLY | O_CLOEXEC);
@@ -311,6 +341,8 @@ TEST_F(FilesSweep, EveryWriterAgainstAnotherProgramFoldersAndLimits) {
   rows.push_back({"state output, file-size limit", {{W::Z, "{W}/AUS.INI"}}, "/S /C", 2, {"Zustand"}, "ulimit -f 0; "});
   rows.push_back({"protocol, file-size limit", {{W::P, "{W}/AUS.DAT"}}, "/O /C", 2, {"Die Protokolldatei"},
                   "ulimit -f 0; "});
+  rows.push_back({"message log, file-size limit", {{W::M, "{W}/AUS.LOG"}}, "/S /C", 2,
+                  {"Meldungsdatei", "kann nicht geschrieben werden"}, "ulimit -f 0; ", false, false, SendMessages});
   // Every writer on a file of its own: the claims refuse nothing that is sound.
   const std::vector<std::pair<W, std::string>> own = {{W::S, "{W}/A.SIM"}, {W::S2, "{W}/B.SIM"}, {W::T, "{W}/C.TXT"},
                                                       {W::T2, "{W}/D.TXT"}, {W::Z, "{W}/E.INI"}, {W::Z2, "{W}/F.INI"},
@@ -401,10 +433,16 @@ TEST_F(FilesSweep, ASecondProgramInTheSameFolderIsRefusedAtOnce) {
   EXPECT_FALSE(fs::exists(work / "ZWEI.DAT"));
 }
 
+// The designer of a picture, without a window.
+struct TQuietDesignerView : anx::TDesignerView {
+  void PostSelectErrorCell() override {}
+};
+
 // The writers that a run does not use, each given a name, from a form of a constant into a file
 // output: the system file, the documentation, the saved message list, the generated C, header
-// and parameter files (one writer for all three), the picture exports (bitmap and metafile) and
-// the revision file. Each one's failures: a missing folder, a path through a regular file, a
+// and parameter files (one writer for all three), the picture exports (bitmap and metafile), the
+// revision file, the copy file, the superblock file, a plot's data file, the soft-PLC program and
+// the animation picture file. Each one's failures: a missing folder, a path through a regular file, a
 // file-size limit (in a child process, the limit's signal ignored as the program does) over an
 // existing file. Each reports the failure, makes no folder, leaves the existing file as it was
 // and leaves no other file behind.
@@ -455,6 +493,53 @@ TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
          text.insert(text.end(), lines.begin(), lines.end());
          return shell::WriteRevisionFile(p, text, error);
        }},
+      {"copy file",
+       [&](const std::string& p) {
+         auto f = form();
+         for (int32_t i = 0; i < f->BlockList.Count(); ++i) f->BlockList.Get(i)->Selected = true;
+         return shell::CopySelection(*f, p);
+       }},
+      {"superblock file",
+       [&](const std::string& p) {
+         auto f = form();
+         for (int32_t i = 0; i < f->BlockList.Count(); ++i) f->BlockList.Get(i)->Selected = true;
+         return shell::GroupToSuperblock(*f, p);
+       }},
+      {"plot data file",
+       [](const std::string& p) {
+         TSingleList times, values;
+         for (int i = 0; i < 200; ++i) times.AddValue(0.01f * static_cast<float>(i)), values.AddValue(1.5f);
+         TProjectInfo info;
+         try {
+           WriteSimFile(p, times, values, info);
+           return true;
+         } catch (const EInOutError&) {
+           return false;
+         }
+       }},
+      {"PLC program",
+       [&](const std::string& p) {
+         plc::editor::test::HeadlessView view;
+         plc::editor::TAWLEditor editor{view, "/opt/velix/RELVO.so", (dir / "plc").string(),
+                                        plc::test::StandingWatchdog()};
+         view.text = "PROGRAM P\n";
+         for (const std::string& l : lines) view.text += "  (* " + l + " *)\n";
+         view.text += "END_PROGRAM";
+         view.fileNames = {p};
+         return editor.SaveAs();
+       }},
+      {"animation picture file",
+       [](const std::string& p) {
+         anx::TPicture picture;
+         if (!anx::ReadPictureFile(picture, ReadAll(std::string(VELIX_TEST_DATA) + "/animation/golden.anx")))
+           return false;
+         TScriptedUiServices ui;
+         TQuietDesignerView view;
+         anx::TDesignerCore core(picture, ui, view);
+         anx::TDesignerSession session(core);
+         session.Open(0, 0, picture.Settings.Width, picture.Settings.Height);
+         return session.SaveTo(p, ui);
+       }},
   };
   for (const auto& [name, write] : writers) {
     SCOPED_TRACE(name);
@@ -488,6 +573,58 @@ TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
     for (const auto& e : fs::directory_iterator(folder)) after.push_back(e.path().filename().string());
     std::sort(after.begin(), after.end());
     EXPECT_EQ(after, (std::vector<std::string>{"ALT.BSY", "DATEI.TXT"}));
+  }
+}
+
+// The generated C file, header and parameter file are one writer's three files: two of them
+// under one name (the same name, another spelling of the path, a hard or a symbolic link to the
+// other's existing file) are refused before any of them is written, the error naming both; the
+// existing file stays as it was and no file is added.
+TEST_F(FilesSweep, GeneratedFilesUnderOneNameAreRefusedBeforeWriting) {
+  struct TCase {
+    const char* Name;
+    std::string Header, Parameter;  // relative to the generator's folder
+    const char* Says;
+  };
+  const TCase cases[] = {
+      {"header under the C file's name", "ctrl.c", "ctrl.par", "(C-Datei, Headerdatei)"},
+      {"parameter file under the C file's name", "ctrl.h", "ctrl.c", "(C-Datei, Parameterdatei)"},
+      {"parameter file under the header's name", "ctrl.h", "ctrl.h", "(Headerdatei, Parameterdatei)"},
+      {"header in another spelling of the C file's path", "sub/../ctrl.c", "ctrl.par", "(C-Datei, Headerdatei)"},
+      {"header through a hard link to the C file", "hard.c", "ctrl.par", "(C-Datei, Headerdatei)"},
+      {"parameter file through a symbolic link to the C file", "ctrl.h", "link.c", "(C-Datei, Parameterdatei)"},
+  };
+  static const codegen::TEmitterTable emitters = codegen::test::TestEmitters();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    codegen::test::TChain chain(1.5L);
+    const fs::path folder = chain.Dir.Path;
+    fs::create_directories(folder / "sub");
+    std::ofstream(folder / "ctrl.c", std::ios::binary) << kOld;
+    fs::create_hard_link(folder / "ctrl.c", folder / "hard.c");
+    fs::create_symlink("ctrl.c", folder / "link.c");
+    std::vector<std::string> before;
+    for (const auto& e : fs::directory_iterator(folder)) before.push_back(e.path().filename().string());
+    std::sort(before.begin(), before.end());
+    chain.Config.Params.ConstFileName = (folder / c.Header).string();
+    chain.Config.Params.ParameterFileName = (folder / c.Parameter).string();
+    chain.Form.CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>(chain.Config);
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    std::string error;
+    codegen::TGenerateHooks hooks;
+    hooks.Show = [&error](codegen::TCodeGenerator& g) {
+      g.Generate();
+      error = g.ErrorText();
+    };
+    EXPECT_EQ(codegen::GenerateCCode(chain.Form, ui, env, emitters, codegen::test::FixedStamp(), hooks), 9) << error;
+    EXPECT_NE(error.find(c.Says), std::string::npos) << error;
+    EXPECT_EQ(ReadAll(folder / "ctrl.c"), kOld);
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(folder)) after.push_back(e.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    EXPECT_TRUE(fs::is_symlink(folder / "link.c"));
   }
 }
 

@@ -7,10 +7,11 @@
 // one message of a failure, and that the job ended promptly. Promptness is counted, not timed:
 // a run counter (a table output that appends a heading line at each run's start) is read while
 // the program is held by SIGSTOP at the moment the stop is sent, and afterwards at most the run
-// that was going on may have been added. Stopped files hold whole lines. Batch runs, which
-// only their window starts, are held to the same end by the studies' own test
-// (StopCommandAndFileFaultEndTheStudyBeforeItsNextRun). VELIX_FULL_SWEEP=1 runs every row; the
-// suite runs the rows of the mended faults and one row per stop, per writer and per job kind.
+// that was going on may have been added. Stopped files hold whole lines. Batch runs, which only
+// their window starts, run in the program as its main builds it with a user who starts the
+// batch from its window (tests/frontend/batchjob/BatchJobProgram.cpp). VELIX_FULL_SWEEP=1 runs
+// every row; the suite runs the rows of the mended faults and one row per stop, per writer and
+// per job kind.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -102,15 +103,26 @@ class JobsSweep : public ProgramTest {
     fs::remove_all(Work());
     fs::create_directories(Work());
     fs::remove(dir / "err.txt");
+    fs::remove(BatchEnd());
   }
 
   // The program on `system` with `switches`, `shell` before it; its pid (the shell execs it).
   pid_t Spawn(const std::string& system, const std::string& switches, const std::string& shell = {}) {
+    return SpawnCommand(shell, "'" VELIX_BINARY_DIR "/RTVelix' '" + system + "' " + switches);
+  }
+
+  // The program on `system` with a user who starts its batch run from the batch window
+  // (tests/frontend/batchjob/BatchJobProgram.cpp); "BATCH.END" tells when the sweep is over.
+  pid_t SpawnBatch(const std::string& system, const std::string& shell = {}) {
+    return SpawnCommand(shell, "'" VELIX_BINARY_DIR "/velix_batch_job' '" + system + "'");
+  }
+  fs::path BatchEnd() const { return dir / "BATCH.END"; }
+
+  pid_t SpawnCommand(const std::string& shell, const std::string& program) {
     const std::string command = shell + "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY" +
                                 " -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + (dir / "config").string() +
                                 "' XDG_RUNTIME_DIR='" + (dir / "run").string() + "' VELIX_CONTROL_SOCKET='" +
-                                Socket().string() + "' '" VELIX_BINARY_DIR "/RTVelix' '" + system + "' " + switches +
-                                " 2>err.txt >/dev/null";
+                                Socket().string() + "' " + program + " 2>err.txt >/dev/null";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -174,6 +186,24 @@ class JobsSweep : public ProgramTest {
     return pid;
   }
 
+  // The socket's stop command sent while the program is held (it reads it once it goes on); the
+  // connection, whose answer AnswerOf reads.
+  int SendStop() {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::snprintf(a.sun_path, sizeof a.sun_path, "%s", Socket().c_str());
+    EXPECT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    EXPECT_EQ(send(fd, "WM 0x7F0C\n", 10, MSG_NOSIGNAL), 10);
+    return fd;
+  }
+  static std::string AnswerOf(int fd) {
+    std::string answer;
+    for (char c = 0; read(fd, &c, 1) == 1 && c != '\n';) answer += c;
+    close(fd);
+    return answer;
+  }
+
   // The job is under way: a few runs of a study, a few steps of a run.
   bool UnderWay(TKind kind) {
     return Until([&] { return IsStudy(kind) ? Runs() >= 3 : Lines(Output()).size() >= 5; });
@@ -231,13 +261,7 @@ TEST_F(JobsSweep, EveryStopEndsEveryJobKindPromptly) {
         Freeze(pid);
         int fd = -1;
         if (stop.Stop == TStop::SocketStop) {
-          // Sent while the program is held: it reads it once it goes on.
-          fd = socket(AF_UNIX, SOCK_STREAM, 0);
-          sockaddr_un a{};
-          a.sun_family = AF_UNIX;
-          std::snprintf(a.sun_path, sizeof a.sun_path, "%s", Socket().c_str());
-          ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
-          ASSERT_EQ(send(fd, "WM 0x7F0C\n", 10, MSG_NOSIGNAL), 10);
+          fd = SendStop();
           // The command is answered in the run going on and carried out after its answer,
           // which may fall into the next run; held between two runs, the answer itself comes in
           // the next one, and the command may then fall into the one after it.
@@ -248,10 +272,7 @@ TEST_F(JobsSweep, EveryStopEndsEveryJobKindPromptly) {
         runsAtStop = Runs();
         Thaw(pid);
         if (fd >= 0) {
-          std::string answer;
-          for (char c = 0; read(fd, &c, 1) == 1 && c != '\n';) answer += c;
-          close(fd);
-          EXPECT_EQ(answer, "OK");
+          EXPECT_EQ(AnswerOf(fd), "OK");
           if (!ByClose(kind.Kind)) {
             // Stopped, the program stays for outside programs: a stop now finds no run.
             EXPECT_TRUE(Until([&] { return Command("WM 0x7F0C") == "ERR disabled"; }));
@@ -362,6 +383,129 @@ TEST_F(JobsSweep, EveryWriteFailureEndsEveryJobKindWithStatusTwo) {
       }
     }
   }
+}
+
+// ---- batch runs -------------------------------------------------------------------------------
+
+// A batch run, started from its window in the program as its main builds it, under every stop
+// and every write failure of every writer its runs have. A signal ends the program with its
+// status once the run it met has ended; every other end leaves the program with its batch window
+// (the README's "the program stays"), which the test then ends by SIGTERM (143). Either way no
+// run starts after the one the stop or the failure met, and the window logged every run it ran.
+TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
+  // The batch window's log: the count line, a blank line, a line per run.
+  const auto logged = [this] { return std::atoi(ReadAll(BatchEnd()).c_str()) - 2; };
+  const auto stays = [](pid_t pid) {
+    int status = 0;
+    return waitpid(pid, &status, WNOHANG) == 0;
+  };
+  for (const TStopInfo& stop : kStops) {
+    if (stop.Stop == TStop::Int && !FullSweep()) continue;
+    SCOPED_TRACE(std::string("batch run x ") + stop.Name);
+    Clean();
+    const bool block = stop.Stop == TStop::StopBlock;
+    const pid_t pid = SpawnBatch(System({.Offline = true, .Cancel = block, .BatchPoints = block ? 3 : 200}));
+    ASSERT_GT(pid, 0);
+    int runsAtStop = -1, extraRuns = 0;
+    if (!block) {
+      ASSERT_TRUE(Until([&] { return Runs() >= 3; })) << ReadAll(dir / "err.txt");
+      Freeze(pid);
+      int fd = -1;
+      if (stop.Stop == TStop::SocketStop) {
+        fd = SendStop();
+        extraRuns = 2;  // answered in a run and carried out after its answer, as in a study
+      } else {
+        kill(pid, stop.Stop == TStop::Term ? SIGTERM : SIGINT);
+      }
+      runsAtStop = Runs();
+      Thaw(pid);
+      if (fd >= 0) {
+        EXPECT_EQ(AnswerOf(fd), "OK");
+      }
+    }
+    const bool bySignal = stop.Stop == TStop::Term || stop.Stop == TStop::Int;
+    if (!bySignal) {
+      ASSERT_TRUE(Until([&] { return fs::exists(BatchEnd()); })) << "the batch never ended\n" << ReadAll(dir / "err.txt");
+      EXPECT_TRUE(stays(pid)) << "the program ended with its batch run";
+      kill(pid, SIGTERM);
+    }
+    const std::string err = ReadAll(dir / "err.txt");
+    EXPECT_EQ(Wait(pid), bySignal ? ExpectedStatus(TKind::Run, stop.Stop) : 128 + SIGTERM) << err;
+    const std::string output = Output(), offline = ReadAll(Work() / "OFF.SIM");
+    EXPECT_TRUE(WholeLines(output) && WholeLines(offline) && WholeLines(ReadAll(Work() / "RUNS.TXT")));
+    EXPECT_EQ(offline, output);
+    EXPECT_EQ(logged(), Runs());
+    if (block) {
+      // Every run ended at the stop block, and the batch went on to its last point.
+      EXPECT_EQ(Runs(), 3);
+      EXPECT_NEAR(static_cast<double>(LastTime(output)), static_cast<double>(kCancelTime), 1e-9);
+    } else {
+      EXPECT_GE(runsAtStop, 3);
+      EXPECT_LE(Runs(), runsAtStop + 1 + extraRuns);
+      EXPECT_LT(Runs(), 200);
+    }
+  }
+  for (const TWriterInfo& writer : kWriters) {
+    if (writer.Writer == TWriter::Protocol) continue;  // the optimisation's alone
+    if ((writer.Writer == TWriter::Log || writer.Writer == TWriter::State) && !FullSweep()) continue;
+    SCOPED_TRACE(std::string("batch run x ") + writer.Name);
+    Clean();
+    TJobSystem s{.Table = writer.Writer == TWriter::Table,
+                 .Log = writer.Writer == TWriter::Log,
+                 .State = writer.Writer == TWriter::State,
+                 .BatchPoints = 10};
+    if (writer.Writer != TWriter::Signal) s.OutputInterval = writer.Writer == TWriter::State ? 1e9L : 1;
+    const pid_t pid = SpawnBatch(System(s), writer.Shell);
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(Until([&] { return fs::exists(BatchEnd()); })) << "the batch never ended\n" << ReadAll(dir / "err.txt");
+    EXPECT_TRUE(stays(pid)) << "the program ended with its batch run";
+    kill(pid, SIGTERM);
+    const std::string err = ReadAll(dir / "err.txt");
+    EXPECT_EQ(Wait(pid), 128 + SIGTERM) << err;
+    EXPECT_EQ(Count(err, writer.Says), 1u) << "reported once\n" << err;
+    EXPECT_EQ(Count(err, "kann nicht geschrieben werden"), 1u) << err;
+    EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
+    const char* cut = writer.Writer == TWriter::Signal  ? "PT1FIT.SIM"
+                      : writer.Writer == TWriter::Table ? "TAB.TXT"
+                      : writer.Writer == TWriter::Log   ? "LOG.TXT"
+                                                        : "RUNS.TXT";
+    const std::string text = ReadAll(Work() / cut);
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(WholeLines(text)) << cut;
+    // The failing run was the batch's last.
+    EXPECT_EQ(Runs(), 1);
+    EXPECT_EQ(logged(), 1);
+  }
+}
+
+// The files of a batch run's points: a signal output numbered by the point ("{#B}") and a table
+// output meet on one file at the second point. That point's run is refused at its start with a
+// message naming both writers, and the batch ends there, before its next point; the program
+// stays with its window. The first point's files stay as it wrote them.
+TEST_F(JobsSweep, TwoWritersOfOneBatchPointOnOneFileRefuseItAndEndTheBatch) {
+  Clean();
+  const pid_t pid = SpawnBatch(
+      System({.Table = true, .Output = "AUS{#B}.SIM", .OutputInterval = 1, .WriterFile = "AUS2.SIM", .BatchPoints = 5}));
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(Until([&] { return fs::exists(BatchEnd()); })) << "the batch never ended\n" << ReadAll(dir / "err.txt");
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended with its batch run";
+  kill(pid, SIGTERM);
+  const std::string err = ReadAll(dir / "err.txt");
+  EXPECT_EQ(Wait(pid), 128 + SIGTERM) << err;
+  EXPECT_EQ(Count(err, "schreibt schon"), 1u) << err;
+  EXPECT_NE(err.find("Antwort"), std::string::npos) << err;
+  EXPECT_NE(err.find("Tabelle"), std::string::npos) << err;
+  // The second point's run did not start, and no point after it ran.
+  EXPECT_EQ(Runs(), 1);
+  EXPECT_FALSE(fs::exists(Work() / "AUS3.SIM"));
+  const std::string first = ReadAll(Work() / "AUS1.SIM"), table = ReadAll(Work() / "AUS2.SIM");
+  EXPECT_TRUE(WholeLines(first) && WholeLines(table));
+  // The table's file holds the table's lines of the first point only: cells set apart by tabs.
+  const std::vector<std::string> lines = Lines(table);
+  ASSERT_GE(lines.size(), 3u);
+  for (size_t k = 2; k < lines.size(); ++k) EXPECT_NE(lines[k].find('\t'), std::string::npos) << lines[k];
+  EXPECT_EQ(Count(table, "! Created by Batch run"), 1u) << table;
 }
 
 // ---- orders of the start switches -------------------------------------------------------------

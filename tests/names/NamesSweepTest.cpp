@@ -18,20 +18,31 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "animation/Picture.h"
 #include "animation/PictureText.h"
+#include "animation/WindowEffects.h"
+#include "animation/elements/display/MsgListGraph.h"
 #include "animation/designer/DesignerSession.h"
 #include "blocks/display/FileOutput.h"
+#include "blocks/display/LineFile.h"
 #include "blocks/display/MessageList.h"
+#include "blocks/display/MultiPlot.h"
+#include "blocks/display/PlotPaint.h"
 #include "blocks/display/TabFileOutput.h"
+#include "blocks/display/TimePlot.h"
+#include "blocks/display/TimePlotPaint.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/static_logic/StateFiles.h"
 #include "blocks/static_logic/TabFileInput.h"
 #include "codegen/GenerateCommand.h"
 #include "foundation/CNames.h"
+#include "foundation/DataFileDialogs.h"
 #include "foundation/RtfReader.h"
 #include "plc/editor/AwlEditor.h"
 #include "plc/editor/EditorConfig.h"
@@ -141,20 +152,28 @@ TLostByFile ReadWarning(const std::string& text, const std::string& fileWord = "
   return lost;
 }
 
-// One save's word on lost letters: none at all when its files lost nothing (no box of any kind
-// since `from`), else exactly one warning naming each file with exactly the letters it lost.
-void ExpectOneWarning(const TScriptedUiServices& ui, size_t from, TLostByFile expected) {
-  std::erase_if(expected, [](const auto& file) { return file.second.empty(); });
+// The word on lost letters of saves one after another (a run's files each run): the boxes since
+// `from` are exactly one warning for each save whose files lost letters, in order, naming each
+// file with exactly the letters it lost; a save whose files lost nothing shows no box at all.
+void ExpectWarnings(const TScriptedUiServices& ui, size_t from, std::vector<TLostByFile> saves) {
+  for (TLostByFile& files : saves) std::erase_if(files, [](const auto& file) { return file.second.empty(); });
+  std::erase_if(saves, [](const TLostByFile& files) { return files.empty(); });
   const auto& boxes = ui.Boxes();
   ASSERT_GE(boxes.size(), from);
-  if (expected.empty()) {
-    EXPECT_EQ(boxes.size(), from) << boxes.back().Caption << ": " << boxes.back().Text;
-    return;
+  std::string shown;
+  for (size_t k = from; k < boxes.size(); ++k) shown += boxes[k].Caption + ": " + boxes[k].Text + "\n";
+  ASSERT_EQ(boxes.size(), from + saves.size()) << "one warning per save, boxes shown:\n" << shown;
+  for (size_t k = 0; k < saves.size(); ++k) {
+    const auto& box = boxes[from + k];
+    EXPECT_EQ(box.Caption, kLostLettersCaption);
+    EXPECT_EQ(box.Flags, MB_OK | MB_ICONWARNING);
+    EXPECT_EQ(ReadWarning(box.Text), saves[k]) << box.Text;
   }
-  ASSERT_EQ(boxes.size(), from + 1) << "one warning per save";
-  EXPECT_EQ(boxes.back().Caption, kLostLettersCaption);
-  EXPECT_EQ(boxes.back().Flags, MB_OK | MB_ICONWARNING);
-  EXPECT_EQ(ReadWarning(boxes.back().Text), expected) << boxes.back().Text;
+}
+
+// One save's word on lost letters.
+void ExpectOneWarning(const TScriptedUiServices& ui, size_t from, TLostByFile expected) {
+  ExpectWarnings(ui, from, {std::move(expected)});
 }
 
 // A folder of the set's name below a fresh temporary folder.
@@ -632,12 +651,17 @@ void OptimisationProtocolWritten(const TNameSet& n) {
   study.Form.OptControlPars.nGen = 10;
   studies::TOptObserver quiet;
   studies::TOptimisation opt(study.Form, study.Start(), quiet);
+  const size_t before = study.Ui.Boxes().size();
   ASSERT_EQ(opt.Run(), studies::TOptOutcome::Finished);
   EXPECT_EQ(ReadAll(study.Form.OptControlPars.ProtFilename).rfind("Generation:  10\r\n", 0), 0u);
+  // Its entries hold numbers and its own words only: it has no letter to lose, nor a word to say.
+  ExpectWarnings(study.Ui, before, {});
 }
 
 // Batch run of a system in the set's folder: the signal output's numbered files of the set's
 // name are written there, and the log names the system file and the block of the set's name.
+// Each file's head names the system file and the run's values with the block's name: each run
+// tells, when it ends, the letters its file lost.
 void BatchFilesAndLogKeepTheNames(const TNameSet& n) {
   TNamedStudy study(n);
   ASSERT_NE(study.Fit, nullptr);
@@ -649,6 +673,7 @@ void BatchFilesAndLogKeepTheNames(const TNameSet& n) {
   studies::TBatchPar& k = *study.Form.BatchParList.Get(0);
   k.Active = 1, k.LowerBound = 1, k.UpperBound = 1.5L, k.Step = 0.5L;
   study.Form.BatchRunActive = true;
+  const size_t before = study.Ui.Boxes().size();
   {
     studies::TBatchRun batch(study.Form, study.Start(), [] { return rtl::EncodeDate(2026, 12, 13); });
     batch.RunAll();
@@ -657,15 +682,101 @@ void BatchFilesAndLogKeepTheNames(const TNameSet& n) {
     EXPECT_NE(batch.Log[2].find("(" + std::string(n.Name) + ")"), std::string::npos) << batch.Log[2];
   }
   study.Form.BatchRunActive = false;
+  std::vector<TLostByFile> told;
   for (const char* k : {"1", "2"}) {
     const std::string file = (study.Folder / (std::string(n.Name) + " " + k + ".SIM")).string();
-    EXPECT_GT(ReadAll(file).size(), 100u) << file;
+    const std::string text = rtl::Cp1252ToUtf8(ReadAll(file));
+    EXPECT_GT(text.size(), 100u) << file;
+    EXPECT_NE(text.find(AsStored(study.Form.SystemFileName)), std::string::npos) << text.substr(0, 200);
+    EXPECT_NE(text.find("(" + AsStored(n.Name) + ")"), std::string::npos) << text.substr(0, 200);
+    told.push_back({{file, LackingLetters({study.Form.SystemFileName, n.Name})}});
   }
+  ExpectWarnings(study.Ui, before, told);
+}
+
+// Table output in the set's folder under the set's name, its inputs from blocks of the set's
+// names: the heading names them as the file's code page holds them, and the run's end tells
+// the letters the file lost, once.
+void TableOutputHeadingNamesTheSignals(const TNameSet& n) {
+  TNamedSystem sys(n);
+  model::TBlock* gain = sys.Form.BlockList.Get(0);
+  model::TBlock* input = sys.Form.BlockList.Get(1);
+  auto* tab = static_cast<display::TTabFileOutput*>(
+      sys.Form.CreateBlock(display::TTabFileOutput::kTypeId, false, false, false, -1, false));
+  ASSERT_TRUE(tab->SetDataInputCount(2));
+  blocks::test::Wire(sys.Form, input, 1, gain, 1);
+  blocks::test::Wire(sys.Form, gain, 1, tab, 1);
+  blocks::test::Wire(sys.Form, input, 1, tab, 2);
+  tab->FileName = (sys.Folder / (std::string(n.File) + ".txt")).string();
+  blocks::test::SetRun(sys.Form, 0.1L, 3, 0);
+  ASSERT_TRUE(blocks::test::RunSystem(sys.Form, sys.Ui));
+  const std::string file = display::HostFileName(tab->ResolveFileName());
+  ExpectOneWarning(sys.Ui, 0, {{file, LackingLetters({n.Name, n.File})}});
+  const std::string text = rtl::Cp1252ToUtf8(ReadAll(file));
+  const std::string heading = text.substr(0, text.find("\r\n"));
+  for (const char* name : {n.Name, n.File}) EXPECT_NE(heading.find(AsStored(name)), std::string::npos) << heading;
+}
+
+// The program's message services as a picture window hands them to its elements.
+struct TMessagesOnly : TDataFileDialogs {
+  explicit TMessagesOnly(TUiServices& ui) : Ui(ui) {}
+  bool ExecuteSave(std::string&, const std::string&) override { return false; }
+  bool ExecuteOpen(std::string&, const std::string&) override { return false; }
+  bool EditProjectInfo(TProjectInfo&) override { return false; }
+  TUiServices* Messages() override { return &Ui; }
+  TUiServices& Ui;
+};
+struct TPictureWindow : anx::TWindowEffects {
+  explicit TPictureWindow(TUiServices& ui) : Dialogs(ui) {}
+  void Repaint() override {}
+  bool IsVisible() const override { return false; }
+  bool IsMinimized() const override { return false; }
+  void ShowWindow() override {}
+  void HideWindow() override {}
+  void RestoreWindow() override {}
+  void BringToTopWithoutActivating() override {}
+  TDataFileDialogs* DataFileDialogs() override { return &Dialogs; }
+  TMessagesOnly Dialogs;
+};
+
+// Animation message list: its online file and its saved list in the set's folder under the
+// set's name, the message a text of the set's name. Both hold every message line as the file's
+// code page does; the run's end tells the letters the online file lost, the save those of the
+// saved list, once each.
+void AnimationMessageListFiles(const TNameSet& n) {
+  codegen::test::TTempDir dir;
+  const fs::path folder = NamedFolder(dir.Path, n);
+  const std::string online = (folder / (std::string(n.File) + ".txt")).string();
+  const std::string saved = (folder / (std::string(n.File) + " Liste.txt")).string();
+  TScriptedUiServices ui;
+  TPictureWindow window(ui);
+  anx::TPicture picture;
+  picture.Effects = &window;
+  auto& list = static_cast<anx::TMsgListGraph&>(picture.Add(std::make_unique<anx::TMsgListGraph>(picture, picture.Values)));
+  list.TimeMode = 0;
+  list.MsgText = n.Name;
+  list.SaveOnlineFile = online;
+  picture.Settings.InCount = 1;
+  long double in[1] = {-1}, out[1] = {};
+  picture.StartRun(0.5L, in, out);
+  for (const long double v : {1.0L, -1.0L, 2.0L}) {
+    in[0] = v;
+    picture.StepRun(0.5L, in, out);
+  }
+  EXPECT_TRUE(ui.Boxes().empty()) << "nothing is told while the run goes on";
+  picture.EndRun();
+  const TLetters lost = LackingLetters({n.Name});
+  ExpectOneWarning(ui, 0, {{online, lost}});
+  const std::string line = AsStored(n.Name) + "\r\n";
+  EXPECT_EQ(rtl::Cp1252ToUtf8(ReadAll(online)), line + line);
+  list.SaveMessagesTo(saved);
+  ExpectWarnings(ui, 0, {{{online, lost}}, {{saved, lost}}});
+  EXPECT_EQ(ReadAll(saved), ReadAll(online));
 }
 
 // Picture exports of the diagram (metafile and bitmap) into the set's folder under the set's
 // name: both files are made there; the bitmap reads back through the program's BMP reader at
-// the size it was written.
+// the size it was written; the metafile's save tells the letters its texts lost.
 void DiagramPictureExportsWritten(const TNameSet& n) {
   TNamedSystem sys(n);
   const std::string base = (sys.Folder / n.File).string();
@@ -678,12 +789,45 @@ void DiagramPictureExportsWritten(const TNameSet& n) {
   std::string error;
   ASSERT_TRUE(shell::ExportMetafile(sys.Form, base + ".WMF", face, error)) << error;
   EXPECT_GT(fs::file_size(base + ".WMF"), 100u);
+  // The metafile's texts are Windows-1252: the blocks' names under them lose the letters it
+  // lacks, and the export tells them.
+  ExpectOneWarning(sys.Ui, 0, {{base + ".WMF", LackingLetters({n.Name, n.File})}});
   TBitmap picture(40, 30, clSilver);
   ASSERT_TRUE(shell::SaveBitmapFile(base + ".bmp", picture, error)) << error;
   TBitmap back(1, 1, clWhite);
   ASSERT_TRUE(ReadBmp(base + ".bmp", back, &error)) << error;
   EXPECT_EQ(back.Width(), 40);
   EXPECT_EQ(back.Height(), 30);
+}
+
+// Picture exports of the plot windows (metafiles) into the set's folder under the set's name: the
+// time plot's legend names the signal's block, the curve plot's legend a curve of the set's name;
+// each save tells the letters its texts lost.
+void PlotMetafileExportsTellTheLetters(const TNameSet& n) {
+  TNamedSystem sys(n);
+  model::TBlock* gain = sys.Form.BlockList.Get(0);
+  model::TBlock* input = sys.Form.BlockList.Get(1);
+  auto* plot = static_cast<display::TZeitverlauf*>(
+      sys.Form.CreateBlock(display::TZeitverlauf::kTypeId, false, false, false, -1, false));
+  blocks::test::Wire(sys.Form, input, 1, gain, 1);
+  blocks::test::Wire(sys.Form, gain, 1, plot, 1);
+  blocks::test::SetRun(sys.Form, 0.1L, 10, 0);
+  ASSERT_TRUE(blocks::test::RunSystem(sys.Form, sys.Ui));
+  const size_t before = sys.Ui.Boxes().size();
+  const std::string timePlot = (sys.Folder / (std::string(n.File) + " Verlauf.wmf")).string();
+  ASSERT_TRUE(display::ExportTimePlotMetafile(*plot, timePlot));
+  ExpectOneWarning(sys.Ui, before, {{timePlot, LackingLetters({n.Name})}});
+
+  display::TMultiPlot curves(&sys.Form);
+  display::TMultiPlotCurve curve;
+  curve.Title = n.Folder;
+  for (int i = 0; i <= 20; ++i) curve.Times.push_back(0.1f * static_cast<float>(i)), curve.Values.push_back(0.5f);
+  curves.Curves.push_back(std::move(curve));
+  curves.ComputeRanges();
+  const size_t told = sys.Ui.Boxes().size();
+  const std::string curvePlot = (sys.Folder / (std::string(n.File) + " Kurven.wmf")).string();
+  ASSERT_TRUE(display::ExportMultiPlotMetafile(curves, curvePlot));
+  ExpectOneWarning(sys.Ui, told, {{curvePlot, LackingLetters({n.Folder})}});
 }
 
 // ---- the table -------------------------------------------------------------------------------
@@ -710,6 +854,9 @@ const TWriterRow kWriters[] = {
     {"RevisionFile", RevisionFileWritten},
     {"OptimisationProtocol", OptimisationProtocolWritten},
     {"BatchOutputFilesAndLog", BatchFilesAndLogKeepTheNames},
+    {"TableOutputHeading", TableOutputHeadingNamesTheSignals},
+    {"AnimationMessageListFiles", AnimationMessageListFiles},
+    {"PlotMetafileExports", PlotMetafileExportsTellTheLetters},
 };
 
 void PrintTo(const TWriterRow& row, std::ostream* os) { *os << row.Writer; }

@@ -11,6 +11,7 @@
 #include "foundation/DataFileDialogs.h"
 #include "foundation/FileServices.h"
 #include "foundation/FloatText.h"
+#include "platform/LostLetters.h"
 #include "animation/elements/display/TextBox.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 namespace velix::anx {
 
@@ -66,6 +68,12 @@ std::FILE* OpenOnlineMessageFile(const std::string& name) {
   std::FILE* file = ::fdopen(fd, "wb");
   if (file == nullptr) ::close(fd);
   return file;
+}
+
+// The program's message services, reached through the picture's window (none when headless).
+TUiServices* Messages(TPicture& picture) {
+  TDataFileDialogs* dialogs = picture.Effects ? picture.Effects->DataFileDialogs() : nullptr;
+  return dialogs ? dialogs->Messages() : nullptr;
 }
 
 }  // namespace
@@ -179,7 +187,7 @@ void TMsgListGraph::Step(long double time) {
   master.List().AddColor(line, static_cast<TColor>(MsgColor) & 0xFFFFFF);
   if (MsgBeep == 1 && SoundService() != nullptr) SoundService()->Beep();
   if (master.SaveFileOpen) {
-    const std::string bytes = rtl::Utf8ToCp1252(line) + "\r\n";
+    const std::string bytes = rtl::Utf8ToCp1252(line, master.saveFileLacking_) + "\r\n";
     std::fwrite(bytes.data(), 1, bytes.size(), master.SaveFile.get());
     std::fflush(master.SaveFile.get());
     std::clearerr(master.SaveFile.get());  // a failed write is swallowed, the next line tried again
@@ -203,6 +211,8 @@ void TMsgListGraph::InitSimulation() {
 
 void TMsgListGraph::EndSimulation() {
   TMsgListGraph& master = MasterAs<TMsgListGraph>();
+  // The run is the online file's one save: the letters it lost are told once, at its end.
+  if (master.SaveFile) ReportLostLetters(Messages(*Window), master.SaveOnlineFile, std::exchange(master.saveFileLacking_, {}));
   master.SaveFile.reset();
   master.PrintFile.reset();  // prints what was written
   master.SaveFileOpen = false;
@@ -210,14 +220,15 @@ void TMsgListGraph::EndSimulation() {
 }
 
 void TMsgListGraph::SaveMessagesTo(const std::string& file) {
-  std::string bytes;
+  std::string bytes, lacking;
   for (const TColorLine& l : MasterAs<TMsgListGraph>().List().Lines())
-    bytes += rtl::Utf8ToCp1252(l.Text) + "\r\n";
+    bytes += rtl::Utf8ToCp1252(l.Text, lacking) + "\r\n";
   // A file that cannot be created or written raises, as the plot data files do, so the user
   // learns that the messages were not saved; the previous file stays until the write is done.
   std::unique_ptr<rtl::TTextWriter> out = RewriteWithBackup(file, false);
   out->WriteBytes(bytes);
   CommitOrRaise(*out, file);
+  ReportLostLetters(Messages(*Window), file, lacking);
 }
 
 void TMsgListGraph::SaveMessages() {

@@ -60,6 +60,8 @@ class TMsgListGraph : public TGroupControlGraph {
   };
   std::unique_ptr<std::FILE, TFileCloser> SaveFile;
   std::unique_ptr<TTextPrintJob> PrintFile;
+  // The letters the online file got as "?" (Windows-1252 lacks them): told when the run ends.
+  std::string saveFileLacking_;
 };
 
 }  // namespace velix::anx

@@ -19,10 +19,13 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include "blocks/sources_dynamic/Lag.h"
@@ -506,13 +509,43 @@ TEST_F(StudyDialogs, BatchLogIsSavedThroughTheSaveDialogAndAFailureIsReported) {
 
   target = (dir / "lauf.txt").string();
   dialog.SaveButton->click();
-  TBatchRunDialog::AskLogFileName = saved;
   EXPECT_EQ(ui.Boxes().size(), boxes + 1);
   std::ifstream in(target, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), {});
   ASSERT_GE(text.size(), 2u);
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   EXPECT_NE(text.find("\r\n\r\nLauf    1/2:  K (Modell) =     1.0000"), std::string::npos) << text;
+
+  // A path through a regular file, and a file-size limit over an existing log: each reported, the
+  // existing file kept as it was, and no other file left behind.
+  const auto names = [this] {
+    std::set<std::string> all;
+    for (const auto& e : fs::directory_iterator(dir)) all.insert(e.path().filename().string());
+    return all;
+  };
+  std::ofstream(dir / "alt.txt", std::ios::binary) << "ALT\r\n";
+  const std::set<std::string> before = names();
+  target = (dir / "alt.txt" / "lauf.txt").string();
+  dialog.SaveButton->click();
+  EXPECT_EQ(ui.Boxes().size(), boxes + 2);
+  target = (dir / "alt.txt").string();
+  {
+    // The limit's signal ignored, as the program ignores it: the write fails instead.
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit was{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const rlimit low{64, was.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &low), 0);
+    dialog.SaveButton->click();
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, handler);
+  }
+  TBatchRunDialog::AskLogFileName = saved;
+  ASSERT_EQ(ui.Boxes().size(), boxes + 3) << "the file-size limit is reported";
+  EXPECT_EQ(ui.Boxes().back().Text, target + ":\nDie Datei konnte nicht geschrieben werden.");
+  std::ifstream old(target, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(old)), {}), "ALT\r\n");
+  EXPECT_EQ(names(), before);
 }
 
 // "&Protokoll speichern..." saves what the memo shows, in the program's single-byte text: the
