@@ -264,6 +264,12 @@ TSeparator::TSeparator(TPicture& window, TVariableValues& vars) : TGraph(window,
   RGBStroke = "255";
 }
 
+void TSeparator::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
+                                  bool withDefaults) {
+  TGraph::InitPropertyGrid(elements, properties, elementRow, withDefaults);
+  if (withDefaults) properties.SetCell(1, 1, "255");
+}
+
 TPlaceholderGraph::TPlaceholderGraph(TPicture& window, TVariableValues& vars,
                                      std::string keyword)
     : TGraph(window, vars) {

@@ -257,6 +257,9 @@ class TControlGraph : public TGraph {
 class TSeparator : public TGraph {
  public:
   TSeparator(TPicture& window, TVariableValues& vars);
+  // Its grid default colour is its red, the colour of its row in the designer's element list.
+  void InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
+                        bool withDefaults) override;
   bool IsDynamic() override { return false; }
 };
 

@@ -38,17 +38,15 @@ void TDesignerCore::InsertElement(std::unique_ptr<TGraph> element, int row) {
   TGraph& added = *element;
   Picture.Elements.insert(Picture.Elements.begin() + index, std::move(element));
   FillElementCells();
+  // A new element starts with the defaults its grid shows, not with its constructor's (an info
+  // text "Info" in Arial, black on white; a fill colour red and bound to no input; a new spin
+  // edit's format "%7.3g"; a key element in toggle mode): the grid is filled with them and taken
+  // over at once. A predefined animation's grid defaults are its frames and size.
   added.InitPropertyGrid(Elements, Properties, index + 1, true);
-  // An info text and a fill colour start with the defaults their grid shows ("Info" in Arial,
-  // black on white; red, bound to no input), which their own descriptions give a new one; every
-  // other element keeps what its constructor set (a predefined animation its frames and size),
-  // the row selection showing its own values over the defaults just written.
-  if (added.Keyword == "INFOTEXT" || added.Keyword == "FILLCOLOR") {
-    try {
-      added.TakeProperties(Elements, Properties, index + 1);
-    } catch (const std::exception&) {
-      // Their defaults pass their own checks (a test holds them to it).
-    }
+  try {
+    added.TakeProperties(Elements, Properties, index + 1);
+  } catch (const std::exception&) {
+    // Every element's defaults pass its own checks (a test holds them to it).
   }
   CurrentRow = index + 1;
   SelectElementCell(Elements.Col, index + 1);

@@ -312,41 +312,93 @@ TEST_F(DesignerFixture, ListButtonsFollowTheSelection) {
   EXPECT_FALSE(Core.Buttons().DownEnabled);
 }
 
-TEST_F(DesignerFixture, NewElementsKeepTheirConstructorValues) {
+TEST_F(DesignerFixture, NewElementsTakeTheirGridDefaults) {
   AddProbes(1);
-  EXPECT_EQ(Probe(0).X, "40");  // the constructor's, not the grid default "5"
-  EXPECT_EQ(Probe(0).Y, "60");
-  EXPECT_EQ(Core.Properties.Cell(1, 7), "40");
+  EXPECT_EQ(Probe(0).X, "5");  // the grid default, not the constructor's "40"
+  EXPECT_EQ(Probe(0).Y, "6");
+  EXPECT_EQ(Core.Properties.Cell(1, 7), "5");
 }
 
-// Every palette button adds the element its class constructs, a predefined animation with its
-// frames and size; an info text and a fill colour take the defaults their grid shows.
-TEST_F(DesignerFixture, PaletteButtonsAddTheElementAsConstructedOrWithItsGridDefaults) {
+namespace {
+
+// The value an element holds in the grid row labelled `label`, as its grid shows it.
+std::string ShownValue(TGraph& element, const std::string& label) {
+  TStringGrid elements, properties;
+  element.InitPropertyGrid(elements, properties, 1, false);
+  element.ShowProperties(elements, properties, 1);
+  for (int r = 1; r < properties.RowCount; ++r)
+    if (properties.Cell(0, r) == label) return properties.Cell(1, r);
+  return "(no row " + label + ")";
+}
+
+// A taken-over cell as the element shows it again: texts that pass a check are stored
+// upper-cased and reals shown in the shortest form, so "Pi/2" comes back as "PI/2" and "0.0" as "0".
+bool SameValue(const std::string& shown, const std::string& cell) {
+  if (shown.size() == cell.size() &&
+      std::equal(shown.begin(), shown.end(), cell.begin(), [](char a, char b) { return std::toupper(a) == std::toupper(b); }))
+    return true;
+  char* end1 = nullptr;
+  char* end2 = nullptr;
+  const double a = std::strtod(shown.c_str(), &end1), b = std::strtod(cell.c_str(), &end2);
+  return !shown.empty() && !cell.empty() && *end1 == 0 && *end2 == 0 && a == b;
+}
+
+}  // namespace
+
+// Every palette button adds its element with the defaults its grid is filled with, every row of
+// them taken over (none refused by the element's own checks, none left at the constructor's
+// value): the grid of the added element shows the defaults again.
+TEST_F(DesignerFixture, EveryPaletteElementStartsWithItsGridDefaults) {
+  int added = 0;
   for (const TPaletteEntry& entry : PaletteEntries()) {
-    SCOPED_TRACE(entry.Tag);
+    SCOPED_TRACE(std::to_string(entry.Tag) + " " + std::string(entry.Element));
     Picture.Elements.clear();
     Core.CurrentRow = 0;
     Core.RefillElementGrid();
     auto built = CreatePaletteElement(Picture, entry.Tag);
     if (!built || IsPlaceholderElement(*built)) continue;
-    const bool defaults = built->Keyword == "INFOTEXT" || built->Keyword == "FILLCOLOR";
-    TStringGrid elements, properties;
-    built->InitPropertyGrid(elements, properties, 1, defaults);
-    if (!defaults) built->ShowProperties(elements, properties, 1);
-    ASSERT_NO_THROW(built->TakeProperties(elements, properties, 1));
-    std::string expected;
-    built->WriteLine(expected);
+    TStringGrid elements, defaults;
+    built->InitPropertyGrid(elements, defaults, 1, true);
     Core.PaletteClick(entry.Tag);
     ASSERT_EQ(Count(), 1);
-    std::string added;
-    Picture.Elements[0]->WriteLine(added);
-    EXPECT_EQ(added, expected);
+    EXPECT_TRUE(Ui.Boxes().empty());
+    TGraph& element = *Picture.Elements[0];
+    for (int r = 1; r < defaults.RowCount; ++r)
+      EXPECT_PRED2(SameValue, ShownValue(element, defaults.Cell(0, r)), defaults.Cell(1, r)) << defaults.Cell(0, r);
+    ++added;
+  }
+  EXPECT_GT(added, 80);
+}
+
+// The defaults the Part describing an element gives a newly added one, where they differ from
+// what its constructor sets (an element read from a picture starts from the constructor's).
+TEST_F(DesignerFixture, AddedElementsShowTheDefaultsTheirDescriptionsGive) {
+  struct TRow {
+    int Tag;
+    const char* Label;
+    const char* Value;
+  } rows[] = {
+      {56, "RGBStroke", "0"},          {56, "RGBFill", "16777215"},     {56, "Font", "ARIAL"},
+      {56, "Caption", "Info"},         {57, "RGBOff", "255"},           {57, "Input", "-1"},
+      {52, "Input", "-1"},             {26, "y", "100"},                {26, "w", "100"},
+      {26, "h", "80"},                 {49, "RGBFill", "32768"},        {48, "RGBFill", "32768"},
+      {65, "ScaleAlign (0-3)", "1"},   {66, "w", "100"},                {66, "h", "6"},
+      {30, "Format", "%7.3g"},         {50, "ToggleMode (0/1)", "1"},   {79, "RGBFill", "16777215"},
+      {37, "RGBStroke", "255"},        {100, "w", "27"},                {100, "h", "92"},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(std::to_string(row.Tag) + " " + row.Label);
+    Picture.Elements.clear();
+    Core.CurrentRow = 0;
+    Core.RefillElementGrid();
+    Core.PaletteClick(row.Tag);
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(ShownValue(*Picture.Elements[0], row.Label), row.Value);
   }
 }
 
-// The values the element's own description gives a newly added one, where they differ from its
-// constructor's: an info text black on white in Arial, captioned "Info"; a fill colour red and
-// bound to no input; a predefined animation with its frames and size.
+// The info text, the fill colour and a predefined animation field by field: "Info" in Arial,
+// black on white; red and bound to no input; the animation with its frames, size and delay.
 TEST_F(DesignerFixture, AddedInfoTextFillColourAndAnimationShowTheirDescribedDefaults) {
   Core.PaletteClick(56);
   ASSERT_EQ(Count(), 1);
@@ -375,6 +427,11 @@ TEST_F(DesignerFixture, AddedInfoTextFillColourAndAnimationShowTheirDescribedDef
   EXPECT_EQ(agitator->W, "27");
   EXPECT_EQ(agitator->H, "92");
   EXPECT_EQ(agitator->Delay, "10");
+
+  Core.PaletteClick(kSeparatorTag);  // red, the colour of its row, with its line of equals signs
+  ASSERT_EQ(Count(), 4);
+  EXPECT_EQ(Picture.Elements[3]->RGBStroke, "255");
+  EXPECT_EQ(Picture.Elements[3]->Comment, std::string(35, '='));
 }
 
 TEST_F(DesignerFixture, TypedTabsAndLineEndsBecomeBlanks) {

@@ -131,8 +131,9 @@ TEST_F(DesignerFixture, MoveButtonsMoveConstantPositionsByOneOrTen) {
     bool Shift;
     int X, Y;
   };
-  const Case cases[] = {{TMoveDirection::Right, false, 41, 60}, {TMoveDirection::Down, true, 41, 70},
-                        {TMoveDirection::Left, true, 31, 70}, {TMoveDirection::Up, false, 31, 69}};
+  // The probes start at their grid defaults (5, 6).
+  const Case cases[] = {{TMoveDirection::Right, false, 6, 6}, {TMoveDirection::Down, true, 6, 16},
+                        {TMoveDirection::Left, true, -4, 16}, {TMoveDirection::Up, false, -4, 15}};
   for (const Case& c : cases) {
     Core.MoveSelection(c.Direction, c.Shift);
     EXPECT_EQ(Probe(0).X, std::to_string(c.X));
@@ -140,7 +141,7 @@ TEST_F(DesignerFixture, MoveButtonsMoveConstantPositionsByOneOrTen) {
     EXPECT_EQ(Core.Properties.Cell(1, 7), std::to_string(c.X));  // the active element's row
   }
   EXPECT_EQ(Probe(1).X, "I1");
-  EXPECT_EQ(Probe(2).X, "40");  // not selected
+  EXPECT_EQ(Probe(2).X, "5");  // not selected
 
   // A move that would push an edge out of 32 bits leaves the element where it is (the active
   // element's position is taken from the property grid first).

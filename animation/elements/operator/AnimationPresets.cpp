@@ -68,6 +68,12 @@ TPresetAnimation::TPresetAnimation(TPicture& window, TVariableValues& vars,
   Delay = std::to_string(preset.Delay);
 }
 
+void TPresetAnimation::InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
+                                        bool withDefaults) {
+  TBMPSequenceGraph::InitPropertyGrid(elements, properties, elementRow, withDefaults);
+  if (withDefaults) ShowProperties(elements, properties, elementRow);
+}
+
 void RegisterAnimationPresets() { RegisterAll(std::make_index_sequence<kPresetCount>{}); }
 
 }  // namespace velix::anx

@@ -21,6 +21,9 @@ std::span<const TAnimationPreset> AnimationPresets();
 class TPresetAnimation : public TBMPSequenceGraph {
  public:
   TPresetAnimation(TPicture& window, TVariableValues& vars, const TAnimationPreset& preset);
+  // Its grid defaults are the preset's frames, size and delay, so the designer adds it as such.
+  void InitPropertyGrid(TStringGrid& elements, TStringGrid& properties, int elementRow,
+                        bool withDefaults) override;
 };
 
 // Registers every preset by its class name.
