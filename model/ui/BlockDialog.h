@@ -17,7 +17,9 @@ class TBlock;
 
 namespace velix::ui {
 
-// OK takes a choice, flag or count only from a control the user changed (Untouched).
+// OK takes a choice, flag or count only from a control the user changed (Untouched): a subclass
+// whose OK writes one calls NoteFilled at the end of its constructor, once its controls show the
+// record.
 class TVeBlockDialog : public TRecordDialog {
  public:
   // The block is set before the form is built, as the form's creation reads it.

@@ -47,6 +47,12 @@ TEST_F(DialogFixture, AppliedFileSetsNamesListsAndPins) {
   EXPECT_EQ(block->NumInputs, 2);
   EXPECT_EQ(block->NumOutputs, 2);
   EXPECT_EQ(block->DebuggerActive, 0);
+  // Without a choice (the box untouched) a stored byte stays, also one the box cannot show.
+  block->DebuggerActive = 7;
+  block->ConfirmFuzzyDialog(std::nullopt);
+  EXPECT_EQ(block->DebuggerActive, 7);
+  block->ConfirmFuzzyDialog(true);
+  EXPECT_EQ(block->DebuggerActive, 1);
   EXPECT_TRUE(ui.Boxes().empty());
 }
 

@@ -17,11 +17,14 @@
 //              (7, -1, the value + 37; the full sweep adds 2), read back by a new block: an
 //              untouched OK writes that record back byte for byte and is not refused (where a
 //              stored value cannot run, the run refuses it). A stored value that brings up
-//              number fields the new record did not (another mode) has those fields swept too.
+//              number fields the new record did not (another mode) has those fields swept too;
+//   shown      a record dialog shows what its constructor noted after filling it (a fill that ran
+//              later would count as the user's change).
 // The block types come from the factory's table, so a block or dialog added later is swept too;
 // a type whose GetParameter shows no dialog is named in kWithoutDialog, and the types a new
 // record leaves without a file their dialog accepts are swept once more with a file
-// (kGivenFiles). The dialogs of the whole system are swept in the same cases.
+// (kGivenFiles). The time plot window's tolerance-band dialog is swept on its block's record, and
+// the dialogs of the whole system on the system's body and the code settings, in the same cases.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>

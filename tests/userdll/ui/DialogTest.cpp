@@ -104,6 +104,37 @@ TEST_F(DialogTest, SwitchesKeepTheirStoredBytesUntilTheirBoxIsChanged) {
   for (int k = 0; k < 7; ++k) EXPECT_EQ(u->Params.SwitchValue[k], expected[k]) << k;
 }
 
+// The plug-in's parameter record as a hand-made file or another program may hold it (integers and
+// floats beyond the bounds the plug-in declares, switch bytes other than 0 and 1) comes back from
+// an untouched OK value for value, also after every page was scrolled to its end and back.
+TEST_F(DialogTest, AnUntouchedOkWritesTheParametersBackAsTheyCame) {
+  Configure("ints 7\nfloats 7\nswitches 7\n");
+  TUser1* u = Add("R");
+  TPlugInParams& p = u->Params;
+  const int32_t ints[7] = {-5, 11, 2147483647, -2147483647 - 1, 3, 10, 0};
+  const long double floats[7] = {5, -3, 1e300L, 0.123456789012345678L, 1, 0, -1e-300L};
+  const uint8_t switches[7] = {2, 255, 1, 0, 7, 1, 128};
+  for (int k = 0; k < 7; ++k) {
+    p.IntLow[k] = 0, p.IntHigh[k] = 10, p.IntValue[k] = ints[k];
+    p.FloatLow[k] = 0, p.FloatHigh[k] = 1, p.FloatValue[k] = floats[k];
+    p.SwitchValue[k] = switches[k];
+  }
+  const std::string file = p.ParameterFile;
+  TUserDLLParDialog d(nullptr, *u);
+  for (QScrollBar* bar : {d.IScrollBar, d.EScrollBar, d.BScrollBar}) {
+    bar->setValue(bar->maximum());
+    bar->setValue(bar->minimum());
+  }
+  d.Button1Click();
+  for (int k = 0; k < 7; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(p.IntValue[k], ints[k]);
+    EXPECT_EQ(p.FloatValue[k], floats[k]);
+    EXPECT_EQ(p.SwitchValue[k], switches[k]);
+  }
+  EXPECT_EQ(p.ParameterFile, file);
+}
+
 TEST_F(DialogTest, IntegerRowsKeepTheirBounds) {
   Configure("ints 2\n");
   TUser1* u = Add("R");

@@ -121,7 +121,10 @@ void TFCDialog::Button2Click() {
 bool TFCDialog::Confirm() {
   TVeBlockDialog::OKBtnClick();
   if (!Apply()) return false;
-  fc_.ConfirmFuzzyDialog(Untouched.Changed({CheckBox1}) ? std::optional<bool>(CheckBox1->isChecked()) : std::nullopt);
+  // A stored debugger byte the box cannot show (other than 0 and 1) stays until the box is changed.
+  std::optional<bool> debugger;
+  if (Untouched.Changed({CheckBox1})) debugger = CheckBox1->isChecked();
+  fc_.ConfirmFuzzyDialog(debugger);
   return true;
 }
 
