@@ -6,6 +6,7 @@
 // row is either the same as the engine (within the number type's last digits, or the fixed-point
 // format's quantisation) or an intended difference its emitter text defines, which the row's own
 // check asserts exactly.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -52,8 +53,11 @@ struct TSweepRow;
 struct TOracle {
   std::string Config;
   bool Fixed = false;
-  int FracPart = 0, FloatType = 2;
+  int IntPart = 0, FracPart = 0, FloatType = 2;
   long double SignalMax = 1e32L;  // the largest signal value the controller holds
+  // The fraction bits the library's lags and state-space blocks carry beyond the format's: up to
+  // 16 more, as many as keep their products within long long (fixed_canonical.c, KX_LagBits).
+  int GuardBits() const { return std::max(std::min(FracPart + 16, (58 - IntPart) / 2), FracPart) - FracPart; }
   long double Quantum() const { return std::ldexp(1.0L, -FracPart); }
   long double Epsilon() const;
   // The bound of output `name` of the row.
@@ -87,6 +91,11 @@ struct TSweepRow {
   // The bound of the row, derived beside it from the roundings its algorithm makes: quanta in
   // fixed point, ulps of the output's peak in floating point (the same count unless set).
   long double Quanta = 2, Ulps = -1;
+  // Fixed point, for the blocks that carry guard bits: roundings of a unit of the guard bits that
+  // can reach an output (operations per step times the steps the model keeps them), and a
+  // rounding relative to the states' size (coefficients held to the guard bits, in units of
+  // 2^-(F + guard) of the output's peak). Both are added to Quanta.
+  long double GuardRoundings = 0, GuardRelative = 0;
   // Mutants the row's outputs cannot tell from the right result (a constant output is its own
   // one-step-late copy), with the reason.
   unsigned Blind = 0;

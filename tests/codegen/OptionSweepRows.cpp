@@ -84,6 +84,16 @@ TSweepRow Dyn(std::string family, std::string options, Build build, long double 
 // bound is the sum of what its algorithm makes that way, rounded up; floating point makes the same
 // roundings at half an ulp each. The signals reach about 2 (128 quanta of 10.6), so a bound of 16
 // quanta is an eighth of them.
+//
+// The lags of higher order and the state-space blocks (lead/lag, all-pass, DT1, transfer
+// function) step with guard bits below the format's quantum and round their output once: half a
+// quantum, plus the driver's rounding of a wave input (half a quantum) passed on by the block's
+// gain from input to output (the integral of |impulse response| plus |feed-through|, L1, from the
+// block's transfer function: stated per row), plus their own roundings in units of the guard
+// bits: at most 4 (n + 1) per step under Runge-Kutta, kept for the model's slowest time constant
+// over h (GuardRoundings; under 0.1 quanta in 10.6, about 3 in 16.16 with its 5 guard bits).
+// Floating point makes each step's roundings at half an ulp, carried with the poles' gains as
+// in the rows' bounds before the guard bits (Ulps, stated per row).
 
 void AddDynamics(std::vector<TSweepRow>& rows) {
   // First, so that it reads the diagram's first external input (I_VEC[0]): under Runge-Kutta
@@ -95,10 +105,10 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         b->K = 2, b->T1 = 0.5L, b->T2 = 0.25L, b->X10 = 0.5L;
       },
       // (The output reaches 8.1 and the coefficient C = -8: beyond 4.12.)
-      // Feed-through K T1/T2 = 4 passes the input's half quantum as 2; the state's two truncations
-      // per step carried with T2/h = 2 (4), through the gain K (T1/T2 - 1) = 2 (8); the output's
-      // sum and product 2.
-      16));
+      // K (1 + T1 s)/(1 + T2 s) = K T1/T2 + K (1 - T1/T2)/(1 + T2 s): L1 = 4 + 2; 1/2 + 3, and
+      // 8 guard roundings for 2 steps.
+      4));
+  rows.back().GuardRoundings = 16, rows.back().Ulps = 16;
   rows.back().Range = 16;
   rows.push_back(Same("P", "K", [](TEngineCompare& c, const S& s, const std::string& t) {
     Row(c, t, New<blocks::TP>(c), {s.Wave})->KR = -1.25L;
@@ -108,6 +118,9 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
     auto* b = Row(c, t, New<blocks::TPT1>(c), {s.Wave});
     b->K = 2, b->T = 0.5L, b->Y0 = 0.25L;
   }, 6));
+  // Runge-Kutta's last stage reads K (2 u - u_prev), up to 2 x 4.8 of the wave: a format that
+  // holds that is the row's class (with the range check 4.12 clamps it as a signal).
+  rows.back().Range = 9.6L;
   rows.push_back(Dyn(
       "PT2", "K omega zeta y0 yp0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -115,18 +128,22 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         b->K = 1.5L, b->Omega = 3, b->Zeta = 0.375L, b->Y0 = 0.5L, b->Yp0 = -1;
       },
       // Two states, two truncations each per step; the pair's error gain at omega h = 0.375 with
-      // damping 0.375 is about 2 (the sum of the step response's overshoots): 8.
-      8));
+      // damping 0.375 is about 2 (the sum of the step response's overshoots): 8. The matrix
+      // exponential holds its four entries of Phi and two of H to a quantum each (truncated
+      // series): with the states below 2 and the input below 2.6 a step adds up to 4 more,
+      // carried likewise: 16.
+      16));
   rows.push_back(Dyn(
       "PT1T2", "K T1 T2 y0 yp0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
         auto* b = Row(c, t, New<blocks::TPT1T2>(c), {s.Wave});
         b->K = 0.75L, b->T1 = 0.25L, b->T2 = 0.625L, b->Y0 = 0.125L, b->Yp0 = 0.25L;
       },
-      // Two lags in series, truncations carried with T1/h = 2 and T2/h = 5: 2 (2 + 5) - 2 of the
-      // first's passing through the second's unity gain, plus the input's: 12.
-      12));
-  for (int n : {1, 3, 8})
+      // Two lags in series (L1 = K = 0.75, the impulse response is positive): 1/2 + 3/8; guard
+      // roundings 12 per step for T2/h = 5 steps.
+      1));
+  rows.back().GuardRoundings = 60, rows.back().Ulps = 12;
+  for (int n : {1, 3, 8}) {
     rows.push_back(Dyn(
         "PTn", "n=" + std::to_string(n) + " x0 per state",
         [n](TEngineCompare& c, const S& s, const std::string& t) {
@@ -134,9 +151,16 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
           b->K = 1.25L, b->T = 0.375L, b->N = n;
           for (int k = 1; k <= n; ++k) model::At(b->X0, k) = 0.125L * k - 0.25L;
         },
-        // A chain of n lags with T/h = 3: each state's truncation carried with 3 and passed on by
-        // the rest at unity gain, 3 n, and the input's K/2 and the output's product: 3 n + 2.
-        3.0L * n + 2));
+        // A chain of n lags (L1 = K = 1.25): 1/2 + 5/8; guard roundings 4 n per step for the
+        // chain's 3 n steps. The start states of the canonical form make the chain's states of
+        // order 8 some eight times the output's peak (the first lag starts at sum C(7, i) T^i
+        // y^(i)(0)), and the chain's matrix exponential holds its entries to a unit of the guard
+        // bits: a step adds up to n halves of such a unit times the states' size, for up to 3 n
+        // steps: 3 n n 8 / 2 = 768 of them for n = 8 (12 n n relative units).
+        2));
+    rows.back().GuardRoundings = 12.0L * n * n, rows.back().GuardRelative = 12.0L * n * n;
+    rows.back().Ulps = 3.0L * n + 2;
+  }
   // An integrator keeps what each step truncates (h/TI u, towards zero, so of the input's sign):
   // over the run the signs of the wave's half periods cancel to within 4 quanta; the limits are
   // exact.
@@ -144,10 +168,14 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
     auto* b = Row(c, t, New<blocks::TInt>(c), {s.Wave});
     b->TI = 0.5L, b->Y0 = 0.125L, b->YMax = 1.5L, b->YMin = -1;
   }, 4));
+  // Without limits on dyadic steps: h/TI = 1/2, the steps are eighths, so every change (Euler
+  // u/2, Runge-Kutta (3 u - u_prev)/4) is a multiple of 1/32 the formats hold: exact. (The limits
+  // +-30 leave out 4.12.)
   rows.push_back(Dyn("I", "no limit reached", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TInt>(c), {s.Steps});
-    b->TI = 2, b->Y0 = -0.5L, b->YMin = -30, b->YMax = 30;  // inside the 16-bit format too
-  }, 4));
+    b->TI = 0.25L, b->Y0 = -0.5L, b->YMin = -30, b->YMax = 30;
+  }, 0));
+  rows.back().Range = 30;
   rows.push_back(Dyn("RESI", "reset pulses, limits", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TResInt>(c), {s.Wave, s.Pulse});
     b->TI = 0.75L, b->Y0 = -0.375L, b->YMax = 1, b->YMin = -0.75L;
@@ -173,13 +201,14 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
           [p, i, d, aw](TEngineCompare& c, const S& s, const std::string& t) {
             auto* b = Row(c, t, New<blocks::TPID>(c), {s.Wave});
             b->KR = 1.25L, b->TN = 0.75L, b->TV = 0.25L, b->TVz = 0.0625L, b->Y0 = 0.125L;
-            b->YMin = -30, b->YMax = 30;  // unused without limit, inside every format
+            b->YMin = -7.5L, b->YMax = 7.5L;  // unused without limit, inside every format (4.12: +-8)
             b->POn = p, b->IOn = i, b->DOn = d;
             if (aw >= 0) b->Limit = true, b->YMin = -1.5L, b->YMax = 1.75L, b->AWMode = static_cast<uint8_t>(aw);
           },
           // P: KR/2 + 1; I: the integrator's 4 through KR; D: the lag TVz/h = 1/2 of the
           // difference quotient KR TV/h = 2.5 (2.5 + 1); the sum: 10.
           10));
+      rows.back().Range = 16;  // the written 1/TVz
     }
   for (int variation : {0, 1})
     for (int parts : {7, 2, 3}) {
@@ -248,25 +277,30 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         auto* b = Row(c, t, New<blocks::TDT1>(c), {s.Wave});
         b->TD = 0.5L, b->T1 = 0.25L;
       },
-      // Feed-through TD/T1 = 2 (the input's half quantum as 1), the state's truncation carried
-      // with T1/h = 2 through TD/T1^2 = 8 (16 for two per step): 16.
-      16));
+      // TD s/(1 + T1 s) = TD/T1 - (TD/T1)/(1 + T1 s): L1 = 2 + 2; 1/2 + 2, and 8 guard roundings
+      // per step for T1/h = 2 steps.
+      3));
+  rows.back().GuardRoundings = 16, rows.back().Ulps = 16;
   rows.push_back(Dyn(
       "Allpass1", "K T Ka",
       [](TEngineCompare& c, const S& s, const std::string& t) {
         auto* b = Row(c, t, New<blocks::TAllpass1>(c), {s.Wave});
         b->K = 1.5L, b->T = 0.5L, b->Ka = 2;
       },
-      16));
+      // 3 (1 - s)/((s + 1)(s + 2)) = 6/(s + 1) - 9/(s + 2): L1 = 2.5 (the impulse response
+      // changes sign at t = ln 1.5); 1/2 + 5/4, and 12 guard roundings for 8 steps.
+      2));
+  rows.back().GuardRoundings = 96, rows.back().Ulps = 16;
   rows.push_back(Dyn(
       "Allpass2", "K T zeta omega",
       [](TEngineCompare& c, const S& s, const std::string& t) {
         auto* b = Row(c, t, New<blocks::TAllpass2>(c), {s.Wave});
         b->K = 1, b->T = 0.25L, b->Zeta = 0.5L, b->Omega = 2;
       },
-      // Two states truncated per step, carried with the pair's gain of about 2, through the
-      // output's unity gain; the feed-through's input: 10.
-      10));
+      // (4 - s/2)/(s^2 + 2 s + 4): L1 = 1.45 (the impulse response integrated); 1/2 + 0.73, and 12
+      // guard roundings for 8 steps (the pair's decay e^-t).
+      2));
+  rows.back().GuardRoundings = 96, rows.back().Ulps = 10;
   rows.push_back(Dyn(
       "TransFct", "strictly proper, x0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -274,11 +308,9 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         b->Order = 2, b->NumDegree = 1, b->A[0] = 2, b->A[1] = 3, b->A[2] = 1, b->B[0] = 4, b->B[1] = 2;
         model::At(b->X0, 1) = 0.25L, model::At(b->X0, 2) = -0.5L;
       },
-      // Poles -1 and -2 (gains h a = 1/8 and 1/4: 8 and 4 steps), a truncation each per step,
-      // through the numerator's gain (b0 + b1)/a0 = 3 shared between them: 12; under the matrix
-      // exponential each of the four entries of Phi and the two of H is held to half a quantum
-      // relative to the states' size (about 2): 4 more.
-      16));
+      // (2 s + 4)/((s + 1)(s + 2)) = 2/(s + 1): L1 = 2; 1/2 + 1, and 12 guard roundings for 8 steps.
+      2));
+  rows.back().GuardRoundings = 96, rows.back().Ulps = 16;
   rows.push_back(Dyn(
       "TransFct", "feed-through",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -286,9 +318,10 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         b->Order = 2, b->NumDegree = 2, b->A[0] = 5, b->A[1] = 2, b->A[2] = 1, b->B[0] = 1, b->B[1] = 0.5L,
         b->B[2] = 0.25L;
       },
-      // The feed-through 1/4 of the input, the states' truncations carried with the damped pair's
-      // gain of about 2 through the residue's gain (below 1): 6.
-      6));
+      // (s^2/4 + s/2 + 1)/(s^2 + 2 s + 5) = 1/4 - (1/4)/(s^2 + 2 s + 5): L1 = 0.33; 1/2 + 0.17,
+      // and 12 guard roundings for 8 steps (the pair's decay e^-t).
+      1));
+  rows.back().GuardRoundings = 96, rows.back().Ulps = 6;
   rows.push_back(Dyn(
       "ZTransFct", "strictly proper, T = 2 steps",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -311,9 +344,7 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
       // with 1/(1 - 0.75) = 4: 6.
       6));
   // Shapes the dialogs and records allow at their edges. Equal degrees with a zero leading
-  // numerator coefficient: no feed-through, the block works on the previous input. The bound:
-  // each state's update rounds once per step (a quantum), carried with the slowest pole's gain
-  // (here |1/(1 - 0.5)| = 2 for the transfer function's discrete step h/T ~ 0.25), times the order.
+  // numerator coefficient: no feed-through, the block works on the previous input.
   rows.push_back(Dyn(
       "TransFct", "m = n, b_n = 0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -321,14 +352,17 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         b->Order = 2, b->NumDegree = 2, b->A[0] = 2, b->A[1] = 3, b->A[2] = 1, b->B[0] = 1, b->B[1] = 0.5L,
         b->B[2] = 0;
       },
-      // As the strictly proper row (poles -1, -2; numerator gain 1/2): 6.
-      6));
-  // Order 0: a gain b0/a0 (1.5), the input's rounding (1.5 x half a quantum) and the product's.
+      // (s/2 + 1)/((s + 1)(s + 2)) = (1/2)/(s + 1): L1 = 1/2; 1/2 + 1/4, and 12 guard roundings
+      // for 8 steps.
+      1));
+  rows.back().GuardRoundings = 96, rows.back().Ulps = 6;
+  // Order 0: a gain b0/a0 = 1.5, the input's rounding (1.5 x half a quantum) and the output's
+  // single rounding: 1.25.
   rows.push_back(Same("TransFct", "order 0", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TTransFct>(c), {s.Wave});
     b->Order = 0, b->NumDegree = 0, b->A[0] = 2, b->B[0] = 3;
   }));
-  rows.back().Quanta = 3;
+  rows.back().Quanta = 1.25L, rows.back().Ulps = 3;
   // Zero coefficients inside the polynomials (a0 = 0: an integrating part; b0 = 0).
   rows.push_back(Dyn(
       "TransFct", "zero coefficients",
@@ -336,11 +370,11 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         auto* b = Row(c, t, New<blocks::TTransFct>(c), {s.Steps});
         b->Order = 2, b->NumDegree = 1, b->A[0] = 1, b->A[1] = 0, b->A[2] = 1, b->B[0] = 0, b->B[1] = 4;
       },
-      // Undamped (a1 = 0: the pair of poles on the axis): a truncation per step and state is kept
-      // and turned, not damped, so the 24 steps add up to at most 2 x 24 / (2 pi / (omega h) = 50)
-      // turns: 2 per state and turn of the half run, through the numerator 4: 12, and the matrix
-      // exponential's held entries as above: 16.
-      16));
+      // Undamped (a1 = 0: the pair of poles on the axis) and fed by dyadic steps the format
+      // holds: the output's rounding, 1/2; the guard roundings (12 a step) are kept and turned, not
+      // damped, for all 24 steps and pass the numerator 4: 12 x 24 x 4.
+      1));
+  rows.back().GuardRoundings = 1152, rows.back().Ulps = 16;
   rows.push_back(Dyn(
       "ZTransFct", "m = n, b_n = 0, T = step",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -545,7 +579,13 @@ void AddSources(std::vector<TSweepRow>& rows) {
   // fractions. The sine is within 4 quanta of the exact one (the model's check), the product with
   // the amplitude 0.75 truncates once: 0.75 (0.8 + 4) + 1 + the offset exact: 5, and the input's
   // own value exact (steps of 1/16): 5 quanta, both modes.
+  // Floating point sums the phase as the engine does, each step rounded to the type: h omega
+  // (below 12, half an ulp of 8: 4 eps), 10^u (an ulp of h omega: 8 eps) and the reduction by
+  // 2 pi (an ulp of 4: 4 eps), 16 eps a step, 384 eps over the run, times the amplitude 0.75 and
+  // over the output's peak 0.875: 330 ulps of the peak (an ulp of the 288 rad the phase sums up
+  // to). Linear (h omega below 0.6): a quarter eps, and the reduction's 4 eps: 110 ulps.
   rows.back().Quanta = rows[rows.size() - 2].Quanta = 5;
+  rows.back().Ulps = 330, rows[rows.size() - 2].Ulps = 110;
   for (long double tv : {0.5L, 0.0L})
     rows.push_back(
         Same("DrivingCurve", tv > 0 ? "smoothed" : "ramp", [tv](TEngineCompare& c, const S&, const std::string& t) {
@@ -868,7 +908,11 @@ struct TTarget {
 };
 
 long double TargetQuanta(const std::string& family) {
-  for (const char* lag : {"PT1", "PT2", "PT1T2", "PTn", "I"})
+  // The chain of lags rounds its output once (its row: 2); a time constant written while it runs
+  // carries the states over by the ratio of the new to the old one, held to half a quantum
+  // relative to states below 2: one more.
+  if (family == "PT1T2" || family == "PTn") return 3;
+  for (const char* lag : {"PT1", "PT2", "I"})
     if (family == lag) return 10;
   // The adaptive controller's parts are also scaled by its slow inputs: 4 more.
   return family == "PID" ? 16 : family == "ADAPID" ? 20 : 2;
@@ -969,6 +1013,13 @@ void AddParameterBlocks(std::vector<TSweepRow>& rows) {
           TargetQuanta(target.Family));
       r.ExactOutputs = "PARVAL";  // the value written and read back: held to half a quantum
       r.Fixed = target.Fixed;
+      // A gain written into a lag: its Runge-Kutta stage input K (2 u - u_prev) reaches 2.5 x 4.8
+      // of the wave, which the format must hold as a signal.
+      if (parameter == "K" && std::string(target.Family).starts_with("PT")) r.Range = 12;
+      // Limits of +-30 written into the target: a format must hold them (4.12 does not).
+      if (std::string(target.Family) == "I" || std::string(target.Family) == "PID" ||
+          std::string(target.Family) == "ADAPID")
+        r.Range = 30;
       rows.push_back(r);
     }
 }
@@ -1124,6 +1175,7 @@ void AddNonDyadic(std::vector<TSweepRow>& rows) {
         b.YMin = -30, b.YMax = 30;
       },
       16));
+  rows.back().Range = 30;
 }
 
 void AddOthers(std::vector<TSweepRow>& rows) {

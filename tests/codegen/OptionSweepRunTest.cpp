@@ -16,6 +16,7 @@
 // step late and the neighbouring output's signal must each fail it.
 #include <gtest/gtest-spi.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -35,9 +36,12 @@ long double TOracle::Epsilon() const {
 
 long double TOracle::Bound(const TSweepRow& row, const std::vector<long double>& engine, const std::string& name) const {
   const bool exact = !row.ExactOutputs.empty() && name.rfind(row.ExactOutputs + " ", 0) == 0;
-  if (Fixed) return (exact ? 1 : row.Quanta) * Quantum();
   long double peak = 0;
   for (long double v : engine) peak = std::max(peak, std::fabs(v));
+  if (Fixed && exact) return Quantum();
+  if (Fixed)
+    return (row.Quanta + std::ldexp(row.GuardRoundings, -GuardBits())) * Quantum() +
+           std::ldexp(row.GuardRelative, -GuardBits() - FracPart) * peak;
   return (exact ? 1 : row.Ulps < 0 ? row.Quanta : row.Ulps) * Epsilon() * peak;
 }
 
@@ -69,7 +73,7 @@ struct TConfig {
   long double SignalMax() const { return std::ldexp(1.0L, IntPart - 1) - std::ldexp(1.0L, -FracPart); }
   TOracle Oracle() const {
     TOracle o;
-    o.Config = Name, o.Fixed = Fixed(), o.FracPart = FracPart, o.FloatType = FloatType;
+    o.Config = Name, o.Fixed = Fixed(), o.IntPart = IntPart, o.FracPart = FracPart, o.FloatType = FloatType;
     if (Fixed()) o.SignalMax = SignalMax();
     return o;
   }
@@ -99,12 +103,12 @@ std::vector<TConfig> AllConfigs() {
   return l;
 }
 
-// The suite's subset: the default in every method and at both optimisation levels, each number
-// type and each format once (with and without the range check), spread over the methods.
+// The suite's subset: the default in every method and at both optimisation levels, each
+// floating-point type once, the narrowest format with the range check (the other formats, with
+// and without it, run in the full sweep).
 std::vector<TConfig> CoreConfigs() {
-  return {DefaultConfig(),         DefaultConfig(""),          FixedConfig(1, 10, 6, 13), FixedConfig(2, 10, 6, 13),
-          FloatConfig(0, 2),       FloatConfig(1, 1, ""),      FloatConfig(2, 0),         FixedConfig(1, 4, 12, 9),
-          FixedConfig(2, 8, 8, 1), FixedConfig(0, 16, 16, 9, ""), FixedConfig(2, 24, 8, 9)};
+  return {DefaultConfig(),   DefaultConfig(""),     FixedConfig(1, 10, 6, 13), FixedConfig(2, 10, 6, 13),
+          FloatConfig(0, 2), FloatConfig(1, 1, ""), FloatConfig(2, 0),         FixedConfig(1, 4, 12, 9)};
 }
 
 TSweepSignals AddSignals(TEngineCompare& c) {
@@ -137,8 +141,24 @@ bool Chosen(const TSweepRow& r) {
   return std::regex_search(r.Family + " | " + r.Options, chosen);
 }
 
+// Whether the format holds every value the row's blocks write (a time constant's inverse, a
+// limit): the generator refuses one it cannot hold with error 3 naming the line (its own tests
+// assert that), and such a row lies outside the format's class. Generated alone, once per row
+// and format.
+bool FormatHolds(const TSweepRow& r, const TConfig& cfg) {
+  static std::map<std::pair<const TSweepRow*, std::string>, bool> known;
+  const auto key = std::make_pair(&r, std::to_string(cfg.IntPart) + "." + std::to_string(cfg.FracPart) + "/" +
+                                          std::to_string(cfg.Modus) + "/" + std::to_string(cfg.Method));
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  TEngineCompare c(kStep, cfg.Method, cfg.FloatType);
+  c.SetFixedPoint(cfg.IntPart, cfg.FracPart, cfg.Modus);
+  r.Build(c, AddSignals(c), "R");
+  std::string text;
+  return known[key] = c.Generate(text) != 3;
+}
+
 bool Takes(const TSweepRow& r, const TConfig& cfg) {
-  return Chosen(r) && (!cfg.Fixed() || (r.Fixed && r.Range <= cfg.SignalMax()));
+  return Chosen(r) && (!cfg.Fixed() || (r.Fixed && r.Range <= cfg.SignalMax() && FormatHolds(r, cfg)));
 }
 
 // The oracle of a row: the same as the engine within the row's bound, or its intended result.
@@ -425,33 +445,65 @@ void RunAlone(const std::string& family, const TConfig& cfg, TRunOptions options
   if (rows.size() > 1 && FullSweep()) RunRows(cfg, std::vector<size_t>(rows.rbegin(), rows.rend()), options);
 }
 
-TEST(OptionSweepAlone, EveryFamilyInTheDefaultConfiguration) {
-  for (const std::string& family : Families()) RunAlone(family, DefaultConfig());
+// A family's name as a test name: letters and digits only.
+std::string TestName(const std::string& family) {
+  std::string name;
+  for (char ch : family) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+  return name;
 }
 
-TEST(OptionSweepAlone, FloatingPointOnlyFamiliesInDouble) {
-  for (const std::string& family : Families()) {
-    bool fixed = false;
-    for (size_t i : RowsOf(family)) fixed |= SweepRows()[i].Fixed;
-    if (!fixed) RunAlone(family, FloatConfig(0, 1));
-  }
+// The families the suite runs alone: those whose generated code reads its input's neighbour
+// (the state-space blocks choose the present or the previous value by the block's delay) and
+// those that read or write files; the full sweep runs every family alone.
+bool AloneInTheSuite(const std::string& family) {
+  for (const char* f : {"TransFct", "ZTransFct", "DT1", "LeadLag", "Allpass1", "Allpass2", "UnitDelay", "DeadTime",
+                        "FileInput", "TabFileInput", "FileOutput", "TabFileOutput"})
+    if (family == f) return true;
+  return false;
 }
 
-class OptionSweepAloneFull : public ::testing::TestWithParam<TConfig> {};
+// One test per family, so that the suite's shards share them out: the default configuration,
+// and floating point (double) for a family that computes only there.
+class OptionSweepAlone : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(OptionSweepAloneFull, EveryFamilyAlone) {
-  if (!FullSweep()) GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
-  for (const std::string& family : Families()) RunAlone(family, GetParam());
+TEST_P(OptionSweepAlone, InTheDefaultConfiguration) {
+  if (!FullSweep() && !AloneInTheSuite(GetParam()))
+    GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
+  bool fixed = false;
+  for (size_t i : RowsOf(GetParam())) fixed |= SweepRows()[i].Fixed;
+  RunAlone(GetParam(), DefaultConfig());
+  if (!fixed) RunAlone(GetParam(), FloatConfig(0, 1));
 }
 
-TEST_P(OptionSweepAloneFull, EveryFamilyAloneSanitized) {
-  if (!FullSweep()) GTEST_SKIP() << "VELIX_SWEEP_FULL runs it (tools/codegen_option_sweep.sh)";
-  if (GetParam().Optimisation.empty()) GTEST_SKIP() << "the -O2 configuration runs it";
-  for (const std::string& family : Families()) RunAlone(family, GetParam(), {.Sanitize = true, .Mutants = false});
+INSTANTIATE_TEST_SUITE_P(Families, OptionSweepAlone, ::testing::ValuesIn(Families()),
+                         [](const auto& info) { return TestName(info.param); });
+
+// Each family alone in every configuration of the class, each under the sanitizers too.
+struct TAlone {
+  std::string Family;
+  TConfig Config;
+};
+
+class OptionSweepAloneFull : public ::testing::TestWithParam<TAlone> {};
+
+TEST_P(OptionSweepAloneFull, EveryConfiguration) {
+  RunAlone(GetParam().Family, GetParam().Config);
+  if (!GetParam().Config.Optimisation.empty())  // the sanitizers' checks do not depend on the level
+    RunAlone(GetParam().Family, GetParam().Config, {.Sanitize = true, .Mutants = false});
 }
 
-INSTANTIATE_TEST_SUITE_P(Class, OptionSweepAloneFull, ::testing::ValuesIn(AllConfigs()),
-                         [](const auto& info) { return info.param.Name; });
+// Instantiated in the full sweep only: some 8,000 entries the suite would list as skipped.
+std::vector<TAlone> AloneTable() {
+  std::vector<TAlone> l;
+  if (!FullSweep()) return l;
+  for (const std::string& family : Families())
+    for (const TConfig& cfg : AllConfigs()) l.push_back({family, cfg});
+  return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Class, OptionSweepAloneFull, ::testing::ValuesIn(AloneTable()),
+                         [](const auto& info) { return TestName(info.param.Family) + "_" + info.param.Config.Name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepAloneFull);
 
 // ---- frame modes --------------------------------------------------------------------------------
 
@@ -521,8 +573,17 @@ TEST_P(OptionSweepFrames, AllFamiliesCompileTogether) {
   for (const auto& group : FrameGroups(GetParam(), AllRows())) CompileInFrame(GetParam(), group);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, OptionSweepFrames,
-                         ::testing::ValuesIn(Frames({DefaultConfig(), DefaultConfig(""), FloatConfig(0, 1), FloatConfig(0, 2, "")})),
+// The suite: the plug-in frame (its input limit splits the families over several files) in the
+// default configuration; the full sweep every frame mode in the default configuration and in
+// floating point at both optimisation levels.
+std::vector<TFrame> SuiteFrames() {
+  std::vector<TFrame> l;
+  for (const TFrame& fr : Frames({DefaultConfig(), DefaultConfig(""), FloatConfig(0, 1), FloatConfig(0, 2, "")}))
+    if (FullSweep() || fr.Name == "frame3_" + DefaultConfig().Name) l.push_back(fr);
+  return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptionSweepFrames, ::testing::ValuesIn(SuiteFrames()),
                          [](const auto& info) { return info.param.Name; });
 
 class OptionSweepFramesFull : public ::testing::TestWithParam<TFrame> {};
