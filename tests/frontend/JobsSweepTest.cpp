@@ -88,7 +88,7 @@ bool FullSweep() { return std::getenv("VELIX_FULL_SWEEP") != nullptr; }
 class JobsSweep : public ProgramTest {
  protected:
   fs::path Work() const { return dir / "work"; }
-  fs::path Socket() const { return dir / "control.sock"; }
+  fs::path Socket() const { return ControlSocket(); }
 
   std::string System(const TJobSystem& s) {
     const std::string path = (dir / "JOB.BSY").string();
@@ -108,7 +108,7 @@ class JobsSweep : public ProgramTest {
   pid_t Spawn(const std::string& system, const std::string& switches, const std::string& shell = {}) {
     const std::string command = shell + "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY" +
                                 " -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + (dir / "config").string() +
-                                "' XDG_RUNTIME_DIR='" + (dir / "run").string() + "' VELIX_CONTROL_SOCKET='" +
+                                "' XDG_RUNTIME_DIR='" + RuntimeFolder() + "' VELIX_CONTROL_SOCKET='" +
                                 Socket().string() + "' '" VELIX_BINARY_DIR "/RTVelix' '" + system + "' " + switches +
                                 " 2>err.txt >/dev/null";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
