@@ -101,7 +101,6 @@ class CommunicateProgram : public frontend::test::ProgramTest {
     }
     return pid;
   }
-  std::string ControlSocket() const { return (dir / "control.sock").string(); }
   // One command line to the program's control socket; its answer.
   std::string Command(const std::string& line) {
     const int fd = socket(AF_UNIX, SOCK_STREAM, 0);

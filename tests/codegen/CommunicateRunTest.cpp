@@ -11,6 +11,7 @@
 #include "tests/codegen/EngineCompare.h"
 #include "tests/codegen/PeerClients.h"
 #include "tests/coupling/Peer.h"
+#include "tests/support/SocketFolder.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -242,18 +243,18 @@ TEST(CommunicateAgainstEngine, DdeBlocksRequestAndPokeAsTheEngine) {
   TEngineCompare c(0.125L, 0, 2);
   c.Steps = 5;
   blocks::test::SetRun(c.Form, 0.125L, c.Steps, 0);
-  chmod(c.Dir.Path.c_str(), 0700);
-  TPeer server("dde_server.py", {c.Dir / "dde-TABELLE.sock", c.Dir / "server.log", "Z0=12,5\\r\\n", "Z1=-3.25abc",
+  velix::test::TSocketFolder sockets;
+  TPeer server("dde_server.py", {sockets / "dde-TABELLE.sock", c.Dir / "server.log", "Z0=12,5\\r\\n", "Z1=-3.25abc",
                                  "Z2=7e2", "Z3=x"});
   ASSERT_EQ(server.WaitReady(), 0);
-  coupling::CouplingState(&c.Form).DDEManager.Folder = c.Dir.Path.string();
+  coupling::CouplingState(&c.Form).DDEManager.Folder = sockets.Path();
   auto* in = c.Marked(new coupling::TDDEIn(&c.Form), {});
   in->Service = "Tabelle", in->Topic = "Blatt", in->Item = "Z{#0}";
   model::TBlock* high = c.Source([](int) { return 5; });
   auto* out = c.Marked(new coupling::TDDEOut(&c.Form), {c.Source(Wave), high});
   out->Service = "tabelle", out->Topic = "Blatt", out->Item = "S{#10}";
   out->DecimalPoint = 0;
-  TRuntimeFolder folder(c.Dir.Path.string());
+  TRuntimeFolder folder(sockets.Path());
   const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   ASSERT_EQ(c.Compiled.size(), 1u);
@@ -287,10 +288,10 @@ TEST(CommunicateAgainstEngine, DdeOutputSendsWhenItsClockAllows) {
   TEngineCompare c(0.125L, 0, 2);
   c.Steps = 9;
   blocks::test::SetRun(c.Form, 0.125L, c.Steps, 0);
-  chmod(c.Dir.Path.c_str(), 0700);
-  TPeer server("dde_server.py", {c.Dir / "dde-TABELLE.sock", c.Dir / "server.log"});
+  velix::test::TSocketFolder sockets;
+  TPeer server("dde_server.py", {sockets / "dde-TABELLE.sock", c.Dir / "server.log"});
   ASSERT_EQ(server.WaitReady(), 0);
-  coupling::CouplingState(&c.Form).DDEManager.Folder = c.Dir.Path.string();
+  coupling::CouplingState(&c.Form).DDEManager.Folder = sockets.Path();
   model::TBlock* value = c.Source([](int k) { return 0.5L * k; });
   // High at samples 0, 3-5 and 8: a rising edge at 3 and 8 (the clock is already high at the start).
   model::TBlock* clock = c.Source([](int k) { return k == 0 || (k >= 3 && k <= 5) || k == 8 ? 5.0L : 0.0L; });
@@ -302,7 +303,7 @@ TEST(CommunicateAgainstEngine, DdeOutputSendsWhenItsClockAllows) {
     out->DecimalPoint = 1;
     if (trigger == 2) c.OpenInput(out, 2, [](int) { return 0.0L; });
   }
-  TRuntimeFolder folder(c.Dir.Path.string());
+  TRuntimeFolder folder(sockets.Path());
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
   // Edge: samples 3 and 8; level: 0, 3, 4, 5, 8; open: every sample.

@@ -9,6 +9,7 @@
 #include "tests/codegen/EngineCompare.h"
 #include "tests/codegen/PeerClients.h"
 #include "tests/coupling/Peer.h"
+#include "tests/support/SocketFolder.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -68,17 +69,17 @@ TEST(FixedPointCommunicate, DdeRequestsAndPokesInTheFormat) {
   c.SetFixedPoint(10, 6);
   c.Steps = 5;
   blocks::test::SetRun(c.Form, 0.125L, c.Steps, 0);
-  chmod(c.Dir.Path.c_str(), 0700);
-  TPeer server("dde_server.py", {c.Dir / "dde-TABELLE.sock", c.Dir / "server.log", "Z0=12,5\\r\\n", "Z1=-3.3",
+  velix::test::TSocketFolder sockets;
+  TPeer server("dde_server.py", {sockets / "dde-TABELLE.sock", c.Dir / "server.log", "Z0=12,5\\r\\n", "Z1=-3.3",
                                  "Z2=7e2", "Z3=x"});
   ASSERT_EQ(server.WaitReady(), 0);
-  coupling::CouplingState(&c.Form).DDEManager.Folder = c.Dir.Path.string();
+  coupling::CouplingState(&c.Form).DDEManager.Folder = sockets.Path();
   auto* in = c.Marked(new coupling::TDDEIn(&c.Form), {});
   in->Service = "Tabelle", in->Topic = "Blatt", in->Item = "Z{#0}";
   auto* out = c.Marked(new coupling::TDDEOut(&c.Form), {c.Source([](int k) { return k * 1.015625L - 2; }),
                                                         c.Source([](int) { return 5; })});
   out->Service = "tabelle", out->Topic = "Blatt", out->Item = "S{#10}";
-  TRuntimeFolder folder(c.Dir.Path.string());
+  TRuntimeFolder folder(sockets.Path());
   const std::string error = c.RunSanitized();
   ASSERT_EQ(error, "") << error;
   ASSERT_EQ(c.Compiled.size(), 1u);

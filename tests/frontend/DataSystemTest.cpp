@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/RealText.h"
+#include "tests/support/SocketFolder.h"
 
 namespace velix::frontend::test {
 namespace {
@@ -39,7 +40,7 @@ class DataSystemTest : public ::testing::Test {
   int Run(const std::string& system, std::string& err) {
     const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
                                 " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " VELIX_CONTROL_SOCKET='" +
-                                (dir / "control.sock").string() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' '" +
+                                (sockets / "control.sock") + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' '" +
                                 (dir / "work" / system).string() + "' /S /C 2>err.txt >/dev/null";
     const int status = std::system(command.c_str());
     std::ifstream f(dir / "err.txt");
@@ -80,6 +81,7 @@ class DataSystemTest : public ::testing::Test {
   }
 
   fs::path dir;
+  velix::test::TSocketFolder sockets;
 };
 
 TEST_F(DataSystemTest, SignalFilesMatchTheModelAndTheStateCarriesIntoTheNextRun) {

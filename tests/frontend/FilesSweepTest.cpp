@@ -193,8 +193,10 @@ class FilesSweep : public ProgramTest {
       const fs::path folder = Folder(i), work = folder / "work";
       fs::create_directories(folder / "config" / "Tessor Engineering");
       fs::create_directories(work);
-      fs::create_directories(folder / "run");
-      fs::permissions(folder / "run", fs::perms::owner_all, fs::perm_options::replace);
+      // The case's runtime folder and control socket, under the short socket folder.
+      const fs::path run = fs::path(RuntimeFolder()) / ("c" + std::to_string(i));
+      fs::create_directories(run);
+      fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
       const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
       std::ofstream(folder / "config" / "Tessor Engineering" / "Registry.ini")
           << key << "Start Directory]\nMode=1\nDefStartDir=" << work.string() << "\n"
@@ -216,8 +218,8 @@ class FilesSweep : public ProgramTest {
       std::ofstream(folder / "job.sh") << "cd '" << folder.string() << "' && ( " << rows[i].Shell
                                        << "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='"
                                        << (folder / "config").string() << "' XDG_RUNTIME_DIR='"
-                                       << (folder / "run").string() << "' VELIX_CONTROL_SOCKET='"
-                                       << (folder / "control.sock").string() << "' timeout 60 '"
+                                       << run.string() << "' VELIX_CONTROL_SOCKET='"
+                                       << (run / "control.sock").string() << "' timeout 60 '"
                                        << VELIX_BINARY_DIR << "/RTVelix' sys.bsy " << rows[i].Switches
                                        << " 2>&1 >/dev/null; echo \"STATUS $?\" ) | cat > err.txt; "
                                        << "sed -n 's/^STATUS //p' err.txt > status.txt\n";
@@ -375,8 +377,8 @@ TEST_F(FilesSweep, ASecondProgramInTheSameFolderIsRefusedAtOnce) {
                           [](TMainForm& f) { f.OptControlPars.QMin = 0; }, false));
   ASSERT_TRUE(WriteSystem(dir / "opt2.bsy", {{W::S, "PT1FIT.SIM"}, {W::P, "ZWEI.DAT"}}, work, nullptr));
   const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
-                          (dir / "config").string() + "' XDG_RUNTIME_DIR='" + (dir / "run").string() +
-                          "' VELIX_CONTROL_SOCKET='" + (dir / "control.sock").string() + "' timeout 60 '" +
+                          (dir / "config").string() + "' XDG_RUNTIME_DIR='" + RuntimeFolder() +
+                          "' VELIX_CONTROL_SOCKET='" + ControlSocket() + "' timeout 60 '" +
                           VELIX_BINARY_DIR + "/RTVelix' ";
   // The first program runs until its file has a line (waiting on the file, with a give-up
   // count that never decides the row), then the second one starts.

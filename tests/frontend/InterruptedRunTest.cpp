@@ -74,7 +74,7 @@ class InterruptedRunTest : public ProgramTest {
   pid_t Spawn(const std::string& system, const std::string& shell = {}) {
     const std::string command = shell + "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY" +
                                 " -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + (dir / "config").string() +
-                                "' VELIX_CONTROL_SOCKET='" + (dir / "control.sock").string() + "' '" VELIX_BINARY_DIR
+                                "' VELIX_CONTROL_SOCKET='" + ControlSocket() + "' '" VELIX_BINARY_DIR
                                 "/RTVelix' '" + system + "' /S /C 2>err.txt >/dev/null";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     // The signals at their defaults, whatever this test's own start left ignored.
@@ -208,7 +208,7 @@ TEST_F(InterruptedRunTest, ControlSocketAnswersWhileAClientWaitsForItsPeer) {
   // The client now waits for the confirmation. The stop command is answered while it still
   // waits: its connection to the peer is still open and sent nothing more when the answer is
   // there (a wait that ended would have closed it, after five minutes).
-  const std::string answer = shell::SendRemoteCommand((dir / "control.sock").string(), "WM 0x7F0C");
+  const std::string answer = shell::SendRemoteCommand(ControlSocket(), "WM 0x7F0C");
   pollfd still{peer, POLLIN, 0};
   const bool waiting = poll(&still, 1, 0) == 0;
   // The client's wait does not end on a stop; the program is ended here.

@@ -89,7 +89,7 @@ bool FullSweep() { return std::getenv("VELIX_FULL_SWEEP") != nullptr; }
 class JobsSweep : public ProgramTest {
  protected:
   fs::path Work() const { return dir / "work"; }
-  fs::path Socket() const { return dir / "control.sock"; }
+  fs::path Socket() const { return ControlSocket(); }
 
   std::string System(const TJobSystem& s) {
     const std::string path = (dir / "JOB.BSY").string();
@@ -121,7 +121,7 @@ class JobsSweep : public ProgramTest {
   pid_t SpawnCommand(const std::string& shell, const std::string& program) {
     const std::string command = shell + "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY" +
                                 " -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + (dir / "config").string() +
-                                "' XDG_RUNTIME_DIR='" + (dir / "run").string() + "' VELIX_CONTROL_SOCKET='" +
+                                "' XDG_RUNTIME_DIR='" + RuntimeFolder() + "' VELIX_CONTROL_SOCKET='" +
                                 Socket().string() + "' " + program + " 2>err.txt >/dev/null";
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     posix_spawnattr_t attributes;

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/SocketFolder.h"
+
 namespace velix::frontend::test {
 
 namespace fs = std::filesystem;
@@ -28,12 +30,14 @@ class ProgramTest : public ::testing::Test {
     fs::remove_all(dir);
     fs::create_directories(dir / "config" / "Tessor Engineering");
     fs::create_directories(dir / "work");
-    // Its own runtime folder: plug-ins open their sockets there, apart from parallel runs.
-    fs::create_directories(dir / "run");
-    fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
     MessageSettings("");
   }
   void TearDown() override { fs::remove_all(dir); }
+
+  // Its own runtime folder, where plug-ins open their sockets apart from parallel runs, and its
+  // control socket: both in a short folder of their own, as a socket's path is short.
+  std::string RuntimeFolder() const { return sockets.Path(); }
+  std::string ControlSocket() const { return sockets / "control.sock"; }
 
   // The settings store: start-up enters its default start folder, so relative output files land
   // there; `messages` are the values of the "Message Settings" key.
@@ -52,8 +56,7 @@ class ProgramTest : public ::testing::Test {
   int Run(const std::string& args, std::string& err) {
     const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
                                 " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " XDG_RUNTIME_DIR='" +
-                                (dir / "run").string() + "'" + " VELIX_CONTROL_SOCKET='" +
-                                (dir / "control.sock").string() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' " +
+                                RuntimeFolder() + "'" + " VELIX_CONTROL_SOCKET='" + ControlSocket() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' " +
                                 args + " 2>err.txt >/dev/null";
     const int status = std::system(command.c_str());
     std::ifstream f(dir / "err.txt");
@@ -62,6 +65,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   fs::path dir;
+  velix::test::TSocketFolder sockets;
 };
 
 }  // namespace velix::frontend::test

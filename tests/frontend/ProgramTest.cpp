@@ -298,7 +298,7 @@ TEST_F(ProgramTest, WithADisplayFailuresEndTheProgram) {
   script += "wait\n";
   std::ofstream(dir / "cases.sh") << script;
   const std::string command = "cd '" + dir.string() + "' && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
-                              (dir / "config").string() + "' VELIX_CONTROL_SOCKET='" + (dir / "control.sock").string() +
+                              (dir / "config").string() + "' VELIX_CONTROL_SOCKET='" + ControlSocket() +
                               "' xvfb-run -a sh cases.sh >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto read = [&](const std::string& name) {

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "shell/RemoteControl.h"
+#include "tests/support/SocketFolder.h"
 
 namespace velix::shell {
 namespace {
@@ -56,7 +57,7 @@ class RemoteServerTest : public ::testing::Test {
     dir = fs::temp_directory_path() / ("velix_remote_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    path = (dir / "RTVelix.sock").string();
+    path = sockets / "RTVelix.sock";
   }
   void TearDown() override { fs::remove_all(dir); }
 
@@ -72,6 +73,7 @@ class RemoteServerTest : public ::testing::Test {
     return -1;
   }
   fs::path dir;
+  velix::test::TSocketFolder sockets;
   std::string path;
 };
 

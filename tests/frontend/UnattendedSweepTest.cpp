@@ -235,8 +235,10 @@ class UnattendedSweep : public ProgramTest {
       cases[i].Folder = folder;
       fs::create_directories(folder / "config" / "Tessor Engineering");
       fs::create_directories(folder / "work");
-      fs::create_directories(folder / "run");
-      fs::permissions(folder / "run", fs::perms::owner_all, fs::perm_options::replace);
+      // The case's runtime folder and control socket, under the short socket folder.
+      const fs::path run = fs::path(RuntimeFolder()) / ("c" + std::to_string(i));
+      fs::create_directories(run);
+      fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
       const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
       std::ofstream(folder / "config" / "Tessor Engineering" / "Registry.ini")
           << key << "Start Directory]\nMode=1\nDefStartDir=" << (folder / "work").string() << "\n"
@@ -244,8 +246,8 @@ class UnattendedSweep : public ProgramTest {
       std::ofstream(folder / "job.sh") << "cd '" << folder.string() << "' && " << shells[i]
                                        << "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='"
                                        << (folder / "config").string() << "' XDG_RUNTIME_DIR='"
-                                       << (folder / "run").string() << "' VELIX_CONTROL_SOCKET='"
-                                       << (folder / "control.sock").string() << "' timeout " << limit << " '"
+                                       << run.string() << "' VELIX_CONTROL_SOCKET='"
+                                       << (run / "control.sock").string() << "' timeout " << limit << " '"
                                        << VELIX_BINARY_DIR << "/RTVelix' " << cases[i].Args
                                        << " 2>err.txt >/dev/null; echo $? > status.txt\n";
       list += (folder / "job.sh").string() + "\n";

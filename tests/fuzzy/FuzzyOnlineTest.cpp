@@ -14,6 +14,7 @@
 #include "tests/coupling/Peer.h"
 #include "tests/platform/PlatformTempDir.h"
 #include "tests/sources_dynamic/RunFixture.h"
+#include "tests/support/SocketFolder.h"
 
 using namespace velix;
 using namespace velix::fuzzy;
@@ -38,9 +39,7 @@ class OnlineFixture : public ::testing::Test {
     UseNumberedTexts();
     form.Ui = &ui;
     if (const char* old = std::getenv("XDG_RUNTIME_DIR")) oldRuntime = old;
-    fs::create_directories(dir / "run");
-    chmod((dir / "run").c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", (dir / "run").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", sockets.Path().c_str(), 1);
     setenv("TOLV_LOG", (dir / "tolv.log").c_str(), 1);
     fs::create_directories(dir / "prog");
     form.ProgramDir = dir / "prog";
@@ -64,6 +63,7 @@ class OnlineFixture : public ::testing::Test {
   TMainForm form;
   TScriptedUiServices ui;
   velix::test::TempDir dir;
+  velix::test::TSocketFolder sockets;  // the stand-in's socket: a short folder whatever the temporary one
   std::string oldRuntime;
 };
 

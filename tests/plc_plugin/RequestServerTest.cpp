@@ -18,6 +18,7 @@
 
 #include "platform/PrivateSocket.h"
 #include "plc/plugin/RequestServer.h"
+#include "tests/support/SocketFolder.h"
 
 namespace velix::plc::plugin {
 namespace {
@@ -44,13 +45,7 @@ Reply Ask(const std::string& path, const std::string& request, bool send = true)
 }
 
 struct RequestSocket : ::testing::Test {
-  RequestSocket() {
-    std::string pattern = (fs::temp_directory_path() / "relvosockXXXXXX").string();
-    folder = mkdtemp(pattern.data());
-    chmod(folder.c_str(), 0700);
-    path = folder + "/Relvo.sock";
-  }
-  ~RequestSocket() override { fs::remove_all(folder); }
+  RequestSocket() { path = sockets / "Relvo.sock"; }
 
   // Records each request and answers as the editor does: "DONE" for a SHOWMODAL request only.
   TPipeThread::THandler Recorder(int id) {
@@ -61,7 +56,8 @@ struct RequestSocket : ::testing::Test {
     };
   }
 
-  std::string folder, path;
+  velix::test::TSocketFolder sockets;
+  std::string path;
   std::mutex lock;
   std::vector<std::string> seen;
 };
@@ -100,7 +96,7 @@ TEST_F(RequestSocket, SocketIsPrivateAndRequestsAreReadWholeAndConvertedFromWind
   ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  ASSERT_EQ(stat(folder.c_str(), &st), 0);
+  ASSERT_EQ(stat(sockets.Path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   ASSERT_EQ(seen.size(), 4u);
   EXPECT_EQ(seen[0], "1:SHOWMODAL Mühle");

@@ -10,6 +10,7 @@
 
 #include "DataBlockFixture.h"
 #include "blocks/static_logic/TabFileInput.h"
+#include "tests/support/SocketFolder.h"
 
 using namespace velix;
 using namespace velix::blocks;
@@ -169,9 +170,10 @@ TEST_F(TableFixture, HeadAndWiringFailuresShowTheirMessages) {
 // A name that is found but cannot be read (here a folder) is reported by the general error box
 // at OK, the entered parameters staying, and refuses the run.
 TEST_F(TableFixture, FoundButUnreadableFileIsReportedOnce) {
-  velix::test::TempDir dir;
   // A socket is there and no folder, so it is found, but it cannot be opened for reading (a
-  // folder of the name is no file at all: it counts as missing).
+  // folder of the name is no file at all: it counts as missing). A socket's path is short, so it
+  // lies in a short folder of its own.
+  velix::test::TSocketFolder dir;
   const std::string folder = dir / "socket.txt";
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
   ASSERT_GE(fd, 0);

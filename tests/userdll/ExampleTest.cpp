@@ -10,6 +10,7 @@
 #include "blocks/display/TimePlot.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "model/Connection.h"
+#include "tests/support/SocketFolder.h"
 #include "tests/userdll/UserDllFixture.h"
 
 namespace velix::coupling::test {
@@ -109,12 +110,13 @@ class ProgramRunTest : public UserDllTest {
     const std::string command = "cd '" + dir.string() +
                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
                                 (dir / "config").string() + "' VELIX_CONTROL_SOCKET='" +
-                                (dir / "control.sock").string() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' '" +
+                                (sockets / "control.sock") + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' '" +
                                 system.string() + "' /S /C 2>err.txt >/dev/null";
     const int status = std::system(command.c_str());
     err = ReadAll(dir / "err.txt");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  velix::test::TSocketFolder sockets;
 };
 
 TEST_F(ProgramRunTest, TheExampleRunsWithTheSampleLibrary) {

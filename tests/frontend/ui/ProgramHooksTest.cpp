@@ -5,25 +5,30 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/coupling/userdll/User1.h"
+#include "foundation/StringLibrary.h"
 #include "model/PaintWindow.h"
 #include "model/TextBlock.h"
 #include "model/ui/DialogServices.h"
 #include "model/ui/TextBlockDialog.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
+#include "shell/BlockFactory.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "studies/ui/OptProgressDialog.h"
 #include "tests/frontend/ui/RuntimeFixture.h"
@@ -46,9 +51,12 @@ class ProgramHooks : public RuntimeTest {
     fs::create_directories(dir / "config");
     setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
     SetAppUiServices(&ui);
+    // The program's texts lie beside RTVelix, which this test process is not.
+    ASSERT_TRUE(LoadStringLibrary(std::string(VELIX_BINARY_DIR) + "/KXSTRING6.txt"));
   }
   void TearDown() override {
     program.reset();
+    FreeStringLibrary();
     SetAppUiServices(nullptr);
     if (hadConfig_) setenv("XDG_CONFIG_HOME", outerConfig_.c_str(), 1);
     else unsetenv("XDG_CONFIG_HOME");
@@ -215,6 +223,79 @@ TEST_F(ProgramHooks, AnnotationSizesItselfToItsText) {
   EXPECT_EQ(read->Width, width);
   EXPECT_EQ(read->Height, height);
 
+}
+
+// The annotation dialog's "&Dateiname/-pfad" puts the open system's file name into the text and
+// "&Projekt-Info" its project information, each line labelled: the services the started program
+// gave the dialog answer, so neither button empties the user's text.
+TEST_F(ProgramHooks, AnnotationButtonsInsertTheFileNameAndTheProjectInfo) {
+  TMainWindow& w = StartAsMain(true);
+  TMainForm& f = w.Form();
+  model::TTextBlock* text = InsertAnnotation(w, 100, 100);
+  ASSERT_NE(text, nullptr);
+  const std::string file = (dir / "Füllstand Anlage.BSY").string();
+  ASSERT_TRUE(f.SaveAs(file));
+  ASSERT_EQ(f.SystemFileName, file);
+  f.ProjectInfo.SetLine(6, "Behälterregelung");
+  f.ProjectInfo.SetLine(7, "J. Müller");
+  f.ProjectInfo.SetLine(8, "Versuchsfeld Süd");
+
+  std::string named, informed;
+  ASSERT_TRUE(EditAnnotation(w, *text, [&](TTextBlockDialog& d) {
+    d.Button4->click();
+    named = d.Memo1->toPlainText().toStdString();
+    d.Button7->click();
+    informed = d.Memo1->toPlainText().toStdString();
+    d.Button1->click();
+  }));
+  EXPECT_EQ(named, file);
+  const std::vector<std::pair<std::string, std::string>> lines = {{"Systemdatei:", file},
+                                                                  {"Projekt:", "Behälterregelung"},
+                                                                  {"Bearbeiter:", "J. Müller"},
+                                                                  {"Abteilung:", "Versuchsfeld Süd"}};
+  for (const auto& [label, value] : lines) {
+    const size_t at = informed.find(label);
+    ASSERT_NE(at, std::string::npos) << label << " in " << informed;
+    const size_t tab = informed.find('\t', at);
+    ASSERT_NE(tab, std::string::npos) << label;
+    // The labels padded to one column, then a tab and the value.
+    EXPECT_EQ(informed.substr(at + label.size(), tab - at - label.size()).find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(informed.compare(tab + 1, value.size(), value), 0) << label;
+  }
+  // Four lines, which OK took over as the annotation's text (its lines end in CR LF).
+  std::string expected = informed;
+  for (size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2) expected.insert(at, "\r");
+  EXPECT_EQ(std::count(expected.begin(), expected.end(), '\n'), 3);
+  EXPECT_EQ(text->Text, expected);
+}
+
+// Every block type the factory makes shows its parameter dialog in the started program, from
+// either door the blocks use: the dialog registered for its type or the display blocks' dialog
+// hook. A type whose dialog neither of them knows would show nothing at "Block &bearbeiten".
+TEST_F(ProgramHooks, EveryBlockTypeShowsItsParameterDialog) {
+  TMainWindow& w = StartAsMain(true);
+  TMainForm& f = w.Form();
+  int swept = 0;
+  for (const shell::TBlockClassInfo& info : shell::BlockClassTable()) {
+    if (!info.Create) continue;
+    SCOPED_TRACE(std::to_string(info.TypeId) + " " + info.TypeName);
+    model::TBlock* block = f.CreateBlock(info.TypeId, false, false, true, -1, false);
+    ASSERT_NE(block, nullptr);
+    std::string shown;
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&shown] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (d == nullptr || !shown.empty()) return;
+      shown = d->metaObject()->className();
+      d->reject();
+    });
+    cancel.start(1);
+    block->GetParameter();
+    cancel.stop();
+    EXPECT_FALSE(shown.empty()) << "GetParameter showed no dialog";
+    ++swept;
+  }
+  EXPECT_GT(swept, 100);
 }
 
 // The block faces show their symbols from the program's symbol libraries, on the screen and

@@ -71,7 +71,7 @@ class TClient {
 class RemoteReplies : public RuntimeTest {
  protected:
   TMainWindow& StartWithSocket(bool withSystem = true) {
-    socket = (dir / "control.sock").string();
+    socket = sockets / "control.sock";
     runs = openDialogs = 0;
     TMainWindow& w = withSystem ? Start(&clock, socket) : Start(&clock, socket, {});
     QObject::connect(&w, &TMainWindow::RunStarted, [this] { ++runs; });
@@ -270,7 +270,7 @@ TEST_F(RemoteReplies, OpenFileDuringARunIsAnsweredAtOnce) {
   options.Ui = &boxes;
   options.ReadSettings = false;
   options.ProgramDir = dir.string() + "/";
-  socket = (dir / "control.sock").string();
+  socket = sockets / "control.sock";
   program = std::make_unique<TRuntimeProgram>();
   program->Start(options, {kPT2}, socket);
   TMainWindow& w = *program->Main;

@@ -22,6 +22,7 @@
 #include "shell/ui/GetPwdDialog.h"
 #include "shell/ui/RuntimeProgram.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/SocketFolder.h"
 
 namespace velix::ui::test {
 
@@ -43,6 +44,13 @@ class RuntimeTest : public ::testing::Test {
   }
   void TearDown() override {
     program.reset();
+    // A program that ended asked the application's loop to end; one short loop takes that
+    // request, or every later dialog of this process would end as soon as it is shown.
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(0); });
+    end.start(0);
+    QCoreApplication::exec();
     fs::current_path(previous);
     fs::remove_all(dir);
   }
@@ -74,6 +82,7 @@ class RuntimeTest : public ::testing::Test {
   }
 
   fs::path dir, previous;
+  velix::test::TSocketFolder sockets;  // the control socket's folder, short whatever the temporary folder
   TScriptedUiServices ui;
   TRecordedPriorities priorities;
   std::unique_ptr<TRuntimeProgram> program;

@@ -323,7 +323,7 @@ TEST_F(RuntimeTest, FreeRunHandlesEventsAfterEverySlice) {
 
 TEST_F(RuntimeTest, OutsideProgramStartsAndStopsARun) {
   TFakeClock clock;
-  const std::string socket = (dir / "control.sock").string();
+  const std::string socket = sockets / "control.sock";
   TMainWindow& w = Start(&clock, socket);
   ASSERT_EQ(w.RemoteServer().Path(), socket);
   TMainForm& f = w.Form();

@@ -90,8 +90,8 @@ TEST_F(ExampleSystem, UnattendedRunWritesTheReferenceModelsTrace) {
   fs::copy_file(kExample, work / "relvo_block.bsy");
   const std::string command = "cd '" + work.string() +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + dir +
-                              "/config' XDG_RUNTIME_DIR='" + dir + "/run' VELIX_CONTROL_SOCKET='" + dir +
-                              "/control.sock' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' relvo_block.bsy /S /C "
+                              "/config' XDG_RUNTIME_DIR='" + sockets.Path() + "' VELIX_CONTROL_SOCKET='" +
+                              (sockets / "control.sock") + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' relvo_block.bsy /S /C "
                               "2>err.txt >/dev/null";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));

@@ -24,6 +24,7 @@
 #include "blocks/coupling/userdll/PlugInExports.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/SocketFolder.h"
 
 namespace velix::plc::plugin::test {
 
@@ -127,9 +128,8 @@ class RelvoHost : public ::testing::Test {
     velix::test::TestApp();
     std::string pattern = (fs::temp_directory_path() / "relvohostXXXXXX").string();
     dir = mkdtemp(pattern.data());
-    fs::create_directories(dir + "/run");
-    chmod((dir + "/run").c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", (dir + "/run").c_str(), 1);
+    // The editor's request socket lies in the runtime folder: a short one of the test's own.
+    setenv("XDG_RUNTIME_DIR", sockets.Path().c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     ASSERT_TRUE(plugin.Load(std::string(VELIX_BINARY_DIR) + "/RELVO.so")) << plugin.Library.ErrorText();
   }
@@ -186,6 +186,7 @@ class RelvoHost : public ::testing::Test {
   void End(Block& b) { x().EndSimulationDLL2(&b.params); }
 
   std::string dir;
+  velix::test::TSocketFolder sockets;
   int errorMode = 0;
   velix::coupling::TPlugInLibrary plugin;
   std::vector<std::unique_ptr<Block>> blocks;

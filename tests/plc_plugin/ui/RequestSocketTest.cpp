@@ -38,7 +38,7 @@ struct Shown {
 
 class RequestSocket : public RelvoHost {
  protected:
-  std::string SocketPath() const { return dir + "/run/Relvo.sock"; }
+  std::string SocketPath() const { return sockets / "Relvo.sock"; }
 
   // Runs the python client and plays the user: every editor that comes up is noted and closed.
   // Returns the client's output lines once it has ended and `expectedShows` editors were seen.
