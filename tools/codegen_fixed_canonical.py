@@ -72,17 +72,7 @@ class Chain:
             if i > 0:
                 M[i][i - 1] = self.q[i] >> e
         M[0][n] = self.q[0] >> e
-        eye = [[one if r == c else 0 for c in range(m)] for r in range(m)]
-        t, g = [row[:] for row in eye], [row[:] for row in eye]
-        for k in range(1, 31):
-            nxt = [[trunc_div(sum(self.product(t[r][l], M[l][c]) for l in range(m)), k) for c in range(m)]
-                   for r in range(m)]
-            if all(v == 0 for row in nxt for v in row):
-                break
-            t = nxt
-            g = [[g[r][c] + nxt[r][c] for c in range(m)] for r in range(m)]
-        for _ in range(e):
-            g = [[sum(self.product(g[r][l], g[l][c]) for l in range(m)) for c in range(m)] for r in range(m)]
+        g = lag_exponential(self, M, m, e)
         self.phi = [[g[r][c] for c in range(n)] for r in range(n)]
         self.h_col = [g[r][n] for r in range(n)]
 
@@ -106,6 +96,26 @@ class Chain:
         else:
             self.z = [self.hold(a + b) for a, b in zip(self.z, self.slope(self.z, w))]
         return narrow(self, self.z[n - 1])
+
+
+def lag_exponential(chain, M, m, e):
+    """e^M of the order-m matrix M of the chain's bits (formed on h / 2^e): the series until a
+    term vanishes (at most 30 terms), then e squarings, each entry held within +-4."""
+    one = 1 << chain.bits
+    most = 4 * one
+    eye = [[one if r == c else 0 for c in range(m)] for r in range(m)]
+    t, g = [row[:] for row in eye], [row[:] for row in eye]
+    for k in range(1, 31):
+        nxt = [[trunc_div(sum(chain.product(t[r][l], M[l][c]) for l in range(m)), k) for c in range(m)]
+               for r in range(m)]
+        if all(v == 0 for row in nxt for v in row):
+            break
+        t = nxt
+        g = [[g[r][c] + nxt[r][c] for c in range(m)] for r in range(m)]
+    for _ in range(e):
+        g = [[max(-most, min(most, sum(chain.product(g[r][l], g[l][c]) for l in range(m)))) for c in range(m)]
+             for r in range(m)]
+    return g
 
 
 def widen(chain, x, bits):

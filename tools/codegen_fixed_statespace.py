@@ -20,7 +20,7 @@ ZMODELS (coefficients by rising powers).
 from fractions import Fraction
 import os
 
-from codegen_fixed_canonical import lag_bits, narrow, widen
+from codegen_fixed_canonical import lag_bits, lag_exponential, narrow, widen
 from make_codegen_fixedpoint import Shifted, lag_input, over_step, trunc_div, wrap
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixed_statespace_expected.txt")
@@ -198,19 +198,7 @@ class StateSpace:
             for j in range(n):
                 M[i][j] = self.over_step(widen(self, A[i][j], f), e)
             M[i][n] = self.over_step(widen(self, B[i], f), e)
-        eye = [[one if r == c else 0 for c in range(m)] for r in range(m)]
-        t, g = [row[:] for row in eye], [row[:] for row in eye]
-        for k in range(1, 31):
-            nxt = [[trunc_div(sum(self.product(t[r][l], M[l][c]) for l in range(m)), k) for c in range(m)]
-                   for r in range(m)]
-            if all(v == 0 for row in nxt for v in row):
-                break
-            t = nxt
-            g = [[g[r][c] + nxt[r][c] for c in range(m)] for r in range(m)]
-        most = 4 * one
-        for _ in range(e):
-            g = [[max(-most, min(most, sum(self.product(g[r][l], g[l][c]) for l in range(m)))) for c in range(m)]
-                 for r in range(m)]
+        g = lag_exponential(self, M, m, e)
         self.phi = [[g[r][c] for c in range(n)] for r in range(n)]
         self.h = [g[r][n] for r in range(n)]
 

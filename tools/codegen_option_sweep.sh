@@ -3,9 +3,11 @@
 # OptionSweepRunTest.cpp): every row together in one diagram per configuration (the three
 # integration methods times float, double, long double and the fixed-point formats 4.12, 8.8,
 # 10.6, 16.16, 24.8 with and without the range check, and the settings' default 10.6 / Modus 13,
-# each compiled at -O2 and without optimisation), every row again under the address and
-# undefined-behaviour sanitizers, each family alone in a file of its own in every configuration
-# (sanitized too), and each family alone in every frame mode. Every row's oracle is also shown
+# each compiled at -O2 and without optimisation: 84), every row again under the address and
+# undefined-behaviour sanitizers (the 42 at -O2), each family alone in a file of its own in both
+# row orders (every method with the default, long double, float, 4.12 with and 24.8 without the
+# range check, and the default at -O0; sanitized too), and each family alone in every frame mode
+# 0-3 (the default, double and float at both levels, and 4.12). Every row's oracle is also shown
 # the wrong results it must reject. Not part of CI; the suite runs a strict core of it.
 #
 # Usage: tools/codegen_option_sweep.sh [build folder] [jobs]   (default: build, the core count)

@@ -99,31 +99,18 @@ MEM_ATTRIBUTE void KX_LagSlope(const KXFixedLag *s, const long long *z, long lon
   for (i = 0; i < s->n; ++i) k[i] = KX_LagProduct(s->q[i], (i == 0 ? w : z[i - 1]) - z[i]);
 }
 
-/* Under the matrix exponential the discrete model of the step: Phi = e^(A) and H = (integral of
-   e^(A s) over [0, 1]) b for the chain's matrix per step A (-q[i] on the diagonal, q[i] below
-   it) and input column b = (q[0], 0, ...), as the exponential of the matrix [A b; 0 0] of order
-   n + 1: scaled by 2^-e until no ratio exceeds 1/4, the series I + M + M^2/2! + ... (each term
-   the previous one times M over k, until a term vanishes, at most 30 terms), then squared e
-   times. Every entry lies in [0, 1]. Without it nothing is formed. */
-MEM_ATTRIBUTE void KX_LagRefresh(KXFixedLag *s)
-{
 #ifdef SystemIntegration
-  long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], T[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
-  long long E[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], N[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
-  const int n = s->n, m = n + 1, bits = KX_LagBits();
-  const long long one = (long long)1 << bits;
-  long long most = 0;
-  int i, j, l, k, e = 0, vanished;
-  for (i = 0; i < n; ++i)
-    if (s->q[i] > most) most = s->q[i];
-  while (most > one / 4 && e < 8) most = most / 2, ++e;
-  memset(M, 0, sizeof M);
-  for (i = 0; i < n; ++i)
-  {
-    M[i][i] = -(s->q[i] >> e);
-    if (i > 0) M[i][i - 1] = s->q[i] >> e;
-  }
-  if (n > 0) M[0][n] = s->q[0] >> e;
+/* E = e^M for the matrix M of order m (at most MAX_DYNAMIC_ORDER + 1) of the chain's bits, which
+   the caller formed on the step h / 2^e: the series I + M + M^2/2! + ... (each term the previous
+   one times M over k, until a term vanishes, at most 30 terms), then squared e times, each entry
+   held within +-4 (a model that grows more than fourfold in a step leaves what the controller
+   holds). */
+MEM_ATTRIBUTE void KX_LagExponential(long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], int m, int e,
+                                     long long E[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1])
+{
+  long long T[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], N[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
+  const long long one = (long long)1 << KX_LagBits(), most = 4 * one;
+  int i, j, l, k, vanished;
   for (i = 0; i < m; ++i)
     for (j = 0; j < m; ++j) T[i][j] = E[i][j] = i == j ? one : 0;
   for (k = 1; k <= 30; ++k)
@@ -148,10 +135,37 @@ MEM_ATTRIBUTE void KX_LagRefresh(KXFixedLag *s)
       {
         long long sum = 0;
         for (l = 0; l < m; ++l) sum = sum + KX_LagProduct(E[i][l], E[l][j]);
-        N[i][j] = sum;
+        N[i][j] = sum > most ? most : sum < -most ? -most : sum;
       }
-    memcpy(E, N, sizeof E);
+    memcpy(E, N, sizeof N);
   }
+}
+#endif
+
+/* Under the matrix exponential the discrete model of the step: Phi = e^(A) and H = (integral of
+   e^(A s) over [0, 1]) b for the chain's matrix per step A (-q[i] on the diagonal, q[i] below
+   it) and input column b = (q[0], 0, ...), as the exponential of the matrix [A b; 0 0] of order
+   n + 1 scaled by 2^-e until no ratio exceeds 1/4 (KX_LagExponential). Every entry lies in
+   [0, 1]. Without it nothing is formed. */
+MEM_ATTRIBUTE void KX_LagRefresh(KXFixedLag *s)
+{
+#ifdef SystemIntegration
+  long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], E[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
+  const int n = s->n;
+  const long long one = (long long)1 << KX_LagBits();
+  long long most = 0;
+  int i, j, e = 0;
+  for (i = 0; i < n; ++i)
+    if (s->q[i] > most) most = s->q[i];
+  while (most > one / 4 && e < 8) most = most / 2, ++e;
+  memset(M, 0, sizeof M);
+  for (i = 0; i < n; ++i)
+  {
+    M[i][i] = -(s->q[i] >> e);
+    if (i > 0) M[i][i - 1] = s->q[i] >> e;
+  }
+  if (n > 0) M[0][n] = s->q[0] >> e;
+  KX_LagExponential(M, n + 1, e, E);
   for (i = 0; i < n; ++i)
   {
     for (j = 0; j < n; ++j) s->Phi[i][j] = E[i][j];

@@ -14,6 +14,10 @@
    the format's quantum, and a matrix exponential near the identity held to the format's quantum
    moves the poles by as much as they are from 1. The output is rounded to the format once. */
 
+/* 2^k for 0 <= k <= 62; the count is masked so that a branch the format's constants leave dead
+   holds no negative shift for the compiler to refuse. */
+static long long KX_Power2(int k) { return (long long)1 << (k & 63); }
+
 /* c z / One for a value c of the format and z of the chain's bits, truncated towards zero; z is
    split at 2^15 so that no part of the product leaves long long; a result beyond the chain's
    limit is held there. */
@@ -23,11 +27,11 @@ static long long KX_GuardTimes(SVartyp c, long long z)
   const int f = (int)FracPart;
   long long r;
   if (f >= 15)
-    r = top / ((long long)1 << (f - 15));
-  else if ((top < 0 ? -top : top) > limit / ((long long)1 << (15 - f)))
+    r = top / KX_Power2(f - 15);
+  else if ((top < 0 ? -top : top) > limit / KX_Power2(15 - f))
     return top < 0 ? -limit : limit;
   else
-    r = top * ((long long)1 << (15 - f));
+    r = top * KX_Power2(15 - f);
   return KX_LagHold(r + (long long)c * lo / One);
 }
 
@@ -43,13 +47,13 @@ static long long KX_GuardSteps(long long v, int e)
   q = v / INVDELTAT, r = v % INVDELTAT;
   if (e <= f)
   {
-    const long long scale = (long long)1 << (f - e);
+    const long long scale = KX_Power2(f - e);
     if ((q < 0 ? -q : q) > limit / scale) return q < 0 ? -limit : limit;
     whole = q * scale;
   }
   else
-    whole = e - f >= 62 ? 0 : q / ((long long)1 << (e - f));
-  return KX_LagHold(whole + (e >= 62 ? 0 : r * One / INVDELTAT / ((long long)1 << e)));
+    whole = e - f >= 62 ? 0 : q / KX_Power2(e - f);
+  return KX_LagHold(whole + (e >= 62 ? 0 : r * One / INVDELTAT / KX_Power2(e)));
 }
 static long long KX_GuardStep(long long v) { return KX_GuardSteps(v, 0); }
 
@@ -67,19 +71,16 @@ static void KX_GuardCompanionChange(const KXCanonical *s, const long long *z, lo
 
 #else
 /* Phi = e^(A h) and H = (integral of e^(A s) over [0, h]) B of the balanced model in the chain's
-   bits, as the exponential of the matrix M = [A h, B h; 0 0] of order n + 1: M scaled by 2^-e
-   until no column sum exceeds a quarter (e at most 40), the series I + M + M^2/2! + ... (each
-   term the previous one times M over k, until a term vanishes, at most 30 terms), then squared e
-   times. Entries are held within +-4 (a model that grows more than fourfold in a step leaves
-   what the controller holds). */
+   bits, as the exponential of the matrix M = [A h, B h; 0 0] of order n + 1 (KX_LagExponential),
+   M formed on the step h / 2^e with e the halvings until no column sum exceeds a quarter (at most
+   40). */
 static void KX_GuardDiscretise(KXCanonical *s, const SVartyp *A, const SVartyp *B)
 {
-  long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], T[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
-  long long E[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], N[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
-  const int n = s->n, m = n + 1, bits = KX_LagBits();
-  const long long one = (long long)1 << bits, most = 4 * one;
+  long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], E[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
+  const int n = s->n, m = n + 1;
+  const long long one = KX_Power2(KX_LagBits());
   long long norm = 0;
-  int i, j, l, k, e = 0, vanished;
+  int i, j, e = 0;
   memset(M, 0, sizeof M);
   for (i = 0; i < n; ++i)
   {
@@ -99,41 +100,13 @@ static void KX_GuardDiscretise(KXCanonical *s, const SVartyp *A, const SVartyp *
     for (j = 0; j < n; ++j) M[i][j] = KX_GuardSteps(KX_LagWiden(A[i * n + j], (int)FracPart), e);
     M[i][n] = KX_GuardSteps(KX_LagWiden(B[i], (int)FracPart), e);
   }
-  for (i = 0; i < m; ++i)
-    for (j = 0; j < m; ++j) T[i][j] = E[i][j] = i == j ? one : 0;
-  for (k = 1; k <= 30; ++k)
-  {
-    vanished = 1;
-    for (i = 0; i < m; ++i)
-      for (j = 0; j < m; ++j)
-      {
-        long long sum = 0;
-        for (l = 0; l < m; ++l) sum = sum + KX_LagProduct(T[i][l], M[l][j]);
-        N[i][j] = sum / k;
-        if (N[i][j] != 0) vanished = 0;
-      }
-    if (vanished) break;
-    for (i = 0; i < m; ++i)
-      for (j = 0; j < m; ++j) T[i][j] = N[i][j], E[i][j] = E[i][j] + N[i][j];
-  }
-  for (; e > 0; --e)
-  {
-    for (i = 0; i < m; ++i)
-      for (j = 0; j < m; ++j)
-      {
-        long long sum = 0;
-        for (l = 0; l < m; ++l) sum = sum + KX_LagProduct(E[i][l], E[l][j]);
-        N[i][j] = sum > most ? most : sum < -most ? -most : sum;
-      }
-    memcpy(E, N, sizeof E);
-  }
+  KX_LagExponential(M, m, e, E);
   for (i = 0; i < n; ++i)
   {
     for (j = 0; j < n; ++j) s->GPhi[i][j] = E[i][j];
     s->GH[i] = E[i][n];
   }
 }
-
 #endif
 
 /* The output for the present states and the input v present now, rounded to the format once. */

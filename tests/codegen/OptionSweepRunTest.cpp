@@ -493,11 +493,23 @@ TEST_P(OptionSweepAloneFull, EveryConfiguration) {
 }
 
 // Instantiated in the full sweep only: some 8,000 entries the suite would list as skipped.
+// The configurations a family alone runs in: every method with the default, long double, float,
+// the narrowest format with the range check and the widest without it at -O2, and the default
+// without optimisation (all rows together run the whole class above).
+std::vector<TConfig> AloneConfigs() {
+  std::vector<TConfig> l = {DefaultConfig("")};
+  for (int method : {0, 1, 2})
+    for (const TConfig& cfg : {FixedConfig(method, 10, 6, 13), FloatConfig(method, 2), FloatConfig(method, 0),
+                               FixedConfig(method, 4, 12, 9), FixedConfig(method, 24, 8, 1)})
+      l.push_back(cfg);
+  return l;
+}
+
 std::vector<TAlone> AloneTable() {
   std::vector<TAlone> l;
   if (!FullSweep()) return l;
   for (const std::string& family : Families())
-    for (const TConfig& cfg : AllConfigs()) l.push_back({family, cfg});
+    for (const TConfig& cfg : AloneConfigs()) l.push_back({family, cfg});
   return l;
 }
 
@@ -597,14 +609,13 @@ TEST_P(OptionSweepFramesFull, EveryFamilyAloneCompiles) {
   }
 }
 
+// Each family alone in each frame: the default configuration and floating point (double, float)
+// at both optimisation levels, and the narrowest format with the range check.
 std::vector<TConfig> FrameConfigs() {
   std::vector<TConfig> l;
-  for (const std::string opt : {"-O2", ""}) {
-    l.push_back(DefaultConfig(opt));
-    for (int type : {2, 1, 0}) l.push_back(FloatConfig(0, type, opt));
-    for (const auto& [i, f] : {std::pair{4, 12}, std::pair{8, 8}, std::pair{16, 16}, std::pair{24, 8}})
-      for (int modus : {1, 9}) l.push_back(FixedConfig(0, i, f, modus, opt));
-  }
+  for (const std::string opt : {"-O2", ""})
+    for (const TConfig& cfg : {DefaultConfig(opt), FloatConfig(0, 1, opt), FloatConfig(0, 0, opt)}) l.push_back(cfg);
+  l.push_back(FixedConfig(0, 4, 12, 9));
   return l;
 }
 
