@@ -5,6 +5,7 @@
 
 #include "codegen/CCodeIOBlock.h"
 #include "platform/BmpFile.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/BlockFactory.h"
@@ -163,7 +164,8 @@ TEST(CCodeIOBlock, RecordRoundTripIsByteForByte) {
   auto* b = f.Block("SCALEIO");
   b->xPos = 40, b->yPos = 80;
   const std::string record = blocks::test::RecordOf(*b);
-  EXPECT_NE(record.find(f.File + "\r\nSCALEIO\r\n"), std::string::npos);
+  // The record is Windows-1252 text, the file name in it too.
+  EXPECT_NE(record.find(rtl::Utf8ToCp1252(f.File) + "\r\nSCALEIO\r\n"), std::string::npos);
   auto* copy = f.Block();
   blocks::test::ReadRecord(*copy, record);
   // Equal but for the block's number in the list, on the first line.

@@ -2,6 +2,7 @@
 // for byte (stamp injected), compile with gcc and reproduce the engine's run.
 #include <cmath>
 
+#include "codegen/NumberFormat.h"
 #include "platform/rtl/Cp1252.h"
 
 #include "tests/codegen/CodegenFixture.h"
@@ -67,7 +68,10 @@ TEST_P(FormatTable, GoldenFilesCompileAndFollowTheEngine) {
 
   const std::string dir = chain.Dir.Path.string();
   for (const char* ext : {".c", ".h"}) {
-    const std::string got = ReplaceAll(ReadAll(chain.Dir / (std::string("ctrl") + ext)), dir, "<DIR>");
+    // The folder stands in the file as it is and, in string literals, as C text (a letter
+    // outside ASCII as its escaped bytes).
+    const std::string got =
+        ReplaceAll(ReplaceAll(ReadAll(chain.Dir / (std::string("ctrl") + ext)), codegen::CPathText(dir), "<DIR>"), dir, "<DIR>");
     const std::string golden = FixtureDir() + "/golden/" + c.Name + ext;
     if (std::getenv("VELIX_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << got;
     EXPECT_EQ(got, ReadAll(golden)) << golden;

@@ -24,7 +24,8 @@ TEST_P(GenerateCommand, RunsTheStoredCommandOnlyAfterSuccess) {
   TCCodeConfigObject& c = *chain.Form.CCodeConfig;
   if (!GetParam().writable) c.Params.ConstFileName = chain.Dir / "missing/folder/ctrl.h";
   const std::string marker = chain.Dir / "ran";
-  c.CommandLines = {"touch " + marker};
+  // Quoted: the folder's name may hold blanks.
+  c.CommandLines = {"touch \"" + marker + "\""};
   c.QueryCommandLine = 1;
   std::vector<std::string> asked;
   TGenerateHooks hooks;
@@ -38,7 +39,7 @@ TEST_P(GenerateCommand, RunsTheStoredCommandOnlyAfterSuccess) {
   EXPECT_EQ(GenerateCCode(chain.Form, ui, env, table, FixedStamp(), hooks), GetParam().expectedError);
   EXPECT_EQ(asked.size(), GetParam().commandRuns ? 1u : 0u);
   if (GetParam().commandRuns) {
-    EXPECT_EQ(asked[0], "touch " + marker);
+    EXPECT_EQ(asked[0], "touch \"" + marker + "\"");
     for (int i = 0; i < 12000 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));  // hang guard
     EXPECT_TRUE(fs::exists(marker));
   }

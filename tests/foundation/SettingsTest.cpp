@@ -3,6 +3,7 @@
 #include "foundation/Settings.h"
 #include "foundation/WorkingDirectory.h"
 #include "platform/SettingsStore.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
 #include "tests/platform/PlatformTempDir.h"
 
@@ -226,9 +227,11 @@ TEST_F(WorkingDirectoryTest, EntersProgramFolderThenTheConfiguredOne) {
 // The configured folder's name may come from a Windows peer (Windows-1252) or from an editor of
 // this system (UTF-8): either names the folder "Übung €".
 TEST_F(WorkingDirectoryTest, ConfiguredFolderWithUmlautsInEitherEncoding) {
-    std::filesystem::create_directories(std::filesystem::path(FDir / "\xC3\x9C" "bung \xE2\x82\xAC"));
-    for (const char* name : {"\xDC" "bung \x80", "\xC3\x9C" "bung \xE2\x82\xAC"}) {
-        FDir.Write("prog/KX6INI.CFG", FDir / name + "\r\n");
+    const std::string folder = FDir / "\xC3\x9C" "bung \xE2\x82\xAC";
+    std::filesystem::create_directories(std::filesystem::path(folder));
+    // The whole line in the one encoding or the other, the temporary folder's letters included.
+    for (const std::string& name : {rtl::Utf8ToCp1252(folder), folder}) {
+        FDir.Write("prog/KX6INI.CFG", name + "\r\n");
         EXPECT_NO_THROW(EnterWorkingDirectoryOf(FDir / "prog/RTVelix")) << name;
         EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(),
                                                 std::filesystem::path(FDir / "\xC3\x9C" "bung \xE2\x82\xAC")))

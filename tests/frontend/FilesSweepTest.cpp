@@ -226,7 +226,7 @@ class FilesSweep : public ProgramTest {
       list += (folder / "job.sh").string() + "\n";
     }
     std::ofstream(dir / "jobs.txt") << list;
-    const std::string command = "xargs -P 4 -n 1 sh < '" + (dir / "jobs.txt").string() + "'";
+    const std::string command = "xargs -d '\\n' -P 4 -n 1 sh < '" + (dir / "jobs.txt").string() + "'";
     EXPECT_EQ(std::system(command.c_str()), 0);
     for (const int fd : held) ::close(fd);
   }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/rtl/Cp1252.h"
 #include "tests/frontend/ProgramFixture.h"
 
 namespace velix::frontend::test {
@@ -27,7 +28,7 @@ TEST_F(ProgramTest, LogicSystemWritesTheModelsTraces) {
   for (const std::string name : {"LOGIN.SIM", "ANAIN.SIM"}) {
     const std::string line = "\r\n" + name + "\r\n";
     ASSERT_NE(system.find(line), std::string::npos) << name;
-    system.replace(system.find(line), line.size(), "\r\n" + (dir / "work" / name).string() + "\r\n");
+    system.replace(system.find(line), line.size(), "\r\n" + rtl::Utf8ToCp1252((dir / "work" / name).string()) + "\r\n");
   }
   std::ofstream(dir / "work" / "LOGIC.BSY", std::ios::binary) << system;
   std::string err;

@@ -21,6 +21,7 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/DglSys.h"
 #include "blocks/sources_dynamic/FileInput.h"
+#include "platform/rtl/Cp1252.h"
 #include "shell/BlockFactory.h"
 #include "tests/frontend/DiagramBuild.h"
 #include "tests/frontend/ExampleSystems.h"
@@ -102,7 +103,8 @@ fs::path WithMessageLog(const std::string& fixture, const fs::path& folder, cons
   const std::string header = "[Message Options]\r\n";
   const auto at = text.rfind(header);
   EXPECT_NE(at, std::string::npos);
-  text = text.substr(0, at + header.size()) + logName + "\r\n";
+  // A system file is Windows-1252 text, the name in it too.
+  text = text.substr(0, at + header.size()) + rtl::Utf8ToCp1252(logName) + "\r\n";
   const fs::path copy = folder / fs::path(fixture).filename();
   std::ofstream(copy, std::ios::binary) << text;
   return copy;
@@ -299,7 +301,7 @@ TEST_F(ProgramTest, WithADisplayFailuresEndTheProgram) {
   std::ofstream(dir / "cases.sh") << script;
   const std::string command = "cd '" + dir.string() + "' && env -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
                               (dir / "config").string() + "' VELIX_CONTROL_SOCKET='" + ControlSocket() +
-                              "' xvfb-run -a sh cases.sh >/dev/null 2>&1";
+                              "' TMPDIR=/tmp xvfb-run -a sh cases.sh >/dev/null 2>&1";  // xvfb-run takes no blank in its folder
   ASSERT_EQ(std::system(command.c_str()), 0);
   auto read = [&](const std::string& name) {
     std::ifstream f(dir / name);

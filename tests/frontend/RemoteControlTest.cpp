@@ -146,7 +146,7 @@ TEST_F(RemoteServerTest, AnotherUsersConnectionIsRefused) {
   EXPECT_EQ(connectAsNobody(), 1);
   EXPECT_EQ(server.Refused(), 0);
   // Opened up by mistake: the peer check closes it.
-  fs::permissions(dir, fs::perms::all);
+  fs::permissions(sockets.Path(), fs::perms::all);
   ASSERT_EQ(chmod(path.c_str(), 0666), 0);
   std::thread child([&] { EXPECT_EQ(connectAsNobody(), 1); });
   EXPECT_EQ(AcceptWithin(server), -1);

@@ -253,7 +253,7 @@ class UnattendedSweep : public ProgramTest {
       list += (folder / "job.sh").string() + "\n";
     }
     std::ofstream(dir / "jobs.txt") << list;
-    const std::string command = "xargs -P 4 -n 1 sh < '" + (dir / "jobs.txt").string() + "'";
+    const std::string command = "xargs -d '\\n' -P 4 -n 1 sh < '" + (dir / "jobs.txt").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
 };

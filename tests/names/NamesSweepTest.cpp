@@ -12,7 +12,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -890,7 +892,18 @@ TEST(NamesSweepRtf, LibreOfficeReadsTheLettersBack) {
   const std::string program = "  " + std::string(n.Name) + " : INT; (* " + n.File + " *)";
   std::ofstream(plc, std::ios::binary) << plc::editor::AwlToRtf(program, "Courier New", 10);
   const fs::path out = sys.Dir.Path / "txt";
-  const std::string command = "soffice -env:UserInstallation=file://" + (sys.Dir.Path / "profile").string() +
+  // The profile's folder as a file URL: blanks and letters beyond ASCII percent-encoded.
+  std::string url = "file://";
+  for (const unsigned char c : (sys.Dir.Path / "profile").string()) {
+    if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+      url += static_cast<char>(c);
+    } else {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", c);
+      url += hex;
+    }
+  }
+  const std::string command = "soffice '-env:UserInstallation=" + url + "'" +
                               " --headless --convert-to txt:Text --outdir '" + out.string() + "' '" + doc.string() +
                               "' '" + plc.string() + "' >/dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -12,6 +12,7 @@
 #include "plc/editor/EditorConfig.h"
 #include "plc/editor/RtfExport.h"
 #include "plc/editor/WindowLayout.h"
+#include "platform/rtl/Cp1252.h"
 #include "plc/engine/RelvoClass.h"
 #include "plc/engine/SectionStream.h"
 #include "tests/plc/PlcTestSupport.h"
@@ -103,9 +104,11 @@ TEST(History, FileRoundTripDropsMissingFilesAndNeverReadsBeyondTheMaximum) {
   EXPECT_EQ(h.Get(0), dir.File("f0"));
   EXPECT_EQ(h.Get(3), dir.File("f4"));
   ASSERT_TRUE(h.SaveToFile(dir.File("out.HST")));
-  EXPECT_EQ(ReadAll(dir.File("out.HST")), "LAST AWL FILE 0=" + dir.File("f0") + "\r\nLAST AWL FILE 1=" + dir.File("f2") +
-                                              "\r\nLAST AWL FILE 2=" + dir.File("f3") + "\r\nLAST AWL FILE 3=" +
-                                              dir.File("f4") + "\r\n");
+  // Windows-1252 text, the folder's letters included.
+  auto cp = [&](const std::string& name) { return rtl::Utf8ToCp1252(dir.File(name)); };
+  EXPECT_EQ(ReadAll(dir.File("out.HST")), "LAST AWL FILE 0=" + cp("f0") + "\r\nLAST AWL FILE 1=" + cp("f2") +
+                                              "\r\nLAST AWL FILE 2=" + cp("f3") + "\r\nLAST AWL FILE 3=" +
+                                              cp("f4") + "\r\n");
   THistoryList none;
   none.LoadFromFile(dir.File("missing.HST"));
   EXPECT_EQ(none.Count(), 0);
@@ -488,7 +491,8 @@ TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
   EXPECT_EQ(editor.CurrentFile(), dir.File("p.AWL"));
 
   EXPECT_EQ(editor.CloseRequested(), CloseAction::Hide);
-  EXPECT_NE(ReadAll(editor.HistoryFilePath()).find("LAST AWL FILE 0=" + dir.File("p.AWL")), std::string::npos);
+  EXPECT_NE(ReadAll(editor.HistoryFilePath()).find("LAST AWL FILE 0=" + rtl::Utf8ToCp1252(dir.File("p.AWL"))),
+            std::string::npos);
 }
 
 
@@ -500,7 +504,7 @@ TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
 TEST(SideFiles, TextsAreStoredInWindows1252AndReadBackLetterForLetter) {
   TempFolder dir;
   const std::string program = dir.Touch("M\u00FCller.awl");
-  const std::string programBytes = dir.path + "/M\xFCller.awl";
+  const std::string programBytes = rtl::Utf8ToCp1252(dir.path) + "/M\xFCller.awl";
   const std::string wide = dir.Touch("\u4E2D.awl");
 
   THistoryList h;
@@ -525,7 +529,7 @@ TEST(SideFiles, TextsAreStoredInWindows1252AndReadBackLetterForLetter) {
   c.fontHeight = -13;
   c.searchFolders = {dir.path + "/M\u00FCller"};
   ASSERT_TRUE(c.Save(dir.File("o.CFG")));
-  EXPECT_EQ(ReadAll(dir.File("o.CFG")), "Schrift \x80\r\n-13\r\n1\r\n" + dir.path + "/M\xFCller\r\n");
+  EXPECT_EQ(ReadAll(dir.File("o.CFG")), "Schrift \x80\r\n-13\r\n1\r\n" + rtl::Utf8ToCp1252(dir.path) + "/M\xFCller\r\n");
   for (const std::string& bytes : {ReadAll(dir.File("o.CFG")), c.Text()}) {
     std::ofstream(dir.File("in.CFG"), std::ios::binary) << bytes;
     EXPECT_EQ(EditorConfig::Load(dir.File("in.CFG")).Text(), c.Text());

@@ -10,6 +10,7 @@
 
 #include "DataBlockFixture.h"
 #include "blocks/static_logic/TabFileInput.h"
+#include "platform/rtl/Cp1252.h"
 #include "tests/support/SocketFolder.h"
 
 using namespace velix;
@@ -292,7 +293,10 @@ TEST_F(TableFixture, OwnSeparatorOutsideAsciiReadsAndStaysOneByteInTheRecord) {
   ReadRecord(copy, record);
   EXPECT_EQ(copy.SepChar, '\xA7');
   const std::string own = RecordOf(copy);
-  EXPECT_EQ(own.substr(own.find(file)), record.substr(record.find(file))) << "the block's own lines";
+  // The file name stands in the record as Windows-1252 text.
+  const std::string name = rtl::Utf8ToCp1252(file);
+  ASSERT_NE(record.find(name), std::string::npos);
+  EXPECT_EQ(own.substr(own.find(name)), record.substr(record.find(name))) << "the block's own lines";
 }
 
 TEST(TableText, LineEndsOfEveryKind) {

@@ -20,7 +20,12 @@ TEST_F(UserDllTest, DocumentationListsTheParametersAndThePlugInsTexts) {
   const std::string text = doc.Bytes();
   EXPECT_NE(text.find("  Schalter:  (1: \\~AUS, 2: \\~EIN)"), std::string::npos) << text;
   EXPECT_NE(text.find("  Ganzzahlparameter:  (1: \\~0)"), std::string::npos) << text;
-  EXPECT_NE(text.find("Parameterdatei: " + rtl::AnsiUpperCase(ConfigFile())), std::string::npos) << text;
+  // The parameter file's full name in capitals (letters beyond ASCII as RTF escapes).
+  const size_t at = text.find("Parameterdatei: ");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string shown = text.substr(at + 16, text.find("  ", at + 16) - at - 16);
+  EXPECT_TRUE(shown.ends_with("/" + rtl::AnsiUpperCase(fs::path(ConfigFile()).filename().string()))) << shown;
+  EXPECT_EQ(shown.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << shown;
   // The first answer is 0: its text is still written, with two blanks.
   EXPECT_NE(text.find("Sonstige: Text0  "), std::string::npos) << text;
 }

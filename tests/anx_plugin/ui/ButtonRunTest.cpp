@@ -6,6 +6,7 @@
 // no shell reading them.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "tests/support/FileArrival.h"
+#include "tests/support/SocketFolder.h"
 #include "tests/anx_plugin/ui/AnxRunSupport.h"
 
 #include <chrono>
@@ -90,9 +91,12 @@ TEST_F(ButtonRunTest, ClicksStopAndProgramStart) {
   f.EndTime = 5;
   f.StepSize = 0.05L;
   f.RealTime = false;
-  // The program sits in a folder with a blank in its name.
-  fs::create_directories(dir / "b d");
-  const fs::path script = dir / "b d" / "a.sh";
+  // The program sits in a folder with a blank in its name; the command line holds at most 100
+  // characters, so that folder lies in a short one of its own, whatever the temporary folder.
+  const velix::test::TSocketFolder shortFolder;
+  const fs::path home = shortFolder.Path();
+  fs::create_directories(home / "b d");
+  const fs::path script = home / "b d" / "a.sh";
   WriteAll(script, kArgsScript);
   fs::permissions(script, fs::perms::owner_all);
   // Quotes group, \" is a quote, and "$(...)" and ";" are plain text to the program.
@@ -134,7 +138,7 @@ TEST_F(ButtonRunTest, ClicksStopAndProgramStart) {
     }
     RunDueActions(actions, f);
   };
-  velix::test::TFileArrival arrival(dir / "argv");
+  velix::test::TFileArrival arrival(home / "argv");
   ASSERT_TRUE(arrival.Watching());
   ASSERT_TRUE(b.Run.RunToEnd()) << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
   for (const TStepAction& a : actions) ASSERT_GE(a.Done, 0);

@@ -3,6 +3,7 @@
 // shows the new inputs and the window manager lists the picture under its new caption. Also the
 // window manager's row of the host record, read and written through the real exports.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR
+#include "platform/rtl/Cp1252.h"
 #include "tests/support/TestFolder.h"
 #include "tests/userdll/UserDllFixture.h"
 
@@ -137,7 +138,7 @@ TEST_F(DesignerExport, LoadingADamagedFileLeavesNoOldElement) {
     const fs::path file = gFolders.Root / (c.Content != nullptr ? "damaged.anx" : "missing.anx");
     fs::remove(file);
     if (c.Content != nullptr) std::ofstream(file, std::ios::binary) << c.Content;
-    load(&p, file.c_str());
+    load(&p, rtl::Utf8ToCp1252(file.string()).c_str());  // the interface speaks Windows-1252
     EXPECT_EQ(elementCount(), c.Count);
   }
 }

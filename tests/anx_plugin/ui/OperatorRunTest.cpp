@@ -7,6 +7,7 @@
 // VELIX_SCREENSHOT_DIR set the window is saved mid-run as anx_operator_run.png.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "blocks/sources_dynamic/Generator.h"
+#include "platform/rtl/Cp1252.h"
 #include "tests/anx_plugin/ui/AnxRunSupport.h"
 
 #include <QApplication>
@@ -101,7 +102,7 @@ TUser1* BuildSystem(TMainForm& f, const fs::path& scratch) {
   const auto ports = AnxExport<TGetNumberOfInputsOutputs2>("GetNumberOfInputsOutputs2");
   if (!load || !ports) return nullptr;
   WriteAll(scratch / "operator.anx", PictureFileBytes());
-  load(&anx->Params, (scratch / "operator.anx").c_str());
+  load(&anx->Params, rtl::Utf8ToCp1252((scratch / "operator.anx").string()).c_str());  // Windows-1252, as the interface speaks
   ports(&anx->Port, anx->Params.ParameterFile, anx->Params.UserData, anx->Params.Reserved);
   anx->TakePortCounts();
   if (anx->NumInputs != 1 || anx->NumOutputs != kOutputs) return nullptr;

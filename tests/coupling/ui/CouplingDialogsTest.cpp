@@ -25,6 +25,7 @@
 #include "blocks/coupling/tcp/TCPBlocks.h"
 #include "platform/Dde.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextCase.h"
 #include "tests/coupling/Peer.h"
 #include "tests/platform/ui/QtTestApp.h"
 #include "tests/sources_dynamic/RunFixture.h"
@@ -354,8 +355,9 @@ TEST_F(CouplingDialogs, AlaskaDialogShowsAndRestoresModelFilesNamedWithUmlauts) 
   a->PlaceOnDiagram(false);
   ui::TAlaskaDialog d(nullptr, *a);
   EXPECT_EQ(d.FilenameEdit->text().toStdString(), first.string());
+  // Shown in lower case, folder and all; the block names the file found on the disk.
   d.FileChosen((dir / "Übergang.MDL").string());
-  EXPECT_EQ(d.FilenameEdit->text().toStdString(), second.string());
+  EXPECT_EQ(d.FilenameEdit->text().toStdString(), rtl::AnsiLowerCase(second.string()));
   EXPECT_EQ(a->ModelFile(), second.string());
   d.CancelBtnClick();
   EXPECT_EQ(a->ModelFile(), stored);
@@ -448,7 +450,7 @@ TEST_F(CouplingDialogs, FuzzyKindFromTheChosenNameAndNoLibraryKeepsTheEdit) {
   ASSERT_FALSE(a->Bound());
   ui::TAlaskaDialog ad(nullptr, *a);
   ad.FileChosen((dir / "tank.mdl").string());
-  EXPECT_EQ(ad.FilenameEdit->text().toStdString(), (dir / "tank.mdl").string());
+  EXPECT_EQ(ad.FilenameEdit->text().toStdString(), rtl::AnsiLowerCase((dir / "tank.mdl").string()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/rtl/Cp1252.h"
 #include "tests/plc_plugin/ui/RelvoTestHost.h"
 #include "tests/support/ui/WindowManager.h"
 
@@ -49,7 +50,8 @@ TEST_F(RelvoHost, BlockDataAreReadPortsNamedAndSavedBackByteForByte) {
   EXPECT_STREQ(b.port.InputName[1], "D");
   EXPECT_STREQ(b.port.OutputName[1], "Z");
   const std::string stored = StoredProgramPath(dir + "/pump.awl");
-  EXPECT_EQ(Saved(b), stored + data.substr(data.find("\r\n")));
+  // The record is Windows-1252 text, the program's path in it too.
+  EXPECT_EQ(Saved(b), rtl::Utf8ToCp1252(stored) + data.substr(data.find("\r\n")));
   EXPECT_TRUE(EditorWindows().size() == 1 && !EditorWindows()[0]->isVisible());
 
   TPlugInDialogEnable enable{};
@@ -253,8 +255,10 @@ TEST_F(RelvoHost, ParameterDialogShowsTheEditorModallyAndTakesItsPorts) {
   auto fileName = reinterpret_cast<const char* (*)(TPlugInParams*)>(plugin.Library.GetProcAddress("GetAWLFilename"));
   auto dataType = reinterpret_cast<int32_t (*)(TPlugInParams*, int32_t, int32_t)>(plugin.Library.GetProcAddress("GetDataType"));
   ASSERT_TRUE(load && fileName && dataType);
-  EXPECT_EQ(load(&b.params, (dir + "/pump.awl").c_str()), 1);
-  EXPECT_EQ(std::string(fileName(&b.params)), dir + "/pump.awl");
+  // Names cross the plug-in interface as Windows-1252 text.
+  const std::string program = rtl::Utf8ToCp1252(dir + "/pump.awl");
+  EXPECT_EQ(load(&b.params, program.c_str()), 1);
+  EXPECT_EQ(std::string(fileName(&b.params)), program);
   EXPECT_EQ(dataType(&b.params, 1, 0), 5);  // INT
   EXPECT_EQ(dataType(&b.params, 0, 7), -1);
   bool wasModal = false;

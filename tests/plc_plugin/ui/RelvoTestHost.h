@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "blocks/coupling/userdll/PlugInExports.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/QtTestApp.h"
 #include "tests/support/SocketFolder.h"
@@ -165,7 +166,8 @@ class RelvoHost : public ::testing::Test {
 
   std::string BlockData(const std::string& program, const std::string& breakpoints = "0\r\n") {
     std::ofstream(program, std::ios::binary) << Program(errorMode);
-    return program + "\r\n[BRK-LIST]\r\n" + breakpoints + "[WATCHLIST]\r\n0\r\n" + kEnd + "\r\n";
+    // As a system file holds them: Windows-1252 text.
+    return rtl::Utf8ToCp1252(program) + "\r\n[BRK-LIST]\r\n" + breakpoints + "[WATCHLIST]\r\n0\r\n" + kEnd + "\r\n";
   }
 
   std::string Saved(Block& b) {

@@ -129,7 +129,7 @@ TEST_F(RequestSocket, SocketIsPrivateAndEachRequestReachesOneOfSeveralEditors) {
   struct stat st {};
   ASSERT_EQ(stat(SocketPath().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  ASSERT_EQ(stat((dir + "/run").c_str(), &st), 0);
+  ASSERT_EQ(stat(sockets.Path().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0700u);
   for (int i = 1; i <= 4; ++i) {
     EXPECT_EQ(Request({"SHOWMODAL"}, i), kDone);
@@ -141,7 +141,7 @@ TEST_F(RequestSocket, ConnectionOfAnotherUserIsClosedUnanswered) {
   if (geteuid() != 0) GTEST_SKIP() << "switching to another user needs root";
   AddBlock("PLC1", BlockData(dir + "/pump.awl"));
   // Let the other user reach the socket at all, so that the peer check is what refuses it.
-  for (const std::string& folder : {dir, dir + "/run"}) chmod(folder.c_str(), 0711);
+  chmod(sockets.Path().c_str(), 0711);
   chmod(SocketPath().c_str(), 0666);
   const std::string path = SocketPath();
   const pid_t child = fork();
@@ -159,7 +159,7 @@ TEST_F(RequestSocket, ConnectionOfAnotherUserIsClosedUnanswered) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  for (const std::string& folder : {dir, dir + "/run"}) chmod(folder.c_str(), 0700);
+  chmod(sockets.Path().c_str(), 0700);
   chmod(SocketPath().c_str(), 0600);
   // The same user is still served, and the refused request changed nothing.
   EXPECT_EQ(Request({"SHOWMODAL"}, 1), kDone);

@@ -147,7 +147,9 @@ TEST_F(Output, PrintedPagesHoldTheBlocksAndTheLegendWhereTheLayoutPutsThem) {
   const long double right = (1571 + 25) * 7.2L, bottom = (1151 + 25) * 7.2L;
   const int legendPage = static_cast<int>(bottom - 1) / ph * 3 + static_cast<int>(right * 0.5L + right * 0.01L) / pw + 1;
   const std::string legend = pageText(legendPage);
-  for (const char* word : {"Systemdatei", "anlage.bsy", "Projekt7", "Bearbeiterin", "Laborabteilung"})
+  // The system file's name as far as the legend's line holds it: its start, whatever its folder.
+  const std::string named = form.SystemFileName.substr(0, 12);
+  for (const std::string word : {"Systemdatei", named.c_str(), "Projekt7", "Bearbeiterin", "Laborabteilung"})
     EXPECT_NE(legend.find(word), std::string::npos) << word << " on page " << legendPage << ":\n" << legend;
 
   // Alpha's left frame edge at Round(100 * 7.2) = 720 on page 1.

@@ -41,6 +41,7 @@
 #include "studies/ui/DialogRegistry.h"
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
+#include "platform/rtl/Cp1252.h"
 #include "studies/ui/OptCtrlParDialog.h"
 #include "studies/ui/OptProgressDialog.h"
 #include "studies/ui/ParTableDialogs.h"
@@ -575,7 +576,7 @@ TEST_F(StudyDialogs, BatchSaveWritesTheMemoLinesInWindows1252) {
   dialog.SaveButton->click();
   TBatchRunDialog::AskLogFileName = saved;
   const std::string text = read(target);
-  EXPECT_EQ(text.rfind("Batch-Lauf zu Datei " + (dir / "l\xe4uft.bsy").string() + " gestartet ", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("Batch-Lauf zu Datei " + rtl::Utf8ToCp1252(form.SystemFileName) + " gestartet ", 0), 0u) << text;
   EXPECT_EQ(text.find("\xc3"), std::string::npos) << text;
   EXPECT_NE(text.find("\r\n\r\nLauf    1/2:  K (Modell) =     1.0000"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << text;

@@ -99,10 +99,17 @@ inline void RunUnderVirtualDisplay(const char* filter) {
   // Test programs run side by side: each looks for a free server number from a base of its own,
   // so that two of them do not take the same number at once and share one display.
   const QString base = QString::number(100 + QCoreApplication::applicationPid() % 800);
+  // xvfb-run keeps its server's authority file in the temporary folder and cannot take a folder
+  // whose name holds a blank: it gets /tmp, the test program the temporary folder it was given.
   QProcess p;
-  p.start(QStringLiteral("xvfb-run"),
-          {QStringLiteral("-a"), QStringLiteral("-n"), base, QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=xcb"),
-           QCoreApplication::applicationFilePath(), QStringLiteral("--gtest_filter=") + QString::fromUtf8(filter)});
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  const QString tmp = env.value(QStringLiteral("TMPDIR"));
+  env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+  p.setProcessEnvironment(env);
+  QStringList args = {QStringLiteral("-a"), QStringLiteral("-n"), base, QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=xcb")};
+  if (!tmp.isEmpty()) args << QStringLiteral("TMPDIR=") + tmp;
+  args << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_filter=") + QString::fromUtf8(filter);
+  p.start(QStringLiteral("xvfb-run"), args);
   ASSERT_TRUE(p.waitForFinished(120000));
   const QString out = QString::fromUtf8(p.readAllStandardOutput());
   EXPECT_EQ(p.exitCode(), 0) << out.toStdString();

@@ -45,8 +45,13 @@ static void LoadConfig(const char* file) {
   FILE* f = fopen(file, "r");
   if (f == NULL) return;
   snprintf(docWord, sizeof docWord, "Text");
-  char key[64], value[512];
-  while (fscanf(f, "%63s %511s", key, value) == 2) {
+  char line[600], key[64], value[512];
+  /* One "key value" a line; the value runs to the line's end, so a log path may hold blanks. */
+  while (fgets(line, sizeof line, f) != NULL) {
+    int start = 0;
+    if (sscanf(line, " %63s %n", key, &start) != 1) continue;
+    snprintf(value, sizeof value, "%s", line + start);
+    value[strcspn(value, "\r\n")] = '\0';
     int n = atoi(value);
     if (!strcmp(key, "log")) snprintf(cfg.log, sizeof cfg.log, "%s", value);
     else if (!strcmp(key, "floats")) cfg.floats = n;
