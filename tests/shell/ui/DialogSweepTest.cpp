@@ -23,8 +23,9 @@
 // The block types come from the factory's table, so a block or dialog added later is swept too;
 // a type whose GetParameter shows no dialog is named in kWithoutDialog, and the types a new
 // record leaves without a file their dialog accepts are swept once more with a file
-// (kGivenFiles). The time plot window's tolerance-band dialog is swept on its block's record, and
-// the dialogs of the whole system on the system's body and the code settings, in the same cases.
+// (kGivenFiles), the hardware block with a driver loaded. The time plot window's tolerance-band
+// dialog is swept on its block's record, and the dialogs of the whole system on the system's body
+// and the code settings, in the same cases.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
@@ -654,7 +655,8 @@ const TGivenFile kGivenFiles[] = {
 };
 
 // Types of the factory's table whose GetParameter shows no dialog of its own: the hardware block
-// shows the dialog of its driver, and none is loaded here.
+// shows its dialog only with the driver loader, which the factory sweep has not bound (it is
+// swept once more with the loader and a driver).
 const std::set<int32_t> kWithoutDialog = {401};
 
 // The differences the sweep meets and keeps, each for its reason: a row is stated when its type
