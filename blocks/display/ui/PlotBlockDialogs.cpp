@@ -376,7 +376,7 @@ bool TMultiPlotDialog::OKBtnClickChecked() {
   return true;
 }
 
-TCurveTitleDlg::TCurveTitleDlg(QWidget* owner, const std::string& title) : QDialog(owner) {
+TCurveTitleDlg::TCurveTitleDlg(QWidget* owner, const std::string& title) : TRecordDialog(owner) {
   setWindowTitle("Kurventitel");
   auto* layout = new QFormLayout(this);
   Edit1 = new QLineEdit(QString::fromStdString(title), this);
@@ -389,6 +389,11 @@ TCurveTitleDlg::TCurveTitleDlg(QWidget* owner, const std::string& title) : QDial
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addRow(buttons);
+  NoteFilled();
+}
+
+void TCurveTitleDlg::TakeTitle(std::string& title) const {
+  Untouched.Take(title, Edit1->text().toStdString(), {Edit1});
 }
 
 // ---- registration ---------------------------------------------------------------------------------

@@ -128,10 +128,14 @@ class TMultiPlotDialog : public velix::ui::TVeBlockDialog {
   bool OKBtnClickChecked();
 };
 
-class TCurveTitleDlg : public QDialog {
+// Renames a curve of the multi-plot window (the window's state, no value of the block's record).
+class TCurveTitleDlg : public velix::ui::TRecordDialog {
  public:
   TCurveTitleDlg(QWidget* owner, const std::string& title);
   QLineEdit* Edit1;
+  // After OK: the typed title into `title`; an untouched edit leaves it as it came, also a title
+  // the edit cannot show (beyond its length, bytes that are no UTF-8).
+  void TakeTitle(std::string& title) const;
 };
 
 // Shows the dialog of a plot block modally; false when the block is none of them.

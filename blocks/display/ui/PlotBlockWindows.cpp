@@ -396,7 +396,7 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
     QAction* chosen = menu.exec(list->mapToGlobal(at));
     if (chosen == rename) {
       TCurveTitleDlg d(win, b.Curves[row].Title);
-      if (d.exec() == QDialog::Accepted) b.Curves[row].Title = d.Edit1->text().toStdString();
+      if (d.exec() == QDialog::Accepted) d.TakeTitle(b.Curves[row].Title);
       list->clear();  // rebuilt with the new title
     } else if (chosen == remove) {
       b.DeleteCurve(row);

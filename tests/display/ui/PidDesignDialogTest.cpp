@@ -3,12 +3,16 @@
 // transfer into a PID block. The question form and the negative end value are scripted.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLabel>
+#include <QTimer>
+#include <array>
 #include <QRegularExpression>
 
 #include "blocks/display/ui/PidDesignDialog.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
+#include "platform/rtl/TextFile.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
 
@@ -124,6 +128,41 @@ TEST(PidDesignDialog, NegativePlantValuesAreComputedAndStored) {
   EXPECT_EQ(f.Form.PlantParameters[0], -0.5L);
   EXPECT_EQ(f.Form.PlantParameters[1], -0.2L);
   EXPECT_TRUE(ui.Boxes().empty());
+}
+
+// The design dialog as the plot window's command opens it, closed with an untouched OK: the
+// stored plant values come back as they were, also those beyond the fields' bounds and digits
+// beyond what the fields show; the controller block is written only by "Parameter übernehmen".
+TEST(PidDesignDialog, UntouchedOkKeepsTheStoredPlantValuesAndTheController) {
+  Recorded f([](long double) { return 1.0L; });
+  const std::array<long double, 3> cases[] = {
+      {0, 0, 0},
+      {1.23456789012345678L, 0.98765432109876543L, 7.00000000000000001L},
+      {-0.5L, -1, 1e40L},
+      {1e-30L, 255, 2},
+  };
+  auto record = [](model::TBlock& b) {
+    rtl::TTextWriter w;
+    b.WriteToFile(w);
+    return w.Bytes();
+  };
+  const std::string controller = record(*f.Pid), plot = record(*f.Plot);
+  for (const auto& stored : cases) {
+    SCOPED_TRACE(static_cast<double>(stored[2]));
+    f.Form.PlantParameters = stored;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+      auto* d = dynamic_cast<ui::TVePIDDesignDlg*>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      d->Button1->click();
+      pressed = true;
+    });
+    ui::OpenPidDesign(nullptr, *f.Plot);
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(f.Form.PlantParameters, stored);
+    EXPECT_EQ(record(*f.Pid), controller);
+    EXPECT_EQ(record(*f.Plot), plot);
+  }
 }
 
 // A label with an access key shows it underlined only with a control to select; without one the

@@ -4,7 +4,16 @@
 
 #include <cmath>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+
 #include "blocks/display/ui/DisplayViews.h"
+#include "blocks/display/ui/PlotBlockDialogs.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "tests/display/DisplayFixture.h"
@@ -264,6 +273,59 @@ TEST(PlotWindows, BodeResponseLabelsDoNotOverlapAtTheCorners) {
                               << "," << a.Bottom << "] and \"" << c.Text << "\" [" << c.Left << "," << c.Top << ","
                               << c.Right << "," << c.Bottom << "]";
       }
+  }
+}
+
+// "Kurve umbenennen..." in the multi-plot window's list, closed with an untouched OK: the curve
+// keeps its title as it came, also one its edit cannot show (longer than the edit takes, a byte
+// that is no UTF-8); a typed title is taken.
+TEST(PlotWindows, CurveTitleUntouchedOkKeepsTheTitle) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* mp = Add(f.Form, new TMultiPlot(&f.Form));
+  ui::TPlotWindow* w = WindowOf(mp);
+  ASSERT_NE(w, nullptr);
+  auto* list = w->findChild<QListWidget*>();
+  ASSERT_NE(list, nullptr);
+  struct Case {
+    std::string Stored;
+    QString Typed;  // empty: untouched
+    std::string Expected;
+  } cases[] = {
+      {"Füllstand € 1", "", "Füllstand € 1"},
+      {"Kurve \xE4 \xFF 7", "", "Kurve \xE4 \xFF 7"},
+      {std::string(40000, 'K'), "", std::string(40000, 'K')},
+      {"Kurve 2", QStringLiteral("Größe €"), "Größe €"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Stored.substr(0, 20));
+    mp->Curves.assign(1, TMultiPlotCurve{c.Stored, {0, 1}, {0, 1}});
+    w->Refresh();
+    ASSERT_EQ(list->count(), 1);
+    bool renamed = false;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* a : menu->actions())
+          if (a->text() == QStringLiteral("Kurve umbenennen...")) menu->setActiveAction(a);
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(menu, &enter);
+        return;
+      }
+      auto* d = dynamic_cast<ui::TCurveTitleDlg*>(QApplication::activeModalWidget());
+      if (!d) return;
+      if (!c.Typed.isEmpty()) d->Edit1->setText(c.Typed);
+      for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("OK")) b->click(), renamed = true;
+    });
+    user.start();
+    emit list->customContextMenuRequested(list->visualItemRect(list->item(0)).center());
+    user.stop();
+    EXPECT_TRUE(renamed);
+    ASSERT_EQ(mp->Curves.size(), 1u);
+    EXPECT_EQ(mp->Curves[0].Title, c.Expected);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTimer>
 
 #include "blocks/coupling/fuzzy/ui/FuzzyDialogs.h"
@@ -152,6 +153,37 @@ TEST(FuzzyDialog, RuleBaseListingShowsTheSelectedOutput) {
   const QString text = dialog.Memo1->toPlainText();
   EXPECT_TRUE(text.contains("\tu = ")) << text.toStdString();
   EXPECT_FALSE(text.contains("\ty = ")) << text.toStdString();
+}
+
+// The output-variable dialog reached through the window's menu shows the output the plot shows,
+// and an untouched OK leaves the stored pin as it stands, also one no item names (none shown).
+TEST(FuzzyDialog, OutputVariableUntouchedOkKeepsTheShownOutput) {
+  struct Case {
+    uint8_t Stored;
+    int Shown;  // the combo's item, -1: none
+  } cases[] = {{1, 0}, {2, 1}, {0, -1}, {7, -1}, {255, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.Stored));
+    WindowForm f;
+    TFC* fc = f.Controller();
+    ASSERT_TRUE(fc->ReadFuzzyFile());
+    auto* w = dynamic_cast<ui::TFCWindow*>(fc->View());
+    ASSERT_NE(w, nullptr);
+    fc->Debugger.SelectedOutput = c.Stored;
+    int shown = -2;
+    bool pressed = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = dynamic_cast<ui::TFCOutVarDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      shown = dialog->ComboBox1->currentIndex();
+      for (auto* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == "OK") b->click(), pressed = true;
+    });
+    w->ChooseOutput();
+    EXPECT_TRUE(pressed);
+    EXPECT_EQ(shown, c.Shown);
+    EXPECT_EQ(fc->Debugger.SelectedOutput, c.Stored);
+  }
 }
 
 }  // namespace

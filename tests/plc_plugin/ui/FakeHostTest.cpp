@@ -9,6 +9,9 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/Cp1252.h"
 #include "tests/plc_plugin/ui/RelvoTestHost.h"
@@ -277,6 +280,88 @@ TEST_F(RelvoHost, ParameterDialogShowsTheEditorModallyAndTakesItsPorts) {
   EXPECT_EQ(b.port.InputCount, 2);
   EXPECT_EQ(b.port.OutputCount, 2);
   EXPECT_FALSE(EditorWindows()[0]->isVisible());
+}
+
+// The editor as the block's parameter dialog, closed by the user without a change: the block's
+// data and its program file come back byte for byte. Every number of both (breakpoint lines and
+// their condition flags, watch counts and radixes, the program's error mode, watchdog time and
+// switches) is stored in turn as 2, 7, 255, -1 and itself + 37; a value the reader does not keep
+// is the reader's to refuse and is passed over. Where the editor's windows stand is left out.
+TEST_F(RelvoHost, UntouchedEditorKeepsTheBlockDataAndTheProgramByteForByte) {
+  const std::string path = dir + "/pump.awl";
+  const std::string data = path + "\r\n[BRK-LIST]\r\n2\r\n12\r\n0\r\n13\r\n1\r\n[WATCHLIST]\r\n2\r\nA\r\n10\r\nY\r\n16\r\n" +
+                           kEnd + "\r\n";
+  // The lines of `text` that hold an integer, from line `first` on.
+  auto integerLines = [](const std::string& text, size_t first) {
+    std::vector<std::pair<size_t, size_t>> at;  // where each stands and its length
+    size_t line = 0;
+    for (size_t from = 0; from < text.size(); ++line) {
+      const size_t end = text.find("\r\n", from);
+      const std::string word = text.substr(from, end - from);
+      const size_t sign = !word.empty() && word[0] == '-' ? 1 : 0;
+      if (line >= first && word.size() > sign && word.find_first_not_of("0123456789", sign) == std::string::npos)
+        at.push_back({from, word.size()});
+      if (end == std::string::npos) break;
+      from = end + 2;
+    }
+    return at;
+  };
+  // The data without the editor's window layout, which the editor brings up to date where its
+  // windows stand (the window rows' matter, no value the user edits).
+  auto withoutLayout = [](std::string text) {
+    const size_t breakpoints = text.find("[BRK-LIST]\r\n");
+    const size_t watches = text.find("[WATCHLIST]", breakpoints);
+    const size_t layout = text.find("\r\n[", breakpoints + 1) + 2;
+    if (breakpoints != std::string::npos && watches != std::string::npos && layout <= watches)
+      text.erase(layout, watches - layout);
+    return text;
+  };
+  auto closeUntouched = [&](Block& b) {
+    bool shown = false;
+    QTimer user;
+    user.setInterval(0);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      for (QWidget* w : EditorWindows())
+        if (w->isVisible()) shown = true, w->close();
+    });
+    user.start();
+    x().CallParameterDialogDLL(&b.params, &b.port);
+    return shown;
+  };
+  struct Variant {
+    std::string Data, Program;
+  };
+  std::vector<Variant> variants = {{data, Program()}};
+  for (const bool inProgram : {false, true}) {
+    const std::string plain = inProgram ? Program() : data;
+    for (const auto& [pos, len] : integerLines(plain, inProgram ? 0 : 1)) {
+      const long long value = std::stoll(plain.substr(pos, len));
+      for (const long long v : {2LL, 7LL, 255LL, -1LL, value + 37}) {
+        if (v == value) continue;
+        std::string changed = plain;
+        changed.replace(pos, len, std::to_string(v));
+        variants.push_back(inProgram ? Variant{data, changed} : Variant{changed, Program()});
+      }
+    }
+  }
+  int swept = 0;
+  for (const Variant& v : variants) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << v.Program;
+    Block& b = AddBlock("PLC1", v.Data);
+    const std::string stored = Saved(b);
+    const std::string expected = StoredProgramPath(path) + v.Data.substr(v.Data.find("\r\n"));
+    if (stored == expected) {
+      SCOPED_TRACE(v.Data + v.Program.substr(v.Program.find("[SPS CLASS]")));
+      ++swept;
+      EXPECT_TRUE(closeUntouched(b));
+      EXPECT_EQ(withoutLayout(Saved(b)), stored);
+      std::ifstream in(path, std::ios::binary);
+      EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), v.Program);
+    }
+    x().DisposeUserDLL(&b.params);
+    QApplication::processEvents();
+  }
+  EXPECT_GE(swept, 10);
 }
 
 TEST_F(RelvoHost, ParameterDialogShowsTheProgramFileAsChangedOnDisk) {

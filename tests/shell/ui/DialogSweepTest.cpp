@@ -23,8 +23,9 @@
 // The block types come from the factory's table, so a block or dialog added later is swept too;
 // a type whose GetParameter shows no dialog is named in kWithoutDialog, and the types a new
 // record leaves without a file their dialog accepts are swept once more with a file
-// (kGivenFiles). The time plot window's tolerance-band dialog is swept on its block's record, and
-// the dialogs of the whole system on the system's body and the code settings, in the same cases.
+// (kGivenFiles), the hardware block with a driver loaded. The time plot window's tolerance-band
+// dialog is swept on its block's record, and the dialogs of the whole system on the system's body
+// and the code settings, in the same cases.
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
@@ -654,7 +655,8 @@ const TGivenFile kGivenFiles[] = {
 };
 
 // Types of the factory's table whose GetParameter shows no dialog of its own: the hardware block
-// shows the dialog of its driver, and none is loaded here.
+// shows its dialog only with the driver loader, which the factory sweep has not bound (it is
+// swept once more with the loader and a driver).
 const std::set<int32_t> kWithoutDialog = {401};
 
 // The differences the sweep meets and keeps, each for its reason: a row is stated when its type
@@ -693,6 +695,11 @@ const TStated kStated[] = {
     {394, "untouched", -1, "OK refused: Die Datei wurde nicht gefunden.", "a new coupling block names no file yet"},
     {407, "untouched", -1, "OK refused: Die Datei wurde nicht gefunden.", "a new coupling block names no file yet"},
     {408, "untouched", -1, "OK refused: Die Datei kann nicht geöffnet werden", "a new fuzzy controller names no file yet"},
+    {401, "with a driver: stored 1 as 7, untouched", 0, "record changed",
+     "open: the OK gives the block the pins its driver's stored lines name (7 inputs beside a pin line of 1)"},
+    {401, "with a driver: stored 1 as 38, untouched", 0, "record changed", "open: as 7 inputs"},
+    {401, "with a driver: stored 1 as 7, untouched", 1, "record changed", "open: as inputs, for the outputs"},
+    {401, "with a driver: stored 1 as 38, untouched", 1, "record changed", "open: as inputs, for the outputs"},
     {416, "typed", 4, "OK refused: Der Zellinhalt", "a raised map size adds empty cells"},
     {416, "typed", 5, "OK refused: Der Zellinhalt", "a raised map size adds empty cells"},
 };
@@ -844,6 +851,18 @@ TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
     });
     EXPECT_NE(RecordOf(*block), plain) << type << ": no target chosen";
     SweepAgain(block, "with a target", sweep);
+    Form().ClearModel();
+  }
+  // The hardware block with the driver loader and a driver in the program folder: the dialog
+  // that chooses its driver, on the record the driver writes (its pin counts and gain).
+  {
+    Form().ProgramDir = VELIX_SHELL_HW_DIR;
+    Form().BindHardwareLoader();
+    model::TBlock* block = Make(401);
+    ASSERT_NE(block, nullptr);
+    // The first OK takes the pins the driver gives (a new block has none yet).
+    Show([block] { block->GetParameter(); }, [](QDialog& d, TShowing& s) { ClickOk(d, s); });
+    SweepAgain(block, "with a driver", sweep);
     Form().ClearModel();
   }
   if (std::getenv("VELIX_SWEEP_TABLE"))

@@ -167,13 +167,14 @@ bool TFCOnlineDialog::Confirm() {
   return true;
 }
 
-TFCOutVarDialog::TFCOutVarDialog(QWidget* owner, TFC& block) : QDialog(owner), fc_(block) {
+TFCOutVarDialog::TFCOutVarDialog(QWidget* owner, TFC& block) : TRecordDialog(owner), fc_(block) {
   setWindowTitle("Anzuzeigende FC-Ausgangsgröße");
   auto* layout = new QVBoxLayout(this);
   ComboBox1 = new QComboBox(this);
   for (int pin = 1; pin <= block.NumOutputs; ++pin)
-    if (const int v = ShownOutputVariable(block, pin)) ComboBox1->addItem(Q(block.VariableTable[v].Name));
-  ComboBox1->setCurrentIndex(0);
+    if (const int v = ShownOutputVariable(block, pin)) ComboBox1->addItem(Q(block.VariableTable[v].Name), pin);
+  // The output the plot shows; a stored pin no item names shows none and stays until one is chosen.
+  ComboBox1->setCurrentIndex(ComboBox1->findData(static_cast<int>(block.Debugger.SelectedOutput)));
   layout->addWidget(Buddy("&Ausgangsgröße:", ComboBox1, this));
   layout->addWidget(ComboBox1);
   auto* buttons = new QDialogButtonBox(this);
@@ -181,10 +182,12 @@ TFCOutVarDialog::TFCOutVarDialog(QWidget* owner, TFC& block) : QDialog(owner), f
   buttons->addButton("Abbrechen", QDialogButtonBox::RejectRole);
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
-    if (ComboBox1->currentIndex() >= 0) fc_.Debugger.SelectedOutput = static_cast<uint8_t>(ComboBox1->currentIndex() + 1);
+    if (ComboBox1->currentIndex() >= 0)
+      Untouched.Take(fc_.Debugger.SelectedOutput, ComboBox1->currentData().toInt(), {ComboBox1});
     accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  NoteFilled();
 }
 
 TFCRuleDialog::TFCRuleDialog(QWidget* owner, TFC& block) : QDialog(owner) {

@@ -54,7 +54,8 @@ class TFCOnlineDialog : public velix::ui::TVeBlockDialog {
   TFCOnline& block_;
 };
 
-class TFCOutVarDialog : public QDialog {
+// Chooses the output the debugger window's plot shows (its pin, the window's state).
+class TFCOutVarDialog : public velix::ui::TRecordDialog {
  public:
   TFCOutVarDialog(QWidget* owner, TFC& block);
   QComboBox* ComboBox1 = nullptr;
