@@ -463,8 +463,12 @@ TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
     const std::string err = ReadAll(dir / "err.txt");
     EXPECT_EQ(Wait(pid), 128 + SIGTERM) << err;
     EXPECT_EQ(Count(err, writer.Says), 1u) << "reported once\n" << err;
-    EXPECT_EQ(Count(err, "kann nicht geschrieben werden"), 1u) << err;
-    EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
+    // The state file is written whole at the run's end, beside its place: its one message names
+    // the block; the others name the file and the system's reason.
+    if (writer.Writer != TWriter::State) {
+      EXPECT_EQ(Count(err, "kann nicht geschrieben werden"), 1u) << err;
+      EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
+    }
     const char* cut = writer.Writer == TWriter::Signal  ? "PT1FIT.SIM"
                       : writer.Writer == TWriter::Table ? "TAB.TXT"
                       : writer.Writer == TWriter::Log   ? "LOG.TXT"
