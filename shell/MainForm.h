@@ -26,6 +26,7 @@
 #include "studies/OptControlPars.h"
 #include "studies/OptPar.h"
 #include "platform/IniFile.h"
+#include "platform/LostLetters.h"
 
 namespace velix {
 
@@ -224,6 +225,10 @@ class TMainForm : public display::TMessageOptions {
   std::unique_ptr<TIniFile> InitialStateFile;  // opened by a state-input block before the run
   // The files the run (and the study around it) writes, one writer each.
   TFileClaims FileClaims;
+  // The letters the files of the run could not hold (Windows-1252 lacks them), gathered from its
+  // writers and told once when the run ends; in an optimisation or a batch run, once when the
+  // study ends, not at each of its runs.
+  TLostLetters RunLostLetters;
 
   // ==== Shell: state of the loaded system, settings and files =================================
   // (Fields above belong to the block model and the step loop; the ones below to the shell.)

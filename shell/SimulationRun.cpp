@@ -323,6 +323,8 @@ void TSimulationRun::Finish() {
   guarded([&] { env_.RemoveExpandedBlocks(form_); });
   guarded([&] { EndMessages(); });
   if (f.MsgOnlineSave || f.MsgOnlinePrint) guarded([&] { env_.CloseMessageLog(f); });
+  // The run is its files' one save; a study's runs tell theirs when the study ends.
+  if (!f.StudyRunning && !f.BatchRunActive) f.RunLostLetters.Report(&ui_);
   env_.UnlockFileOptions();
   // Every file of the run is closed: another run may write them now.
   f.FileClaims.EndRun();

@@ -113,11 +113,17 @@ bool TBatchRun::RunPoint(int64_t i) {
 }
 
 // The batch's flags for one sweep: a stop or fault of an earlier run is not its own, and its
-// own end with it.
+// own end with it. The files of its points tell the letters they could not hold once, at its end.
 struct TBatchRun::TSweepFlags {
   TMainForm& Form;
-  explicit TSweepFlags(TMainForm& f) : Form(f) { Form.StudyStopRequested = Form.RunFault = false; }
-  ~TSweepFlags() { Form.StudyStopRequested = false; }
+  explicit TSweepFlags(TMainForm& f) : Form(f) {
+    Form.StudyStopRequested = Form.RunFault = false;
+    Form.RunLostLetters = {};
+  }
+  ~TSweepFlags() {
+    Form.StudyStopRequested = false;
+    Form.RunLostLetters.Report(Form.Ui);
+  }
 };
 
 void TBatchRun::RunAll() {

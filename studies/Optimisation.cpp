@@ -2,7 +2,6 @@
 
 #include "blocks/display/LineFile.h"
 #include "foundation/FileClaims.h"
-#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "studies/EsState.h"
@@ -56,13 +55,18 @@ struct TStudyClaims {
 constexpr const char* kProtocolWriter = "das Optimierungsprotokoll";
 
 // The study's flags for its lifetime; a fault or stop of an earlier run or study is not its own.
+// Its files (its runs' and the protocol) tell the letters they could not hold once, at its end.
 struct TStudyFlag {
   TMainForm& Form;
   explicit TStudyFlag(TMainForm& f) : Form(f) {
     Form.StudyRunning = true;
     Form.StudyStopRequested = Form.RunFault = false;
+    Form.RunLostLetters = {};
   }
-  ~TStudyFlag() { Form.StudyRunning = Form.StudyStopRequested = false; }
+  ~TStudyFlag() {
+    Form.StudyRunning = Form.StudyStopRequested = false;
+    Form.RunLostLetters.Report(Form.Ui);
+  }
 };
 
 constexpr const char* kRefusedRunText =
@@ -176,7 +180,7 @@ TOptOutcome TOptimisation::Run() {
     return TOptOutcome::Failed;
   }
   // Like every file of the system's code page, the protocol tells the letters it could not hold.
-  if (protocol) ReportLostLetters(form_.Ui, pars.ProtFilename, protocol->TakeLacking());
+  if (protocol) form_.RunLostLetters.Add(pars.ProtFilename, protocol->TakeLacking());
   if (completed && eval.ValuedRuns() == 0) {
     // Every individual got the failed run's Q: the "best" of them is no result.
     eval.RestoreOriginalValues(original);

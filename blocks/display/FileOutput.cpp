@@ -6,7 +6,6 @@
 #include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/FileClaims.h"
-#include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RealText.h"
@@ -171,8 +170,8 @@ void TFileOutput::AfterSimulation() {
   file_.Close();
   CheckWrites();
   if (file_.Failed()) Owner()->AbortRequested = true;
-  // The run is the file's one save: the letters its batch lines lost are told once, at its end.
-  ReportLostLetters(Owner()->Ui, openedName_, file_.TakeLacking());
+  // The letters its batch lines lost are told with the run's.
+  Owner()->RunLostLetters.Add(openedName_, file_.TakeLacking());
 }
 
 }  // namespace velix::display

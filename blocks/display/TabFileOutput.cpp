@@ -243,14 +243,11 @@ void TTabFileOutput::WriteDataLine(TLineFile& f, long double time) {
 void TTabFileOutput::PrepareSimulation() {
   TBlock::PrepareSimulation();
   writeFailed_ = false;
-  lostLetters_ = {};
 }
 
 void TTabFileOutput::AfterSimulation() {
   TBlock::AfterSimulation();
   if (writeFailed_) Owner()->AbortRequested = true;
-  // The run is the file's one save: the letters its heading and batch lines lost, once.
-  lostLetters_.Report(Owner()->Ui);
 }
 
 void TTabFileOutput::InitSimulation() {
@@ -277,7 +274,8 @@ void TTabFileOutput::InitSimulation() {
   if (WriteNames) WriteCells(f, PadTo(LoadResString(1268), 24), true, 0);
   if (!TriggerWired() || (!EdgeTrigger && TriggerWasHigh)) WriteDataLine(f, 0);
   f.Close();
-  lostLetters_.Add(name, f.Lacking());
+  // The letters its heading and batch lines lost are told with the run's.
+  Owner()->RunLostLetters.Add(name, f.Lacking());
   if (f.Failed()) throw EInOutError(BlockName + ": Datei \"" + name + "\" kann nicht geschrieben werden");
 }
 

@@ -8,7 +8,6 @@
 
 #include "blocks/display/LineFile.h"
 #include "model/Block.h"
-#include "platform/LostLetters.h"
 
 namespace velix::display {
 
@@ -74,8 +73,6 @@ class TTabFileOutput : public model::TBlock {
   void ClaimFile(const std::string& name);
   bool writeFailed_ = false;
   std::string claimedName_;  // the file the run's checks claimed
-  // The letters the run's files (a new one each day) were written without: told at the run's end.
-  TLostLetters lostLetters_;
 };
 
 }  // namespace velix::display

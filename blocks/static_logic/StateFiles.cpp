@@ -7,7 +7,6 @@
 #include "foundation/FileServices.h"
 #include "foundation/RtfPieces.h"
 #include "platform/IniFile.h"
-#include "platform/LostLetters.h"
 #include "platform/PathResolver.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
@@ -77,7 +76,7 @@ void TState2File::EndSimulation() {
   const std::string path = WritePath(FileName);
   const std::string error = WriteFileAtomically(path, text.Bytes());
   if (error.empty()) {
-    ReportLostLetters(Owner()->Ui, path, text.Lacking());
+    Owner()->RunLostLetters.Add(path, text.Lacking());
     return;
   }
   Owner()->MessageBox(BlockName + ": " + SourceText(*this, 1118) + " (" + error + ")", SourceText(*this, 1116),

@@ -644,11 +644,17 @@ struct TNamedStudy {
 };
 
 // Optimisation protocol of the set's name in the set's folder, for a system opened from there:
-// written anew with its generation entries.
+// written anew with its generation entries; its entries hold numbers and its own words only. A
+// table output there names the fitted block in its heading at every run: the optimisation tells
+// the letters that file lost once, when it ends, not at each of its runs.
 void OptimisationProtocolWritten(const TNameSet& n) {
   TNamedStudy study(n);
   ASSERT_NE(study.Fit, nullptr);
   study.Response->Passive = true;
+  auto* tab = static_cast<display::TTabFileOutput*>(
+      study.Form.CreateBlock(display::TTabFileOutput::kTypeId, false, false, false, -1, false));
+  blocks::test::Wire(study.Form, study.Fit, 1, tab, 1);
+  tab->FileName = (study.Folder / (std::string(n.File) + " Tabelle.txt")).string();
   study.Form.OptControlPars.ProtFilename = (study.Folder / (std::string(n.File) + ".DAT")).string();
   study.Form.OptControlPars.nGen = 10;
   studies::TOptObserver quiet;
@@ -656,14 +662,13 @@ void OptimisationProtocolWritten(const TNameSet& n) {
   const size_t before = study.Ui.Boxes().size();
   ASSERT_EQ(opt.Run(), studies::TOptOutcome::Finished);
   EXPECT_EQ(ReadAll(study.Form.OptControlPars.ProtFilename).rfind("Generation:  10\r\n", 0), 0u);
-  // Its entries hold numbers and its own words only: it has no letter to lose, nor a word to say.
-  ExpectWarnings(study.Ui, before, {});
+  ExpectOneWarning(study.Ui, before, {{display::HostFileName(tab->ResolveFileName()), LackingLetters({n.Name})}});
 }
 
 // Batch run of a system in the set's folder: the signal output's numbered files of the set's
 // name are written there, and the log names the system file and the block of the set's name.
-// Each file's head names the system file and the run's values with the block's name: each run
-// tells, when it ends, the letters its file lost.
+// Each file's head names the system file and the run's values with the block's name: the batch
+// tells, once when it ends, the letters each of its files lost (not at each of its runs).
 void BatchFilesAndLogKeepTheNames(const TNameSet& n) {
   TNamedStudy study(n);
   ASSERT_NE(study.Fit, nullptr);
@@ -684,16 +689,16 @@ void BatchFilesAndLogKeepTheNames(const TNameSet& n) {
     EXPECT_NE(batch.Log[2].find("(" + std::string(n.Name) + ")"), std::string::npos) << batch.Log[2];
   }
   study.Form.BatchRunActive = false;
-  std::vector<TLostByFile> told;
+  TLostByFile told;
   for (const char* k : {"1", "2"}) {
     const std::string file = (study.Folder / (std::string(n.Name) + " " + k + ".SIM")).string();
     const std::string text = rtl::Cp1252ToUtf8(ReadAll(file));
     EXPECT_GT(text.size(), 100u) << file;
     EXPECT_NE(text.find(AsStored(study.Form.SystemFileName)), std::string::npos) << text.substr(0, 200);
     EXPECT_NE(text.find("(" + AsStored(n.Name) + ")"), std::string::npos) << text.substr(0, 200);
-    told.push_back({{file, LackingLetters({study.Form.SystemFileName, n.Name})}});
+    told[file] = LackingLetters({study.Form.SystemFileName, n.Name});
   }
-  ExpectWarnings(study.Ui, before, told);
+  ExpectOneWarning(study.Ui, before, told);
 }
 
 // Table output in the set's folder under the set's name, its inputs from blocks of the set's
