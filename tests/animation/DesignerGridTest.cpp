@@ -370,7 +370,7 @@ TEST_F(DesignerFixture, EveryPaletteElementStartsWithItsGridDefaults) {
   EXPECT_GT(added, 80);
 }
 
-// The defaults the Part describing an element gives a newly added one, where they differ from
+// The defaults the description of an element gives a newly added one, where they differ from
 // what its constructor sets (an element read from a picture starts from the constructor's).
 TEST_F(DesignerFixture, AddedElementsShowTheDefaultsTheirDescriptionsGive) {
   struct TRow {
