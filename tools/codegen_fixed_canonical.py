@@ -153,10 +153,11 @@ def over_power(chain, x, k_gain, t, m):
     return widen(chain, v, bits)
 
 
-def chain_ratio(fmt, t):
-    """h/T of the chain from T and INVDELTAT (10 in the format), rounded, held in (0, 4]."""
+def chain_ratio(fmt, t, most=None):
+    """h/T of the chain from T and INVDELTAT (10 in the format), rounded, held in (0, most] (a
+    lag's at 4)."""
     bits, f = lag_bits(fmt), fmt.f
-    most = 4 << bits
+    most = 4 << bits if most is None else most
     r = t * (10 << f)
     if bits + 2 * f > 62:
         r >>= f
@@ -168,6 +169,22 @@ def chain_ratio(fmt, t):
             return most
         a = ((1 << (bits + 2 * f)) + r // 2) // r
     return max(1, min(most, a))
+
+
+def guard_times(chain, c, z):
+    """c z / One (c of the format, z of the chain's bits) as the library splits it at 2^15,
+    truncated towards zero, held at the chain's limit."""
+    f = chain.fmt.f
+    hi = trunc_div(z, 32768)
+    lo = z - 32768 * hi
+    top = c * hi
+    if f >= 15:
+        r = trunc_div(top, 1 << (f - 15))
+    elif abs(top) > chain.limit // (1 << (15 - f)):
+        return -chain.limit if top < 0 else chain.limit
+    else:
+        r = top * (1 << (15 - f))
+    return chain.hold(r + trunc_div(c * lo, 1 << f))
 
 
 def run(chain, k_gain, first):

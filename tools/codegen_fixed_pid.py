@@ -24,6 +24,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_codegen_fixedpoint import Shifted, lag_input, muldiv, over_step, times_ratio, trunc_div, wrap  # noqa: E402
+import codegen_fixed_canonical as chains  # noqa: E402
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixedpoint_pid_expected.txt")
 STEPS = 20
@@ -123,23 +124,43 @@ def clamp(v, lo, hi):
 class PidParts:
     """The parts of a PID controller and their limited sum."""
 
-    def __init__(self, fmt, parts, limit, aw):
+    def __init__(self, fmt, parts, limit, aw, guard=False):
+        """guard: the integral part carries the lag form's guard bits (the PID controller; the
+        adaptive one forms it in the format)."""
         self.fmt = fmt
         self.p_on, self.i_on, self.d_on = parts & 1, parts & 2, parts & 4
         self.limit, self.aw = limit, aw
         self.yp = self.yi = self.yd = 0
+        self.chain = chains.Chain(fmt, 0, [], []) if guard else None
+        self.zi = 0
+
+    def widen(self, v):
+        return chains.widen(self.chain, v, self.fmt.f) if self.chain else 0
 
     def start(self, e, kr, cd, y0):
         mul = self.fmt.mul
         self.yp = mul(kr, e) if self.p_on else 0
         self.yi = y0 if self.i_on else 0
+        self.zi = self.widen(self.yi)
         self.yd = mul(e, cd) if self.d_on else 0
 
+    def guard_factor(self, kr, tn):
+        """Kr h/Tn with the chain's bits."""
+        return chains.guard_times(self.chain, kr, chains.chain_ratio(self.fmt, tn, self.chain.limit))
+
     def step(self, e, e_prev, kr, ci, cd, alpha):
+        """ci: Kr h/Tn in the format, with guard bits (guard_factor) where the part carries them."""
         mul, r = self.fmt.mul, self.fmt.r
         if self.p_on:
             self.yp = mul(kr, e)
-        self.yi = r(self.yi + mul(ci, e_prev)) if self.i_on else 0
+        if not self.i_on:
+            self.yi = self.zi = 0
+        elif self.chain:
+            self.zi = self.chain.hold(self.zi + chains.guard_times(self.chain, e_prev, ci))
+            shift = self.chain.bits - self.fmt.f
+            self.yi = r(self.zi if shift == 0 else (self.zi + (1 << (shift - 1))) >> shift)
+        else:
+            self.yi = r(self.yi + mul(ci, e_prev))
         self.yd = r(mul(self.yd, alpha) + mul(e - e_prev, cd)) if self.d_on else 0
 
     def total(self, lo, hi):
@@ -147,7 +168,10 @@ class PidParts:
             return self.fmt.r(self.yp + self.yi + self.yd)
         y = clamp(self.yp + self.yi, lo, hi)
         if self.i_on:
+            yi = self.yi
             self.yi = clamp(self.yi, lo, hi) if self.aw == 1 else self.fmt.r(y - self.yp)
+            if self.yi != yi:
+                self.zi = self.widen(self.yi)
         return clamp(y + self.yd, lo, hi)
 
 
@@ -155,12 +179,13 @@ def pid_run(fmt, parts, limit, aw, kr, tn, tv, tvz, ymin, ymax, y0):
     c = fmt.conv
     Kr, Tn, Tv, inv, lo, hi, start = c(kr), c(tn), c(tv), c(1 / tvz), c(ymin), c(ymax), c(y0)
     alpha, ci, cd = fmt.factors(Kr, Tn, Tv, inv)
-    pid = PidParts(fmt, parts, limit, aw)
+    pid = PidParts(fmt, parts, limit, aw, guard=True)
+    gci = pid.guard_factor(Kr, Tn)
     e = [c(lag_input(k)) for k in range(STEPS + 1)]
     pid.start(e[0], Kr, cd, start)
     out = [pid.total(lo, hi)]
     for k in range(1, STEPS + 1):
-        pid.step(e[k], e[k - 1], Kr, ci, cd, alpha)
+        pid.step(e[k], e[k - 1], Kr, gci, cd, alpha)
         out.append(pid.total(lo, hi))
     return (alpha, ci, cd), out
 

@@ -20,7 +20,7 @@ ZMODELS (coefficients by rising powers).
 from fractions import Fraction
 import os
 
-from codegen_fixed_canonical import lag_bits, lag_exponential, narrow, widen
+from codegen_fixed_canonical import guard_times, lag_bits, lag_exponential, narrow, widen
 from make_codegen_fixedpoint import Shifted, lag_input, over_step, trunc_div, wrap
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixed_statespace_expected.txt")
@@ -147,16 +147,7 @@ class StateSpace:
 
     def times(self, c, z):
         """c z / One (c of the format, z of the chain's bits) as the library splits it."""
-        f = self.fmt.f
-        hi, lo = trunc_div(z, 32768), z - 32768 * trunc_div(z, 32768)
-        top = c * hi
-        if f >= 15:
-            r = trunc_div(top, 1 << (f - 15))
-        elif abs(top) > self.limit // (1 << (15 - f)):
-            return -self.limit if top < 0 else self.limit
-        else:
-            r = top * (1 << (15 - f))
-        return self.hold(r + trunc_div(c * lo, self.one))
+        return guard_times(self, c, z)
 
     def over_step(self, v, e=0):
         """v h / 2^e: q One / 2^e + r One / INVDELTAT / 2^e from the quotient and rest of v by

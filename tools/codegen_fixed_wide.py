@@ -60,11 +60,13 @@ def run_both(fn, *args):
     return lp64, widest
 
 
-def check_wide(kind, i, f, widest, outputs):
+def check_wide(kind, i, f, widest, outputs, in_long_long=False):
+    """in_long_long: the block forms its products in long long whatever the signal type (the
+    lag form's guard bits), so none needs to pass MUL beyond 2^31."""
     hi = fx.signal_max(i, f)
     if max(abs(v) for v in outputs) > hi:
         raise SystemExit("%s %d %d: an output leaves the signal range" % (kind, i, f))
-    if i + f > 16 and widest < 1 << 31:
+    if i + f > 16 and widest < 1 << 31 and not in_long_long:
         raise SystemExit("%s %d %d: no product beyond 2^31 (%d)" % (kind, i, f, widest))
 
 
@@ -74,19 +76,19 @@ def main():
         for method in (0, 1, 2):
             for k_gain, t_const, y0 in LAGS:
                 (alpha, ys), widest = run_both(fx.lag_run, i, f, method, k_gain, t_const, y0, STEPS)
-                check_wide("PT1", i, f, widest, ys)
+                check_wide("PT1", i, f, widest, ys, in_long_long=True)
                 lines.append("PT1 %d %d %d %r %r %r %d : %s" % (i, f, method, k_gain, t_const, y0, alpha,
                                                                 " ".join(map(str, ys))))
             for with_reset in (0, 1):
                 for tn, ymax, ymin, y0 in INTEGRATORS[(i, f)]:
                     (alpha, ys), widest = run_both(fx.integrator_run, i, f, method, with_reset, tn, ymax, ymin, y0,
                                                    STEPS)
-                    check_wide("INT", i, f, widest, ys)
+                    check_wide("INT", i, f, widest, ys, in_long_long=True)
                     lines.append("INT %d %d %d %d %r %r %r %r %d : %s" % (i, f, method, with_reset, tn, ymax, ymin,
                                                                          y0, alpha, " ".join(map(str, ys))))
             for k_gain, omega, zeta, y0, yp0 in LAGS2:
                 ys, widest = run_both(fx.lag2_run, i, f, method, k_gain, omega, zeta, y0, yp0, STEPS)
-                check_wide("PT2", i, f, widest, ys)
+                check_wide("PT2", i, f, widest, ys, in_long_long=True)
                 lines.append("PT2 %d %d %d %r %r %r %r %r : %s" % (i, f, method, k_gain, omega, zeta, y0, yp0,
                                                                    " ".join(map(str, ys))))
     with open(OUT, "w") as out:

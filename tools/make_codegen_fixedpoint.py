@@ -6,15 +6,16 @@ range) and the MUL/DIV library variants over a table of operands.
 Writes tests/data/codegen/fixedpoint_expected.txt:
   TOFIX <F> <mode> <x as repr of a double> <in range 0/1> <value>
   MULDIV <variant> <I> <F> <range check 0/1> <a> <b> <MUL(a,b)> <DIV(a,b)>
-  PT1 <I> <F> <method> <K> <T> <y0> <alpha> : <output integer of sample 0> <sample 1> ...
+  PT1 <I> <F> <method> <K> <T> <y0> <q> : <output integer of sample 0> <sample 1> ...
 The first-order lag runs with h = 0.1 under the shift variants without range check, fed by
 lag_input(k) (the input the step k >= 1 reads is lag_input(k - 1)); method 0 Euler, 1 Runge-Kutta,
-2 matrix exponential; alpha is its h/T in the format.
-  INT <I> <F> <method> <reset 0/1> <Tn> <ymax> <ymin> <y0> <alpha> : <outputs as above>
+2 matrix exponential; q is its h/T with the chain's bits (codegen_fixed_canonical.lag_bits).
+  INT <I> <F> <method> <reset 0/1> <Tn> <ymax> <ymin> <y0> <q> : <outputs as above>
 The integrator (reset 1: the resettable one, reset input reset_input(k) read at step k, logic
-threshold 2.5) under the same conditions; the matrix exponential integrates as Euler.
+threshold 2.5) under the same conditions; the matrix exponential integrates as Euler; q is h/Tn with
+the chain's bits.
   PT2 <I> <F> <method> <K> <omega> <zeta> <y0> <yp0> : <outputs as above>
-The second-order lag on y and its change per step s = h y'.
+The second-order lag on y and its change per step s = h y', both with the lag form's guard bits.
 """
 from fractions import Fraction
 import math
@@ -117,40 +118,19 @@ class Shifted:
 
 
 def lag_run(i, f, method, k_gain, t_const, y0, steps):
-    """Output integers of the fixed-point first-order lag, sample 0 (init) to `steps`."""
+    """Output integers of the fixed-point first-order lag, sample 0 (init) to `steps`: the lag
+    form's chain of one lag (codegen_fixed_canonical.py), its state with the chain's guard bits.
+    Also the chain's step ratio h/T (of lag_bits fraction bits)."""
+    import codegen_fixed_canonical as chains  # it imports this module's helpers
     fmt = Shifted(i, f)
-    mul, div, conv = fmt.mul, fmt.div, fmt.conv
-
-    K, T, y = conv(k_gain), conv(t_const), conv(y0)
-    one, invdt = 1 << f, 10 << f
-    alpha = div(one, over_step(T, f, invdt))
-    factor = alpha
-    if method == 2:  # 1 - e^(-a), the series until a term vanishes
-        factor, term, k = 0, alpha, 2
-        while term != 0 and k <= 24:
-            factor += term
-            term = -trunc_div(mul(term, alpha), k)
-            k += 1
+    K, T, y = fmt.conv(k_gain), fmt.conv(t_const), fmt.conv(y0)
+    q = chains.chain_ratio(fmt, T)
+    chain = chains.Chain(fmt, method, [q], [0])
+    chain.z = [chains.widen(chain, y, f)]
     out = [y]
-    u_prev = None
     for k in range(1, steps + 1):
-        u = conv(lag_input(k - 1))
-        w = mul(K, u)
-        if method == 1:
-            if u_prev is None:
-                u_prev = u
-            w2 = mul(K, u + trunc_div(u - u_prev, 2))
-            w4 = mul(K, u + (u - u_prev))
-            k1 = mul(alpha, w - y)
-            k2 = mul(alpha, w2 - (y + trunc_div(k1, 2)))
-            k3 = mul(alpha, w2 - (y + trunc_div(k2, 2)))
-            k4 = mul(alpha, w4 - (y + k3))
-            y = wrap(y + trunc_div(k1 + 2 * k2 + 2 * k3 + k4, 6), c_width(i, f))
-            u_prev = u
-        else:
-            y = wrap(y + mul(factor, w - y), c_width(i, f))
-        out.append(y)
-    return alpha, out
+        out.append(chain.step(K, fmt.conv(lag_input(k - 1))))
+    return q, out
 
 
 def reset_input(k):
@@ -158,91 +138,103 @@ def reset_input(k):
 
 
 def integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, steps):
-    """Output integers of the fixed-point integrator, sample 0 (init) to `steps`."""
+    """Output integers of the fixed-point integrator, sample 0 (init) to `steps`: its state z the
+    output with the lag form's guard bits, against the limits in those bits, y rounded from it.
+    Also its ratio h/Tn with the chain's bits (held at the chain's limit)."""
+    import codegen_fixed_canonical as chains  # it imports this module's helpers
     fmt = Shifted(i, f)
-    mul, div, conv = fmt.mul, fmt.div, fmt.conv
+    conv = fmt.conv
+    chain = chains.Chain(fmt, 0, [], [])
 
-    Tn, top, bottom, start = conv(tn), conv(ymax), conv(ymin), conv(y0)
+    Tn, start = conv(tn), conv(y0)
+    top, bottom = chains.widen(chain, conv(ymax), f), chains.widen(chain, conv(ymin), f)
     threshold = conv(2.5)
-    alpha = div(1 << f, over_step(Tn, f, 10 << f))
-    y, u_prev, was_high = start, None, False
+    q = chains.chain_ratio(fmt, Tn, chain.limit)
+
+    def delta(v):
+        return chains.guard_times(chain, v, q)
+
+    y, z, u_prev, was_high = start, chains.widen(chain, start, f), None, False
     out = [y]
     for k in range(1, steps + 1):
         u = conv(lag_input(k - 1))
-        delta = mul(alpha, u)
-        stalled = (y <= bottom and delta < 0) or (y >= top and delta > 0)
+        d = delta(u)
+        stalled = (z <= bottom and d < 0) or (z >= top and d > 0)
         if not stalled:
             if method == 1:
                 if u_prev is None:
                     u_prev = u
-                nxt = y + mul(alpha, u + trunc_div(u - u_prev, 2))
+                nxt = chain.hold(z + delta(u + trunc_div(u - u_prev, 2)))
                 u_prev = u
             else:
-                nxt = y + delta
-            old, y = y, nxt
-            if old > bottom and y < bottom:
-                y = bottom
-            if old < top and y > top:
-                y = top
+                nxt = chain.hold(z + d)
+            old, z = z, nxt
+            if old > bottom and z < bottom:
+                z = bottom
+            if old < top and z > top:
+                z = top
+            y = chains.narrow(chain, z)
         if with_reset:
             r = conv(reset_input(k))
             if not was_high and r > threshold:
-                y = start
+                y, z = start, chains.widen(chain, start, f)
             was_high = r > threshold
         out.append(y)
-    return alpha, out
+    return q, out
 
 
 def lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, steps):
-    """Output integers of the fixed-point second-order lag, sample 0 (init) to `steps`."""
+    """Output integers of the fixed-point second-order lag, sample 0 (init) to `steps`: y and
+    s = h y', P = (h omega)^2 and Q = 2 zeta h omega with the lag form's guard bits (h omega held
+    at 4), the output rounded once."""
+    import codegen_fixed_canonical as chains  # it imports this module's helpers
     fmt = Shifted(i, f)
-    mul, div, conv = fmt.mul, fmt.div, fmt.conv
-    width = fmt.width
-
+    conv = fmt.conv
+    chain = chains.Chain(fmt, 0, [], [])
+    bits, one, invdt = chain.bits, 1 << chain.bits, 10 << f
     K, W, Z = conv(k_gain), conv(omega), conv(zeta)
-    one, invdt = 1 << f, 10 << f
-    hw = div(W, invdt)
-    P, Q = mul(hw, hw), 2 * mul(Z, hw)
+    hw = max(0, min(4 * one, (W * one + invdt // 2) // invdt))
+    P = chain.product(hw, hw)
+    Q = chain.hold(2 * chains.guard_times(chain, Z, hw))
     if method == 2:
-        T = [[one, 0], [0, one]]
-        G = [[one, 0], [0, one]]
-        for k in range(2, 25):
-            N = [[trunc_div(-mul(T[r][1], P), k), trunc_div(T[r][0] - mul(T[r][1], Q), k)] for r in range(2)]
-            if all(v == 0 for row in N for v in row):
-                break
-            T = N
-            G = [[G[r][c] + N[r][c] for c in range(2)] for r in range(2)]
-        phi = [[(one if r == 0 else 0) - mul(G[r][1], P), (one if r == 1 else 0) + G[r][0] - mul(G[r][1], Q)]
-               for r in range(2)]
-        h_col = [mul(G[r][1], P) for r in range(2)]
+        norm, e = max(one + abs(Q), P), 0
+        while norm > one // 4 and e < 40:
+            norm, e = trunc_div(norm, 2), e + 1
+        M = [[0] * 3 for _ in range(3)]
+        M[0][1] = chains.widen(chain, 1, e)
+        M[1][0] = -chains.widen(chain, hw * hw, 2 * bits + e)
+        M[1][1] = -chains.widen(chain, Q, bits + e)
+        M[1][2] = -M[1][0]
+        g = chains.lag_exponential(chain, M, 3, e)
+        phi = [[g[r][0], g[r][1]] for r in range(2)]
+        h_col = [g[r][2] for r in range(2)]
 
-    def slope(y, dy, w):
-        return dy, mul(P, w - y) - mul(Q, dy)
+    def slope(z, w):
+        return [z[1], chain.hold(chain.product(P, w - z[0]) - chain.product(Q, z[1]))]
 
-    y, dy = conv(y0), div(conv(yp0), invdt)
-    out, u_prev = [y], None
+    z = [chains.widen(chain, conv(y0), f), chain.hold(trunc_div(conv(yp0) * (1 << (bits - f)) * (1 << f), invdt))]
+    out = [conv(y0)]
+    u_prev = None
     for k in range(1, steps + 1):
         u = conv(lag_input(k - 1))
-        w = mul(K, u)
+        w = chain.input(K, u)
         if method == 2:
-            y, dy = (wrap(mul(phi[0][0], y) + mul(phi[0][1], dy) + mul(h_col[0], w), width),
-                     wrap(mul(phi[1][0], y) + mul(phi[1][1], dy) + mul(h_col[1], w), width))
+            z = [chain.hold(chain.product(phi[r][0], z[0]) + chain.product(phi[r][1], z[1]) +
+                            chain.product(h_col[r], w)) for r in range(2)]
         elif method == 1:
             if u_prev is None:
                 u_prev = u
-            w2 = mul(K, u + trunc_div(u - u_prev, 2))
-            w4 = mul(K, u + (u - u_prev))
-            a1, b1 = slope(y, dy, w)
-            a2, b2 = slope(y + trunc_div(a1, 2), dy + trunc_div(b1, 2), w2)
-            a3, b3 = slope(y + trunc_div(a2, 2), dy + trunc_div(b2, 2), w2)
-            a4, b4 = slope(y + a3, dy + b3, w4)
-            y = wrap(y + trunc_div(a1 + 2 * a2 + 2 * a3 + a4, 6), width)
-            dy = wrap(dy + trunc_div(b1 + 2 * b2 + 2 * b3 + b4, 6), width)
+            w2 = chain.hold(trunc_div(2 * w + chain.input(K, u - u_prev), 2))
+            w4 = chain.hold(w + chain.input(K, u - u_prev))
+            k1 = slope(z, w)
+            k2 = slope([a + trunc_div(b, 2) for a, b in zip(z, k1)], w2)
+            k3 = slope([a + trunc_div(b, 2) for a, b in zip(z, k2)], w2)
+            k4 = slope([a + b for a, b in zip(z, k3)], w4)
+            z = [chain.hold(a + trunc_div(p + 2 * q + 2 * r + s, 6)) for a, p, q, r, s in zip(z, k1, k2, k3, k4)]
             u_prev = u
         else:
-            ky, kdy = slope(y, dy, w)
-            y, dy = wrap(y + ky, width), wrap(dy + kdy, width)
-        out.append(y)
+            z = [chain.hold(a + b) for a, b in zip(z, slope(z, w))]
+        out.append(chains.narrow(chain, z[0]))
     return out
 
 

@@ -378,24 +378,15 @@ static void KX_PT1Form(PT1Struct *p)
   KX_CanonicalRefresh(&p->s, 1, a, b, 0);
 }
 #else
-/* Fixed point steps y' = (K u - y) / T on the output with the format's MUL and DIV: the factor
-   h/T, under the matrix exponential 1 - e^(-h/T) = a - a^2/2 + a^3/6 - ... until a term vanishes. */
+#INSERTBLOCK /*Fixed-point lag form*/
+/* Fixed point: the chain of the lag form (fixed_canonical.c) of one lag, its state the output
+   with the chain's guard bits, so that a change per step h/T (K u - y) below the format's
+   quantum (h/T = 0.01 in 10.6) is kept; the output is rounded to the format once. */
 static void KX_PT1Factors(PT1Struct *p)
 {
-  p->Alpha = DIV(One, KX_OverStep(p->T));
-  p->Factor = p->Alpha;
-#ifdef SystemIntegration
-  {
-    SVartyp term = p->Alpha;
-    int k;
-    p->Factor = 0;
-    for (k = 2; term != 0 && k <= 24; ++k)
-    {
-      p->Factor = p->Factor + term;
-      term = -MUL(term, p->Alpha) / k;
-    }
-  }
-#endif
+  p->f.n = 1;
+  p->f.q[0] = KX_LagRatio(p->T);
+  KX_LagRefresh(&p->f);
 }
 #endif
 MEM_ATTRIBUTE SVartyp PT1_init(PT1Struct *p, SVartyp *u)
@@ -406,9 +397,9 @@ MEM_ATTRIBUTE SVartyp PT1_init(PT1Struct *p, SVartyp *u)
   KX_PT1Form(p);
   p->s.x[0] = p->y0 * p->T / p->K;
 #else
+  memset(&p->f, 0, sizeof p->f);
   KX_PT1Factors(p);
-  p->y = p->y0;
-  p->uPrevSet = 0;
+  p->f.z[0] = KX_LagWiden(p->y0, (int)FracPart);
 #endif
   return p->y0;
 }
@@ -442,29 +433,13 @@ MEM_ATTRIBUTE int PT1_GetParam(void *v, int number, double *value)
   return 0;
 }
 /* The input latched at the step start; fixed-point Runge-Kutta extrapolates it from the previous
-   one as the floating-point stages do. */
+   one as the floating-point stages do (KX_LagStep). */
 MEM_ATTRIBUTE SVartyp PT1_fct(PT1Struct *p, SVartyp *u)
 {
 #ifdef FLOATINGPOINT
   return KX_CanonicalStep(&p->s, *u, u[-1]);
 #else
-  const SVartyp w = MUL(p->K, *u);
-#ifdef KX_RUNGE_KUTTA_STAGES
-  SVartyp w2, w4, k1, k2, k3, k4;
-  if (!p->uPrevSet) p->uPrev = *u;
-  w2 = MUL(p->K, *u + (*u - p->uPrev) / 2);
-  w4 = MUL(p->K, *u + (*u - p->uPrev));
-  k1 = MUL(p->Alpha, w - p->y);
-  k2 = MUL(p->Alpha, w2 - (p->y + k1 / 2));
-  k3 = MUL(p->Alpha, w2 - (p->y + k2 / 2));
-  k4 = MUL(p->Alpha, w4 - (p->y + k3));
-  p->y = RANGE(p->y + (k1 + 2 * k2 + 2 * k3 + k4) / 6);
-  p->uPrev = *u;
-  p->uPrevSet = 1;
-#else
-  p->y = RANGE(p->y + MUL(p->Factor, w - p->y));
-#endif
-  return p->y;
+  return KX_LagStep(&p->f, p->K, *u);
 #endif
 }
 /*END*/
@@ -482,46 +457,45 @@ static void KX_PT2Form(PT2Struct *p)
   KX_CanonicalRefresh(&p->s, 2, a, b, 0);
 }
 #else
-/* Fixed point, in steps of h: y' = s, s' = P (w - y) - Q s with w = MUL(K, u). */
+#INSERTBLOCK /*Fixed-point lag form*/
+/* Fixed point, in steps of h: y' = s, s' = P (w - y) - Q s with w = K u, states and factors with
+   the lag form's guard bits (at h omega = 0.01, P = 1e-4 lies below the quantum of 10.6), the
+   output rounded once. h omega is held at 4. */
 static void KX_PT2Factors(PT2Struct *p)
 {
-  const SVartyp hw = DIV(p->Omega, INVDELTAT);
-  p->P = MUL(hw, hw);
-  p->Q = 2 * MUL(p->Zeta, hw);
+  const int bits = KX_LagBits();
+  const long long one = KX_Power2(bits);
+  long long hw = INVDELTAT > 0 ? ((long long)p->Omega * one + INVDELTAT / 2) / INVDELTAT : 4 * one;
+  if (hw > 4 * one) hw = 4 * one;
+  if (hw < 0) hw = 0;
+  p->P = KX_LagProduct(hw, hw);
+  p->Q = KX_LagHold(2 * KX_GuardTimes(p->Zeta, hw));
 #ifdef SystemIntegration
   {
-    /* A = (0 1; -P -Q) per step: G = sum A^(k-1)/k! over k >= 1 (term T_k = T_(k-1) A / k) until
-       a term vanishes, Phi = I + G A, H = G (0, P). */
-    SVartyp T[2][2], G[2][2], N[2][2];
-    int i, j, k;
-    for (i = 0; i < 2; ++i)
-      for (j = 0; j < 2; ++j) T[i][j] = G[i][j] = i == j ? One : 0;
-    for (k = 2; k <= 24; ++k)
-    {
-      for (i = 0; i < 2; ++i)
-      {
-        N[i][0] = -MUL(T[i][1], p->P) / k;
-        N[i][1] = (T[i][0] - MUL(T[i][1], p->Q)) / k;
-      }
-      if (N[0][0] == 0 && N[0][1] == 0 && N[1][0] == 0 && N[1][1] == 0) break;
-      for (i = 0; i < 2; ++i)
-        for (j = 0; j < 2; ++j) T[i][j] = N[i][j], G[i][j] = G[i][j] + N[i][j];
-    }
-    for (i = 0; i < 2; ++i)
-    {
-      p->Phi[i][0] = (i == 0 ? One : 0) - MUL(G[i][1], p->P);
-      p->Phi[i][1] = (i == 1 ? One : 0) + G[i][0] - MUL(G[i][1], p->Q);
-      p->H[i] = MUL(G[i][1], p->P);
-    }
+    /* A = (0 1; -P -Q) per step and the input column (0, P), as the exponential of the matrix
+       [A b; 0 0] of order 3 on the step h / 2^e, e the halvings until no column sum exceeds a
+       quarter (KX_LagExponential); P formed anew from h omega on that step. */
+    long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], E[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
+    long long norm = one + (p->Q < 0 ? -p->Q : p->Q);
+    int i, e = 0;
+    if (p->P > norm) norm = p->P;
+    while (norm > one / 4 && e < 40) norm = norm / 2, ++e;
+    memset(M, 0, sizeof M);
+    M[0][1] = KX_LagWiden(1, e);
+    M[1][0] = -KX_LagWiden(hw * hw, 2 * bits + e);
+    M[1][1] = -KX_LagWiden(p->Q, bits + e);
+    M[1][2] = -M[1][0];
+    KX_LagExponential(M, 3, e, E);
+    for (i = 0; i < 2; ++i) p->Phi[i][0] = E[i][0], p->Phi[i][1] = E[i][1], p->H[i] = E[i][2];
   }
 #endif
 }
 #ifndef SystemIntegration
-/* The change per step of y and s for the given states and w. */
-static void KX_PT2Slope(const PT2Struct *p, SVartyp y, SVartyp dy, SVartyp w, SVartyp *ky, SVartyp *kdy)
+/* The change per step of y and s at the states z for the input w. */
+static void KX_PT2Slope(const PT2Struct *p, const long long *z, long long w, long long *k)
 {
-  *ky = dy;
-  *kdy = MUL(p->P, w - y) - MUL(p->Q, dy);
+  k[0] = z[1];
+  k[1] = KX_LagHold(KX_LagProduct(p->P, w - z[0]) - KX_LagProduct(p->Q, z[1]));
 }
 #endif
 #endif
@@ -570,42 +544,47 @@ MEM_ATTRIBUTE SVartyp PT2_init(PT2Struct *p, SVartyp *u)
   p->s.x[1] = p->yp0 / p->K / p->Omega / p->Omega;
 #else
   KX_PT2Factors(p);
-  p->y = p->y0;
-  p->dy = DIV(p->yp0, INVDELTAT);
+  p->z[0] = KX_LagWiden(p->y0, (int)FracPart);
+  p->z[1] = KX_LagHold(INVDELTAT > 0 ? (long long)p->yp0 * KX_Power2(KX_LagBits() - (int)FracPart) * One / INVDELTAT : 0);
   p->uPrevSet = 0;
 #endif
   return p->y0;
 }
+/* Fixed point: Euler adds the change per step once; Runge-Kutta takes the stages at z, z + k1/2
+   and z + k2/2 with w2 and at z + k3 with w4 (the input extrapolated from the previous step's) and
+   adds (k1 + 2 k2 + 2 k3 + k4) / 6; the matrix exponential takes Phi z + H w. */
 MEM_ATTRIBUTE SVartyp PT2_fct(PT2Struct *p, SVartyp *u)
 {
 #ifdef FLOATINGPOINT
   return KX_CanonicalStep(&p->s, *u, u[-1]);
 #else
-  const SVartyp w = MUL(p->K, *u);
+  const long long w = KX_LagInput(p->K, *u, 0);
+  long long x[2];
+  int i;
 #if defined(SystemIntegration)
-  const SVartyp y = p->y, dy = p->dy;
-  p->y = RANGE(MUL(p->Phi[0][0], y) + MUL(p->Phi[0][1], dy) + MUL(p->H[0], w));
-  p->dy = RANGE(MUL(p->Phi[1][0], y) + MUL(p->Phi[1][1], dy) + MUL(p->H[1], w));
+  for (i = 0; i < 2; ++i)
+    x[i] = KX_LagHold(KX_LagProduct(p->Phi[i][0], p->z[0]) + KX_LagProduct(p->Phi[i][1], p->z[1]) + KX_LagProduct(p->H[i], w));
+  for (i = 0; i < 2; ++i) p->z[i] = x[i];
 #elif defined(KX_RUNGE_KUTTA_STAGES)
-  SVartyp w2, w4, a1, b1, a2, b2, a3, b3, a4, b4;
+  long long k1[2], k2[2], k3[2], k4[2], w2, w4;
   if (!p->uPrevSet) p->uPrev = *u;
-  w2 = MUL(p->K, *u + (*u - p->uPrev) / 2);
-  w4 = MUL(p->K, *u + (*u - p->uPrev));
-  KX_PT2Slope(p, p->y, p->dy, w, &a1, &b1);
-  KX_PT2Slope(p, p->y + a1 / 2, p->dy + b1 / 2, w2, &a2, &b2);
-  KX_PT2Slope(p, p->y + a2 / 2, p->dy + b2 / 2, w2, &a3, &b3);
-  KX_PT2Slope(p, p->y + a3, p->dy + b3, w4, &a4, &b4);
-  p->y = RANGE(p->y + (a1 + 2 * a2 + 2 * a3 + a4) / 6);
-  p->dy = RANGE(p->dy + (b1 + 2 * b2 + 2 * b3 + b4) / 6);
+  w2 = KX_LagHold((2 * w + KX_LagInput(p->K, (long long)*u - p->uPrev, 0)) / 2);
+  w4 = KX_LagHold(w + KX_LagInput(p->K, (long long)*u - p->uPrev, 0));
+  KX_PT2Slope(p, p->z, w, k1);
+  for (i = 0; i < 2; ++i) x[i] = p->z[i] + k1[i] / 2;
+  KX_PT2Slope(p, x, w2, k2);
+  for (i = 0; i < 2; ++i) x[i] = p->z[i] + k2[i] / 2;
+  KX_PT2Slope(p, x, w2, k3);
+  for (i = 0; i < 2; ++i) x[i] = p->z[i] + k3[i];
+  KX_PT2Slope(p, x, w4, k4);
+  for (i = 0; i < 2; ++i) p->z[i] = KX_LagHold(p->z[i] + (k1[i] + 2 * k2[i] + 2 * k3[i] + k4[i]) / 6);
   p->uPrev = *u;
   p->uPrevSet = 1;
 #else
-  SVartyp ky, kdy;
-  KX_PT2Slope(p, p->y, p->dy, w, &ky, &kdy);
-  p->y = RANGE(p->y + ky);
-  p->dy = RANGE(p->dy + kdy);
+  KX_PT2Slope(p, p->z, w, x);
+  for (i = 0; i < 2; ++i) p->z[i] = KX_LagHold(p->z[i] + x[i]);
 #endif
-  return p->y;
+  return KX_LagNarrow(p->z[0]);
 #endif
 }
 /*END*/
@@ -749,34 +728,52 @@ MEM_ATTRIBUTE double KX_ParamReal(SVartyp v) { return (double)v / (double)One; }
 /*Integrator core*/
 #INSERTBLOCK /*Step width*/
 #INSERTBLOCK /*Time ratio*/
+#ifndef FLOATINGPOINT
+#INSERTBLOCK /*Fixed-point lag form*/
+#endif
 /* What the four integrators share, on their members. A step is left out while the output stands
    on a limit and the input drives it further out; a step that crosses a limit stops there (a
-   value that starts outside the limits is not pulled in). */
-static void KX_IntLimitedStep(SVartyp *y, SVartyp next, SVartyp delta, SVartyp ymin, SVartyp ymax)
-{
-  const SVartyp yOld = *y;
-  if ((yOld <= ymin && delta < 0) || (yOld >= ymax && delta > 0)) return;
-  *y = next;
-  if (yOld > ymin && *y < ymin) *y = ymin;
-  if (yOld < ymax && *y > ymax) *y = ymax;
-}
-#ifndef FLOATINGPOINT
-/* h/Tn in the format. */
-static SVartyp KX_IntFactor(SVartyp Tn) { return DIV(One, KX_OverStep(Tn)); }
+   value that starts outside the limits is not pulled in). Fixed point steps z, the output with
+   the lag form's guard bits (a change h/Tn u below the format's quantum, 0.015 at h/Tn = 0.01 in
+   10.6, is kept), against the limits in those bits, and rounds y from it once per step. */
+#ifdef FLOATINGPOINT
+static KXIntValue KX_IntOf(SVartyp v) { return v; }
+static SVartyp KX_IntOut(KXIntValue z) { return z; }
+#else
+static KXIntValue KX_IntOf(SVartyp v) { return KX_LagWiden(v, (int)FracPart); }
+static SVartyp KX_IntOut(KXIntValue z) { return KX_LagNarrow(z); }
+/* h/Tn u in the chain's bits: the ratio h/Tn with the chain's bits (held at the chain's limit,
+   not at 4: an integrator's step may be longer than Tn) times u of the format. */
+static KXIntValue KX_IntDelta(SVartyp Tn, SVartyp u) { return KX_GuardTimes(u, KX_LagRatioUpTo(Tn, KX_LagLimit())); }
 #endif
+static void KX_IntLimitedStep(SVartyp *y, KXIntValue *z, KXIntValue next, KXIntValue delta, SVartyp ymin, SVartyp ymax)
+{
+  const KXIntValue zOld = *z, lo = KX_IntOf(ymin), hi = KX_IntOf(ymax);
+  if ((zOld <= lo && delta < 0) || (zOld >= hi && delta > 0)) return;
+  *z = next;
+  if (zOld > lo && *z < lo) *z = lo;
+  if (zOld < hi && *z > hi) *z = hi;
+  *y = KX_IntOut(*z);
+}
+/* The output set to v (start, reset). */
+static void KX_IntSet(SVartyp *y, KXIntValue *z, SVartyp v)
+{
+  *y = v;
+  *z = KX_IntOf(v);
+}
 /*END*/
 
 /*Integrator step (Euler)*/
 #INSERTBLOCK /*Integrator core*/
 /* Euler: y + h/Tn u. */
-static void KX_IntEuler(SVartyp *y, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
+static void KX_IntEuler(SVartyp *y, KXIntValue *z, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
 {
 #ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth();
-  KX_IntLimitedStep(y, *y + h / Tn * u, h / Tn * u, ymin, ymax);
+  KX_IntLimitedStep(y, z, *z + h / Tn * u, h / Tn * u, ymin, ymax);
 #else
-  const SVartyp delta = MUL(KX_IntFactor(Tn), u);
-  KX_IntLimitedStep(y, *y + delta, delta, ymin, ymax);
+  const KXIntValue delta = KX_IntDelta(Tn, u);
+  KX_IntLimitedStep(y, z, KX_LagHold(*z + delta), delta, ymin, ymax);
 #endif
 }
 /*END*/
@@ -784,21 +781,22 @@ static void KX_IntEuler(SVartyp *y, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp
 /*Integrator step (Runge-Kutta)*/
 #INSERTBLOCK /*Integrator core*/
 /* Runge-Kutta: the input extrapolated from the previous step's input, y + h/Tn (9 u - 3 u_prev) / 6
-   (fixed point: y + MUL(h/Tn, u + (u - u_prev) / 2)); the previous input is kept only when the
-   step is taken. */
-static void KX_IntRungeKutta(SVartyp *y, SVartyp *uPrev, int *uPrevSet, SVartyp Tn, SVartyp u, SVartyp ymin, SVartyp ymax)
+   (fixed point: z + h/Tn (u + (u - u_prev) / 2)); the previous input is kept only when the step
+   is taken. */
+static void KX_IntRungeKutta(SVartyp *y, KXIntValue *z, SVartyp *uPrev, int *uPrevSet, SVartyp Tn, SVartyp u, SVartyp ymin,
+                             SVartyp ymax)
 {
 #ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth(), delta = h / Tn * u;
 #else
-  const SVartyp a = KX_IntFactor(Tn), delta = MUL(a, u);
+  const KXIntValue delta = KX_IntDelta(Tn, u);
 #endif
-  if ((*y <= ymin && delta < 0) || (*y >= ymax && delta > 0)) return;
+  if ((*z <= KX_IntOf(ymin) && delta < 0) || (*z >= KX_IntOf(ymax) && delta > 0)) return;
   if (!*uPrevSet) *uPrev = u;
 #ifdef FLOATINGPOINT
-  KX_IntLimitedStep(y, *y + h / Tn * (9 * u - 3 * *uPrev) * ((SVartyp)1 / (SVartyp)6), delta, ymin, ymax);
+  KX_IntLimitedStep(y, z, *z + h / Tn * (9 * u - 3 * *uPrev) * ((SVartyp)1 / (SVartyp)6), delta, ymin, ymax);
 #else
-  KX_IntLimitedStep(y, *y + MUL(a, u + (u - *uPrev) / 2), delta, ymin, ymax);
+  KX_IntLimitedStep(y, z, KX_LagHold(*z + KX_IntDelta(Tn, u + (u - *uPrev) / 2)), delta, ymin, ymax);
 #endif
   *uPrev = u;
   *uPrevSet = 1;
@@ -807,9 +805,9 @@ static void KX_IntRungeKutta(SVartyp *y, SVartyp *uPrev, int *uPrevSet, SVartyp 
 
 /*Integrator reset*/
 /* A rising reset input (present value above THRESHOLD) sets y0. */
-static void KX_IntReset(SVartyp *y, SVartyp y0, int *wasHigh, SVartyp r)
+static void KX_IntReset(SVartyp *y, KXIntValue *z, SVartyp y0, int *wasHigh, SVartyp r)
 {
-  if (!*wasHigh && r > THRESHOLD) *y = y0;
+  if (!*wasHigh && r > THRESHOLD) KX_IntSet(y, z, y0);
   *wasHigh = r > THRESHOLD;
 }
 /*END*/
@@ -818,7 +816,8 @@ static void KX_IntReset(SVartyp *y, SVartyp y0, int *wasHigh, SVartyp r)
 #INSERTBLOCK /*Parameter value*/
 /* 1 Tn (at least 1e-30, in fixed point one unit), 2 y0, 3 ymin, 4 ymax; the output is brought
    into the new limits. */
-static int KX_IntSetParam(SVartyp *Tn, SVartyp *y0, SVartyp *ymin, SVartyp *ymax, SVartyp *y, int number, double value)
+static int KX_IntSetParam(SVartyp *Tn, SVartyp *y0, SVartyp *ymin, SVartyp *ymax, SVartyp *y, KXIntValue *z, int number,
+                          double value)
 {
   const SVartyp x = KX_ParamValue(value);
   if (number == 1) *Tn = x;
@@ -831,8 +830,8 @@ static int KX_IntSetParam(SVartyp *Tn, SVartyp *y0, SVartyp *ymin, SVartyp *ymax
 #else
   if (*Tn < 1) *Tn = 1;
 #endif
-  if (*y < *ymin) *y = *ymin;
-  if (*y > *ymax) *y = *ymax;
+  if (*z < KX_IntOf(*ymin)) KX_IntSet(y, z, *ymin);
+  if (*z > KX_IntOf(*ymax)) KX_IntSet(y, z, *ymax);
   return 0;
 }
 static int KX_IntGetParam(SVartyp Tn, SVartyp y0, SVartyp ymin, SVartyp ymax, int number, double *value)
@@ -841,7 +840,7 @@ static int KX_IntGetParam(SVartyp Tn, SVartyp y0, SVartyp ymin, SVartyp ymax, in
   *value = KX_ParamReal(number == 1 ? Tn : number == 2 ? y0 : number == 3 ? ymin : ymax);
   return 0;
 }
-#localdefine KX_INT_PARAMS(Tag, Struct) MEM_ATTRIBUTE int Tag##_SetParam(void *v, int number, double value) { Struct *p = (Struct *)v; return KX_IntSetParam(&p->Tn, &p->y0, &p->ymin, &p->ymax, &p->y, number, value); } MEM_ATTRIBUTE int Tag##_GetParam(void *v, int number, double *value) { const Struct *p = (const Struct *)v; return KX_IntGetParam(p->Tn, p->y0, p->ymin, p->ymax, number, value); }
+#localdefine KX_INT_PARAMS(Tag, Struct) MEM_ATTRIBUTE int Tag##_SetParam(void *v, int number, double value) { Struct *p = (Struct *)v; return KX_IntSetParam(&p->Tn, &p->y0, &p->ymin, &p->ymax, &p->y, &p->z, number, value); } MEM_ATTRIBUTE int Tag##_GetParam(void *v, int number, double *value) { const Struct *p = (const Struct *)v; return KX_IntGetParam(p->Tn, p->y0, p->ymin, p->ymax, number, value); }
 /*END*/
 
 /*Integrator (Euler)*/
@@ -850,11 +849,12 @@ static int KX_IntGetParam(SVartyp Tn, SVartyp y0, SVartyp ymin, SVartyp ymax, in
 MEM_ATTRIBUTE SVartyp I_init(IStruct *p, SVartyp *u)
 {
   (void)u;
-  return p->y = p->y0;
+  KX_IntSet(&p->y, &p->z, p->y0);
+  return p->y;
 }
 MEM_ATTRIBUTE SVartyp I_fct(IStruct *p, SVartyp *u)
 {
-  KX_IntEuler(&p->y, p->Tn, *u, p->ymin, p->ymax);
+  KX_IntEuler(&p->y, &p->z, p->Tn, *u, p->ymin, p->ymax);
   return p->y;
 }
 KX_INT_PARAMS(I, IStruct)
@@ -867,11 +867,12 @@ MEM_ATTRIBUTE SVartyp RKI_init(RKIStruct *p, SVartyp *u)
 {
   (void)u;
   p->uPrevSet = 0;
-  return p->y = p->y0;
+  KX_IntSet(&p->y, &p->z, p->y0);
+  return p->y;
 }
 MEM_ATTRIBUTE SVartyp RKI_fct(RKIStruct *p, SVartyp *u)
 {
-  KX_IntRungeKutta(&p->y, &p->uPrev, &p->uPrevSet, p->Tn, *u, p->ymin, p->ymax);
+  KX_IntRungeKutta(&p->y, &p->z, &p->uPrev, &p->uPrevSet, p->Tn, *u, p->ymin, p->ymax);
   return p->y;
 }
 KX_INT_PARAMS(RKI, RKIStruct)
@@ -885,13 +886,14 @@ MEM_ATTRIBUTE SVartyp RESI_init(RESIStruct *p, SVartyp *u, SVartyp *r)
 {
   (void)u, (void)r;
   p->resetWasHigh = 0;
-  return p->y = p->y0;
+  KX_IntSet(&p->y, &p->z, p->y0);
+  return p->y;
 }
 /* The integrator step, then the reset (its present value lies before the address given). */
 MEM_ATTRIBUTE SVartyp RESI_fct(RESIStruct *p, SVartyp *u, SVartyp *r)
 {
-  KX_IntEuler(&p->y, p->Tn, *u, p->ymin, p->ymax);
-  KX_IntReset(&p->y, p->y0, &p->resetWasHigh, r[-1]);
+  KX_IntEuler(&p->y, &p->z, p->Tn, *u, p->ymin, p->ymax);
+  KX_IntReset(&p->y, &p->z, p->y0, &p->resetWasHigh, r[-1]);
   return p->y;
 }
 KX_INT_PARAMS(RESI, RESIStruct)
@@ -906,12 +908,13 @@ MEM_ATTRIBUTE SVartyp RKRESI_init(RKRESIStruct *p, SVartyp *u, SVartyp *r)
   (void)u, (void)r;
   p->resetWasHigh = 0;
   p->uPrevSet = 0;
-  return p->y = p->y0;
+  KX_IntSet(&p->y, &p->z, p->y0);
+  return p->y;
 }
 MEM_ATTRIBUTE SVartyp RKRESI_fct(RKRESIStruct *p, SVartyp *u, SVartyp *r)
 {
-  KX_IntRungeKutta(&p->y, &p->uPrev, &p->uPrevSet, p->Tn, *u, p->ymin, p->ymax);
-  KX_IntReset(&p->y, p->y0, &p->resetWasHigh, r[-1]);
+  KX_IntRungeKutta(&p->y, &p->z, &p->uPrev, &p->uPrevSet, p->Tn, *u, p->ymin, p->ymax);
+  KX_IntReset(&p->y, &p->z, p->y0, &p->resetWasHigh, r[-1]);
   return p->y;
 }
 KX_INT_PARAMS(RKRESI, RKRESIStruct)

@@ -32,17 +32,16 @@ void Runge_Kutta(KXCanonical *s, SVartyp u);
 void IntegrationMethod(KXCanonical *s, SVartyp u);
 
 typedef struct { SVartyp K; } PStruct;
-/* Fixed point steps the output y itself with Alpha = h/T (Runge-Kutta stages) or the step's
-   factor (Euler h/T, matrix exponential 1 - e^(-h/T)); the canonical form s is floating point's. */
-typedef struct { SVartyp K, T, y0; KXCanonical s; SVartyp y, Alpha, Factor, uPrev; int uPrevSet; } PT1Struct;
-/* Fixed point steps y and its change per step s = h y' with P = (h omega)^2, Q = 2 zeta h omega;
-   under the matrix exponential with the discrete model Phi, H of that system. */
+/* Fixed point steps y and its change per step s = h y' (z[0], z[1]) with P = (h omega)^2,
+   Q = 2 zeta h omega, all with the lag form's guard bits; under the matrix exponential with the
+   discrete model Phi, H of that system. */
 typedef struct
 {
   SVartyp K, Omega, Zeta, yp0, y0;
   KXCanonical s;
-  SVartyp y, dy, P, Q, uPrev, Phi[2][2], H[2];
+  SVartyp uPrev;
   int uPrevSet;
+  long long z[2], P, Q, Phi[2][2], H[2];
 } PT2Struct;
 /* Fixed point: a lag K/a(s) as a chain of first-order lags, z[i] the output of lag i + 1 and q[i]
    its step ratio h/T_(i+1), with more fraction bits than the format; under the matrix
@@ -54,18 +53,30 @@ typedef struct
   long long z[MAX_DYNAMIC_ORDER], q[MAX_DYNAMIC_ORDER];
   long long Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], H[MAX_DYNAMIC_ORDER];
 } KXFixedLag;
+/* Fixed point steps the lag as a chain of one lag with the chain's guard bits (KXFixedLag); the
+   canonical form s is floating point's. */
+typedef struct { SVartyp K, T, y0; KXCanonical s; KXFixedLag f; } PT1Struct;
 typedef struct { SVartyp K, T1, T2, y0, yp0; KXCanonical s; KXFixedLag f; } PT1T2Struct;
 typedef struct { SVartyp K, T; int n; SVartyp *A, *CT, *B, *X, *X0; KXCanonical s; KXFixedLag f; } PTNStruct;
-typedef struct { SVartyp Tn, ymax, ymin, y0, y; } IStruct;
-typedef struct { SVartyp Tn, ymax, ymin, y0, y, uPrev; int uPrevSet; } RKIStruct;
-typedef struct { SVartyp Tn, ymax, ymin, y0, y; int resetWasHigh; } RESIStruct;
-typedef struct { SVartyp Tn, ymax, ymin, y0, y, uPrev; int uPrevSet, resetWasHigh; } RKRESIStruct;
+/* The integrators' state z: in floating point the output itself, in fixed point the output with
+   the lag form's guard bits (y is z rounded to the format). */
+#ifdef FLOATINGPOINT
+typedef SVartyp KXIntValue;
+#else
+typedef long long KXIntValue;
+#endif
+typedef struct { SVartyp Tn, ymax, ymin, y0, y; KXIntValue z; } IStruct;
+typedef struct { SVartyp Tn, ymax, ymin, y0, y, uPrev; int uPrevSet; KXIntValue z; } RKIStruct;
+typedef struct { SVartyp Tn, ymax, ymin, y0, y; int resetWasHigh; KXIntValue z; } RESIStruct;
+typedef struct { SVartyp Tn, ymax, ymin, y0, y, uPrev; int uPrevSet, resetWasHigh; KXIntValue z; } RKRESIStruct;
 typedef struct { SVartyp TD, y0; } DStruct;
 typedef struct
 {
   int POn, IOn, DOn, LimOn, AW;
   SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0;
   SVartyp YP, YI, YD, CI, CD, Alpha;
+  /* Fixed point: the integral part and its factor Kr h/Tn with the lag form's guard bits */
+  long long ZI, GCI;
 } PIDT1Struct;
 /* The adaptive PID controller: Kr, Tn and Tv scaled (adapt 0) or shifted (adapt 1) by inputs
    2 to 4, the limits scaled by input 5; KrEff, TnEff, TvEff the parameters of the step. */

@@ -64,11 +64,10 @@ MEM_ATTRIBUTE long long KX_LagProduct(long long a, long long x)
 }
 
 /* h/T of the chain from T and INVDELTAT as they are (T INVDELTAT exact on long long), rounded
-   to the nearest; held in (0, 4], a T at or below 0 giving 4. */
-MEM_ATTRIBUTE long long KX_LagRatio(SVartyp T)
+   to the nearest; held in (0, most], a T at or below 0 giving most. */
+MEM_ATTRIBUTE long long KX_LagRatioUpTo(SVartyp T, long long most)
 {
   const int bits = KX_LagBits(), f = (int)FracPart;
-  const long long most = (long long)4 << bits;
   long long r = (long long)T * INVDELTAT, a;
   if (bits + 2 * f > 62)
   {
@@ -82,6 +81,30 @@ MEM_ATTRIBUTE long long KX_LagRatio(SVartyp T)
     a = (((long long)1 << (bits + 2 * f)) + r / 2) / r;
   }
   return a > most ? most : a < 1 ? 1 : a;
+}
+
+/* The step ratio of a lag, held at 4. */
+MEM_ATTRIBUTE long long KX_LagRatio(SVartyp T) { return KX_LagRatioUpTo(T, (long long)4 << KX_LagBits()); }
+
+/* 2^k for 0 <= k <= 62; the count is masked so that a branch the format's constants leave dead
+   holds no negative shift for the compiler to refuse. */
+MEM_ATTRIBUTE long long KX_Power2(int k) { return (long long)1 << (k & 63); }
+
+/* c z / One for a value c of the format and z of the chain's bits, truncated towards zero; z is
+   split at 2^15 so that no part of the product leaves long long; a result beyond the chain's
+   limit is held there. */
+MEM_ATTRIBUTE long long KX_GuardTimes(SVartyp c, long long z)
+{
+  const long long hi = z / 32768, lo = z % 32768, limit = KX_LagLimit(), top = (long long)c * hi;
+  const int f = (int)FracPart;
+  long long r;
+  if (f >= 15)
+    r = top / KX_Power2(f - 15);
+  else if ((top < 0 ? -top : top) > limit / KX_Power2(15 - f))
+    return top < 0 ? -limit : limit;
+  else
+    r = top * KX_Power2(15 - f);
+  return KX_LagHold(r + (long long)c * lo / One);
 }
 
 /* The input of the chain, K x (x with `bits` fraction bits beyond the format's), exact before

@@ -4,6 +4,7 @@
 
 /*PID fixed-point parts*/
 #INSERTBLOCK /*Time ratio*/
+#INSERTBLOCK /*Fixed-point lag form*/
 /* What both controllers share; external functions, so that a controller with only one of them
    leaves none unused. */
 /* e^(-r) for 0 <= r <= One: 1 - r + r^2/2 - ..., term t_k = -MUL(t_(k-1), r) / k, summed
@@ -62,12 +63,15 @@ MEM_ATTRIBUTE SVartyp KX_FxPidSum(SVartyp yp, SVartyp *yi, SVartyp yd, int limOn
   else if (iOn && aw == 2) *yi = RANGE((long long)y - yp);
   return KX_FxClamp((long long)y + yd, lo, hi);
 }
-/* The parts of one step from the present error e and the previous one. */
-MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, SVartyp *yd, int pOn, int iOn, int dOn, SVartyp kr, SVartyp ci,
-                                SVartyp cd, SVartyp alpha, SVartyp e, SVartyp ePrev)
+/* The parts of one step from the present error e and the previous one. The integral part zi
+   carries the lag form's guard bits, as its factor gci = Kr h/Tn does (a change Kr h/Tn e below
+   the format's quantum, h/Tn = 0.01 in 10.6, is kept); yi is zi rounded to the format. */
+MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, long long *zi, SVartyp *yd, int pOn, int iOn, int dOn, SVartyp kr,
+                                long long gci, SVartyp cd, SVartyp alpha, SVartyp e, SVartyp ePrev)
 {
   if (pOn) *yp = MUL(kr, e);
-  *yi = iOn ? RANGE((long long)*yi + MUL(ci, ePrev)) : 0;
+  *zi = iOn ? KX_LagHold(*zi + KX_GuardTimes(ePrev, gci)) : 0;
+  *yi = iOn ? KX_LagNarrow(*zi) : 0;
   *yd = dOn ? RANGE((long long)MUL(*yd, alpha) + MUL(e - ePrev, cd)) : 0;
 }
 /*END*/
@@ -76,10 +80,17 @@ MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, SVartyp *yd, int pOn, 
 #include <stdint.h>
 #INSERTBLOCK /*PID fixed-point parts*/
 #INSERTBLOCK /*Parameter value*/
-static void KX_PidFactors(PIDT1Struct *p) { KX_FxPidFactors(p->Kr, p->Tn, p->Tv, p->INVTvz, &p->Alpha, &p->CI, &p->CD); }
+static void KX_PidFactors(PIDT1Struct *p)
+{
+  KX_FxPidFactors(p->Kr, p->Tn, p->Tv, p->INVTvz, &p->Alpha, &p->CI, &p->CD);
+  p->GCI = KX_GuardTimes(p->Kr, KX_LagRatioUpTo(p->Tn, KX_LagLimit()));
+}
+/* The limited sum; an integral part the anti-windup sets anew starts its guard bits there. */
 static SVartyp KX_CombinePid(PIDT1Struct *p)
 {
-  return KX_FxPidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, p->ymin, p->ymax);
+  const SVartyp yi = p->YI, y = KX_FxPidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, p->ymin, p->ymax);
+  if (p->YI != yi) p->ZI = KX_LagWiden(p->YI, (int)FracPart);
+  return y;
 }
 /* 1 Kr, 2 Tn (at least one unit), 3 Tv, in real units; the parts go on from their values. */
 MEM_ATTRIBUTE int PIDT1_SetParam(void *v, int number, double value)
@@ -109,12 +120,13 @@ MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
   KX_PidFactors(p);
   p->YP = p->POn ? MUL(p->Kr, e) : 0;
   p->YI = p->IOn ? p->y0 : 0;
+  p->ZI = KX_LagWiden(p->YI, (int)FracPart);
   p->YD = p->DOn ? MUL(e, p->CD) : 0;
   return KX_CombinePid(p);
 }
 MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 {
-  KX_FxPidStep(&p->YP, &p->YI, &p->YD, p->POn, p->IOn, p->DOn, p->Kr, p->CI, p->CD, p->Alpha, u[0],
+  KX_FxPidStep(&p->YP, &p->YI, &p->ZI, &p->YD, p->POn, p->IOn, p->DOn, p->Kr, p->GCI, p->CD, p->Alpha, u[0],
                p->POn || p->DOn ? *(const SVartyp *)((uintptr_t)u + sizeof *u) : u[0]);
   return KX_CombinePid(p);
 }

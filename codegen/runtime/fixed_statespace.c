@@ -14,27 +14,6 @@
    the format's quantum, and a matrix exponential near the identity held to the format's quantum
    moves the poles by as much as they are from 1. The output is rounded to the format once. */
 
-/* 2^k for 0 <= k <= 62; the count is masked so that a branch the format's constants leave dead
-   holds no negative shift for the compiler to refuse. */
-static long long KX_Power2(int k) { return (long long)1 << (k & 63); }
-
-/* c z / One for a value c of the format and z of the chain's bits, truncated towards zero; z is
-   split at 2^15 so that no part of the product leaves long long; a result beyond the chain's
-   limit is held there. */
-static long long KX_GuardTimes(SVartyp c, long long z)
-{
-  const long long hi = z / 32768, lo = z % 32768, limit = KX_LagLimit(), top = (long long)c * hi;
-  const int f = (int)FracPart;
-  long long r;
-  if (f >= 15)
-    r = top / KX_Power2(f - 15);
-  else if ((top < 0 ? -top : top) > limit / KX_Power2(15 - f))
-    return top < 0 ? -limit : limit;
-  else
-    r = top * KX_Power2(15 - f);
-  return KX_LagHold(r + (long long)c * lo / One);
-}
-
 /* v h / 2^e for a value v of the chain's bits: from the quotient q and the rest r of v by INVDELTAT
    as q One / 2^e + r One / INVDELTAT / 2^e, each truncated towards zero (under a unit of the chain
    together, whatever e is); held at the chain's limit. */

@@ -7,6 +7,7 @@
 
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/PID.h"
 #include "model/ExportPar.h"
 #include "tests/codegen/EngineCompare.h"
 #include "tests/codegen/FixedPointRows.h"
@@ -98,6 +99,8 @@ TEST(FixedPointLag, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     ASSERT_EQ(error, "") << key << ": " << error;
     ASSERT_EQ(c.Compiled.size(), rows.size());
     const long double unit = std::ldexp(1.0L, -fracPart);
+    // The step ratio h/T the row gives carries the lag form's bits.
+    const int intPart = std::stoi(key), bits = std::max(std::min(fracPart + 16, (58 - intPart) / 2), fracPart);
     for (size_t o = 0; o < rows.size(); ++o) {
       const TModelRow& r = rows[o];
       const long double gain = r.Real(4);
@@ -109,7 +112,7 @@ TEST(FixedPointLag, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
         m = std::max(m, std::fabs(gain * LagInput(static_cast<int>(k) - 1) - c.Engine[o][k - 1]));
         if (k >= 2) d = std::max(d, std::fabs(gain * (LagInput(static_cast<int>(k) - 1) - LagInput(static_cast<int>(k) - 2))));
       }
-      const long double bound = ((std::fabs(r.Real(7) * unit - a) + 6 * unit) * (m + d) + 8 * unit) / e;
+      const long double bound = ((std::fabs(std::ldexp(r.Real(7), -bits) - a) + 6 * unit) * (m + d) + 8 * unit) / e;
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
         EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], bound) << key << " K=" << r.Words[4] << " sample " << k;
     }
@@ -129,7 +132,8 @@ TEST(FixedPointLag2, CompiledRunEqualsTheModel) {
     ASSERT_EQ(c.Compiled.size(), group.Rows.size());
     for (size_t o = 0; o < group.Rows.size(); ++o) {
       EXPECT_EQ(FormatIntegers(c.Compiled[o], group.FracPart), group.Rows[o].Outputs) << group.Key << " K=" << group.Rows[o].Words[4];
-      // The estimate of the runtime notes: 8 units over (h omega)^2 of the peak.
+      // 8 units over (h omega)^2 of the peak: what factors held to the format's quantum would give;
+      // those of the guard bits stay far below it.
       long double peak = 0;
       for (long double v : c.Engine[o]) peak = std::max(peak, std::fabs(v));
       const long double hw = 0.1L * group.Rows[o].Real(5);
@@ -156,16 +160,69 @@ TEST(FixedPointIntegrator, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     ASSERT_EQ(error, "") << key << ": " << error;
     ASSERT_EQ(c.Compiled.size(), rows.size());
     const long double unit = std::ldexp(1.0L, -fracPart);
+    // The ratio h/Tn the row gives carries the lag form's bits.
+    const int intPart = std::stoi(key), bits = std::max(std::min(fracPart + 16, (58 - intPart) / 2), fracPart);
     long double big = 0;
     for (int k = 0; k <= c.Steps; ++k) big = std::max(big, std::fabs(LagInput(k)) + std::fabs(LagInput(k + 1) - LagInput(k)) / 2);
     for (size_t o = 0; o < rows.size(); ++o) {
       const TModelRow& r = rows[o];
       const std::string what = key + " reset " + r.Words[4] + " Tn=" + r.Words[5];
       EXPECT_EQ(FormatIntegers(c.Compiled[o], fracPart), r.Outputs) << what;
-      const long double perStep = std::fabs(r.Real(9) * unit - 0.1L / r.Real(5)) * big + 2 * unit;
+      const long double perStep = std::fabs(std::ldexp(r.Real(9), -bits) - 0.1L / r.Real(5)) * big + 2 * unit;
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
         EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k], k * perStep) << what << " sample " << k;
     }
+  }
+}
+
+// Slow blocks at a short step (h/T = 0.01) in the settings' default format 10.6 with Modus 13:
+// the change of a step lies far below the format's quantum (an integrator's h/Tn u of 0.015 is
+// a quarter of it), and second-order factors (h omega)^2 = 1e-4 are not even one quantum. Every
+// method follows the engine within one quantum at every sample: the output's rounding (half a
+// quantum) over states and factors whose roundings lie 16 guard bits below it; the PID's I part
+// adds its part's rounding once, the P part is off.
+TEST(FixedPointDynamics, SlowBlocksAtAShortStepFollowTheEngine) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TEngineCompare&, model::TBlock*, model::TBlock*)> Add;
+  };
+  const std::vector<TCase> cases = {
+      {"PT1", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) {
+         auto* b = c.Marked(new blocks::TPT1(&c.Form), {u});
+         b->K = 1.5L, b->T = 1, b->Y0 = 0.25L;
+       }},
+      {"PT2", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) {
+         auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
+         b->K = 1, b->Omega = 1, b->Zeta = 0.5L, b->Y0 = 0, b->Yp0 = 0.5L;
+       }},
+      {"I", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) {
+         auto* b = c.Marked(new blocks::TInt(&c.Form), {u});
+         b->TI = 1, b->Y0 = 0.125L, b->YMin = -8, b->YMax = 8;
+       }},
+      {"RESI", [](TEngineCompare& c, model::TBlock* u, model::TBlock* reset) {
+         auto* b = c.Marked<blocks::TInt>(new blocks::TResInt(&c.Form), {u, reset});
+         b->TI = 1, b->Y0 = -0.25L, b->YMin = -8, b->YMax = 8;
+       }},
+      {"PID (I part)", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) {
+         auto* b = c.Marked(new blocks::TPID(&c.Form), {u});
+         b->KR = 1, b->TN = 1, b->TV = 0.25L, b->TVz = 0.0625L, b->Y0 = 0, b->YMin = -7.5L, b->YMax = 7.5L;
+         b->POn = false, b->IOn = true, b->DOn = false;
+       }},
+  };
+  for (int method : {0, 1, 2}) {
+    TEngineCompare c(0.01L, method, 1);
+    c.Steps = 300;
+    blocks::test::SetRun(c.Form, 0.01L, c.Steps, method);
+    c.SetFixedPoint(10, 6, 13);
+    model::TBlock* u = c.Source([](int k) { return k < 150 ? 1.5L : -0.75L; });
+    model::TBlock* reset = c.Source([](int k) { return k == 220 ? 5.0L : 0.0L; });
+    for (const TCase& row : cases) row.Add(c, u, reset);
+    const std::string error = c.Run(kStrictAndSanitized);
+    ASSERT_EQ(error, "") << method << ": " << error;
+    ASSERT_EQ(c.Compiled.size(), cases.size());
+    for (size_t o = 0; o < cases.size(); ++o)
+      for (size_t k = 0; k < c.Engine[o].size(); ++k)
+        EXPECT_NEAR(c.Compiled[o].at(k), c.Engine[o][k], 1.0L / 64) << "method " << method << " " << cases[o].Name << " sample " << k;
   }
 }
 

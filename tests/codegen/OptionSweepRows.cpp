@@ -113,11 +113,16 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
   rows.push_back(Same("P", "K", [](TEngineCompare& c, const S& s, const std::string& t) {
     Row(c, t, New<blocks::TP>(c), {s.Wave})->KR = -1.25L;
   }));
-  // K/2 + 1 for the product K u, the step's truncation carried with T/h = 4: 6.
+  // The lag form's chain of one lag, the output rounded once: half a quantum, plus the driver's
+  // rounding of the wave (half a quantum), which Runge-Kutta extrapolates as 1.5 u - 0.5 u_prev
+  // (twice it), passed on with the gain K L1 = 2: 2.5, 3. Guard roundings: 4 (n + 1) = 8 per
+  // Runge-Kutta step, kept over T/h = 4 steps: 32. Floating point keeps the bound before the guard
+  // bits (the product K u and the step's truncation carried with T/h = 4: 6).
   rows.push_back(Dyn("PT1", "K T y0", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TPT1>(c), {s.Wave});
     b->K = 2, b->T = 0.5L, b->Y0 = 0.25L;
-  }, 6));
+  }, 3));
+  rows.back().GuardRoundings = 32, rows.back().Ulps = 6;
   // Runge-Kutta's last stage reads K (2 u - u_prev), up to 2 x 4.8 of the wave: a format that
   // holds that is the row's class (with the range check 4.12 clamps it as a signal).
   rows.back().Range = 9.6L;
@@ -127,12 +132,17 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
         auto* b = Row(c, t, New<blocks::TPT2>(c), {s.Wave});
         b->K = 1.5L, b->Omega = 3, b->Zeta = 0.375L, b->Y0 = 0.5L, b->Yp0 = -1;
       },
-      // Two states, two truncations each per step; the pair's error gain at omega h = 0.375 with
-      // damping 0.375 is about 2 (the sum of the step response's overshoots): 8. The matrix
-      // exponential holds its four entries of Phi and two of H to a quantum each (truncated
-      // series): with the states below 2 and the input below 2.6 a step adds up to 4 more,
-      // carried likewise: 16.
-      16));
+      // y and s = h y' step with guard bits and the output is rounded once: half a quantum, plus
+      // the driver's rounding of the wave (half a quantum), which Runge-Kutta extrapolates as
+      // 1.5 u - 0.5 u_prev (twice it), passed on with the gain K L1 = 1.5 x 1.78 (omega^2 over
+      // s^2 + 0.75 omega s + omega^2, damping 0.375): 2.7 + 0.5, 4.
+      4));
+  // Guard roundings: 4 (n + 1) = 12 per Runge-Kutta step, kept over the slowest time constant
+  // 1 / (zeta omega h) = 7.1 steps and the overshoot's gain 2: 192. Relative: the matrix
+  // exponential's entries to (n + 1) 2^e = 24 units after e = 3 halvings (column sum 1.28), and
+  // P = (h omega)^2 from h omega = 0.375 held to a unit (about 5 units relative), carried likewise:
+  // 512. Floating point keeps the bound before the guard bits.
+  rows.back().GuardRoundings = 192, rows.back().GuardRelative = 512, rows.back().Ulps = 16;
   rows.push_back(Dyn(
       "PT1T2", "K T1 T2 y0 yp0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -404,18 +414,19 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
     b->TD = 0, b->T1 = 0.25L;
   }, 0));
   // A first-order lag slower than the format's range in steps (T/h = 16 > 8 in 4.12): every
-  // time ratio is formed outside the signal range. Euler: y += h/T (K u - y), the product K u and
-  // the step each truncate once, carried with the gain T/h = 16 of the lag's recursion.
+  // time ratio is formed outside the signal range.
   rows.push_back(Dyn(
       "PT1", "T = 16 steps",
       [](TEngineCompare& c, const S& s, const std::string& t) {
         auto* b = Row(c, t, New<blocks::TPT1>(c), {s.Wave});
         b->K = 1.5L, b->T = 2, b->Y0 = -0.5L;
       },
-      // K/2 + 1 for the input's product, and the step's truncation kept with a gain T/h = 16
-      // where it leaves the recursion only through the truncation's sign: measured and stated
-      // as the lag's 8.
-      8));
+      // The chain's ratio h/T = 1/16 with the guard bits, formed outside the signal range: half a
+      // quantum for the output, the wave's rounding (half a quantum, twice it under Runge-Kutta)
+      // times K L1 = 1.5: 2. Guard roundings: 8 per Runge-Kutta step kept over T/h = 16 steps:
+      // 128. Floating point keeps the bound before the guard bits (8).
+      2));
+  rows.back().GuardRoundings = 128, rows.back().Ulps = 8;
   // ODE systems compute in floating point only: a fixed-point generation refuses them (error 13).
   for (bool states : {false, true})
     for (bool input : {true, false}) {
