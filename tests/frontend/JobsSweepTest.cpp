@@ -312,6 +312,17 @@ TEST_F(JobsSweep, EveryStopEndsEveryJobKindPromptly) {
 
 enum class TWriter { Signal, Table, Log, State, Protocol };
 
+// The file a failing writer cut (in the folder `work`) ends with its last whole line.
+void ExpectCutToWholeLines(const fs::path& work, TWriter failing) {
+  const char* cut = failing == TWriter::Signal  ? "PT1FIT.SIM"
+                    : failing == TWriter::Table ? "TAB.TXT"
+                    : failing == TWriter::Log   ? "LOG.TXT"
+                                                : "RUNS.TXT";
+  const std::string text = ReadAll(work / cut);
+  EXPECT_FALSE(text.empty());
+  EXPECT_TRUE(WholeLines(text)) << cut;
+}
+
 struct TWriterInfo {
   TWriter Writer;
   const char* Name;
@@ -364,13 +375,7 @@ TEST_F(JobsSweep, EveryWriteFailureEndsEveryJobKindWithStatusTwo) {
       if (writer.Writer != TWriter::Protocol) {
         EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
         // The cut file ends with its last whole line.
-        const char* cut = writer.Writer == TWriter::Signal ? "PT1FIT.SIM"
-                          : writer.Writer == TWriter::Table ? "TAB.TXT"
-                          : writer.Writer == TWriter::Log   ? "LOG.TXT"
-                                                            : "RUNS.TXT";
-        const std::string text = ReadAll(Work() / cut);
-        EXPECT_FALSE(text.empty());
-        EXPECT_TRUE(WholeLines(text)) << cut;
+        ExpectCutToWholeLines(Work(), writer.Writer);
         // The failing run was the job's last: a study stops before its next run.
         EXPECT_EQ(Runs(), 1);
       } else {
@@ -469,13 +474,7 @@ TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
       EXPECT_EQ(Count(err, "kann nicht geschrieben werden"), 1u) << err;
       EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
     }
-    const char* cut = writer.Writer == TWriter::Signal  ? "PT1FIT.SIM"
-                      : writer.Writer == TWriter::Table ? "TAB.TXT"
-                      : writer.Writer == TWriter::Log   ? "LOG.TXT"
-                                                        : "RUNS.TXT";
-    const std::string text = ReadAll(Work() / cut);
-    EXPECT_FALSE(text.empty());
-    EXPECT_TRUE(WholeLines(text)) << cut;
+    ExpectCutToWholeLines(Work(), writer.Writer);
     // The failing run was the batch's last.
     EXPECT_EQ(Runs(), 1);
     EXPECT_EQ(logged(), 1);
