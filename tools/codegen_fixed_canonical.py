@@ -35,6 +35,12 @@ def lag_bits(fmt):
     return max(bits, fmt.f)
 
 
+def chain_limit(fmt, bits):
+    """Values are held below 2^(57 - bits), with the range check (fmt.check) in the signal range."""
+    bound = 1 << (57 - bits)
+    return min(fmt.hi << (bits - fmt.f), bound) if getattr(fmt, "check", 0) else bound
+
+
 class Chain:
     """The lag as a chain of first-order lags: z[i] the output of lag i + 1 (z[n-1] the block's
     output), q[i] its step ratio h/T, all with lag_bits fraction bits."""
@@ -42,7 +48,7 @@ class Chain:
     def __init__(self, fmt, method, q, z):
         self.fmt, self.method, self.q = fmt, method, list(q)
         self.bits = lag_bits(fmt)
-        self.limit = min(fmt.hi << (self.bits - fmt.f), 1 << (57 - self.bits))
+        self.limit = chain_limit(fmt, self.bits)
         self.z = [self.hold(v) for v in z]
         self.n = len(q)
         self.u_prev = None
@@ -85,8 +91,7 @@ class Chain:
         elif self.method == 1:
             if self.u_prev is None:
                 self.u_prev = u
-            w2 = self.hold(trunc_div(2 * w + self.input(k_gain, u - self.u_prev), 2))
-            w4 = self.hold(w + self.input(k_gain, u - self.u_prev))
+            w2, w4 = stage_inputs(self, w, k_gain, u - self.u_prev)
             k1 = self.slope(self.z, w)
             k2 = self.slope([a + trunc_div(b, 2) for a, b in zip(self.z, k1)], w2)
             k3 = self.slope([a + trunc_div(b, 2) for a, b in zip(self.z, k2)], w2)
@@ -118,13 +123,23 @@ def lag_exponential(chain, M, m, e):
     return g
 
 
-def widen(chain, x, bits):
-    """x with `bits` fraction bits in the chain's bits, rounded to the nearest (halves up), held."""
+def widen(chain, x, bits, most=None):
+    """x with `bits` fraction bits in the chain's bits, rounded to the nearest (halves up), held
+    at +-most (the chain's limit unless given)."""
     to = chain.bits
+    most = chain.limit if most is None else most
     if bits <= to:
-        most = chain.limit >> (to - bits)
-        return max(-most, min(most, x)) << (to - bits)
-    return chain.hold((x + (1 << (bits - to - 1))) >> (bits - to))
+        m = most >> (to - bits)
+        return max(-m, min(m, x)) << (to - bits)
+    return max(-most, min(most, (x + (1 << (bits - to - 1))) >> (bits - to)))
+
+
+def stage_inputs(chain, w, k_gain, d):
+    """Runge-Kutta's stage inputs w + K d / 2 and w + K d: intermediates, K d held at two limits,
+    the stages at three, not at the signal range."""
+    most = 3 * chain.limit
+    kd = widen(chain, k_gain * d, 2 * chain.fmt.f, 2 * chain.limit)
+    return max(-most, min(most, trunc_div(2 * w + kd, 2))), max(-most, min(most, w + kd))
 
 
 def narrow(chain, x):

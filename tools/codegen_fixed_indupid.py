@@ -15,6 +15,7 @@ import os
 
 import mpmath
 
+import codegen_fixed_canonical as chains
 from make_codegen_fixedpoint import Shifted, to_fixed, wrap
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixed_indupid_expected.txt")
@@ -61,7 +62,11 @@ def run(fmt, flags, reals, xs, ws):
     alpha_f = Fraction(str(alpha))
     KrEff = rounded(fmt, k_eff)
     Alpha = rounded(fmt, alpha_f)
-    CI = rounded(fmt, k_eff * H / t_n)
+    # The integral part zi and its factor Kr h/Tn carry the lag form's guard bits: the factor
+    # rounded to the nearest (halves away from zero) in the chain's bits, held at its limit.
+    chain = chains.Chain(fmt, 0, [], [])
+    gci = Fraction(k_eff * H / t_n) * (1 << chain.bits)
+    GCI = chain.hold(int(abs(gci) + Fraction(1, 2)) * (1 if gci >= 0 else -1))
     CD = rounded(fmt, k_eff * t_v / H * (1 - alpha_f))
     rng = lambda v: wrap(v, fmt.width)
     clamp = lambda v: Ymax if v > Ymax else Ymin if v < Ymin else v
@@ -73,7 +78,10 @@ def run(fmt, flags, reals, xs, ws):
         if lim:
             py = clamp(st["YP"] + st["YI"])
             if i_on:
+                yi = st["YI"]
                 st["YI"] = clamp(st["YI"]) if aw == 1 else rng(py - st["YP"])
+                if st["YI"] != yi:  # set anew by the anti-windup: the guard bits start there
+                    st["ZI"] = chains.widen(chain, st["YI"], fmt.f)
             s = clamp(py + st["YD"])
         return (mul(AW, MaxY) if manual else s), sp
 
@@ -87,12 +95,14 @@ def run(fmt, flags, reals, xs, ws):
         if k == 0:
             st["YP"] = mul(KrEff, e) if p_on else 0
             st["YI"] = Y0 if i_on else 0
+            st["ZI"] = chains.widen(chain, st["YI"], fmt.f)
             st["YD"] = mul(CD, e) if d_on else 0
         else:
             e_prev = e if not p_on and not d_on else st["e"]
             if p_on:
                 st["YP"] = mul(e, KrEff)
-            st["YI"] = rng(st["YI"] + mul(e_prev, CI)) if i_on else 0
+            st["ZI"] = chain.hold(st["ZI"] + chains.guard_times(chain, e_prev, GCI)) if i_on else 0
+            st["YI"] = rng(chains.narrow(chain, st["ZI"])) if i_on else 0
             st["YD"] = rng(mul(st["YD"], Alpha) + mul(rng(e - e_prev), CD)) if d_on else 0
         st["e"] = e
         y, w_out = out(sp)

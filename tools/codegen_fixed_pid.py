@@ -124,18 +124,17 @@ def clamp(v, lo, hi):
 class PidParts:
     """The parts of a PID controller and their limited sum."""
 
-    def __init__(self, fmt, parts, limit, aw, guard=False):
-        """guard: the integral part carries the lag form's guard bits (the PID controller; the
-        adaptive one forms it in the format)."""
+    def __init__(self, fmt, parts, limit, aw):
+        """The integral part carries the lag form's guard bits (zi), as its factor does."""
         self.fmt = fmt
         self.p_on, self.i_on, self.d_on = parts & 1, parts & 2, parts & 4
         self.limit, self.aw = limit, aw
         self.yp = self.yi = self.yd = 0
-        self.chain = chains.Chain(fmt, 0, [], []) if guard else None
+        self.chain = chains.Chain(fmt, 0, [], [])
         self.zi = 0
 
     def widen(self, v):
-        return chains.widen(self.chain, v, self.fmt.f) if self.chain else 0
+        return chains.widen(self.chain, v, self.fmt.f)
 
     def start(self, e, kr, cd, y0):
         mul = self.fmt.mul
@@ -145,22 +144,21 @@ class PidParts:
         self.yd = mul(e, cd) if self.d_on else 0
 
     def guard_factor(self, kr, tn):
-        """Kr h/Tn with the chain's bits."""
-        return chains.guard_times(self.chain, kr, chains.chain_ratio(self.fmt, tn, self.chain.limit))
+        """Kr h/Tn with the chain's bits: the ratio h/|Tn| held at the chain's limit, signed as Tn."""
+        r = chains.chain_ratio(self.fmt, abs(tn), self.chain.limit)
+        return chains.guard_times(self.chain, kr, -r if tn < 0 else r)
 
-    def step(self, e, e_prev, kr, ci, cd, alpha):
-        """ci: Kr h/Tn in the format, with guard bits (guard_factor) where the part carries them."""
+    def step(self, e, e_prev, kr, gci, cd, alpha):
+        """gci: Kr h/Tn with the guard bits (guard_factor)."""
         mul, r = self.fmt.mul, self.fmt.r
         if self.p_on:
             self.yp = mul(kr, e)
         if not self.i_on:
             self.yi = self.zi = 0
-        elif self.chain:
-            self.zi = self.chain.hold(self.zi + chains.guard_times(self.chain, e_prev, ci))
+        else:
+            self.zi = self.chain.hold(self.zi + chains.guard_times(self.chain, e_prev, gci))
             shift = self.chain.bits - self.fmt.f
             self.yi = r(self.zi if shift == 0 else (self.zi + (1 << (shift - 1))) >> shift)
-        else:
-            self.yi = r(self.yi + mul(ci, e_prev))
         self.yd = r(mul(self.yd, alpha) + mul(e - e_prev, cd)) if self.d_on else 0
 
     def total(self, lo, hi):
@@ -179,7 +177,7 @@ def pid_run(fmt, parts, limit, aw, kr, tn, tv, tvz, ymin, ymax, y0):
     c = fmt.conv
     Kr, Tn, Tv, inv, lo, hi, start = c(kr), c(tn), c(tv), c(1 / tvz), c(ymin), c(ymax), c(y0)
     alpha, ci, cd = fmt.factors(Kr, Tn, Tv, inv)
-    pid = PidParts(fmt, parts, limit, aw, guard=True)
+    pid = PidParts(fmt, parts, limit, aw)
     gci = pid.guard_factor(Kr, Tn)
     e = [c(lag_input(k)) for k in range(STEPS + 1)]
     pid.start(e[0], Kr, cd, start)
@@ -202,18 +200,18 @@ def ada_run(fmt, adapt, parts, limit, aw, kr, tn, tv, tvz, ymin, ymax, y0):
             eff = mul(a, Kr), mul(b, Tn), mul(d, Tv)
         else:
             eff = fmt.r(a + Kr), fmt.r(b + Tn), fmt.r(d + Tv)
-        return eff[0], fmt.factors(eff[0], eff[1], eff[2], inv)
+        return eff[0], fmt.factors(eff[0], eff[1], eff[2], inv), pid.guard_factor(eff[0], eff[1])
 
     def total(k):
         s = c(ada_scale(k))
         return pid.total(mul(s, lo), mul(s, hi))
 
-    kr_eff, (alpha, ci, cd) = factors(0)
+    kr_eff, (alpha, ci, cd), gci = factors(0)
     pid.start(e[0], kr_eff, cd, start)
     out = [total(0)]
     for k in range(1, STEPS + 1):
-        kr_eff, (alpha, ci, cd) = factors(k)
-        pid.step(e[k], e[k - 1], kr_eff, ci, cd, alpha)
+        kr_eff, (alpha, ci, cd), gci = factors(k)
+        pid.step(e[k], e[k - 1], kr_eff, gci, cd, alpha)
         out.append(total(k))
     return alpha, out
 

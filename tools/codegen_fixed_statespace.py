@@ -20,7 +20,7 @@ ZMODELS (coefficients by rising powers).
 from fractions import Fraction
 import os
 
-from codegen_fixed_canonical import guard_times, lag_bits, lag_exponential, narrow, widen
+from codegen_fixed_canonical import chain_limit, guard_times, lag_bits, lag_exponential, narrow, widen
 from make_codegen_fixedpoint import Shifted, lag_input, over_step, trunc_div, wrap
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixed_statespace_expected.txt")
@@ -126,7 +126,7 @@ class StateSpace:
         self.one = 1 << fmt.f
         self.invdt = (10 << fmt.f) if invdt is None else invdt
         self.bits = lag_bits(fmt)
-        self.limit = min(fmt.hi << (self.bits - fmt.f), 1 << (57 - self.bits))
+        self.limit = chain_limit(fmt, self.bits)
         self.c = [p["CT[%d]" % i] for i in range(n)]
         self.d = p["d"]
         self.x = [p["X[%d]" % i] for i in range(n)]
@@ -220,8 +220,8 @@ class StateSpace:
         elif self.method == 1:
             if self.u_prev is None:
                 self.u_prev = u
-            w2 = widen(self, 2 * u + (u - self.u_prev), f + 1)
-            w4 = widen(self, 2 * u - self.u_prev, f)
+            w2 = widen(self, 2 * u + (u - self.u_prev), f + 1, 3 * self.limit)
+            w4 = widen(self, 2 * u - self.u_prev, f, 3 * self.limit)
             z = self.z
             k1 = self.change(z, w)
             k2 = self.change([self.hold(z[i] + trunc_div(k1[i], 2)) for i in range(n)], w2)

@@ -164,7 +164,7 @@ def integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, steps):
             if method == 1:
                 if u_prev is None:
                     u_prev = u
-                nxt = chain.hold(z + delta(u + trunc_div(u - u_prev, 2)))
+                nxt = chain.hold(z + trunc_div(3 * d - delta(u_prev), 2))
                 u_prev = u
             else:
                 nxt = chain.hold(z + d)
@@ -224,8 +224,7 @@ def lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, steps):
         elif method == 1:
             if u_prev is None:
                 u_prev = u
-            w2 = chain.hold(trunc_div(2 * w + chain.input(K, u - u_prev), 2))
-            w4 = chain.hold(w + chain.input(K, u - u_prev))
+            w2, w4 = chains.stage_inputs(chain, w, K, u - u_prev)
             k1 = slope(z, w)
             k2 = slope([a + trunc_div(b, 2) for a, b in zip(z, k1)], w2)
             k3 = slope([a + trunc_div(b, 2) for a, b in zip(z, k2)], w2)

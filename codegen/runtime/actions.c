@@ -203,8 +203,10 @@ MEM_ATTRIBUTE void InduPID_fct(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVartyp
 }
 MEM_ATTRIBUTE void InduPID_free(INDUPIDT1Struct *p) { (void)p; }
 #else
+#INSERTBLOCK /*PID fixed-point parts*/
 /* Fixed point: the step factors once, in long double from the settings' real values, rounded
-   to the format; the parts step through the format's MUL, sums through RANGE. */
+   to the format; the parts step through the format's MUL, sums through RANGE. The integral
+   part and its factor Kr h/Tn carry the lag form's guard bits (KX_FxPidIntegral). */
 static SVartyp KX_InduPidClamp(const INDUPIDT1Struct *p, long long v)
 {
   return v > p->ymax ? p->ymax : v < p->ymin ? p->ymin : (SVartyp)v;
@@ -218,18 +220,23 @@ static void KX_InduPidFactors(INDUPIDT1Struct *p)
   const long double alpha = a < logl(1.7e38L) ? expl(-a) : 0;
   p->KrEff = KX_RealSignal(kr);
   p->Alpha = KX_RealSignal(alpha);
-  p->CI = KX_RealSignal(fabsl(tn) > 1e-20L ? kr * h / tn : kr * h * 1e20L);
+  const long double ci = fabsl(tn) > 1e-20L ? kr * h / tn : kr * h * 1e20L, gci = ldexpl(ci, KX_LagBits());
+  const long double most = (long double)KX_LagLimit();
+  p->CI = KX_RealSignal(ci);
+  p->GCI = gci >= most ? KX_LagLimit() : gci <= -most ? -KX_LagLimit() : llroundl(gci);
   p->CD = KX_RealSignal(kr * tv / h * (1 - alpha));
 }
 
+/* An integral part the anti-windup sets anew starts its guard bits there. */
 static void KX_InduPidOut(INDUPIDT1Struct *p, SVartyp w, SVartyp *y, SVartyp *wOut)
 {
   SVartyp sum = RANGE((long long)p->YP + p->YI + p->YD);
   if (p->LimOn)
   {
-    const SVartyp py = KX_InduPidClamp(p, (long long)p->YP + p->YI);
+    const SVartyp py = KX_InduPidClamp(p, (long long)p->YP + p->YI), yi = p->YI;
     if (p->IOn && p->AW == 1) p->YI = KX_InduPidClamp(p, p->YI);
     else if (p->IOn && p->AW == 2) p->YI = RANGE((long long)py - p->YP);
+    KX_FxPidRestart(&p->ZI, yi, p->YI);
     sum = KX_InduPidClamp(p, (long long)py + p->YD);
   }
   *y = p->manual_op ? MUL(p->actw, p->maxy) : sum;
@@ -244,6 +251,7 @@ MEM_ATTRIBUTE void InduPID_init(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVarty
   KX_InduPidFactors(p);
   p->YP = p->POn ? MUL(p->KrEff, e) : 0;
   p->YI = p->IOn ? p->y0 : 0;
+  p->ZI = KX_LagWiden(p->YI, (int)FracPart);
   p->YD = p->DOn ? MUL(p->CD, e) : 0;
   p->eLast = e;
   KX_InduPidOut(p, sp, y, wOut);
@@ -254,7 +262,7 @@ MEM_ATTRIBUTE void InduPID_fct(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVartyp
   const SVartyp sp = KX_InduPidSetPoint(p, w), e = RANGE((long long)sp - x);
   const SVartyp ePrev = !p->POn && !p->DOn ? e : p->eLast;
   if (p->POn) p->YP = MUL(e, p->KrEff);
-  p->YI = p->IOn ? RANGE((long long)p->YI + MUL(ePrev, p->CI)) : 0;
+  p->YI = KX_FxPidIntegral(&p->ZI, p->IOn, p->GCI, ePrev);
   p->YD = p->DOn ? RANGE((long long)MUL(p->YD, p->Alpha) + MUL(RANGE((long long)e - ePrev), p->CD)) : 0;
   p->eLast = e;
   KX_InduPidOut(p, sp, y, wOut);

@@ -568,8 +568,7 @@ MEM_ATTRIBUTE SVartyp PT2_fct(PT2Struct *p, SVartyp *u)
 #elif defined(KX_RUNGE_KUTTA_STAGES)
   long long k1[2], k2[2], k3[2], k4[2], w2, w4;
   if (!p->uPrevSet) p->uPrev = *u;
-  w2 = KX_LagHold((2 * w + KX_LagInput(p->K, (long long)*u - p->uPrev, 0)) / 2);
-  w4 = KX_LagHold(w + KX_LagInput(p->K, (long long)*u - p->uPrev, 0));
+  KX_LagStageInputs(w, p->K, (long long)*u - p->uPrev, &w2, &w4);
   KX_PT2Slope(p, p->z, w, k1);
   for (i = 0; i < 2; ++i) x[i] = p->z[i] + k1[i] / 2;
   KX_PT2Slope(p, x, w2, k2);
@@ -781,8 +780,9 @@ static void KX_IntEuler(SVartyp *y, KXIntValue *z, SVartyp Tn, SVartyp u, SVarty
 /*Integrator step (Runge-Kutta)*/
 #INSERTBLOCK /*Integrator core*/
 /* Runge-Kutta: the input extrapolated from the previous step's input, y + h/Tn (9 u - 3 u_prev) / 6
-   (fixed point: z + h/Tn (u + (u - u_prev) / 2)); the previous input is kept only when the step
-   is taken. */
+   (fixed point: z + (3 h/Tn u - h/Tn u_prev) / 2 of the guard bits: the extrapolated input is an
+   intermediate, neither truncated to the format's quantum nor held in its range); the previous
+   input is kept only when the step is taken. */
 static void KX_IntRungeKutta(SVartyp *y, KXIntValue *z, SVartyp *uPrev, int *uPrevSet, SVartyp Tn, SVartyp u, SVartyp ymin,
                              SVartyp ymax)
 {
@@ -796,7 +796,7 @@ static void KX_IntRungeKutta(SVartyp *y, KXIntValue *z, SVartyp *uPrev, int *uPr
 #ifdef FLOATINGPOINT
   KX_IntLimitedStep(y, z, *z + h / Tn * (9 * u - 3 * *uPrev) * ((SVartyp)1 / (SVartyp)6), delta, ymin, ymax);
 #else
-  KX_IntLimitedStep(y, z, KX_LagHold(*z + KX_IntDelta(Tn, u + (u - *uPrev) / 2)), delta, ymin, ymax);
+  KX_IntLimitedStep(y, z, KX_LagHold(*z + (3 * delta - KX_IntDelta(Tn, *uPrev)) / 2), delta, ymin, ymax);
 #endif
   *uPrev = u;
   *uPrevSet = 1;
@@ -1413,6 +1413,10 @@ static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
   const SVartyp scale = KX_AdaNow(p, s);
   return KX_PidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, scale * p->ymin, scale * p->ymax);
 }
+
+/* The integral part: its start value, and a step with the previous error u. */
+static void KX_AdaIntegralStart(ADAPIDT1Struct *p) { p->YI = p->IOn ? p->y0 : 0; }
+static void KX_AdaIntegral(ADAPIDT1Struct *p, SVartyp u) { p->YI = p->IOn ? p->YI + p->CI * u : 0; }
 /*END*/
 
 /*Adaptive PID-controller*/
@@ -1443,13 +1447,14 @@ MEM_ATTRIBUTE int ADAPIDT1_GetParam(void *v, int number, double *value)
   return 0;
 }
 /* Inputs: the error, Kr, Tn and Tv factors (or offsets), the limit factor. MUL and RANGE serve
-   both number formats; the adaptation functions of the format form the factors. */
+   both number formats; the adaptation functions of the format form the factors and step the
+   integral part. */
 MEM_ATTRIBUTE SVartyp ADAPIDT1_init(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, SVartyp *tn, SVartyp *tv, SVartyp *s)
 {
   const SVartyp x = KX_AdaNow(p, e);
   KX_AdaFactors(p, kr, tn, tv);
   p->YP = p->POn ? MUL(x, p->KrEff) : 0;
-  p->YI = p->IOn ? p->y0 : 0;
+  KX_AdaIntegralStart(p);
   p->YD = p->DOn ? MUL(x, p->CD) : 0;
   return KX_AdaSum(p, s);
 }
@@ -1458,7 +1463,7 @@ MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, S
   const SVartyp x = KX_AdaNow(p, e), u = !p->POn && !p->DOn ? e[0] : e[1];
   KX_AdaFactors(p, kr, tn, tv);
   if (p->POn) p->YP = MUL(p->KrEff, x);
-  p->YI = p->IOn ? RANGE(p->YI + MUL(p->CI, u)) : 0;
+  KX_AdaIntegral(p, u);
   p->YD = p->DOn ? RANGE(MUL(p->YD, p->Alpha) + MUL(x - u, p->CD)) : 0;
   return KX_AdaSum(p, s);
 }

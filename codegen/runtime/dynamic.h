@@ -85,6 +85,8 @@ typedef struct
   int POn, IOn, DOn, LimOn, adapt, AW;
   SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0;
   SVartyp YP, YI, YD, CI, CD, Alpha, KrEff, TnEff, TvEff;
+  /* Fixed point: the integral part and its factor KrEff h/TnEff with the lag form's guard bits */
+  long long ZI, GCI;
 } ADAPIDT1Struct;
 /* The variable delay: the history ring[(head + k) % size], k = 0 the newest, n the delay in
    steps (0 before the first step). */

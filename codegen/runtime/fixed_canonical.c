@@ -6,16 +6,12 @@
    step as a chain of first-order lags, each state the output of one lag, all of the size of the
    signals, and each lag needs only its step ratio h/T. */
 
-/*Fixed-point lag form*/
-#include <string.h>
-#INSERTBLOCK /*Time ratio*/
-/* The chain: z[i] is the output of lag i + 1, which follows the output of lag i (the first lag
-   K u) with the step ratio q[i] = h/T_(i+1); z[n-1] is the block's output. States, ratios and the
-   discrete model carry KX_LagBits() fraction bits, up to 16 more than the format, so that the
-   roundings of a step stay far below the format's quantum: the output is rounded to the format
-   once, when it leaves the chain. The bits are as many as keep every product of a ratio (at most
-   4) and a state (held at KX_LagLimit()) below 2^60. Each method steps the chain as the simulator
-   steps the lag's canonical form: the two are one linear system in other coordinates. */
+/*Fixed-point guard bits*/
+/* Values with KX_LagBits() fraction bits, up to 16 more than the format, so that the roundings
+   of a step stay far below the format's quantum: a value is rounded to the format once, when it
+   leaves them. The bits are as many as keep every product of a ratio (at most 4) and a value
+   (held at KX_LagLimit()) below 2^60. The lag form's chains, the integrators and the PID
+   controllers' integral parts carry them. */
 static int KX_LagBits(void)
 {
   const int byRange = (58 - (int)IntPart) / 2, wanted = (int)FracPart + 16;
@@ -23,12 +19,18 @@ static int KX_LagBits(void)
   return bits > (int)FracPart ? bits : (int)FracPart;
 }
 
-/* The states are held in the signal range, and below 2^(57 - bits). */
+/* The values are held below 2^(57 - bits), and with the range check in the signal range, as
+   RANGE holds a signal; without it a signal runs on in the C type, and so does a value here as
+   far as its bits allow (an integral part beyond the format's range, 8192 in 10.6). */
 static long long KX_LagLimit(void)
 {
-  const int guard = KX_LagBits() - (int)FracPart;
-  const long long signal = (long long)SignalMax * ((long long)1 << guard), bound = (long long)1 << (57 - KX_LagBits());
+  const long long bound = (long long)1 << (57 - KX_LagBits());
+#ifdef KX_RANGE_CHECKED
+  const long long signal = (long long)SignalMax * ((long long)1 << (KX_LagBits() - (int)FracPart));
   return signal < bound ? signal : bound;
+#else
+  return bound;
+#endif
 }
 
 MEM_ATTRIBUTE long long KX_LagHold(long long x)
@@ -37,17 +39,29 @@ MEM_ATTRIBUTE long long KX_LagHold(long long x)
   return x > limit ? limit : x < -limit ? -limit : x;
 }
 
-/* x with `bits` fraction bits in the chain's bits, rounded to the nearest (halves up), held. */
-MEM_ATTRIBUTE long long KX_LagWiden(long long x, int bits)
+/* x with `bits` fraction bits in the chain's bits, rounded to the nearest (halves up), held at
+   +-most. */
+MEM_ATTRIBUTE long long KX_LagWidenUpTo(long long x, int bits, long long most)
 {
   const int to = KX_LagBits();
+  long long v;
   if (bits <= to)
   {
-    const long long most = KX_LagLimit() >> (to - bits);
-    return (x > most ? most : x < -most ? -most : x) * ((long long)1 << (to - bits));
+    const long long m = most >> (to - bits);
+    return (x > m ? m : x < -m ? -m : x) * ((long long)1 << (to - bits));
   }
-  return KX_LagHold((x + ((long long)1 << (bits - to - 1))) >> (bits - to));
+  v = (x + ((long long)1 << (bits - to - 1))) >> (bits - to);
+  return v > most ? most : v < -most ? -most : v;
 }
+
+/* x with `bits` fraction bits in the chain's bits, rounded to the nearest (halves up), held. */
+MEM_ATTRIBUTE long long KX_LagWiden(long long x, int bits) { return KX_LagWidenUpTo(x, bits, KX_LagLimit()); }
+
+/* Runge-Kutta's stage inputs extrapolate the input from the previous step's (u + (u - u_prev)/2,
+   2 u - u_prev): intermediates of the step, no signals, which may lie beyond the signal range
+   where the input does not. They are held only at three limits, where a difference to a state
+   times a ratio of at most 4 still stays below 2^62. */
+MEM_ATTRIBUTE long long KX_LagStageLimit(void) { return 3 * KX_LagLimit(); }
 
 /* A value of the chain in the format, rounded to the nearest (halves up). */
 MEM_ATTRIBUTE SVartyp KX_LagNarrow(long long x)
@@ -106,12 +120,34 @@ MEM_ATTRIBUTE long long KX_GuardTimes(SVartyp c, long long z)
     r = top * KX_Power2(15 - f);
   return KX_LagHold(r + (long long)c * lo / One);
 }
+/*END*/
+
+/*Fixed-point lag form*/
+#include <string.h>
+#INSERTBLOCK /*Time ratio*/
+#INSERTBLOCK /*Fixed-point guard bits*/
+/* The chain: z[i] is the output of lag i + 1, which follows the output of lag i (the first lag
+   K u) with the step ratio q[i] = h/T_(i+1); z[n-1] is the block's output. States, ratios and the
+   discrete model carry the guard bits (KX_LagBits()): the output is rounded to the format once,
+   when it leaves the chain. Each method steps the chain as the simulator steps the lag's
+   canonical form: the two are one linear system in other coordinates. */
 
 /* The input of the chain, K x (x with `bits` fraction bits beyond the format's), exact before
    it is rounded to the chain's bits. */
 static long long KX_LagInput(SVartyp K, long long x, int bits)
 {
   return KX_LagWiden((long long)K * x, 2 * (int)FracPart + bits);
+}
+
+/* Runge-Kutta's stage inputs from the step's input w = K u and the change d = u - u_prev:
+   w2 = w + K d / 2 and w4 = w + K d, the change K d held at two limits, the stages at three
+   (KX_LagStageLimit), not at the signal range. */
+MEM_ATTRIBUTE void KX_LagStageInputs(long long w, SVartyp K, long long d, long long *w2, long long *w4)
+{
+  const long long most = KX_LagStageLimit(), kd = KX_LagWidenUpTo((long long)K * d, 2 * (int)FracPart, 2 * KX_LagLimit());
+  const long long half = (2 * w + kd) / 2, whole = w + kd;
+  *w2 = half > most ? most : half < -most ? -most : half;
+  *w4 = whole > most ? most : whole < -most ? -most : whole;
 }
 
 /* The change per step of the chain at the states z for the input w: q[i] (z[i-1] - z[i]), the
@@ -221,8 +257,7 @@ MEM_ATTRIBUTE SVartyp KX_LagStep(KXFixedLag *s, SVartyp K, SVartyp u)
 #elif defined(KX_RUNGE_KUTTA_STAGES)
   long long k1[MAX_DYNAMIC_ORDER], k2[MAX_DYNAMIC_ORDER], k3[MAX_DYNAMIC_ORDER], k4[MAX_DYNAMIC_ORDER], w2, w4;
   if (!s->uPrevSet) s->uPrev = u;
-  w2 = KX_LagHold((2 * w + KX_LagInput(K, (long long)u - s->uPrev, 0)) / 2);
-  w4 = KX_LagHold(w + KX_LagInput(K, (long long)u - s->uPrev, 0));
+  KX_LagStageInputs(w, K, (long long)u - s->uPrev, &w2, &w4);
   KX_LagSlope(s, s->z, w, k1);
   for (i = 0; i < n; ++i) x[i] = s->z[i] + k1[i] / 2;
   KX_LagSlope(s, x, w2, k2);

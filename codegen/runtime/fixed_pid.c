@@ -4,7 +4,7 @@
 
 /*PID fixed-point parts*/
 #INSERTBLOCK /*Time ratio*/
-#INSERTBLOCK /*Fixed-point lag form*/
+#INSERTBLOCK /*Fixed-point guard bits*/
 /* What both controllers share; external functions, so that a controller with only one of them
    leaves none unused. */
 /* e^(-r) for 0 <= r <= One: 1 - r + r^2/2 - ..., term t_k = -MUL(t_(k-1), r) / k, summed
@@ -63,15 +63,33 @@ MEM_ATTRIBUTE SVartyp KX_FxPidSum(SVartyp yp, SVartyp *yi, SVartyp yd, int limOn
   else if (iOn && aw == 2) *yi = RANGE((long long)y - yp);
   return KX_FxClamp((long long)y + yd, lo, hi);
 }
-/* The parts of one step from the present error e and the previous one. The integral part zi
-   carries the lag form's guard bits, as its factor gci = Kr h/Tn does (a change Kr h/Tn e below
-   the format's quantum, h/Tn = 0.01 in 10.6, is kept); yi is zi rounded to the format. */
+/* The integral part of every controller: zi carries the lag form's guard bits, as its factor
+   gci = Kr h/Tn does (a change Kr h/Tn e below the format's quantum, h/Tn = 0.01 in 10.6, is
+   kept); the part's value in the format is zi rounded once. Off, both are 0. */
+MEM_ATTRIBUTE SVartyp KX_FxPidIntegral(long long *zi, int iOn, long long gci, SVartyp ePrev)
+{
+  *zi = iOn ? KX_LagHold(*zi + KX_GuardTimes(ePrev, gci)) : 0;
+  return iOn ? KX_LagNarrow(*zi) : 0;
+}
+/* Kr h/Tn with the guard bits: the chain's ratio h/|Tn| (held at the chain's limit, not at 4:
+   a controller's step may be longer than Tn), signed as Tn, times Kr. */
+MEM_ATTRIBUTE long long KX_FxPidGuardFactor(SVartyp kr, SVartyp tn)
+{
+  const long long r = KX_LagRatioUpTo(tn < 0 ? -tn : tn, KX_LagLimit());
+  return KX_GuardTimes(kr, tn < 0 ? -r : r);
+}
+/* The integral part yi set anew (its start, or the anti-windup) where it differs from what zi
+   gave: zi starts its guard bits there. */
+MEM_ATTRIBUTE void KX_FxPidRestart(long long *zi, SVartyp before, SVartyp yi)
+{
+  if (yi != before) *zi = KX_LagWiden(yi, (int)FracPart);
+}
+/* The parts of one step from the present error e and the previous one. */
 MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, long long *zi, SVartyp *yd, int pOn, int iOn, int dOn, SVartyp kr,
                                 long long gci, SVartyp cd, SVartyp alpha, SVartyp e, SVartyp ePrev)
 {
   if (pOn) *yp = MUL(kr, e);
-  *zi = iOn ? KX_LagHold(*zi + KX_GuardTimes(ePrev, gci)) : 0;
-  *yi = iOn ? KX_LagNarrow(*zi) : 0;
+  *yi = KX_FxPidIntegral(zi, iOn, gci, ePrev);
   *yd = dOn ? RANGE((long long)MUL(*yd, alpha) + MUL(e - ePrev, cd)) : 0;
 }
 /*END*/
@@ -83,13 +101,13 @@ MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, long long *zi, SVartyp
 static void KX_PidFactors(PIDT1Struct *p)
 {
   KX_FxPidFactors(p->Kr, p->Tn, p->Tv, p->INVTvz, &p->Alpha, &p->CI, &p->CD);
-  p->GCI = KX_GuardTimes(p->Kr, KX_LagRatioUpTo(p->Tn, KX_LagLimit()));
+  p->GCI = KX_FxPidGuardFactor(p->Kr, p->Tn);
 }
 /* The limited sum; an integral part the anti-windup sets anew starts its guard bits there. */
 static SVartyp KX_CombinePid(PIDT1Struct *p)
 {
   const SVartyp yi = p->YI, y = KX_FxPidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, p->ymin, p->ymax);
-  if (p->YI != yi) p->ZI = KX_LagWiden(p->YI, (int)FracPart);
+  KX_FxPidRestart(&p->ZI, yi, p->YI);
   return y;
 }
 /* 1 Kr, 2 Tn (at least one unit), 3 Tv, in real units; the parts go on from their values. */
@@ -154,12 +172,25 @@ static void KX_AdaFactors(ADAPIDT1Struct *p, const SVartyp *kr, const SVartyp *t
     p->TvEff = RANGE((long long)KX_AdaNow(p, tv) + p->Tv);
   }
   KX_FxPidFactors(p->KrEff, p->TnEff, p->TvEff, p->INVTvz, &p->Alpha, &p->CI, &p->CD);
+  p->GCI = KX_FxPidGuardFactor(p->KrEff, p->TnEff);
 }
 
+/* The integral part: its start value, and a step with the previous error u, both with the
+   guard bits (KX_FxPidIntegral). */
+static void KX_AdaIntegralStart(ADAPIDT1Struct *p)
+{
+  p->YI = p->IOn ? p->y0 : 0;
+  p->ZI = KX_LagWiden(p->YI, (int)FracPart);
+}
+static void KX_AdaIntegral(ADAPIDT1Struct *p, SVartyp u) { p->YI = KX_FxPidIntegral(&p->ZI, p->IOn, p->GCI, u); }
+
+/* The limited sum; an integral part the anti-windup sets anew starts its guard bits there. */
 static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
 {
-  const SVartyp scale = KX_AdaNow(p, s);
-  return KX_FxPidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, MUL(scale, p->ymin), MUL(scale, p->ymax));
+  const SVartyp scale = KX_AdaNow(p, s), yi = p->YI;
+  const SVartyp y = KX_FxPidSum(p->YP, &p->YI, p->YD, p->LimOn, p->IOn, p->AW, MUL(scale, p->ymin), MUL(scale, p->ymax));
+  KX_FxPidRestart(&p->ZI, yi, p->YI);
+  return y;
 }
 /*END*/
 

@@ -146,8 +146,8 @@ MEM_ATTRIBUTE void KX_FixedStateStep(KXCanonical *s, SVartyp u)
 #elif defined(KX_RUNGE_KUTTA_STAGES)
   long long k1[MAX_DYNAMIC_ORDER], k2[MAX_DYNAMIC_ORDER], k3[MAX_DYNAMIC_ORDER], k4[MAX_DYNAMIC_ORDER], w2, w4;
   if (!s->uPrevSet) s->uPrev = u;
-  w2 = KX_LagWiden(2 * (long long)u + ((long long)u - s->uPrev), (int)FracPart + 1);
-  w4 = KX_LagWiden(2 * (long long)u - s->uPrev, (int)FracPart);
+  w2 = KX_LagWidenUpTo(2 * (long long)u + ((long long)u - s->uPrev), (int)FracPart + 1, KX_LagStageLimit());
+  w4 = KX_LagWidenUpTo(2 * (long long)u - s->uPrev, (int)FracPart, KX_LagStageLimit());
   KX_GuardCompanionChange(s, s->z, w, k1);
   for (i = 0; i < n; ++i) x[i] = KX_LagHold(s->z[i] + k1[i] / 2);
   KX_GuardCompanionChange(s, x, w2, k2);

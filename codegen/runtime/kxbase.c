@@ -7,6 +7,7 @@
 
 /*Range Check*/
 #define RANGE(x) KX_Range((long long)(x))
+#define KX_RANGE_CHECKED
 MEM_ATTRIBUTE SVartyp KX_Range(long long x)
 {
   if (x > (long long)SignalMax) return SignalMax;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/InduPID.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "model/ExportPar.h"
@@ -179,35 +180,73 @@ TEST(FixedPointIntegrator, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
 // the change of a step lies far below the format's quantum (an integrator's h/Tn u of 0.015 is
 // a quarter of it), and second-order factors (h omega)^2 = 1e-4 are not even one quantum. Every
 // method follows the engine within one quantum at every sample: the output's rounding (half a
-// quantum) over states and factors whose roundings lie 16 guard bits below it; the PID's I part
-// adds its part's rounding once, the P part is off.
+// quantum) over states and factors whose roundings lie 16 guard bits below it; the PID
+// controllers' I parts add their part's rounding once, the P part is off. The limited rows run
+// into their limit of 2 at about step 135 and leave it with the error's change of sign at step
+// 150: the anti-windup sets the integral part anew there (halt: clamped, reset: the limited sum).
 TEST(FixedPointDynamics, SlowBlocksAtAShortStepFollowTheEngine) {
   struct TCase {
     const char* Name;
-    std::function<void(TEngineCompare&, model::TBlock*, model::TBlock*)> Add;
+    std::function<model::TBlock*(TEngineCompare&, model::TBlock*, model::TBlock*)> Add;
+  };
+  const auto constant = [](TEngineCompare& c, long double v) { return c.Source([v](int) { return v; }); };
+  // The adaptive controller: gain and reset time from their inputs, scaled (Kr h/Tn = 0.015) or
+  // shifted (0.01).
+  const auto adaptive = [constant](uint8_t variation, bool limit, uint8_t awMode) {
+    return [=](TEngineCompare& c, model::TBlock* u, model::TBlock*) -> model::TBlock* {
+      const bool scaled = variation == 0;
+      auto* b = c.Marked(new blocks::TAdaPID(&c.Form), {u, constant(c, scaled ? 1.5L : 0.5L), constant(c, scaled ? 0.5L : 0.75L),
+                                                        constant(c, 1), constant(c, 1)});
+      b->Variation = variation;
+      b->KR = scaled ? 1 : 0.5L, b->TN = scaled ? 2 : 0.25L, b->TV = 0.25L, b->TVz = 0.0625L, b->Y0 = 0.25L;
+      b->YMin = limit ? -2 : -7.5L, b->YMax = limit ? 2 : 7.5L, b->Limit = limit, b->AWMode = awMode;
+      b->POn = false, b->IOn = true, b->DOn = false;
+      return b;
+    };
+  };
+  // The industrial controller: the error is the set point (the input) less the actual value 0.25.
+  const auto industrial = [constant](bool limit, uint8_t awMode) {
+    return [=](TEngineCompare& c, model::TBlock* u, model::TBlock*) -> model::TBlock* {
+      auto* b = c.Marked(new blocks::TInduPID(&c.Form), {u, constant(c, 0.25L)});
+      b->KR = 1.25L, b->TN = 1.5L, b->TV = 0.25L, b->TVz = 0.0625L, b->Y0 = 0.75L;
+      b->YMin = limit ? -2 : -7.5L, b->YMax = limit ? 2 : 7.5L, b->Limit = limit, b->AWMode = awMode;
+      b->POn = false, b->IOn = true, b->DOn = false;
+      return b;
+    };
   };
   const std::vector<TCase> cases = {
-      {"PT1", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) {
+      {"PT1", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) -> model::TBlock* {
          auto* b = c.Marked(new blocks::TPT1(&c.Form), {u});
          b->K = 1.5L, b->T = 1, b->Y0 = 0.25L;
+         return b;
        }},
-      {"PT2", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) {
+      {"PT2", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) -> model::TBlock* {
          auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
          b->K = 1, b->Omega = 1, b->Zeta = 0.5L, b->Y0 = 0, b->Yp0 = 0.5L;
+         return b;
        }},
-      {"I", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) {
+      {"I", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) -> model::TBlock* {
          auto* b = c.Marked(new blocks::TInt(&c.Form), {u});
          b->TI = 1, b->Y0 = 0.125L, b->YMin = -8, b->YMax = 8;
+         return b;
        }},
-      {"RESI", [](TEngineCompare& c, model::TBlock* u, model::TBlock* reset) {
+      {"RESI", [](TEngineCompare& c, model::TBlock* u, model::TBlock* reset) -> model::TBlock* {
          auto* b = c.Marked<blocks::TInt>(new blocks::TResInt(&c.Form), {u, reset});
          b->TI = 1, b->Y0 = -0.25L, b->YMin = -8, b->YMax = 8;
+         return b;
        }},
-      {"PID (I part)", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) {
+      {"PID (I part)", [](TEngineCompare& c, model::TBlock* u, model::TBlock*) -> model::TBlock* {
          auto* b = c.Marked(new blocks::TPID(&c.Form), {u});
          b->KR = 1, b->TN = 1, b->TV = 0.25L, b->TVz = 0.0625L, b->Y0 = 0, b->YMin = -7.5L, b->YMax = 7.5L;
          b->POn = false, b->IOn = true, b->DOn = false;
+         return b;
        }},
+      {"adaptive PID (I part), scaled", adaptive(0, false, 0)},
+      {"adaptive PID (I part), shifted, limit 2, anti-windup halt", adaptive(1, true, 0)},
+      {"adaptive PID (I part), scaled, limit 2, anti-windup reset", adaptive(0, true, 1)},
+      {"industrial PID (I part)", industrial(false, 0)},
+      {"industrial PID (I part), limit 2, anti-windup halt", industrial(true, 0)},
+      {"industrial PID (I part), limit 2, anti-windup reset", industrial(true, 1)},
   };
   for (int method : {0, 1, 2}) {
     TEngineCompare c(0.01L, method, 1);
@@ -216,13 +255,18 @@ TEST(FixedPointDynamics, SlowBlocksAtAShortStepFollowTheEngine) {
     c.SetFixedPoint(10, 6, 13);
     model::TBlock* u = c.Source([](int k) { return k < 150 ? 1.5L : -0.75L; });
     model::TBlock* reset = c.Source([](int k) { return k == 220 ? 5.0L : 0.0L; });
-    for (const TCase& row : cases) row.Add(c, u, reset);
+    // The controller output of every row: its first (the industrial controller's second one
+    // repeats its set point and holds no integral part).
+    std::vector<size_t> first;
+    size_t outputs = 0;
+    for (const TCase& row : cases) first.push_back(outputs), outputs += static_cast<size_t>(row.Add(c, u, reset)->NumOutputs);
     const std::string error = c.Run(kStrictAndSanitized);
     ASSERT_EQ(error, "") << method << ": " << error;
-    ASSERT_EQ(c.Compiled.size(), cases.size());
-    for (size_t o = 0; o < cases.size(); ++o)
-      for (size_t k = 0; k < c.Engine[o].size(); ++k)
-        EXPECT_NEAR(c.Compiled[o].at(k), c.Engine[o][k], 1.0L / 64) << "method " << method << " " << cases[o].Name << " sample " << k;
+    ASSERT_EQ(c.Compiled.size(), outputs);
+    for (size_t n = 0; n < cases.size(); ++n)
+      for (size_t k = 0; k < c.Engine[first[n]].size(); ++k)
+        EXPECT_NEAR(c.Compiled[first[n]].at(k), c.Engine[first[n]][k], 1.0L / 64)
+            << "method " << method << " " << cases[n].Name << " sample " << k;
   }
 }
 

@@ -123,9 +123,9 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
     b->K = 2, b->T = 0.5L, b->Y0 = 0.25L;
   }, 3));
   rows.back().GuardRoundings = 32, rows.back().Ulps = 6;
-  // Runge-Kutta's last stage reads K (2 u - u_prev), up to 2 x 4.8 of the wave: a format that
-  // holds that is the row's class (with the range check 4.12 clamps it as a signal).
-  rows.back().Range = 9.6L;
+  // Runge-Kutta's last stage reads K (2 u - u_prev), up to 2 x 4.3 of the wave, beyond 4.12's
+  // signal range: an intermediate of the step, not a signal, so 4.12 holds the row (its signal
+  // K u stays within 4.7).
   rows.push_back(Dyn(
       "PT2", "K omega zeta y0 yp0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
@@ -1024,9 +1024,9 @@ void AddParameterBlocks(std::vector<TSweepRow>& rows) {
           TargetQuanta(target.Family));
       r.ExactOutputs = "PARVAL";  // the value written and read back: held to half a quantum
       r.Fixed = target.Fixed;
-      // A gain written into a lag: its Runge-Kutta stage input K (2 u - u_prev) reaches 2.5 x 4.8
-      // of the wave, which the format must hold as a signal.
-      if (parameter == "K" && std::string(target.Family).starts_with("PT")) r.Range = 12;
+      // A gain written into a lag: its Runge-Kutta stage input K (2 u - u_prev) reaches 2.5 x 4.3
+      // of the wave, beyond 4.12's signal range; an intermediate of the step, which the format
+      // need not hold as a signal (the lag's K u stays within 5.9).
       // Limits of +-30 written into the target: a format must hold them (4.12 does not).
       if (std::string(target.Family) == "I" || std::string(target.Family) == "PID" ||
           std::string(target.Family) == "ADAPID")
