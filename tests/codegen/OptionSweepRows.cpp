@@ -171,13 +171,21 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
     rows.back().GuardRoundings = 12.0L * n * n, rows.back().GuardRelative = 12.0L * n * n;
     rows.back().Ulps = 3.0L * n + 2;
   }
-  // An integrator keeps what each step truncates (h/TI u, towards zero, so of the input's sign):
-  // over the run the signs of the wave's half periods cancel to within 4 quanta; the limits are
-  // exact.
+  // An integrator sums h/TI u with the guard bits and rounds its output once: half a quantum.
+  // What it cannot undo is the driver's rounding of the wave (half a quantum a step), which each
+  // step adds with the weight h/TI = 1/4; Runge-Kutta adds h/TI (1.5 u - 0.5 u_prev), whose
+  // roundings over m steps sum to at most (m + 1) halves. Start and limits are exact, and where
+  // the engine's output stops on a limit (the step overshoots it by far more than this bound) the
+  // compiled one stops there too, so the roundings count from the last such step: the engine
+  // first reaches the upper limit at step 17, later stretches are at most 3 steps. 1/2 + 1/4 x
+  // (16 + 1) / 2 = 2.625. Guard roundings: the products' truncations (Euler 1, Runge-Kutta 2.5
+  // units) and the ratio's rounding times |u| (half a unit times 2.4, Runge-Kutta times 2 x 2.4)
+  // are at most 5 units a step, 80 over the 16 steps. Floating point keeps its bound of 4 ulps.
   rows.push_back(Dyn("I", "limits reached", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TInt>(c), {s.Wave});
     b->TI = 0.5L, b->Y0 = 0.125L, b->YMax = 1.5L, b->YMin = -1;
-  }, 4));
+  }, 2.625L));
+  rows.back().GuardRoundings = 80, rows.back().Ulps = 4;
   // Without limits on dyadic steps: h/TI = 1/2, the steps are eighths, so every change (Euler
   // u/2, Runge-Kutta (3 u - u_prev)/4) is a multiple of 1/32 the formats hold: exact. (The limits
   // +-30 leave out 4.12.)
@@ -186,10 +194,15 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
     b->TI = 0.25L, b->Y0 = -0.5L, b->YMin = -30, b->YMax = 30;
   }, 0));
   rows.back().Range = 30;
+  // As the integrator above with h/TI = 1/6: the reset pulses (steps 4, 11 and 18) set the
+  // exact y0 in both runs and the engine's output stays within the limits, so the input's
+  // roundings count over at most 7 steps: 1/2 + 1/6 x (7 + 1) / 2 = 1.17. Guard roundings: 5
+  // units a step over 7 steps, 40. Floating point keeps its bound of 6 ulps.
   rows.push_back(Dyn("RESI", "reset pulses, limits", [](TEngineCompare& c, const S& s, const std::string& t) {
     auto* b = Row(c, t, New<blocks::TResInt>(c), {s.Wave, s.Pulse});
     b->TI = 0.75L, b->Y0 = -0.375L, b->YMax = 1, b->YMin = -0.75L;
-  }, 6));  // the integrator's 4, and h/TI = 1/6 itself truncated (the ratio's quantum times |u|)
+  }, 7.0L / 6));
+  rows.back().GuardRoundings = 40, rows.back().Ulps = 6;
   rows.push_back(Dyn(
       "D", "TD y0",
       [](TEngineCompare& c, const S& s, const std::string& t) {
