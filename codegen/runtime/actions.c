@@ -218,10 +218,10 @@ static void KX_InduPidFactors(INDUPIDT1Struct *p)
   const long double tn = fmaxl(0.001L, KX_SignalReal(p->Tn) * KX_SignalReal(p->actTn));
   const long double tv = KX_SignalReal(p->Tv) * KX_SignalReal(p->actTv), a = h * KX_SignalReal(p->INVTvz);
   const long double alpha = a < logl(1.7e38L) ? expl(-a) : 0;
-  p->KrEff = KX_RealSignal(kr);
-  p->Alpha = KX_RealSignal(alpha);
   const long double ci = fabsl(tn) > 1e-20L ? kr * h / tn : kr * h * 1e20L, gci = ldexpl(ci, KX_LagBits());
   const long double most = (long double)KX_LagLimit();
+  p->KrEff = KX_RealSignal(kr);
+  p->Alpha = KX_RealSignal(alpha);
   p->CI = KX_RealSignal(ci);
   p->GCI = gci >= most ? KX_LagLimit() : gci <= -most ? -KX_LagLimit() : llroundl(gci);
   p->CD = KX_RealSignal(kr * tv / h * (1 - alpha));

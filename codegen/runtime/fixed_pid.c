@@ -78,8 +78,8 @@ MEM_ATTRIBUTE long long KX_FxPidGuardFactor(SVartyp kr, SVartyp tn)
   const long long r = KX_LagRatioUpTo(tn < 0 ? -tn : tn, KX_LagLimit());
   return KX_GuardTimes(kr, tn < 0 ? -r : r);
 }
-/* The integral part yi set anew (its start, or the anti-windup) where it differs from what zi
-   gave: zi starts its guard bits there. */
+/* The integral part yi as the anti-windup left it (before: as the step gave it): where the
+   anti-windup set it anew, zi starts its guard bits there. */
 MEM_ATTRIBUTE void KX_FxPidRestart(long long *zi, SVartyp before, SVartyp yi)
 {
   if (yi != before) *zi = KX_LagWiden(yi, (int)FracPart);

@@ -17,6 +17,7 @@
 /*  all #define directives the c-compiler has to know   */
 /********************************************************/
 #define RANGE(x) KX_Range((long long)(x))
+#define KX_RANGE_CHECKED
 #define KX_PICK3(_1,_2,_3,NAME,...) NAME
 #define MUL(...) KX_PICK3(__VA_ARGS__, KX_MUL3, KX_MUL2, KX_MUL2)(__VA_ARGS__)
 #define DIV(...) KX_PICK3(__VA_ARGS__, KX_DIV3, KX_DIV2, KX_DIV2)(__VA_ARGS__)
