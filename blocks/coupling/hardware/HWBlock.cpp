@@ -40,6 +40,7 @@ THWBlock::THWBlock(TMainForm* owner, bool passive, int32_t parentIndex)
              passive, parentIndex) {
   if (owner == nullptr) return;
   Bind(0);
+  TakeBoundDriversPins();
   ++owner->HardwareBlockCount;
 }
 
@@ -61,6 +62,25 @@ void THWBlock::DisposeInstance() {
   if (DriverInstance != nullptr && DriverTable.DrvDispose != nullptr && LoaderPresent())
     DriverTable.DrvDispose(DriverInstance, this);
   DriverInstance = nullptr;
+}
+
+bool THWBlock::DriverPorts(void* instance, const THWDriverTable& table, THWBlock& block, TPlugInPortRecord& port) {
+  port = {};
+  if (instance == nullptr || table.DrvGetPorts == nullptr) return false;
+  table.DrvGetPorts(instance, &block, &port);
+  return true;
+}
+
+// A new block shows the pins of the driver it is bound to, so that its dialog's OK, untouched,
+// has nothing to take. A driver that cannot be used, or offers more pins than a block can have,
+// leaves it without pins (its dialog refuses such a driver).
+void THWBlock::TakeBoundDriversPins() {
+  TPlugInPortRecord port{};
+  if (!Usable() || !DriverPorts(DriverInstance, DriverTable, *this, port)) return;
+  if (port.InputCount > model::kMaxPins || port.OutputCount > model::kMaxPins) return;
+  NumInputs = port.InputCount;
+  NumOutputs = port.OutputCount;
+  UpdateSize();
 }
 
 void THWBlock::Bind(int32_t index) {

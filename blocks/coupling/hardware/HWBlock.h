@@ -52,11 +52,15 @@ class THWBlock : public model::TBlock {
   void TakeDriverSelection(int32_t index, void* instance, const THWDriverTable& table, const TPlugInPortRecord& port);
   // Whether a loader is bound (the dialog exists only then).
   bool LoaderPresent() const;
+  // The pin counts a driver instance gives through its entry 7 (DrvGetPorts); false, `port`
+  // empty, for no instance or a table without that entry.
+  static bool DriverPorts(void* instance, const THWDriverTable& table, THWBlock& block, TPlugInPortRecord& port);
   // The first required entry a table lacks; 0 when it has all.
   static int FirstMissingEntry(const THWDriverTable& table);
 
  private:
   void Bind(int32_t index);
+  void TakeBoundDriversPins();
   void DisposeInstance();
   void FillInputs();
   void ReadKeptLines(rtl::TTextReader& file);

@@ -40,6 +40,8 @@ THWBlockDialog::THWBlockDialog(QWidget* owner, THWBlock& block) : TVeBlockDialog
   ComboBox1->setCurrentIndex(block.DriverIndex);
   instance_ = block.DriverInstance;
   table_ = block.DriverTable;
+  filledInstance_ = instance_;
+  THWBlock::DriverPorts(instance_, table_, hw_, filledPorts_);
   EnableButtons();
   connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
   connect(Button1, &QPushButton::clicked, this, [this] {
@@ -52,6 +54,7 @@ THWBlockDialog::THWBlockDialog(QWidget* owner, THWBlock& block) : TVeBlockDialog
     if (table_.DrvTestHardware) table_.DrvTestHardware(instance_, &hw_);
   });
   display::ui::CheckedOk(*this, [this] { return OKBtnClickChecked(); });
+  NoteFilled();
 }
 
 THWBlockDialog::~THWBlockDialog() { DropOwnInstance(); }
@@ -80,7 +83,20 @@ void THWBlockDialog::ComboBox1Change() {
   EnableButtons();
 }
 
+bool THWBlockDialog::SelectionChanged() {
+  if (Untouched.Changed({ComboBox1}) || instance_ != filledInstance_) return true;
+  TPlugInPortRecord port{};
+  THWBlock::DriverPorts(instance_, table_, hw_, port);
+  return port.InputCount != filledPorts_.InputCount || port.OutputCount != filledPorts_.OutputCount;
+}
+
 bool THWBlockDialog::OKBtnClickChecked() {
+  // Without a change of the driver the block keeps its driver, the driver's lines and its pin
+  // counts as they came, also where the pin line and the driver's lines name different counts.
+  if (!SelectionChanged()) {
+    TVeBlockDialog::OKBtnClick();
+    return true;
+  }
   // The refusals come first: a refused OK takes nothing, not even a changed block name.
   TPlugInPortRecord port{};
   if (!hw_.DriverSelectionUsable(ComboBox1->currentIndex(), instance_, table_, port)) return false;

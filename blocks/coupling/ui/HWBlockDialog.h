@@ -25,10 +25,15 @@ class THWBlockDialog : public velix::ui::TVeBlockDialog {
  private:
   void EnableButtons();
   void DropOwnInstance();
+  // Whether the user chose a driver in the list (also the same one anew: a fresh instance) or
+  // changed the driver's pins through its own dialogs since the dialog was filled.
+  bool SelectionChanged();
 
   THWBlock& hw_;
   void* instance_ = nullptr;
   THWDriverTable table_{};
+  void* filledInstance_ = nullptr;
+  TPlugInPortRecord filledPorts_{};
 };
 
 }  // namespace velix::coupling::ui

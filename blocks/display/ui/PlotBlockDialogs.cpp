@@ -26,6 +26,9 @@
 namespace velix::display::ui {
 namespace {
 
+// The letters of an average width a curve title's edit shows.
+constexpr int kCurveTitleLetters = 40;
+
 constexpr long double kNoBound = 1e4000L;
 const char* kReal = "%16.10g";
 
@@ -389,7 +392,17 @@ TCurveTitleDlg::TCurveTitleDlg(QWidget* owner, const std::string& title) : TReco
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addRow(buttons);
+  // Room for a title as a run names its curve: the source block's name and the run's number.
+  Edit1->setMinimumWidth(Edit1->fontMetrics().averageCharWidth() * kCurveTitleLetters);
+  // Selected as a whole, so that a typed title replaces it, and shown from its start when it is
+  // longer still: the name rather than the run's number.
+  Edit1->setSelection(static_cast<int>(Edit1->text().size()), -static_cast<int>(Edit1->text().size()));
   NoteFilled();
+}
+
+void TCurveTitleDlg::showEvent(QShowEvent* event) {
+  velix::ui::CentreOnScreen(this);
+  TRecordDialog::showEvent(event);
 }
 
 void TCurveTitleDlg::TakeTitle(std::string& title) const {

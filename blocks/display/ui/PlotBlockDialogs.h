@@ -136,6 +136,10 @@ class TCurveTitleDlg : public velix::ui::TRecordDialog {
   // After OK: the typed title into `title`; an untouched edit leaves it as it came, also a title
   // the edit cannot show (beyond its length, bytes that are no UTF-8).
   void TakeTitle(std::string& title) const;
+
+ protected:
+  // Shown in the middle of the screen.
+  void showEvent(QShowEvent* event) override;
 };
 
 // Shows the dialog of a plot block modally; false when the block is none of them.

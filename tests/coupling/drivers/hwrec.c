@@ -32,7 +32,12 @@ static void Log(const char* format, ...) {
 }
 
 static void Configure(void* i) { (void)i; Log("Configure"); }
-static void EditBlockIO(void* i, void* b) { (void)i, (void)b; Log("EditBlockIO"); }
+/* Its block I/O dialog adds one input each time, as a user adding a channel would. */
+static void EditBlockIO(void* i, void* b) {
+  (void)b;
+  Log("EditBlockIO");
+  ++((TRec*)i)->inputs;
+}
 static void TestHardware(void* i, void* b) { (void)i, (void)b; Log("TestHardware"); }
 static void Dispose(void* i, void* b) { (void)b; Log("Dispose"); free(i); }
 static void GetPorts(void* i, void* b, TPlugInPortRecord* p) {

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -37,6 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using blocks::test::Add;
+using blocks::test::ReadRecord;
+using blocks::test::RecordOf;
 using blocks::test::SetRun;
 using blocks::test::TSignal;
 using blocks::test::Wire;
@@ -308,6 +311,87 @@ TEST_F(CouplingDialogs, HardwareDialogListsTheDriversAndChecksThePins) {
   EXPECT_FALSE(d.OKBtnClickChecked());
   EXPECT_EQ(hw->BlockName, name);
   EXPECT_EQ(hw->DriverFileName, "SIMIO.so");
+}
+
+// The driver dialog's OK takes a driver and its pins only where the user changed something.
+// A record whose pin line differs from the pins its driver's lines name (four and four beside a
+// card of seven inputs: a hand-made record, or one whose lines were edited) comes back byte for
+// byte through an untouched OK, and keeps its pins and lines through an OK that only renames the
+// block. A driver chosen in the list, the same driver chosen anew (a fresh instance) and a
+// driver whose own block I/O dialog changed its pins give the block the driver's pins.
+TEST_F(CouplingDialogs, HardwareDialogTakesTheDriverAndItsPinsOnlyWhenTheUserChangedThem) {
+  form.BindHardwareLoader();
+  ASSERT_TRUE(form.HWLoaderLib.Loaded());
+  constexpr int kRecorder = 0, kCard = 1;  // the loader's list: HWREC.so, SIMIO.so, XNO18.so
+  const std::string cardLines = "INPUTS 7\r\nOUTPUTS 3\r\nGAIN 0.5\r\nEND_OF_HARDWARE_PARAMS\r\n";
+  const std::string recorderLines = "PINS 1 2\r\nEND_OF_HARDWARE_PARAMS\r\n";
+  // The record of a block on `driver` with four inputs and four outputs and these driver lines.
+  auto stored = [&](int driver, const std::string& lines) {
+    auto* proto = Add(form, new THWBlock(&form));
+    void* instance = nullptr;
+    THWDriverTable table{};
+    form.HWLoaderFunctions.LD_GetHWPtr(driver, &instance);
+    form.HWLoaderFunctions.LD_GetDRFunctions(driver, &table);
+    EXPECT_TRUE(proto->ApplyDriverSelection(driver, instance, table));
+    proto->NumInputs = proto->NumOutputs = 4;
+    const std::string record = RecordOf(*proto);
+    const std::string file = proto->DriverFileName + "\r\n";
+    return record.substr(0, record.find(file) + file.size()) + lines;
+  };
+  // A record without its "[Block #n]" line (n is the block's place in its list).
+  auto body = [](const std::string& record) { return record.substr(record.find("\r\n") + 2); };
+  auto choose = [](ui::THWBlockDialog& d, int index) {
+    d.ComboBox1->setCurrentIndex(index);
+    emit d.ComboBox1->activated(index);
+  };
+  struct Case {
+    const char* What;
+    int Driver;
+    std::function<void(ui::THWBlockDialog&)> Act;
+    int Inputs, Outputs;
+    const char* File;
+  };
+  const Case cases[] = {
+      {"untouched", kCard, nullptr, 4, 4, "SIMIO.so"},
+      {"untouched on the recorder", kRecorder, nullptr, 4, 4, "HWREC.so"},
+      {"renamed only", kCard, [](ui::THWBlockDialog& d) { d.BlocknameEdit->setText("Karte 2"); }, 4, 4, "SIMIO.so"},
+      {"the recorder chosen", kCard, [&](ui::THWBlockDialog& d) { choose(d, kRecorder); }, 1, 2, "HWREC.so"},
+      {"the card chosen anew", kCard, [&](ui::THWBlockDialog& d) { choose(d, kCard); }, 1, 1, "SIMIO.so"},
+      {"the card chosen and the stored one again", kCard,
+       [&](ui::THWBlockDialog& d) {
+         choose(d, kRecorder);
+         choose(d, kCard);
+       },
+       1, 1, "SIMIO.so"},
+      {"an input added in the recorder's block I/O dialog", kRecorder,
+       [](ui::THWBlockDialog& d) { d.Button2->click(); }, 2, 2, "HWREC.so"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string record = stored(c.Driver, c.Driver == kCard ? cardLines : recorderLines);
+    auto* hw = Add(form, new THWBlock(&form));
+    ReadRecord(*hw, record);
+    ASSERT_EQ(hw->NumInputs, 4);
+    const size_t boxes = ui.Boxes().size();
+    {
+      ui::THWBlockDialog d(nullptr, *hw);
+      if (c.Act) c.Act(d);
+      d.OKBtn->click();
+      EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_EQ(ui.Boxes().size(), boxes);
+    EXPECT_EQ(hw->NumInputs, c.Inputs);
+    EXPECT_EQ(hw->NumOutputs, c.Outputs);
+    EXPECT_EQ(hw->DriverFileName, c.File);
+    const std::string written = body(RecordOf(*hw));
+    if (c.Inputs == 4) {
+      EXPECT_NE(written.find(c.Driver == kCard ? cardLines : recorderLines), std::string::npos);
+      if (hw->BlockName != "Karte 2") {
+        EXPECT_EQ(written, body(record));
+      }
+    }
+    form.ClearModel();
+  }
 }
 
 TEST_F(CouplingDialogs, NeuralAndFuzzyDialogsRestoreOnCancelAndNameTheBlock) {

@@ -10,6 +10,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyleOptionFrame>
+#include <QStyle>
+#include <QScreen>
 #include <QTimer>
 
 #include "blocks/display/ui/DisplayViews.h"
@@ -273,6 +276,35 @@ TEST(PlotWindows, BodeResponseLabelsDoNotOverlapAtTheCorners) {
                               << "," << a.Bottom << "] and \"" << c.Text << "\" [" << c.Left << "," << c.Top << ","
                               << c.Right << "," << c.Bottom << "]";
       }
+  }
+}
+
+// The curve-title dialog comes up in the middle of the screen, not over the plot window, and
+// shows a title as a run names its curve (the source's name and the run's number) whole and
+// selected, so that a typed title replaces it; a longer one shows from its start.
+TEST(PlotWindows, CurveTitleDialogShowsTheTitleWholeAndSelectedInTheMiddleOfTheScreen) {
+  velix::test::TestApp();
+  QWidget plot;
+  plot.setGeometry(10, 10, 300, 200);
+  plot.show();
+  for (const std::string& title : {std::string("Füllstand Behälter – Größe € (12)"), std::string(300, 'K')}) {
+    SCOPED_TRACE(title.substr(0, 20));
+    ui::TCurveTitleDlg d(&plot, title);
+    d.show();
+    QApplication::processEvents();
+    const QLineEdit& e = *d.Edit1;
+    EXPECT_EQ(e.selectedText(), e.text());
+    EXPECT_EQ(e.cursorPosition(), 0);
+    if (title.size() < 40) {
+      QStyleOptionFrame frame;
+      frame.initFrom(&e);
+      const QRect room = e.style()->subElementRect(QStyle::SE_LineEditContents, &frame, &e);
+      EXPECT_LE(e.fontMetrics().horizontalAdvance(e.text()), room.width()) << "the title is cut";
+    }
+    const QPoint middle = d.screen()->geometry().center();
+    EXPECT_LE(std::abs(d.frameGeometry().center().x() - middle.x()), 1);
+    EXPECT_LE(std::abs(d.frameGeometry().center().y() - middle.y()), 1);
+    d.reject();
   }
 }
 

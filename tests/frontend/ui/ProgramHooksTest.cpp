@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -14,6 +15,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <utility>
@@ -21,6 +24,7 @@
 
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/coupling/userdll/User1.h"
+#include "blocks/coupling/userdll/ui/UserDLLDialog.h"
 #include "foundation/StringLibrary.h"
 #include "model/PaintWindow.h"
 #include "model/TextBlock.h"
@@ -296,6 +300,126 @@ TEST_F(ProgramHooks, EveryBlockTypeShowsItsParameterDialog) {
     ++swept;
   }
   EXPECT_GT(swept, 100);
+}
+
+// ---- the animation plug-in ------------------------------------------------------------------
+// ANX.so carries its own copies of the libraries the program is built from: its messages, its
+// run commands and its designer reach the program only through what the program hands it (the
+// message services it publishes, the host record of the block, the plug-in's start). Each row
+// drives a plug-in feature in the program started as main() starts it and looks for its effect
+// in the program.
+
+// The buttons example beside the program, changed by `edit` (a text of Windows-1252 bytes), in
+// the test's folder; its path.
+std::string AnimationSystem(const fs::path& dir, const std::function<void(std::string&)>& edit) {
+  std::ifstream in(std::string(VELIX_SOURCE_DIR) + "/examples/ANX_BUTTONS.BSY", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  edit(text);
+  const fs::path file = dir / "Tasten_ä.BSY";
+  std::ofstream(file, std::ios::binary) << text;
+  return file.string();
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+}
+
+// The animation block of the opened system (the buttons example holds one), or null.
+model::TBlock* AnimationBlock(TMainForm& f) {
+  for (int k = 0; k < f.BlockList.Count(); ++k)
+    if (f.BlockList.Get(k)->TypeId == coupling::TUser1::kTypeId) return f.BlockList.Get(k);
+  return nullptr;
+}
+
+// The plug-in's picture window or designer (a top-level window whose class name ends so).
+QWidget* PlugInWindow(const std::string& classEnd) {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && std::string(w->metaObject()->className()).ends_with(classEnd)) return w;
+  return nullptr;
+}
+
+// A message of the plug-in goes through the program's message services, with a display and in
+// an unattended run (where nobody could answer a box of the plug-in's own): the picture read
+// from the system file has an element line whose line type is no number, which the plug-in leaves out and reports.
+TEST_F(ProgramHooks, AnimationPlugInMessagesGoThroughTheProgramsMessageServices) {
+  const std::string file = AnimationSystem(dir, [](std::string& text) {
+    Replace(text, "BUTTON\t0\t-2147483633\t1\t-1\t0\t0\t\tHalt", "BUTTON\t0\t-2147483633\teins\t-1\t0\t0\t\tHalt");
+  });
+  const std::string message = "Fehler beim Lesen der Bilddaten: 1 Element-Zeile(n) übersprungen.";
+  for (const bool display : {true, false}) {
+    SCOPED_TRACE(display ? "with a display" : "unattended");
+    const size_t before = ui.Boxes().size();
+    TMainWindow& w = StartAsMain(display, {file});
+    ASSERT_NE(AnimationBlock(w.Form()), nullptr);
+    size_t shown = 0;
+    for (size_t k = before; k < ui.Boxes().size(); ++k)
+      if (ui.Boxes()[k].Text == message) ++shown;
+    EXPECT_EQ(shown, 1u);
+    program.reset();
+  }
+}
+
+// "Block &bearbeiten" on the animation block, then "D&ialog..." in the block's dialog: the
+// plug-in's picture designer comes up (the designer the plug-in installs when the program binds
+// it), and the block's dialog is there again once it is closed.
+TEST_F(ProgramHooks, AnimationPlugInOpensItsDesignerForTheBlock) {
+  const std::string file = AnimationSystem(dir, [](std::string&) {});
+  TMainWindow& w = StartAsMain(true, {file});
+  model::TBlock* animation = AnimationBlock(w.Form());
+  ASSERT_NE(animation, nullptr);
+  bool asked = false, designer = false, back = false;
+  QTimer user;
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    if (auto* d = qobject_cast<QDialog*>(PlugInWindow("TForm2"))) {
+      designer = true;
+      d->reject();
+      return;
+    }
+    auto* block = dynamic_cast<TUserDLLDialog*>(QApplication::activeModalWidget());
+    if (block == nullptr) return;
+    if (!asked) {
+      asked = true;
+      // The designer runs in a loop of its own: from a timer of its own, not inside this one.
+      QTimer::singleShot(0, block->DialogButton, &QPushButton::click);
+    } else if (designer) {
+      back = true;
+      block->reject();
+    }
+  });
+  user.start(1);
+  animation->GetParameter();
+  user.stop();
+  EXPECT_TRUE(designer);
+  EXPECT_TRUE(back);
+}
+
+// A run command of the picture (a button that starts the run) reaches the program through the
+// block's host record: the program runs the diagram.
+TEST_F(ProgramHooks, AnimationPlugInStartsTheProgramsRun) {
+  // "Halt" becomes a start button (action -1): its face 110, 45, 80 x 25 in the picture.
+  const std::string file = AnimationSystem(dir, [](std::string& text) {
+    Replace(text, "Halt\t110\t45\t80\t25\t0\t-3", "Start\t110\t45\t80\t25\t0\t-1");
+  });
+  TMainWindow& w = StartAsMain(true, {file});
+  TMainForm& f = w.Form();
+  ASSERT_NE(AnimationBlock(f), nullptr);
+  f.RealTime = false;
+  f.EndTime = 0.5L;
+  f.StepSize = 0.05L;
+  w.UpdateControls();
+  ASSERT_FALSE(f.Running);
+  QWidget* picture = PlugInWindow("TPictureWindow");
+  ASSERT_NE(picture, nullptr);
+  const int64_t steps = f.StepCount;
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const QPointF at(150, 57 - 25);  // the window shows the picture's row 25 at its top
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent e(type, at, picture->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(picture, &e);
+  }
+  EXPECT_TRUE(SpinUntil([&] { return !f.Running && f.StepCount > steps && f.StepCount >= 10; }));
 }
 
 // The block faces show their symbols from the program's symbol libraries, on the screen and

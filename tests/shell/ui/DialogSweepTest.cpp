@@ -695,11 +695,6 @@ const TStated kStated[] = {
     {394, "untouched", -1, "OK refused: Die Datei wurde nicht gefunden.", "a new coupling block names no file yet"},
     {407, "untouched", -1, "OK refused: Die Datei wurde nicht gefunden.", "a new coupling block names no file yet"},
     {408, "untouched", -1, "OK refused: Die Datei kann nicht geöffnet werden", "a new fuzzy controller names no file yet"},
-    {401, "with a driver: stored 1 as 7, untouched", 0, "record changed",
-     "open: the OK gives the block the pins its driver's stored lines name (7 inputs beside a pin line of 1)"},
-    {401, "with a driver: stored 1 as 38, untouched", 0, "record changed", "open: as 7 inputs"},
-    {401, "with a driver: stored 1 as 7, untouched", 1, "record changed", "open: as inputs, for the outputs"},
-    {401, "with a driver: stored 1 as 38, untouched", 1, "record changed", "open: as inputs, for the outputs"},
     {416, "typed", 4, "OK refused: Der Zellinhalt", "a raised map size adds empty cells"},
     {416, "typed", 5, "OK refused: Der Zellinhalt", "a raised map size adds empty cells"},
 };
@@ -860,8 +855,10 @@ TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
     Form().BindHardwareLoader();
     model::TBlock* block = Make(401);
     ASSERT_NE(block, nullptr);
-    // The first OK takes the pins the driver gives (a new block has none yet).
-    Show([block] { block->GetParameter(); }, [](QDialog& d, TShowing& s) { ClickOk(d, s); });
+    // A new block holds the pins of the driver it is bound to (the card's one input and one
+    // output), so that its untouched OK has nothing to take.
+    EXPECT_EQ(block->NumInputs, 1);
+    EXPECT_EQ(block->NumOutputs, 1);
     SweepAgain(block, "with a driver", sweep);
     Form().ClearModel();
   }

@@ -1,6 +1,7 @@
 #include "blocks/coupling/fuzzy/ui/FuzzyDialogs.h"
 
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -15,6 +16,10 @@
 namespace velix::fuzzy::ui {
 
 namespace {
+
+// The room a window manager's title bar takes for its icon or one of its buttons, with their
+// spacing (16 to 22 pixels in the common themes).
+constexpr int kTitleBarItem = 24;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -187,6 +192,11 @@ TFCOutVarDialog::TFCOutVarDialog(QWidget* owner, TFC& block) : TRecordDialog(own
     accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // The caption is longer than the list and the buttons need: the window is made wide enough
+  // for a window manager to show it whole in its bold title beside the icon and three buttons.
+  QFont bold = font();
+  bold.setBold(true);
+  setMinimumWidth(QFontMetrics(bold).horizontalAdvance(windowTitle()) + 4 * kTitleBarItem);
   NoteFilled();
 }
 
