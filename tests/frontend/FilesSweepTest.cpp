@@ -590,6 +590,21 @@ TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
   }
 }
 
+// The generation as the program's command runs it, on the chain's settings: its result, and the
+// generator's error text in `error`.
+int Generate(codegen::test::TChain& chain, std::string& error) {
+  static const codegen::TEmitterTable emitters = codegen::test::TestEmitters();
+  chain.Form.CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>(chain.Config);
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  codegen::TGenerateHooks hooks;
+  hooks.Show = [&error](codegen::TCodeGenerator& g) {
+    g.Generate();
+    error = g.ErrorText();
+  };
+  return codegen::GenerateCCode(chain.Form, ui, env, emitters, codegen::test::FixedStamp(), hooks);
+}
+
 // The generated C file, header and parameter file are one writer's three files: two of them
 // under one name (the same name, another spelling of the path, a hard or a symbolic link to the
 // other's existing file) are refused before any of them is written, the error naming both; the
@@ -608,7 +623,6 @@ TEST_F(FilesSweep, GeneratedFilesUnderOneNameAreRefusedBeforeWriting) {
       {"header through a hard link to the C file", "hard.c", "ctrl.par", "(C-Datei, Headerdatei)"},
       {"parameter file through a symbolic link to the C file", "ctrl.h", "link.c", "(C-Datei, Parameterdatei)"},
   };
-  static const codegen::TEmitterTable emitters = codegen::test::TestEmitters();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     codegen::test::TChain chain(1.5L);
@@ -622,16 +636,8 @@ TEST_F(FilesSweep, GeneratedFilesUnderOneNameAreRefusedBeforeWriting) {
     std::sort(before.begin(), before.end());
     chain.Config.Params.ConstFileName = (folder / c.Header).string();
     chain.Config.Params.ParameterFileName = (folder / c.Parameter).string();
-    chain.Form.CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>(chain.Config);
-    TScriptedUiServices ui;
-    shell::TRunEnvironment env;
     std::string error;
-    codegen::TGenerateHooks hooks;
-    hooks.Show = [&error](codegen::TCodeGenerator& g) {
-      g.Generate();
-      error = g.ErrorText();
-    };
-    EXPECT_EQ(codegen::GenerateCCode(chain.Form, ui, env, emitters, codegen::test::FixedStamp(), hooks), 9) << error;
+    EXPECT_EQ(Generate(chain, error), 9) << error;
     EXPECT_NE(error.find(c.Says), std::string::npos) << error;
     EXPECT_EQ(ReadAll(folder / "ctrl.c"), kOld);
     std::vector<std::string> after;
@@ -712,20 +718,11 @@ TEST_F(FilesSweep, AGenerationIntoTheFileOfARunningSignalOutputIsRefusedBeforeWr
   for (int i = 0; i < 1200 && !(fs::exists(file) && fs::file_size(file) > 0); ++i) ::usleep(50000);
   const bool running = fs::exists(file) && fs::file_size(file) > 0;
 
-  static const codegen::TEmitterTable emitters = codegen::test::TestEmitters();
   codegen::test::TChain chain(1.5L);
   const fs::path folder = chain.Dir.Path;
   chain.Config.Params.CFileName = file.string();
-  chain.Form.CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>(chain.Config);
-  TScriptedUiServices ui;
-  shell::TRunEnvironment env;
   std::string error;
-  codegen::TGenerateHooks hooks;
-  hooks.Show = [&error](codegen::TCodeGenerator& g) {
-    g.Generate();
-    error = g.ErrorText();
-  };
-  const int generated = codegen::GenerateCCode(chain.Form, ui, env, emitters, codegen::test::FixedStamp(), hooks);
+  const int generated = Generate(chain, error);
   ::kill(run, SIGTERM);
   int status = 0;
   ASSERT_EQ(::waitpid(run, &status, 0), run);
