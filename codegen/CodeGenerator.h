@@ -153,7 +153,9 @@ class TCodeGenerator {
   bool HasParameterStruct(model::TBlock& block);
 
   // ---- files ---------------------------------------------------------------------------------
-  // Writes the three files; false (ErrorCode 9, the file in ErrorDetail) when one cannot be.
+  // Claims the three files (as a run's writers claim theirs) and writes them; false (ErrorCode
+  // 9, the file in ErrorDetail, with the other writer when another one has it) when one cannot
+  // be claimed or written. A refused claim writes none of them.
   bool WriteFiles();
   std::vector<std::string> CFileLines() const;
   std::vector<std::string> HeaderFileLines() const;

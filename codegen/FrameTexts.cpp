@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -11,6 +12,7 @@
 #include "codegen/CodeGenerator.h"
 #include "codegen/TextFiles.h"
 #include "foundation/CNames.h"
+#include "foundation/FileClaims.h"
 #include "foundation/Utilities.h"
 #include "model/Block.h"
 #include "model/ModelLists.h"
@@ -398,14 +400,13 @@ namespace {
 
 const char* const kGeneratedFileKinds[] = {"C-Datei", "Headerdatei", "Parameterdatei"};
 
-// Whether two names mean one file: the same place once made absolute, or one existing file.
-bool SameFile(const std::string& a, const std::string& b) {
-  if (a.empty() || b.empty()) return false;
-  std::error_code ec;
-  if (std::filesystem::absolute(a, ec).lexically_normal() == std::filesystem::absolute(b, ec).lexically_normal())
-    return true;
-  return std::filesystem::equivalent(a, b, ec) && !ec;
-}
+// The generator's files are claimed like the files of a run, for as long as they are written.
+struct TGeneratedFileClaims {
+  TFileClaims& Claims;
+  ~TGeneratedFileClaims() {
+    for (const char* kind : kGeneratedFileKinds) Claims.EndWriter(kind);
+  }
+};
 
 }  // namespace
 
@@ -414,21 +415,31 @@ bool TCodeGenerator::WriteFiles() {
   if (const TFileStringList* l = Sections.Find("ParamFile")) par = l->Lines;
   const std::pair<std::string, std::vector<std::string>> files[] = {
       {Settings.CFileName, CFileLines()}, {Settings.ConstFileName, HeaderFileLines()}, {Settings.ParameterFileName, par}};
-  // Two of them under one name (or two names of one file): the later would replace the earlier.
-  // Refused before either is written.
-  for (size_t i = 0; i < std::size(files); ++i)
-    for (size_t j = i + 1; j < std::size(files); ++j)
-      if (SameFile(files[i].first, files[j].first)) {
-        if (ErrorCode == 0) ErrorDetail = files[j].first + " (" + kGeneratedFileKinds[i] + ", " + kGeneratedFileKinds[j] + ")";
-        return false;
-      }
+  // Every file is claimed before any is written: two of them under one name (or two names of
+  // one file) would have the later replace the earlier, and a file a run writes (in this program
+  // or another one) would get the generator's lines among the run's. Either is refused naming
+  // both writers.
+  const TGeneratedFileClaims claims{Form.FileClaims};
+  for (size_t k = 0; k < std::size(files); ++k) {
+    const std::string& name = files[k].first;
+    const TClaimResult claim =
+        name.empty() || name.find('*') != std::string::npos ? TClaimResult{TClaimResult::Unwritable}
+                                                             : Form.FileClaims.Claim(kGeneratedFileKinds[k], name);
+    if (claim) continue;
+    if (ErrorCode != 0) return false;  // an earlier error keeps its own text
+    const auto own = std::find(std::begin(kGeneratedFileKinds), std::end(kGeneratedFileKinds), claim.Other);
+    if (claim.Result == TClaimResult::Unwritable) ErrorDetail = name;
+    else if (own != std::end(kGeneratedFileKinds)) ErrorDetail = name + " (" + *own + ", " + kGeneratedFileKinds[k] + ")";
+    else ErrorDetail = ClaimRefusalText(kGeneratedFileKinds[k], "Datei", name, claim);
+    return false;
+  }
   // The C file and the header hold the names' literals as the generated program writes them.
   const std::string* literals[] = {&CLiteralLacking, &HeaderLiteralLacking, nullptr};
   size_t k = 0;
   for (const auto& [name, lines] : files) {
     std::string lacking = literals[k] != nullptr ? *literals[k] : std::string();
     ++k;
-    if (name.find('*') != std::string::npos || name.empty() || !WriteTextLines(name, lines, &lacking)) {
+    if (!WriteTextLines(name, lines, &lacking)) {
       if (ErrorCode == 0) ErrorDetail = name;  // an earlier error keeps its own text
       return false;
     }

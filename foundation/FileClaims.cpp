@@ -121,6 +121,10 @@ void TFileClaims::EndRun() {
   ReleaseWhere([](const TClaim& c) { return !c.Study; });
 }
 
+void TFileClaims::EndWriter(const std::string& writer) {
+  ReleaseWhere([&writer](const TClaim& c) { return c.Writer == writer; });
+}
+
 void TFileClaims::BeginStudy() { ++studies_; }
 
 void TFileClaims::EndStudy() {
@@ -144,7 +148,7 @@ void TFileClaims::Release(TClaim& claim) {
   claim.Fd = -1;
 }
 
-void TFileClaims::ReleaseWhere(bool (*drop)(const TClaim&)) {
+void TFileClaims::ReleaseWhere(const std::function<bool(const TClaim&)>& drop) {
   for (auto it = claims_.begin(); it != claims_.end();) {
     if (!drop(*it)) {
       ++it;

@@ -1,7 +1,7 @@
 #pragma once
 // The files a run writes, each held by one writer. Every writer of a run (signal and table
-// outputs, state outputs, the message log, the optimisation protocol around the runs) claims
-// its file before anything of it is written: a claim is refused when another writer of the same
+// outputs, state outputs, the message log, the optimisation protocol around the runs), and the
+// code generator for its files, claims its file before anything of it is written: a claim is refused when another writer of the same
 // run or study has the same file (under whatever name: the files are compared by identity), or
 // when another run, in this program or another one, holds it (an advisory lock, flock). The
 // claim holds the lock until the run ends, or until the study ends when a study holds its runs'
@@ -11,6 +11,7 @@
 // when the claim ends before its run started and nobody wrote into it, so a refused run leaves
 // no file behind.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -50,6 +51,10 @@ class TFileClaims {
   void BeginStudy();
   void EndStudy();
 
+  // A writer outside a run (the code generator's files) is done, or was refused: its claims end,
+  // the run's stay.
+  void EndWriter(const std::string& writer);
+
   // Whether `writer` holds a claim (for the checks of a writer that claims lazily).
   bool Holds(const std::string& writer) const;
 
@@ -65,7 +70,7 @@ class TFileClaims {
     uint64_t Run = 0;
   };
   void Release(TClaim& claim);
-  void ReleaseWhere(bool (*drop)(const TClaim&));
+  void ReleaseWhere(const std::function<bool(const TClaim&)>& drop);
   void ReleaseAll();
 
   std::vector<TClaim> claims_;

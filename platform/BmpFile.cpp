@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <vector>
+
+#include "platform/SystemErrorText.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix {
 
@@ -253,9 +257,12 @@ bool WriteBmp(const std::string& path, const TBitmap& bitmap, std::string* error
     }
     b.resize(b.size() + (stride - w * 3), 0);
   }
-  std::ofstream outFile(path, std::ios::binary | std::ios::trunc);
-  if (!outFile.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()))) {
-    if (error != nullptr) *error = "Datei kann nicht geschrieben werden";
+  // Written beside the file and put in its place whole (through a symbolic link, the file it
+  // leads to), as every save of the program: a failed write keeps the old picture.
+  rtl::TTextWriter out{std::filesystem::path(path)};
+  out.WriteBytes(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
+  if (!out.Commit()) {
+    if (error != nullptr) *error = SystemErrorText(out.ErrorNumber());
     return false;
   }
   return true;

@@ -119,14 +119,14 @@ std::string WriteFileAtomically(const std::string& path, const std::string& data
       const std::string err = SystemErrorText(errno);
       ::close(fd);
       ::unlink(tmp.c_str());
-      return tmp + " kann nicht geschrieben werden: " + err;
+      return path + " kann nicht geschrieben werden: " + err;
     }
     done += static_cast<std::size_t>(n);
   }
   if (::fsync(fd) != 0 || ::close(fd) != 0) {
     const std::string err = SystemErrorText(errno);
     ::unlink(tmp.c_str());
-    return tmp + " kann nicht geschrieben werden: " + err;
+    return path + " kann nicht geschrieben werden: " + err;
   }
   // Keep the permissions of the file replaced; a new file gets the usual 0644 less the umask.
   struct stat old {};

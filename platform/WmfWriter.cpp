@@ -4,13 +4,13 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "platform/FileKind.h"
 #include "platform/LostLetters.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix {
 namespace {
@@ -308,23 +308,12 @@ bool TWmfCanvas::SaveToFile(const std::string& fileName, TUiServices* messages, 
     if (error) *error = EEXIST;
     return false;
   }
-  const std::string bytes = Bytes();
-  std::string temp = fileName + ".~XXXXXX";
-  const int fd = mkstemp(temp.data());
-  bool ok = fd >= 0;
-  int failure = ok ? 0 : errno;
-  for (size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) failure = n < 0 ? errno : ENOSPC, ok = false;
-    else done += static_cast<size_t>(n);
-  }
-  if (fd >= 0) {
-    if (ok && (::fchmod(fd, 0644) != 0 || ::fsync(fd) != 0)) failure = errno, ok = false;
-    if (::close(fd) != 0 && ok) failure = errno, ok = false;
-    if (ok && ::rename(temp.c_str(), fileName.c_str()) != 0) failure = errno, ok = false;
-    if (!ok) ::unlink(temp.c_str());
-  }
+  // Written beside the file and put in its place whole (through a symbolic link, the file it
+  // leads to), as every save of the program.
+  rtl::TTextWriter out{std::filesystem::path(fileName)};
+  out.WriteBytes(Bytes());
+  const bool ok = out.Commit();
+  const int failure = ok ? 0 : out.ErrorNumber();
   if (error) *error = failure;
   if (ok) ReportLostLetters(messages, fileName, lacking_);
   return ok;

@@ -56,7 +56,7 @@ bool OpenMessageLog(TMainForm& form) {
   return display::MessagesOf(&form).OpenOutputs(HasMessageBlock(form), folder);
 }
 
-void CloseMessageLog(TMainForm& form) { display::MessagesOf(&form).CloseOutputs(); }
+void CloseMessageLog(TMainForm& form) { display::MessagesOf(&form).CloseOutputs(form.RunLostLetters); }
 
 std::string MessageLogRefusalText(const TMainForm& form) {
   return "Meldungsdatei \"" + form.MessageLogFileName + "\" kann nicht angelegt werden.";

@@ -131,17 +131,7 @@ bool SaveBitmapFile(const std::string& fileName, const TBitmap& bitmap, std::str
     error = fileName + " " + kNotARegularFileText;
     return false;
   }
-  const std::string temp = fileName + ".~tmp";
-  if (!WriteBmp(temp, bitmap, &error)) {
-    std::remove(temp.c_str());
-    return false;
-  }
-  if (std::rename(temp.c_str(), fileName.c_str()) != 0) {
-    error = SystemErrorText(errno);
-    std::remove(temp.c_str());
-    return false;
-  }
-  return true;
+  return WriteBmp(fileName, bitmap, &error);
 }
 
 }  // namespace velix::shell

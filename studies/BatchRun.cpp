@@ -106,10 +106,13 @@ bool TBatchRun::RunPoint(int64_t i) {
   });
   form_.BatchValuesText = TrimRightText(form_.BatchValuesText);
   if (OnValuesSet) OnValuesSet();
+  // The log lists the runs made: a point whose run was refused at its checks (which told why)
+  // made none and gets no line.
   const bool started = start_();
+  if (!started) return false;
   Log.push_back(form_.BatchRunText);
   if (OnLogChanged) OnLogChanged();
-  return started;
+  return true;
 }
 
 // The batch's flags for one sweep: a stop or fault of an earlier run is not its own, and its

@@ -132,9 +132,7 @@ void TDesignerCore::CopySelection() {
   // The file is replaced whole or not at all, so a failed write never leaves a clipboard cut
   // short for the next paste; the failure is told, as the copy did not happen.
   const std::string error = WriteFileAtomically(ClipboardFile, bytes);
-  if (!error.empty())
-    Ui.MessageBox("Die Datei " + ClipboardFile + " kann nicht geschrieben werden: " + error, "ANX",
-                  MB_OK | MB_ICONERROR);
+  if (!error.empty()) Ui.MessageBox(error, "ANX", MB_OK | MB_ICONERROR);
 }
 
 void TDesignerCore::Paste() {

@@ -59,10 +59,10 @@ std::string TMessageList::LogPath(const std::string& folder) const {
   return TPathResolver(folder).ResolveForWrite(o.MessageLogFileName);
 }
 
-void TMessageList::CloseOutputs() {
+void TMessageList::CloseOutputs(TLostLetters& runLetters) {
   log_.Close();
-  // The run is the log's one save: the letters it lost are told once, when it ends.
-  ReportLostLetters(Ui, log_.Name(), log_.TakeLacking());
+  // The run is the log's one save: its lost letters are told with those of the run's other files.
+  runLetters.Add(log_.Name(), log_.TakeLacking());
   std::string failure;
   if (printing_ && PrintLines) failure = PrintLines(printout_);
   printing_ = false;

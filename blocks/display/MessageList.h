@@ -12,6 +12,7 @@
 #include "blocks/display/MessageOptions.h"
 
 namespace velix {
+class TLostLetters;
 class TUiServices;
 }
 
@@ -40,7 +41,7 @@ class TMessageList {
   // Null: the list's own options again.
   void BindOptions(TMessageOptions* options) { options_ = options ? options : &own_; }
   std::vector<TMessageEntry> Entries;
-  TUiServices* Ui = nullptr;  // the beep, and the warning of letters the log or *.msg file lost
+  TUiServices* Ui = nullptr;  // the beep, and the warning of letters the *.msg file lost
   // Plays a wave file without waiting; a file that cannot be played is skipped.
   std::function<void(const std::string& file)> PlaySound;
   // Prints the lines of a run's printout (Courier New 10) when the run ends; the text of the
@@ -63,9 +64,10 @@ class TMessageList {
   // The file the log of a run is written to (as OpenOutputs opens it); empty when the run
   // writes no log.
   std::string LogPath(const std::string& folder = {}) const;
-  // Run end: closes the log, hands the printout over. A printout that failed raises EInOutError
+  // Run end: closes the log and adds the letters it lost to `runLetters` (the run's files tell
+  // theirs together, once), hands the printout over. A printout that failed raises EInOutError
   // with the printer's failure (the run ends on an error).
-  void CloseOutputs();
+  void CloseOutputs(TLostLetters& runLetters);
   bool LogOpen() const { return log_.IsOpen(); }
 
   // The *.msg file: every entry as a message line; false when the file cannot be written.

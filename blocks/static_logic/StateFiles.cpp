@@ -79,8 +79,9 @@ void TState2File::EndSimulation() {
     Owner()->RunLostLetters.Add(path, text.Lacking());
     return;
   }
-  Owner()->MessageBox(BlockName + ": " + SourceText(*this, 1118) + " (" + error + ")", SourceText(*this, 1116),
-                      MB_OK | MB_ICONERROR);
+  // The failure as it was met (the file beside it not made, the file not written or not put in
+  // place), naming the file: text 1118 tells of a file that cannot be made at the run's start.
+  Owner()->MessageBox(BlockName + ": " + error, SourceText(*this, 1116), MB_OK | MB_ICONERROR);
   // A run whose end state was lost did not complete: it ends as ended on an error, so that a
   // job run unattended reports it. The other blocks still end their run.
   Owner()->AbortRequested = true;

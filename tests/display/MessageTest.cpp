@@ -3,6 +3,7 @@
 #include "blocks/display/MessageBlock.h"
 #include "blocks/display/MessageList.h"
 #include "foundation/RunTimeErrors.h"
+#include "platform/LostLetters.h"
 #include "shell/MessageLog.h"
 #include "tests/display/DisplayFixture.h"
 
@@ -86,6 +87,7 @@ TEST(MessageList, LinesLogAndFile) {
   EXPECT_EQ(MessageLine({"Übertemperatur", 0, "", "B"}).size(), std::string("Übertemperatur").size() + 16 + 25 + 1);
 
   TMessageList list;  // a list of no form: its own options
+  TLostLetters lost;   // what its runs' files could not hold: nothing here
   list.Options().MessageLogFileName = f.File("run.log");
   {
     std::ofstream old(list.Options().MessageLogFileName);
@@ -93,7 +95,7 @@ TEST(MessageList, LinesLogAndFile) {
   }
   ASSERT_TRUE(list.OpenOutputs(true));  // created anew: the old content goes
   list.Add({"ON", 1, "T = 0.1", "M"}, false, "");
-  list.CloseOutputs();
+  list.CloseOutputs(lost);
   const std::string expected = MessageLine({"ON", 1, "T = 0.1", "M"}) + "\r\n";
   EXPECT_EQ(ReadBytes(list.Options().MessageLogFileName), expected);
 
@@ -104,18 +106,19 @@ TEST(MessageList, LinesLogAndFile) {
   // an input/output error.
   list.Options().MessageLogFileName = f.File("kein/ordner/run.log");
   EXPECT_FALSE(list.OpenOutputs(true));
-  list.CloseOutputs();
+  list.CloseOutputs(lost);
   if (std::filesystem::exists("/dev/full")) {
     list.Options().MessageLogFileName = "/dev/full";
     ASSERT_TRUE(list.OpenOutputs(true));
     EXPECT_THROW(list.Add({"ON", 0, "", "M"}, false, ""), EInOutError);
-    list.CloseOutputs();
+    list.CloseOutputs(lost);
   }
   // Without a name there is no log, and entries are still listed.
   list.Options().MessageLogFileName.clear();
   EXPECT_TRUE(list.OpenOutputs(true));
   EXPECT_NO_THROW(list.Add({"ON", 0, "", "M"}, false, ""));
-  list.CloseOutputs();
+  list.CloseOutputs(lost);
+  EXPECT_TRUE(lost.Empty());
 }
 
 // The shell's run environment (the one of the program) hands the message steps of a run to the

@@ -12,6 +12,10 @@
 // folder rows need no second writer; the second-program rows hold the file the way another
 // run does (an exclusive flock), and two rows start a second program for real.
 //
+// The writers outside a run (the saves of the diagram, its exports, the generated files, the
+// soft-PLC program, the picture file) have rows of their own: their failures, names that lead to
+// another existing file, and the generator's files against a run that writes one of them.
+//
 // Limits: the tests run as root, where a folder without write permission still takes files; the
 // folder that cannot take a file is therefore a path through a regular file (as for anybody),
 // and the read-only folder row runs only for other users.
@@ -440,15 +444,11 @@ struct TQuietDesignerView : anx::TDesignerView {
   void PostSelectErrorCell() override {}
 };
 
-// The writers that a run does not use, each given a name, from a form of a constant into a file
-// output: the system file, the documentation, the saved message list, the generated C, header
-// and parameter files (one writer for all three), the picture exports (bitmap and metafile), the
-// revision file, the copy file, the superblock file, a plot's data file, the soft-PLC program and
-// the animation picture file. Each one's failures: a missing folder, a path through a regular file, a
-// file-size limit (in a child process, the limit's signal ignored as the program does) over an
-// existing file. Each reports the failure, makes no folder, leaves the existing file as it was
-// and leaves no other file behind.
-TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
+using TOutsideWriter = std::pair<std::string, std::function<bool(const std::string&)>>;
+
+// The writers that write outside a run, each writing the file it is given (the soft-PLC editor
+// keeps its side files in `plcFolder`); true when it reports the file written.
+std::vector<TOutsideWriter> OutsideWriters(const fs::path& plcFolder) {
   auto form = [] {
     auto f = std::make_unique<TMainForm>();
     f->SetDefaults();
@@ -462,47 +462,47 @@ TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
   };
   // Far longer than the file-size limit of the rows below.
   const std::vector<std::string> lines(200, std::string(40, 'x'));
-  const std::vector<std::pair<std::string, std::function<bool(const std::string&)>>> writers = {
-      {"system file", [&](const std::string& p) { return form()->SaveAs(p); }},
+  return {
+      {"system file", [=](const std::string& p) { return form()->SaveAs(p); }},
       {"documentation",
-       [&](const std::string& p) {
+       [=](const std::string& p) {
          std::string error;
          auto f = form();
          for (int i = 0; i < 40; ++i) f->ProjectInfo.SetLine(1 + i % 8, std::string(60, 'y'));
          return shell::GenerateDocFile(*f, p, error);
        }},
       {"message list",
-       [&](const std::string& p) {
+       [=](const std::string& p) {
          auto f = form();
          for (int i = 0; i < 40; ++i) display::MessagesOf(f.get()).Entries.push_back({"Druck hoch", 2, "00:00:01", "Alarm"});
          return display::MessagesOf(f.get()).SaveToFile(p);
        }},
-      {"generated C, header and parameter file", [&](const std::string& p) { return codegen::WriteTextLines(p, lines); }},
+      {"generated C, header and parameter file", [=](const std::string& p) { return codegen::WriteTextLines(p, lines); }},
       {"picture export, bitmap",
        [](const std::string& p) {
          std::string error;
          return shell::SaveBitmapFile(p, TBitmap(64, 64), error);
        }},
       {"picture export, metafile",
-       [&](const std::string& p) {
+       [=](const std::string& p) {
          std::string error;
          return shell::ExportMetafile(*form(), p, [](model::TBlock& b) { return TBitmap(b.Width, b.Height); }, error);
        }},
       {"revision file",
-       [&](const std::string& p) {
+       [=](const std::string& p) {
          std::string error;
          shell::TRevisionLines text = shell::NewRevisionLines("geheim");
          text.insert(text.end(), lines.begin(), lines.end());
          return shell::WriteRevisionFile(p, text, error);
        }},
       {"copy file",
-       [&](const std::string& p) {
+       [=](const std::string& p) {
          auto f = form();
          for (int32_t i = 0; i < f->BlockList.Count(); ++i) f->BlockList.Get(i)->Selected = true;
          return shell::CopySelection(*f, p);
        }},
       {"superblock file",
-       [&](const std::string& p) {
+       [=](const std::string& p) {
          auto f = form();
          for (int32_t i = 0; i < f->BlockList.Count(); ++i) f->BlockList.Get(i)->Selected = true;
          return shell::GroupToSuperblock(*f, p);
@@ -520,9 +520,9 @@ TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
          }
        }},
       {"PLC program",
-       [&](const std::string& p) {
+       [=](const std::string& p) {
          plc::editor::test::HeadlessView view;
-         plc::editor::TAWLEditor editor{view, "/opt/velix/RELVO.so", (dir / "plc").string(),
+         plc::editor::TAWLEditor editor{view, "/opt/velix/RELVO.so", plcFolder.string(),
                                         plc::test::StandingWatchdog()};
          view.text = "PROGRAM P\n";
          for (const std::string& l : lines) view.text += "  (* " + l + " *)\n";
@@ -543,6 +543,18 @@ TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
          return session.SaveTo(p, ui);
        }},
   };
+}
+
+// The writers outside a run, those of a diagram from a form of a constant into a file output: the
+// system file, the documentation, the saved message list, the generated C, header and parameter
+// files (one writer for all three), the picture exports (bitmap and metafile), the revision file,
+// the copy file, the superblock file, a plot's data file, the soft-PLC program and the animation
+// picture file. Each one's failures: a missing folder, a path through a regular file, a
+// file-size limit (in a child process, the limit's signal ignored as the program does) over an
+// existing file. Each reports the failure, makes no folder, leaves the existing file as it was
+// and leaves no other file behind.
+TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
+  const std::vector<TOutsideWriter> writers = OutsideWriters(dir / "plc");
   for (const auto& [name, write] : writers) {
     SCOPED_TRACE(name);
     const fs::path folder = dir / "w";
@@ -578,6 +590,21 @@ TEST_F(FilesSweep, WritersOutsideARunFailWithoutTouchingAnotherFile) {
   }
 }
 
+// The generation as the program's command runs it, on the chain's settings: its result, and the
+// generator's error text in `error`.
+int Generate(codegen::test::TChain& chain, std::string& error) {
+  static const codegen::TEmitterTable emitters = codegen::test::TestEmitters();
+  chain.Form.CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>(chain.Config);
+  TScriptedUiServices ui;
+  shell::TRunEnvironment env;
+  codegen::TGenerateHooks hooks;
+  hooks.Show = [&error](codegen::TCodeGenerator& g) {
+    g.Generate();
+    error = g.ErrorText();
+  };
+  return codegen::GenerateCCode(chain.Form, ui, env, emitters, codegen::test::FixedStamp(), hooks);
+}
+
 // The generated C file, header and parameter file are one writer's three files: two of them
 // under one name (the same name, another spelling of the path, a hard or a symbolic link to the
 // other's existing file) are refused before any of them is written, the error naming both; the
@@ -596,7 +623,6 @@ TEST_F(FilesSweep, GeneratedFilesUnderOneNameAreRefusedBeforeWriting) {
       {"header through a hard link to the C file", "hard.c", "ctrl.par", "(C-Datei, Headerdatei)"},
       {"parameter file through a symbolic link to the C file", "ctrl.h", "link.c", "(C-Datei, Parameterdatei)"},
   };
-  static const codegen::TEmitterTable emitters = codegen::test::TestEmitters();
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     codegen::test::TChain chain(1.5L);
@@ -610,16 +636,8 @@ TEST_F(FilesSweep, GeneratedFilesUnderOneNameAreRefusedBeforeWriting) {
     std::sort(before.begin(), before.end());
     chain.Config.Params.ConstFileName = (folder / c.Header).string();
     chain.Config.Params.ParameterFileName = (folder / c.Parameter).string();
-    chain.Form.CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>(chain.Config);
-    TScriptedUiServices ui;
-    shell::TRunEnvironment env;
     std::string error;
-    codegen::TGenerateHooks hooks;
-    hooks.Show = [&error](codegen::TCodeGenerator& g) {
-      g.Generate();
-      error = g.ErrorText();
-    };
-    EXPECT_EQ(codegen::GenerateCCode(chain.Form, ui, env, emitters, codegen::test::FixedStamp(), hooks), 9) << error;
+    EXPECT_EQ(Generate(chain, error), 9) << error;
     EXPECT_NE(error.find(c.Says), std::string::npos) << error;
     EXPECT_EQ(ReadAll(folder / "ctrl.c"), kOld);
     std::vector<std::string> after;
@@ -628,6 +646,99 @@ TEST_F(FilesSweep, GeneratedFilesUnderOneNameAreRefusedBeforeWriting) {
     EXPECT_EQ(after, before);
     EXPECT_TRUE(fs::is_symlink(folder / "link.c"));
   }
+}
+
+// The writers outside a run, each given a name that leads to another existing file:
+// - a symbolic link to a file in another folder: the file the link leads to is written and the
+//   link stays. That is the intended behaviour: the user named the link, and saving through it
+//   saves the file it stands for (as the run's writers do); nothing is put beside the link, and
+//   the file behind it is replaced whole, never cut.
+// - the name of an existing file in another case ("alt.bsy" beside "ALT.BSY"): a name given here
+//   is this system's name (only names stored in Windows files are matched without regard to
+//   case), so the writer makes the file it was given and the existing one stays as it was.
+// No other file of either folder is touched, and no file is added but the one named.
+TEST_F(FilesSweep, WritersOutsideARunThroughALinkOrAnotherCaseWriteOnlyTheNamedFile) {
+  const auto listing = [](const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::directory_iterator(folder))
+      files[e.path().filename().string()] = fs::is_symlink(e.symlink_status()) ? "-> " + fs::read_symlink(e.path()).string()
+                                                                               : ReadAll(e.path());
+    return files;
+  };
+  for (const auto& [name, write] : OutsideWriters(dir / "plc")) {
+    SCOPED_TRACE(name);
+    const fs::path folder = dir / "w", other = dir / "ziel";
+    for (const fs::path& f : {folder, other}) {
+      fs::remove_all(f);
+      fs::create_directories(f);
+    }
+    std::ofstream(folder / "ALT.BSY", std::ios::binary) << kOld;
+    std::ofstream(folder / "DATEI.TXT", std::ios::binary) << kOld;
+    std::ofstream(other / "ZIEL.BSY", std::ios::binary) << kOld;
+    std::ofstream(other / "DATEI.TXT", std::ios::binary) << kOld;
+    fs::create_symlink("../ziel/ZIEL.BSY", folder / "LINK.BSY");
+    const auto before = listing(folder), beforeOther = listing(other);
+
+    ASSERT_TRUE(write((folder / "LINK.BSY").string()));
+    const std::string written = ReadAll(other / "ZIEL.BSY");
+    EXPECT_NE(written, kOld) << "the file behind the link was not written";
+    EXPECT_FALSE(written.empty());
+    EXPECT_EQ(listing(folder), before) << "the link and its neighbours stay";
+    auto expectedOther = beforeOther;
+    expectedOther["ZIEL.BSY"] = written;
+    EXPECT_EQ(listing(other), expectedOther);
+
+    ASSERT_TRUE(write((folder / "alt.bsy").string()));
+    auto expected = before;
+    expected["alt.bsy"] = ReadAll(folder / "alt.bsy");
+    EXPECT_FALSE(expected["alt.bsy"].empty());
+    EXPECT_EQ(listing(folder), expected) << "ALT.BSY stays as it was";
+    EXPECT_EQ(listing(other), expectedOther);
+  }
+}
+
+// A generation while another program's endless run writes its signal output under the C file's
+// name: the generation is refused before any of its files is written, naming the C file and the
+// other run; the run's file holds its own whole lines only, and the run goes on to its stop.
+TEST_F(FilesSweep, AGenerationIntoTheFileOfARunningSignalOutputIsRefusedBeforeWriting) {
+  const fs::path work = dir / "work";
+  ASSERT_TRUE(WriteSystem(dir / "lauf.bsy", {{W::S, "{W}/ctrl.c"}}, work, [](TMainForm& f) { f.RealTime = true; }));
+  const std::string command = "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
+                              " XDG_CONFIG_HOME='" + (dir / "config").string() + "' XDG_RUNTIME_DIR='" +
+                              RuntimeFolder() + "' VELIX_CONTROL_SOCKET='" + ControlSocket() + "' '" +
+                              VELIX_BINARY_DIR + "/RTVelix' lauf.bsy /E /C 2>errL.txt >/dev/null";
+  const pid_t run = ::fork();
+  ASSERT_GE(run, 0);
+  if (run == 0) {
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The run has written a line (a give-up count only ends a hang; it never decides the row).
+  const fs::path file = work / "ctrl.c";
+  for (int i = 0; i < 1200 && !(fs::exists(file) && fs::file_size(file) > 0); ++i) ::usleep(50000);
+  const bool running = fs::exists(file) && fs::file_size(file) > 0;
+
+  codegen::test::TChain chain(1.5L);
+  const fs::path folder = chain.Dir.Path;
+  chain.Config.Params.CFileName = file.string();
+  std::string error;
+  const int generated = Generate(chain, error);
+  ::kill(run, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(run, &status, 0), run);
+  ASSERT_TRUE(running) << "the run wrote nothing\n" << ReadAll(dir / "errL.txt");
+  EXPECT_EQ(generated, 9) << error;
+  EXPECT_NE(error.find("C-Datei: Die Datei \"" + file.string() + "\" wird gerade von einem anderen Lauf geschrieben."),
+            std::string::npos)
+      << error;
+  EXPECT_FALSE(fs::exists(folder / "ctrl.h"));
+  EXPECT_FALSE(fs::exists(folder / "ctrl.par"));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status << ReadAll(dir / "errL.txt");
+  // The run's lines, whole, and nothing of the generator's.
+  const std::string text = ReadAll(file);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  EXPECT_EQ(text.find("#include"), std::string::npos) << text.substr(0, 400);
 }
 
 }  // namespace

@@ -117,6 +117,8 @@ class JobsSweep : public ProgramTest {
     return SpawnCommand(shell, "'" VELIX_BINARY_DIR "/velix_batch_job' '" + system + "'");
   }
   fs::path BatchEnd() const { return dir / "BATCH.END"; }
+  // The runs the batch window's log lists (its lines but the opening line and the empty one).
+  int Logged() const { return std::atoi(ReadAll(BatchEnd()).c_str()) - 2; }
 
   pid_t SpawnCommand(const std::string& shell, const std::string& program) {
     const std::string command = shell + "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY" +
@@ -334,7 +336,7 @@ const TWriterInfo kWriters[] = {
     {TWriter::Signal, "signal output", "ulimit -f 16; ", "PT1FIT.SIM\" kann nicht geschrieben werden"},
     {TWriter::Table, "table output", "ulimit -f 16; ", "TAB.TXT\" kann nicht geschrieben werden"},
     {TWriter::Log, "message log", "ulimit -f 16; ", "LOG.TXT\" kann nicht geschrieben werden"},
-    {TWriter::State, "state file", "ulimit -f 1; ", "Zustand: "},
+    {TWriter::State, "state file", "ulimit -f 1; ", "Zustand: /"},
     {TWriter::Protocol, "optimisation protocol", "", "Die Protokolldatei /dev/full kann nicht geschrieben werden"},
 };
 
@@ -372,6 +374,10 @@ TEST_F(JobsSweep, EveryWriteFailureEndsEveryJobKindWithStatusTwo) {
       EXPECT_EQ(Count(err, writer.Says), 1u) << "reported once\n" << err;
       // No other writer failed in its place (an endless run going on would fill the others).
       EXPECT_EQ(Count(err, "kann nicht geschrieben werden"), 1u) << err;
+      if (writer.Writer == TWriter::State) {
+        // Its own file, not the one its text was written into beside it.
+        EXPECT_NE(err.find("STATE.INI kann nicht geschrieben werden"), std::string::npos) << err;
+      }
       if (writer.Writer != TWriter::Protocol) {
         EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
         // The cut file ends with its last whole line.
@@ -399,7 +405,6 @@ TEST_F(JobsSweep, EveryWriteFailureEndsEveryJobKindWithStatusTwo) {
 // run starts after the one the stop or the failure met, and the window logged every run it ran.
 TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
   // The batch window's log: the count line, a blank line, a line per run.
-  const auto logged = [this] { return std::atoi(ReadAll(BatchEnd()).c_str()) - 2; };
   const auto stays = [](pid_t pid) {
     int status = 0;
     return waitpid(pid, &status, WNOHANG) == 0;
@@ -439,7 +444,7 @@ TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
     const std::string output = Output(), offline = ReadAll(Work() / "OFF.SIM");
     EXPECT_TRUE(WholeLines(output) && WholeLines(offline) && WholeLines(ReadAll(Work() / "RUNS.TXT")));
     EXPECT_EQ(offline, output);
-    EXPECT_EQ(logged(), Runs());
+    EXPECT_EQ(Logged(), Runs());
     if (block) {
       // Every run ended at the stop block, and the batch went on to its last point.
       EXPECT_EQ(Runs(), 3);
@@ -468,23 +473,25 @@ TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
     const std::string err = ReadAll(dir / "err.txt");
     EXPECT_EQ(Wait(pid), 128 + SIGTERM) << err;
     EXPECT_EQ(Count(err, writer.Says), 1u) << "reported once\n" << err;
-    // The state file is written whole at the run's end, beside its place: its one message names
-    // the block; the others name the file and the system's reason.
-    if (writer.Writer != TWriter::State) {
-      EXPECT_EQ(Count(err, "kann nicht geschrieben werden"), 1u) << err;
-      EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
+    // Each names the file and the system's reason; the state file, written whole beside its place
+    // at the run's end, names its own file, not the one beside it.
+    EXPECT_EQ(Count(err, "kann nicht geschrieben werden"), 1u) << err;
+    EXPECT_NE(err.find("Die Datei ist zu groß"), std::string::npos) << err;
+    if (writer.Writer == TWriter::State) {
+      EXPECT_NE(err.find("STATE.INI kann nicht geschrieben werden"), std::string::npos) << err;
     }
     ExpectCutToWholeLines(Work(), writer.Writer);
     // The failing run was the batch's last.
     EXPECT_EQ(Runs(), 1);
-    EXPECT_EQ(logged(), 1);
+    EXPECT_EQ(Logged(), 1);
   }
 }
 
 // The files of a batch run's points: a signal output numbered by the point ("{#B}") and a table
 // output meet on one file at the second point. That point's run is refused at its start with a
 // message naming both writers, and the batch ends there, before its next point; the program
-// stays with its window. The first point's files stay as it wrote them.
+// stays with its window, whose log lists the first point's run only. The first point's files stay
+// as it wrote them.
 TEST_F(JobsSweep, TwoWritersOfOneBatchPointOnOneFileRefuseItAndEndTheBatch) {
   Clean();
   const pid_t pid = SpawnBatch(
@@ -499,8 +506,10 @@ TEST_F(JobsSweep, TwoWritersOfOneBatchPointOnOneFileRefuseItAndEndTheBatch) {
   EXPECT_EQ(Count(err, "schreibt schon"), 1u) << err;
   EXPECT_NE(err.find("Antwort"), std::string::npos) << err;
   EXPECT_NE(err.find("Tabelle"), std::string::npos) << err;
-  // The second point's run did not start, and no point after it ran.
+  // The second point's run did not start, and no point after it ran; the log lists the one run
+  // made (the refusal was told by its message, not as a run).
   EXPECT_EQ(Runs(), 1);
+  EXPECT_EQ(Logged(), 1);
   EXPECT_FALSE(fs::exists(Work() / "AUS3.SIM"));
   const std::string first = ReadAll(Work() / "AUS1.SIM"), table = ReadAll(Work() / "AUS2.SIM");
   EXPECT_TRUE(WholeLines(first) && WholeLines(table));

@@ -33,13 +33,16 @@
 #include "animation/designer/DesignerSession.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/LineFile.h"
+#include "blocks/display/MessageBlock.h"
 #include "blocks/display/MessageList.h"
 #include "blocks/display/MultiPlot.h"
+#include "blocks/display/SinkEnvironment.h"
 #include "blocks/display/PlotPaint.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/display/TimePlot.h"
 #include "blocks/display/TimePlotPaint.h"
 #include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/sources_dynamic/Generator.h"
 #include "blocks/static_logic/StateFiles.h"
 #include "blocks/static_logic/TabFileInput.h"
 #include "codegen/GenerateCommand.h"
@@ -548,36 +551,71 @@ void StateFilesReadBack(const TNameSet& n) {
   EXPECT_EQ(TSettingsStore(root).ReadString(std::string("VELIX\\") + n.Name, n.File), path);
 }
 
-// Message log and saved message list in the set's folder under the set's name: an entry of the
-// set's block name and text is written in the system's file code page, every letter it has kept.
-// The log tells its lost letters once, when the run that wrote it ends (two entries, one
-// warning); the saved list when it is saved.
+// A message block (named after the set's folder) on a pulse train that changes at every step
+// (high for half a step of two),
+// sending the set's block name at each rise and its file name at each fall, into the message log
+// of the set's name in `folder`; the log's path.
+std::string SendNamedMessages(TMainForm& form, const TNameSet& n, const fs::path& folder) {
+  auto* pulses =
+      static_cast<blocks::TGenerator*>(form.CreateBlock(blocks::TGenerator::kTypeId, false, false, false, -1, false));
+  pulses->SignalType = blocks::TGenerator::kPulse;
+  pulses->Amplitude = 2 * form.LogicThreshold + 1;
+  pulses->TWidth = form.StepSize / 2, pulses->TPeriod = 2 * form.StepSize;
+  auto* message =
+      static_cast<display::TVeMessage*>(form.CreateBlock(display::TVeMessage::kTypeId, false, false, false, -1, false));
+  message->BlockName = n.Folder;
+  message->OnMessage = n.Name;
+  message->OffMessage = n.File;
+  blocks::test::Wire(form, pulses, 1, message, 1);
+  form.MsgOnlineSave = true;
+  form.MessageLogFileName = (folder / (std::string(n.File) + ".log")).string();
+  return form.MessageLogFileName;
+}
+
+// Message log of a run in the set's folder under the set's name, beside a table output there:
+// the log holds the message lines as the file's code page does, and each run's end tells the
+// letters of both files in one warning (the log is one of the run's files, not a save of its
+// own). The saved message list tells its letters when it is saved.
 void MessageLogKeepsTheLetters(const TNameSet& n) {
-  codegen::test::TTempDir dir;
-  const std::string base = (NamedFolder(dir.Path, n) / n.File).string();
+  TNamedSystem sys(n);
+  blocks::test::SetRun(sys.Form, 0.1L, 4, 0);
+  const std::string log = SendNamedMessages(sys.Form, n, sys.Folder);
+  auto* tab = static_cast<display::TTabFileOutput*>(
+      sys.Form.CreateBlock(display::TTabFileOutput::kTypeId, false, false, false, -1, false));
+  blocks::test::Wire(sys.Form, sys.Form.BlockList.Get(1), 1, sys.Form.BlockList.Get(0), 1);
+  blocks::test::Wire(sys.Form, sys.Form.BlockList.Get(0), 1, tab, 1);
+  tab->FileName = (sys.Folder / (std::string(n.File) + ".txt")).string();
+  ASSERT_TRUE(blocks::test::RunSystem(sys.Form, sys.Ui));
+  ASSERT_TRUE(blocks::test::RunSystem(sys.Form, sys.Ui));
+  const TLostByFile run = {{log, LackingLetters({n.Folder, n.Name, n.File})},
+                           {display::HostFileName(tab->ResolveFileName()), LackingLetters({n.Name})}};
+  ExpectWarnings(sys.Ui, 0, {run, run});
+  // The second run's lines: each the rise's or the fall's text, its time, the block's name.
+  const std::string text = rtl::Cp1252ToUtf8(ReadAll(log));
+  std::set<std::string> texts;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = text.find("\r\n", at);
+    ASSERT_NE(end, std::string::npos) << "a cut line: " << text.substr(at);
+    const std::string line = text.substr(at, end - at);
+    at = end + 2;
+    const std::string said = line.substr(0, line.find("  "));
+    const size_t time = line.find_first_not_of(' ', said.size());
+    const std::string when = time == std::string::npos ? "" : line.substr(time, line.find("  ", time) - time);
+    texts.insert(said);
+    EXPECT_EQ(line, display::MessageLine({said, 0, when, AsStored(n.Folder)})) << line;
+  }
+  EXPECT_EQ(texts, (std::set<std::string>{AsStored(n.Name), AsStored(n.File)})) << text;
+
   TScriptedUiServices ui;
   display::TMessageList list;
   list.Ui = &ui;
-  list.Options().MessageLogFileName = base + ".log";
-  ASSERT_TRUE(list.OpenOutputs(true));
   const display::TMessageEntry entry{std::string(n.Folder) + " " + n.File, 1, "T = 0.1", n.Name};
-  list.Add(entry, false, "");
-  list.Add(entry, false, "");
-  EXPECT_TRUE(ui.Boxes().empty()) << "nothing is told while the run goes on";
-  list.CloseOutputs();
-  const TLetters lost = LackingLetters({n.Folder, n.File, n.Name});
-  ExpectOneWarning(ui, 0, {{base + ".log", lost}});
-  const size_t before = ui.Boxes().size();
-  ASSERT_TRUE(list.SaveToFile(base + ".msg"));
-  ExpectOneWarning(ui, before, {{base + ".msg", lost}});
+  list.Entries = {entry, entry};
+  const std::string saved = (sys.Folder / (std::string(n.File) + ".msg")).string();
+  ASSERT_TRUE(list.SaveToFile(saved));
+  ExpectOneWarning(ui, 0, {{saved, LackingLetters({n.Folder, n.File, n.Name})}});
   const std::string line = AsStored(display::MessageLine(entry)) + "\r\n";
-  for (const char* ext : {".log", ".msg"}) EXPECT_EQ(rtl::Cp1252ToUtf8(ReadAll(base + ext)), line + line) << ext;
-  // A next run that writes no log tells nothing again.
-  const size_t told = ui.Boxes().size();
-  list.Options().MsgOnlineSave = false;
-  ASSERT_TRUE(list.OpenOutputs(true));
-  list.CloseOutputs();
-  EXPECT_EQ(ui.Boxes().size(), told);
+  EXPECT_EQ(rtl::Cp1252ToUtf8(ReadAll(saved)), line + line);
 }
 
 // The designer of a picture, without a window.
@@ -668,7 +706,8 @@ void OptimisationProtocolWritten(const TNameSet& n) {
 // Batch run of a system in the set's folder: the signal output's numbered files of the set's
 // name are written there, and the log names the system file and the block of the set's name.
 // Each file's head names the system file and the run's values with the block's name: the batch
-// tells, once when it ends, the letters each of its files lost (not at each of its runs).
+// tells, once when it ends, the letters each of its files lost (not at each of its runs), those
+// of the message log its runs wrote among them.
 void BatchFilesAndLogKeepTheNames(const TNameSet& n) {
   TNamedStudy study(n);
   ASSERT_NE(study.Fit, nullptr);
@@ -679,6 +718,7 @@ void BatchFilesAndLogKeepTheNames(const TNameSet& n) {
   for (int32_t i = 0; i < study.Form.BatchParList.Count(); ++i) study.Form.BatchParList.Get(i)->Active = 0;
   studies::TBatchPar& k = *study.Form.BatchParList.Get(0);
   k.Active = 1, k.LowerBound = 1, k.UpperBound = 1.5L, k.Step = 0.5L;
+  const std::string log = SendNamedMessages(study.Form, n, study.Folder);
   study.Form.BatchRunActive = true;
   const size_t before = study.Ui.Boxes().size();
   {
@@ -698,6 +738,7 @@ void BatchFilesAndLogKeepTheNames(const TNameSet& n) {
     EXPECT_NE(text.find("(" + AsStored(n.Name) + ")"), std::string::npos) << text.substr(0, 200);
     told[file] = LackingLetters({study.Form.SystemFileName, n.Name});
   }
+  told[log] = LackingLetters({n.Folder, n.Name, n.File});
   ExpectOneWarning(study.Ui, before, told);
 }
 

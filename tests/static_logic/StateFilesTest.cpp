@@ -135,7 +135,10 @@ TEST(StateFiles, StateFileThatCannotBeWrittenAtTheEndFailsTheRun) {
   Add(form, new TFirstStep(&form, [&folder] { std::filesystem::remove_all(folder); }));
   ASSERT_TRUE(RunSystem(form, ui));
   ASSERT_EQ(ui.Boxes().size(), 1u);
-  EXPECT_EQ(ui.Boxes()[0].Text.rfind("Zustand: #1118 (", 0), 0u) << ui.Boxes()[0].Text;
+  // The failure as met, naming the user's file (not the one that was to be made beside it).
+  EXPECT_EQ(ui.Boxes()[0].Text.rfind("Zustand: Temporäre Datei neben " + folder + "/ende.bsf kann nicht angelegt werden: ", 0),
+            0u)
+      << ui.Boxes()[0].Text;
   EXPECT_EQ(ui.Boxes()[0].Caption, "#1116");
   EXPECT_FALSE(form.Running);
   EXPECT_EQ(shell::ExitStatusOf(shell::ClassifyRunEnd(form, true, false)), 2);
