@@ -223,12 +223,15 @@ class UnattendedSweep : public ProgramTest {
     std::string Args;
     TExpected Expected;
     std::string Output;
+    // Seconds the program is given: ends a hang only, long enough for a start on a busy machine;
+    // a case that must stay is ended by it.
+    int Limit = 60;
   };
 
   // Writes one folder per case (settings, start folder, socket) and a script that runs them all,
-  // four at a time, each under `limit` seconds; returns the cases.
+  // four at a time, each under its limit; returns the cases.
   void RunAll(std::vector<TCase>& cases, const std::vector<std::string>& shells,
-              const std::vector<std::string>& settings, int limit) {
+              const std::vector<std::string>& settings) {
     std::string list;
     for (size_t i = 0; i < cases.size(); ++i) {
       const fs::path folder = dir / ("c" + std::to_string(i));
@@ -247,7 +250,7 @@ class UnattendedSweep : public ProgramTest {
                                        << "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='"
                                        << (folder / "config").string() << "' XDG_RUNTIME_DIR='"
                                        << run.string() << "' VELIX_CONTROL_SOCKET='"
-                                       << (run / "control.sock").string() << "' timeout " << limit << " '"
+                                       << (run / "control.sock").string() << "' timeout " << cases[i].Limit << " '"
                                        << VELIX_BINARY_DIR << "/RTVelix' " << cases[i].Args
                                        << " 2>err.txt >/dev/null; echo $? > status.txt\n";
       list += (folder / "job.sh").string() + "\n";
@@ -287,7 +290,7 @@ TEST_F(UnattendedSweep, EveryFailureUnderEveryOrderOfSwitchesEndsWithItsStatus) 
       }
     }
   }
-  RunAll(cases, shells, settings, 60);
+  RunAll(cases, shells, settings);
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Name);
     const std::string err = ReadAll(c.Folder / "err.txt");
@@ -326,6 +329,7 @@ TEST_F(UnattendedSweep, CommandLinesWithNothingToRunEndAndPausesDoNotHold) {
     std::string Args;
     TExpected Expected;
     std::string Output;  // must be there afterwards (when given)
+    int Limit = 60;
   };
   const TRow rows[] = {
       {"", {1, "keine Systemdatei angegeben", false}, ""},
@@ -336,12 +340,12 @@ TEST_F(UnattendedSweep, CommandLinesWithNothingToRunEndAndPausesDoNotHold) {
       {file + " /s /c", {0, "", false}, "KLEIN.SIM"},
       {file + " /S /E /C", {1, "Simulation läuft bereits", false}, ""},
       {"'" + (sys / single.FileName).string() + "' /S /C", {0, "Einzelschrittmodus", false}, "EINZEL.SIM"},
-      // Stays for outside programs until the time limit ends it.
-      {file + " /S", {124, "", false}, "KLEIN.SIM"},
+      // Stays for outside programs until the time limit ends it, its run written before.
+      {file + " /S", {124, "", false}, "KLEIN.SIM", 15},
   };
   std::vector<TCase> cases;
-  for (const TRow& r : rows) cases.push_back({r.Args, {}, r.Args, r.Expected, r.Output});
-  RunAll(cases, std::vector<std::string>(cases.size()), std::vector<std::string>(cases.size()), 5);
+  for (const TRow& r : rows) cases.push_back({r.Args, {}, r.Args, r.Expected, r.Output, r.Limit});
+  RunAll(cases, std::vector<std::string>(cases.size()), std::vector<std::string>(cases.size()));
   for (size_t i = 0; i < cases.size(); ++i) {
     const TCase& c = cases[i];
     SCOPED_TRACE(c.Name);

@@ -289,7 +289,8 @@ TEST_F(RelvoHost, ParameterDialogShowsTheEditorModallyAndTakesItsPorts) {
 // is the reader's to refuse and is passed over. Where the editor's windows stand is left out.
 TEST_F(RelvoHost, UntouchedEditorKeepsTheBlockDataAndTheProgramByteForByte) {
   const std::string path = dir + "/pump.awl";
-  const std::string data = path + "\r\n[BRK-LIST]\r\n2\r\n12\r\n0\r\n13\r\n1\r\n[WATCHLIST]\r\n2\r\nA\r\n10\r\nY\r\n16\r\n" +
+  // As a system file holds them: Windows-1252 text, the program's path in it too.
+  const std::string data = rtl::Utf8ToCp1252(path) + "\r\n[BRK-LIST]\r\n2\r\n12\r\n0\r\n13\r\n1\r\n[WATCHLIST]\r\n2\r\nA\r\n10\r\nY\r\n16\r\n" +
                            kEnd + "\r\n";
   // The lines of `text` that hold an integer, from line `first` on.
   auto integerLines = [](const std::string& text, size_t first) {
@@ -349,7 +350,7 @@ TEST_F(RelvoHost, UntouchedEditorKeepsTheBlockDataAndTheProgramByteForByte) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << v.Program;
     Block& b = AddBlock("PLC1", v.Data);
     const std::string stored = Saved(b);
-    const std::string expected = StoredProgramPath(path) + v.Data.substr(v.Data.find("\r\n"));
+    const std::string expected = rtl::Utf8ToCp1252(StoredProgramPath(path)) + v.Data.substr(v.Data.find("\r\n"));
     if (stored == expected) {
       SCOPED_TRACE(v.Data + v.Program.substr(v.Program.find("[SPS CLASS]")));
       ++swept;

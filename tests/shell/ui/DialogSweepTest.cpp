@@ -74,6 +74,7 @@
 #include "model/Block.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/BlockFactory.h"
 #include "shell/MainForm.h"
@@ -802,7 +803,8 @@ TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
     const std::string stored = std::string("\r\n") + given.Stored + "\r\n";
     const size_t at = record.find(stored);
     ASSERT_NE(at, std::string::npos) << given.TypeId << " names no " << given.Stored;
-    const std::string path = GiveFile(given);
+    // A record is Windows-1252 text, the file's path in it too.
+    const std::string path = rtl::Utf8ToCp1252(GiveFile(given));
     record.replace(at + 2, stored.size() - 4, path);
     model::TBlock* block = Make(given.TypeId);
     ASSERT_TRUE(ReadRecord(*block, record)) << given.TypeId;
