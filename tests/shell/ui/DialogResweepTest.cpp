@@ -34,6 +34,7 @@
 #include "platform/ui/QtUiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/BlockFactory.h"
+#include "shell/EditCommands.h"
 #include "shell/MainForm.h"
 #include "shell/SystemFile.h"
 #include "shell/ui/RuntimeProgram.h"
@@ -178,7 +179,7 @@ struct TOkPresser {
     for (auto* b : dialog.findChildren<QAbstractButton*>()) {
       QString text = b->text();
       text.remove('&');
-      if (text == "OK" && b->isVisible() && b->isEnabled()) return b;
+      if (text.compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0 && b->isVisible() && b->isEnabled()) return b;
     }
     return nullptr;
   }
@@ -476,6 +477,124 @@ TEST(DialogResweep, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk) {
   // record would leave nothing to check).
   EXPECT_TRUE(withoutDialog.empty());
   EXPECT_GT(counts[TRow::Kept], 10000);
+}
+
+// ---- the system's own dialogs --------------------------------------------------------------------
+
+std::string BodyOf(TMainForm& form) {
+  rtl::TTextWriter w;
+  form.WriteSystemBody(w);
+  return w.Bytes();
+}
+
+// The body read into the form as a system file's body is read; false when the reader refuses it.
+bool ReadBody(TMainForm& form, const std::string& bytes) {
+  rtl::TTextReader r;
+  r.SetBytes(bytes);
+  try {
+    form.ReadSystemBody(r);
+  } catch (const std::exception&) {
+    return false;
+  }
+  return !r.Failed();
+}
+
+// The menu commands that open a dialog on the system's own record (the body of the system file
+// after its blocks and connections): simulation parameters, logic levels, the optimisation's
+// control parameters and parameter list, the batch table, and the frame around the selected
+// block.
+const char* const kSystemCommands[] = {
+    "&Parameter...", "&Pegel...", "&Steuerparameter...", "&Optimierungsparameter...", "&Parameter-Tabelle...",
+    "Rahmen &bearbeiten",
+};
+
+// The simulation parameters refuse an OK whose step count cannot be formed (a step of 0, an end
+// time of 1e30 over the step), whoever typed it: the dialog's own example in its description.
+bool StepCountRefused(const TRow& r) {
+  return r.What == TRow::Refused && r.Class == "&Parameter..." &&
+         r.Detail == "Schrittweite zu klein oder Endzeit zu groß!";
+}
+
+TEST(DialogResweep, SystemDialogsKeepTheStoredBodyOnAnUntouchedOk) {
+  TStartedProgram p;
+  TMainForm& form = p.Form();
+  form.FileVersion = shell::VersionToBuildNumber(shell::kProgramFileVersion);
+  // One exported block in a frame: the frame command finds the frame of the selection, the
+  // optimisation and the batch table offer the block's parameters.
+  model::TBlock* block = form.CreateBlock(314, false, false, true, -1, false);
+  ASSERT_NE(block, nullptr);
+  block->Selected = true;
+  block->Exported = true;
+  shell::InsertFrame(form);
+  ASSERT_EQ(form.FrameList.Count(), 1);
+  const std::string base = BodyOf(form);
+  const auto lines = Lines(base);
+  const auto first = std::find(lines.begin(), lines.end(), "[Simulation Parameters]");
+  ASSERT_NE(first, lines.end());
+
+  std::vector<TRow> rows;
+  auto run = [&](const std::vector<std::string>& body, int line, int token, const std::string& variant) {
+    for (const char* command : kSystemCommands) {
+      TRow row;
+      row.Class = command;
+      row.Line = line, row.Token = token, row.Variant = variant;
+      if (!ReadBody(form, Joined(body))) {
+        row.What = TRow::ReaderRefused;
+        rows.push_back(row);
+        continue;
+      }
+      for (int i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->Selected = true;
+      QCoreApplication::processEvents();
+      const std::string before = BodyOf(form);
+      bool ran = false;
+      const TOkSeen seen = PressOkUntouched(p.Ui(), [&] {
+        p.Window().UpdateControls();
+        ran = p.Window().RunCommand(command);
+      });
+      const std::string after = BodyOf(form);
+      if (!seen.Shown || seen.NoOkButton) {
+        row.What = TRow::NoDialog;
+        row.Detail = !ran ? "not enabled" : seen.NoOkButton ? "no OK button" : "no dialog";
+      } else if (seen.Refused) {
+        row.What = TRow::Refused;
+        if (p.Ui().Boxes().size() > seen.BoxesBeforeOk) row.Detail = p.Ui().Boxes().back().Text;
+      } else if (before != after) {
+        row.What = TRow::Changed;
+        row.Detail = FirstDifference(before, after);
+      } else if (p.Ui().Boxes().size() > seen.BoxesBeforeOk) {
+        row.What = TRow::Boxed;
+        row.Detail = p.Ui().Boxes().back().Text;
+      }
+      if (!seen.Others.empty()) row.Detail += " [then " + seen.Others.front() + "]";
+      rows.push_back(row);
+    }
+  };
+  run(lines, -1, -1, "as the system stores it");
+  for (size_t i = static_cast<size_t>(first - lines.begin()) + 1; i < lines.size(); ++i) {
+    if (lines[i].empty() || lines[i][0] == '[') continue;
+    const auto tokens = Tokens(lines[i]);
+    for (size_t k = 0; k < tokens.size(); ++k)
+      for (const TVariant& v : VariantsOf(tokens[k].What)) {
+        auto changed = lines;
+        changed[i] = Replaced(lines[i], tokens[k], v.Value);
+        if (changed[i] != lines[i]) run(changed, static_cast<int>(i), static_cast<int>(k), v.Name);
+      }
+  }
+  std::map<TRow::Outcome, int> counts;
+  std::set<std::string> withoutDialog;
+  std::ofstream table(std::string(VELIX_BINARY_DIR) + "/dialog_resweep_system_rows.txt", std::ios::binary);
+  for (const auto& r : rows) {
+    ++counts[r.What];
+    table << Describe(r) << "\n";
+    if (r.Line == -1 && r.What != TRow::Kept) withoutDialog.insert(r.Class + ": " + OutcomeName(r.What));
+    if ((r.What == TRow::Changed || r.What == TRow::Refused || r.What == TRow::Boxed) && !StepCountRefused(r))
+      ADD_FAILURE() << Describe(r);
+  }
+  std::cout << "rows " << rows.size();
+  for (const auto& [o, n] : counts) std::cout << ", " << OutcomeName(o) << " " << n;
+  std::cout << "\n";
+  EXPECT_TRUE(withoutDialog.empty()) << *withoutDialog.begin();
+  EXPECT_GT(counts[TRow::Kept], 300);
 }
 
 }  // namespace
