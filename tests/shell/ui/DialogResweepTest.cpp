@@ -27,11 +27,16 @@
 #include <string>
 #include <vector>
 
+#include "blocks/display/TimePlot.h"
+#include "blocks/display/ui/MeasureDialogs.h"
+#include "blocks/display/ui/PidDesignDialog.h"
+#include "blocks/display/ui/PlotBlockDialogs.h"
 #include "foundation/StringLibrary.h"
 #include "model/Block.h"
 #include "model/ReadingBlocks.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/BlockFactory.h"
 #include "shell/EditCommands.h"
@@ -322,7 +327,12 @@ std::string FirstDifference(const std::string& before, const std::string& after)
   return {};
 }
 
-TRow RunRow(TStartedProgram& p, const std::string& record, TRow row) {
+// How a row opens its dialog on the block read from the row's record.
+using TOpen = std::function<void(TStartedProgram&, model::TBlock&)>;
+
+void OpenParameterDialog(TStartedProgram&, model::TBlock& block) { block.GetParameter(); }
+
+TRow RunRow(TStartedProgram& p, const std::string& record, TRow row, const TOpen& open = OpenParameterDialog) {
   TMainForm& form = p.Form();
   model::TBlock* block = ReadRecord(form, record);
   if (block == nullptr) {
@@ -334,7 +344,7 @@ TRow RunRow(TStartedProgram& p, const std::string& record, TRow row) {
   QCoreApplication::processEvents();
   const std::string before = RecordOf(*block);
   const size_t boxes = p.Ui().Boxes().size();
-  const TOkSeen seen = PressOkUntouched(p.Ui(), [block] { block->GetParameter(); });
+  const TOkSeen seen = PressOkUntouched(p.Ui(), [&p, &open, block] { open(p, *block); });
   const int index = form.BlockList.IndexOf(block);
   const std::string after = index >= 0 ? RecordOf(*block) : std::string("<block gone>");
   if (!seen.Shown || seen.NoOkButton) {
@@ -367,7 +377,8 @@ std::optional<std::string> FreshRecord(TMainForm& form, const shell::TBlockClass
 // Rows of one block type: every token of every line after the type line, each stored variant;
 // and for each number of the record, the modes 0 to 3 with every real of the record carrying
 // more digits than an edit shows (the fields a mode hides).
-std::vector<TRow> TypeRows(TStartedProgram& p, const shell::TBlockClassInfo& info) {
+std::vector<TRow> TypeRows(TStartedProgram& p, const shell::TBlockClassInfo& info,
+                           const TOpen& open = OpenParameterDialog) {
   std::vector<TRow> rows;
   const auto fresh = FreshRecord(p.Form(), info);
   if (!fresh) return rows;
@@ -377,7 +388,7 @@ std::vector<TRow> TypeRows(TStartedProgram& p, const shell::TBlockClassInfo& inf
     row.TypeId = info.TypeId;
     row.Class = info.ClassName;
     row.Line = line, row.Token = token, row.Variant = variant;
-    rows.push_back(RunRow(p, Joined(changed), row));
+    rows.push_back(RunRow(p, Joined(changed), row, open));
   };
   add(lines, -1, -1, "as a fresh block stores it");
   for (size_t i = 2; i < lines.size(); ++i) {
@@ -477,6 +488,73 @@ TEST(DialogResweep, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk) {
   // record would leave nothing to check).
   EXPECT_TRUE(withoutDialog.empty());
   EXPECT_GT(counts[TRow::Kept], 10000);
+}
+
+// ---- the display windows' dialogs ---------------------------------------------------------------
+
+std::string PlantText(const std::array<long double, 3>& v) {
+  std::string text;
+  for (long double x : v) text += rtl::ExactRealText(x) + " ";
+  return text;
+}
+
+// The time plot window's tolerance bands (the block's record) over every stored variant of the
+// time plot's record; the PID design, whose OK keeps the plant parameters it shows; the multi-
+// plot window's curve title.
+TEST(DialogResweep, DisplayWindowDialogsKeepWhatTheyShowOnAnUntouchedOk) {
+  TStartedProgram p;
+  const shell::TBlockClassInfo* info = shell::FindBlockClass(display::TZeitverlauf::kTypeId);
+  ASSERT_NE(info, nullptr);
+  auto tolerance = [](TStartedProgram& prog, model::TBlock& b) {
+    display::ui::TVeToleranceDlg(&prog.Window(), dynamic_cast<display::TZeitverlauf&>(b).Plot).exec();
+  };
+  std::vector<TRow> rows = TypeRows(p, *info, tolerance);
+  for (TRow& r : rows) r.Class += " tolerance bands";
+  size_t failures = 0;
+  for (const TRow& r : rows)
+    if (r.What == TRow::Changed || r.What == TRow::Refused || r.What == TRow::Boxed || r.What == TRow::NoDialog) {
+      ++failures;
+      ADD_FAILURE() << Describe(r);
+    }
+  EXPECT_GT(rows.size(), 100u);
+
+  // The plant parameters the PID design shows and its OK stores: inside the fields' bounds, with
+  // more digits than a field shows, beyond the upper bound and below the lower one.
+  TMainForm& form = p.Form();
+  model::TBlock* plot = form.CreateBlock(display::TZeitverlauf::kTypeId, false, false, true, -1, false);
+  ASSERT_NE(plot, nullptr);
+  const std::array<long double, 3> plants[] = {
+      {2.5L, 0.5L, 10.0L},
+      {1.23456789012345678L, 0.123456789012345678L, 12.3456789012345678L},
+      {1e31L, 5e30L, 1e32L},
+      {-2.5e-7L, 0.0L, 1e-25L},
+  };
+  for (const auto& plant : plants) {
+    form.PlantParameters = plant;
+    const std::string record = RecordOf(*plot);
+    const TOkSeen seen = PressOkUntouched(p.Ui(), [&] {
+      display::ui::OpenPidDesign(&p.Window(), dynamic_cast<display::TZeitverlauf&>(*plot));
+    });
+    EXPECT_TRUE(seen.Shown && !seen.NoOkButton && !seen.Refused) << PlantText(plant);
+    EXPECT_EQ(PlantText(form.PlantParameters), PlantText(plant)) << "PID design, untouched OK";
+    EXPECT_EQ(RecordOf(*plot), record);
+  }
+
+  // Curve titles: letters of the code page, letters beyond it, bytes that are no UTF-8, and a
+  // title longer than any the edit was given.
+  const std::string titles[] = {"Füllstand € – Behälter", "Ω → Ł", std::string("\x81\x8D\xFF Kurve"),
+                                std::string(400, 'T')};
+  for (const std::string& title : titles) {
+    std::string kept = title;
+    TOkSeen seen = PressOkUntouched(p.Ui(), [&] {
+      display::ui::TCurveTitleDlg dialog(&p.Window(), kept);
+      if (dialog.exec() == QDialog::Accepted) dialog.TakeTitle(kept);
+    });
+    EXPECT_TRUE(seen.Shown && !seen.NoOkButton && !seen.Refused);
+    EXPECT_EQ(kept, title) << "curve title, untouched OK";
+  }
+  std::cout << "tolerance rows " << rows.size() << ", findings " << failures << "; plant rows " << std::size(plants)
+            << "; title rows " << std::size(titles) << "\n";
 }
 
 // ---- the system's own dialogs --------------------------------------------------------------------
