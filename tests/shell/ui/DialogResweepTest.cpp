@@ -378,9 +378,10 @@ std::optional<std::string> FreshRecord(TMainForm& form, const shell::TBlockClass
 // and for each number of the record, the modes 0 to 3 with every real of the record carrying
 // more digits than an edit shows (the fields a mode hides).
 std::vector<TRow> TypeRows(TStartedProgram& p, const shell::TBlockClassInfo& info,
-                           const TOpen& open = OpenParameterDialog) {
+                           const TOpen& open = OpenParameterDialog,
+                           std::optional<std::string> fresh = std::nullopt) {
   std::vector<TRow> rows;
-  const auto fresh = FreshRecord(p.Form(), info);
+  if (!fresh) fresh = FreshRecord(p.Form(), info);
   if (!fresh) return rows;
   const auto lines = Lines(*fresh);
   auto add = [&](const std::vector<std::string>& changed, int line, int token, const std::string& variant) {
@@ -488,6 +489,42 @@ TEST(DialogResweep, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk) {
   // record would leave nothing to check).
   EXPECT_TRUE(withoutDialog.empty());
   EXPECT_GT(counts[TRow::Kept], 10000);
+}
+
+// ---- a plug-in's parameter dialog with its library loaded ------------------------------------------
+
+// The plug-in host block bound to the sample plug-in of the program folder (a first-order lag
+// with limiter: four parameters, a switch and data lines of its own): its dialog shows the
+// fields the plug-in enables, over every stored variant of the record the bound block writes.
+TEST(DialogResweep, PlugInDialogWithItsLibraryKeepsTheStoredRecordOnAnUntouchedOk) {
+  TStartedProgram p;
+  TMainForm& form = p.Form();
+  const shell::TBlockClassInfo* info = shell::FindBlockClass(385);
+  ASSERT_NE(info, nullptr);
+  const auto fresh = FreshRecord(form, *info);
+  ASSERT_TRUE(fresh);
+  auto lines = Lines(*fresh);
+  const auto library = std::find(lines.begin(), lines.end(), "*.DLL");
+  ASSERT_NE(library, lines.end());
+  *library = "PT1LIM.DLL";
+  model::TBlock* bound = ReadRecord(form, Joined(lines));
+  ASSERT_NE(bound, nullptr);
+  const std::string record = RecordOf(*bound);
+  form.BlockList.DeleteAndFree(form.BlockList.IndexOf(bound));
+  ASSERT_NE(record.find("PT1LIM"), std::string::npos);
+  ASSERT_GT(Lines(record).size(), lines.size()) << "the bound block writes the plug-in's lines";
+
+  std::vector<TRow> rows = TypeRows(p, *info, OpenParameterDialog, record);
+  std::map<TRow::Outcome, int> counts;
+  for (const TRow& r : rows) {
+    ++counts[r.What];
+    if (r.What == TRow::Changed || r.What == TRow::Refused || r.What == TRow::Boxed || r.What == TRow::NoDialog)
+      ADD_FAILURE() << Describe(r);
+  }
+  std::cout << "plug-in rows " << rows.size();
+  for (const auto& [o, n] : counts) std::cout << ", " << OutcomeName(o) << " " << n;
+  std::cout << "\n";
+  EXPECT_GT(counts[TRow::Kept], 100);
 }
 
 // ---- the display windows' dialogs ---------------------------------------------------------------
