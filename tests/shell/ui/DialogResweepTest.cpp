@@ -44,9 +44,12 @@
 #include "shell/SystemFile.h"
 #include "shell/ui/RuntimeProgram.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/BlockRecords.h"
 
 namespace velix::ui::test {
 namespace {
+
+using velix::test::RecordOf;
 
 // ---- the record and its stored variants ---------------------------------------------------------
 
@@ -117,42 +120,29 @@ struct TVariant {
   const char* Value;  // the stored bytes
 };
 
-// Choices beyond the items, flag bytes beyond 0 and 1, counts beyond the spin bounds, and
-// values inside the usual ranges, since a mode chosen by the record shows other fields.
-const std::vector<TVariant>& IntegerVariants() {
-  static const std::vector<TVariant> v{
-      {"0", "0"}, {"1", "1"}, {"2", "2"}, {"3", "3"}, {"7", "7"}, {"-1", "-1"}, {"99999", "99999"}};
-  return v;
-}
-
-// A real beyond any limit, one below any lower limit, one with more digits than an edit
-// shows, and zero.
-const std::vector<TVariant>& RealVariants() {
-  static const std::vector<TVariant> v{
-      {"1e30", " 1.00000000000000000E+0030"},
-      {"-2.5e-7", "-2.50000000000000000E-0007"},
-      {"1.23456789012345678", " 1.23456789012345678E+0000"},
-      {"0", " 0.00000000000000000E+0000"},
-  };
-  return v;
-}
-
-// Letters of the code page beyond ASCII, letters beyond the code page (as a file written with
-// them stores their UTF-8 bytes), and bytes the code page leaves undefined (no UTF-8 either).
-const std::vector<TVariant>& TextVariants() {
-  static const std::vector<TVariant> v{
-      {"cp1252 letters", "M\xE4\xDF \x80 x"},
-      {"letters beyond cp1252", "\xCE\xA9\xE2\x86\x92\xC5\x81 y"},
-      {"bytes no UTF-8", "\x81\x8D\x8F\x90\x9D z"},
-  };
-  return v;
-}
-
+// The stored variants of a value of each kind.
+//   integers  choices beyond the items, flag bytes beyond 0 and 1, counts beyond the spin bounds,
+//             and values inside the usual ranges, since a mode chosen by the record shows other
+//             fields;
+//   reals     one beyond any limit, one below any lower limit, one with more digits than an edit
+//             shows, and zero;
+//   texts     letters of the code page beyond ASCII, letters beyond the code page (as a file
+//             written with them stores their UTF-8 bytes), and bytes the code page leaves
+//             undefined (no UTF-8 either).
 const std::vector<TVariant>& VariantsOf(TToken::Kind kind) {
+  static const std::vector<TVariant> integers{{"0", "0"}, {"1", "1"},   {"2", "2"},        {"3", "3"},
+                                              {"7", "7"}, {"-1", "-1"}, {"99999", "99999"}};
+  static const std::vector<TVariant> reals{{"1e30", " 1.00000000000000000E+0030"},
+                                           {"-2.5e-7", "-2.50000000000000000E-0007"},
+                                           {"1.23456789012345678", " 1.23456789012345678E+0000"},
+                                           {"0", " 0.00000000000000000E+0000"}};
+  static const std::vector<TVariant> texts{{"cp1252 letters", "M\xE4\xDF \x80 x"},
+                                           {"letters beyond cp1252", "\xCE\xA9\xE2\x86\x92\xC5\x81 y"},
+                                           {"bytes no UTF-8", "\x81\x8D\x8F\x90\x9D z"}};
   switch (kind) {
-    case TToken::Integer: return IntegerVariants();
-    case TToken::Real: return RealVariants();
-    default: return TextVariants();
+    case TToken::Integer: return integers;
+    case TToken::Real: return reals;
+    default: return texts;
   }
 }
 
@@ -267,33 +257,12 @@ class TStartedProgram {
   TRuntimeProgram program_;
 };
 
-std::string RecordOf(model::TBlock& block) {
-  rtl::TTextWriter w;
-  block.WriteToFile(w);
-  return w.Bytes();
-}
-
-// The record read as the system file's block section reads it; null when the reader refuses it.
+// The record read as the system file's block section reads it, in a file of this program's
+// version; null when the reader refuses it.
 model::TBlock* ReadRecord(TMainForm& form, const std::string& bytes) {
-  rtl::TTextReader r;
-  r.SetBytes(bytes + "[Block #1]\r\n");
-  // As a file of this program's version is read.
   form.FileVersion = shell::VersionToBuildNumber(shell::kProgramFileVersion);
   const model::TReadingBlocks reading(form);
-  const std::optional<int32_t> typeId = shell::ReadBlockRecordHeader(form, r);
-  if (!typeId || r.Failed()) return nullptr;
-  model::TBlock* block = form.CreateBlock(*typeId, false, true, false, -1, false);
-  if (block == nullptr) return nullptr;
-  try {
-    block->ReadFromFile(r);
-    if (r.Failed()) throw std::runtime_error("record incomplete");
-    block->PlaceOnDiagram(false);
-    block->AfterLoad();
-  } catch (const std::exception&) {
-    form.BlockList.DeleteAndFree(form.BlockList.IndexOf(block));
-    return nullptr;
-  }
-  return block;
+  return velix::test::ReadBlockRecord(form, bytes);
 }
 
 // ---- one row of the table ---------------------------------------------------------------------
@@ -327,6 +296,27 @@ std::string FirstDifference(const std::string& before, const std::string& after)
   return {};
 }
 
+// The row's outcome from what the untouched OK met and the record before and after it; the
+// last box shown (since `boxes` for a dialog that did not close with OK, since the OK for one
+// that did) is the row's detail.
+void Judge(TRow& row, const TOkSeen& seen, const TScriptedUiServices& ui, size_t boxes, const std::string& before,
+           const std::string& after) {
+  if (!seen.Shown || seen.NoOkButton) {
+    row.What = TRow::NoDialog;
+  } else if (seen.Refused) {
+    row.What = TRow::Refused;
+  } else if (before != after) {
+    row.What = TRow::Changed;
+    row.Detail = FirstDifference(before, after);
+  } else if (ui.Boxes().size() > seen.BoxesBeforeOk) {
+    row.What = TRow::Boxed;
+  }
+  const bool closed = row.What == TRow::Kept || row.What == TRow::Boxed;
+  if (row.What != TRow::Changed && ui.Boxes().size() > (closed ? seen.BoxesBeforeOk : boxes))
+    row.Detail = ui.Boxes().back().Text;
+  if (!seen.Others.empty()) row.Detail += " [then " + seen.Others.front() + "]";
+}
+
 // How a row opens its dialog on the block read from the row's record.
 using TOpen = std::function<void(TStartedProgram&, model::TBlock&)>;
 
@@ -347,20 +337,7 @@ TRow RunRow(TStartedProgram& p, const std::string& record, TRow row, const TOpen
   const TOkSeen seen = PressOkUntouched(p.Ui(), [&p, &open, block] { open(p, *block); });
   const int index = form.BlockList.IndexOf(block);
   const std::string after = index >= 0 ? RecordOf(*block) : std::string("<block gone>");
-  if (!seen.Shown || seen.NoOkButton) {
-    row.What = TRow::NoDialog;
-    if (p.Ui().Boxes().size() > boxes) row.Detail = p.Ui().Boxes().back().Text;
-  } else if (seen.Refused) {
-    row.What = TRow::Refused;
-    if (p.Ui().Boxes().size() > boxes) row.Detail = p.Ui().Boxes().back().Text;
-  } else if (before != after) {
-    row.What = TRow::Changed;
-    row.Detail = FirstDifference(before, after);
-  } else if (p.Ui().Boxes().size() > seen.BoxesBeforeOk) {
-    row.What = TRow::Boxed;
-    row.Detail = p.Ui().Boxes().back().Text;
-  }
-  if (!seen.Others.empty()) row.Detail += " [then " + seen.Others.front() + "]";
+  Judge(row, seen, p.Ui(), boxes, before, after);
   if (index >= 0) form.BlockList.DeleteAndFree(index);
   return row;
 }
@@ -661,26 +638,14 @@ TEST(DialogResweep, SystemDialogsKeepTheStoredBodyOnAnUntouchedOk) {
       for (int i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->Selected = true;
       QCoreApplication::processEvents();
       const std::string before = BodyOf(form);
+      const size_t boxes = p.Ui().Boxes().size();
       bool ran = false;
       const TOkSeen seen = PressOkUntouched(p.Ui(), [&] {
         p.Window().UpdateControls();
         ran = p.Window().RunCommand(command);
       });
-      const std::string after = BodyOf(form);
-      if (!seen.Shown || seen.NoOkButton) {
-        row.What = TRow::NoDialog;
-        row.Detail = !ran ? "not enabled" : seen.NoOkButton ? "no OK button" : "no dialog";
-      } else if (seen.Refused) {
-        row.What = TRow::Refused;
-        if (p.Ui().Boxes().size() > seen.BoxesBeforeOk) row.Detail = p.Ui().Boxes().back().Text;
-      } else if (before != after) {
-        row.What = TRow::Changed;
-        row.Detail = FirstDifference(before, after);
-      } else if (p.Ui().Boxes().size() > seen.BoxesBeforeOk) {
-        row.What = TRow::Boxed;
-        row.Detail = p.Ui().Boxes().back().Text;
-      }
-      if (!seen.Others.empty()) row.Detail += " [then " + seen.Others.front() + "]";
+      Judge(row, seen, p.Ui(), boxes, before, BodyOf(form));
+      if (!ran) row.Detail = "not enabled";
       rows.push_back(row);
     }
   };
