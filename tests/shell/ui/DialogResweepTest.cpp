@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "blocks/coupling/fuzzy/ui/FuzzyDialogs.h"
 #include "blocks/display/TimePlot.h"
 #include "blocks/display/ui/MeasureDialogs.h"
 #include "blocks/display/ui/PidDesignDialog.h"
@@ -45,6 +47,7 @@
 #include "shell/ui/RuntimeProgram.h"
 #include "tests/platform/ui/QtTestApp.h"
 #include "tests/support/BlockRecords.h"
+#include "tests/support/TestFolder.h"
 
 namespace velix::ui::test {
 namespace {
@@ -466,6 +469,97 @@ TEST(DialogResweep, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk) {
   // record would leave nothing to check).
   EXPECT_TRUE(withoutDialog.empty());
   EXPECT_GT(counts[TRow::Kept], 10000);
+}
+
+// ---- the blocks that read their file, with the file given ---------------------------------------
+
+struct TGivenFile {
+  int32_t TypeId;
+  const char* Pattern;  // the line a new block's record names its file with
+  const char* Data;     // a file of the suite's data, or nullptr: a file the block writes
+};
+
+// Known open: the blocks that read a file take from it, on every OK, their pin counts (the
+// fuzzy controllers, the superblock, the table input) and the names of their signals (the online
+// fuzzy coupling), whatever the record stored; the table input tells with a box that a stored
+// layout (first line, time column) does not read its file. The record then holds what the file
+// gives, not what it held.
+bool FollowsItsFile(const TRow& r) {
+  const auto changedLine = [&r](std::initializer_list<const char*> lines) {
+    if (r.What != TRow::Changed) return false;
+    for (const char* l : lines)
+      if (r.Detail.rfind(std::string("line ") + l + ":", 0) == 0) return true;
+    return false;
+  };
+  switch (r.TypeId) {
+    case 339: case 383: return changedLine({"4", "5"});
+    case 408: return changedLine({"4", "5", "8", "9", "10"});
+    case 422: return changedLine({"4", "5"}) || (r.What == TRow::Boxed && r.Detail == "Achtung");
+    default: return false;
+  }
+}
+
+// Each block's record naming an existing file (after the first OK has taken what the file gives,
+// the pins of its signals or variables), swept as above; a variant of the file's own line names a
+// file that does not exist. The fuzzy controller's output-variable dialog (of its debugger
+// window) is swept on its record too.
+TEST(DialogResweep, FileBlockDialogsWithTheirFilesKeepTheStoredRecordOnAnUntouchedOk) {
+  TStartedProgram p;
+  TMainForm& form = p.Form();
+  const std::filesystem::path folder = velix::test::TestFolder("resweep");
+  std::filesystem::create_directories(folder);
+  const TGivenFile given[] = {
+      {305, "*.SIM", "tests/data/sources/fileinput_fixture.sim"},
+      {339, "*.FUZ", "tests/data/fuzzy/loop.FUZ"},
+      {374, "*.XLS", nullptr},
+      {383, "*.SBL", "tests/data/superblocks/inner.sbl"},
+      {408, "*.FUZ", "tests/data/fuzzy/loop.FUZ"},
+      {422, "*.txt", "tests/data/table_input/one_row.txt"},
+  };
+  auto outputVariable = [](TStartedProgram& prog, model::TBlock& b) {
+    fuzzy::ui::TFCOutVarDialog(&prog.Window(), dynamic_cast<fuzzy::TFC&>(b)).exec();
+  };
+  std::vector<TRow> rows;
+  for (const TGivenFile& g : given) {
+    SCOPED_TRACE(g.TypeId);
+    const shell::TBlockClassInfo* info = shell::FindBlockClass(g.TypeId);
+    ASSERT_NE(info, nullptr);
+    auto lines = Lines(*FreshRecord(form, *info));
+    const auto line = std::find(lines.begin(), lines.end(), g.Pattern);
+    ASSERT_NE(line, lines.end());
+    *line = g.Data ? std::string(VELIX_SOURCE_DIR) + "/" + g.Data : (folder / "Tabelle.XLS").string();
+    model::TBlock* block = ReadRecord(form, Joined(lines));
+    ASSERT_NE(block, nullptr);
+    const TOkSeen first = PressOkUntouched(p.Ui(), [block] { block->GetParameter(); });
+    ASSERT_TRUE(first.Shown && !first.Refused) << "the block takes its file";
+    const std::string record = RecordOf(*block);
+    form.BlockList.DeleteAndFree(form.BlockList.IndexOf(block));
+    auto typeRows = TypeRows(p, *info, OpenParameterDialog, record);
+    if (g.TypeId == 339) {
+      auto more = TypeRows(p, *info, outputVariable, record);
+      for (TRow& r : more) r.Class += " output variable";
+      typeRows.insert(typeRows.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(typeRows.front().What, TRow::Kept) << Describe(typeRows.front());
+    rows.insert(rows.end(), typeRows.begin(), typeRows.end());
+  }
+  std::filesystem::remove_all(folder);
+  std::map<TRow::Outcome, int> counts;
+  int open = 0;
+  for (const TRow& r : rows) {
+    ++counts[r.What];
+    if (FollowsItsFile(r)) {
+      ++open;
+      continue;
+    }
+    if (r.What == TRow::Changed || r.What == TRow::NoDialog ||
+        ((r.What == TRow::Refused || r.What == TRow::Boxed) && !MissingFile(r)))
+      ADD_FAILURE() << Describe(r);
+  }
+  std::cout << "rows with files " << rows.size() << " (known open, following the file: " << open << ")";
+  for (const auto& [o, n] : counts) std::cout << ", " << OutcomeName(o) << " " << n;
+  std::cout << "\n";
+  EXPECT_GT(counts[TRow::Kept], 500);
 }
 
 // ---- a plug-in's parameter dialog with its library loaded ------------------------------------------
