@@ -31,29 +31,39 @@ bool ReadFlag(const std::string& text, uint8_t& out) {
 
 }  // namespace
 
-std::optional<TCellFault> CheckOptTable(std::vector<TOptPar*>& rows, const TCellText& cell) {
+std::optional<TCellFault> CheckOptTable(std::vector<TOptPar*>& rows, const TCellText& cell,
+                                        const TCellUntouched& untouched) {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     TOptPar& row = *rows[r];
-    if (!ReadInRange(cell(r, 4), row.AllowedMin, row.AllowedMax, row.StartValue)) return TCellFault{r, 4};
-    if (!ReadInRange(cell(r, 3), row.AllowedMin, row.AllowedMax, row.LowerBound)) return TCellFault{r, 3};
-    if (!ReadInRange(cell(r, 5), row.AllowedMin, row.AllowedMax, row.UpperBound)) return TCellFault{r, 5};
-    long double step = 0;
-    if (!ReadReal(cell(r, 6), step) || !(step > 0)) return TCellFault{r, 6};
-    row.StartStep = step;
-    if (!ReadFlag(cell(r, 7), row.Active)) return TCellFault{r, 7};
+    auto edited = [&](int c) { return !untouched || !untouched(r, c); };
+    if (edited(4) && !ReadInRange(cell(r, 4), row.AllowedMin, row.AllowedMax, row.StartValue)) return TCellFault{r, 4};
+    if (edited(3) && !ReadInRange(cell(r, 3), row.AllowedMin, row.AllowedMax, row.LowerBound)) return TCellFault{r, 3};
+    if (edited(5) && !ReadInRange(cell(r, 5), row.AllowedMin, row.AllowedMax, row.UpperBound)) return TCellFault{r, 5};
+    if (edited(6)) {
+      long double step = 0;
+      if (!ReadReal(cell(r, 6), step) || !(step > 0)) return TCellFault{r, 6};
+      row.StartStep = step;
+    }
+    if (edited(7) && !ReadFlag(cell(r, 7), row.Active)) return TCellFault{r, 7};
   }
   return std::nullopt;
 }
 
-std::optional<TCellFault> CheckBatchTable(std::vector<TBatchPar*>& rows, const TCellText& cell) {
+std::optional<TCellFault> CheckBatchTable(std::vector<TBatchPar*>& rows, const TCellText& cell,
+                                          const TCellUntouched& untouched) {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     TBatchPar& row = *rows[r];
-    if (!ReadInRange(cell(r, 3), row.AllowedMin, row.AllowedMax, row.LowerBound)) return TCellFault{r, 3};
-    if (!ReadInRange(cell(r, 4), row.AllowedMin, row.AllowedMax, row.UpperBound)) return TCellFault{r, 4};
-    long double step = 0;
-    if (!ReadReal(cell(r, 5), step) || !(step > 0) || step > row.UpperBound - row.LowerBound) return TCellFault{r, 5};
-    row.Step = step;
-    if (!ReadFlag(cell(r, 6), row.Active)) return TCellFault{r, 6};
+    auto edited = [&](int c) { return !untouched || !untouched(r, c); };
+    if (edited(3) && !ReadInRange(cell(r, 3), row.AllowedMin, row.AllowedMax, row.LowerBound)) return TCellFault{r, 3};
+    if (edited(4) && !ReadInRange(cell(r, 4), row.AllowedMin, row.AllowedMax, row.UpperBound)) return TCellFault{r, 4};
+    // The step is checked against the bounds: also when only a bound changed.
+    if (edited(3) || edited(4) || edited(5)) {
+      long double step = row.Step;
+      if ((edited(5) && !ReadReal(cell(r, 5), step)) || !(step > 0) || step > row.UpperBound - row.LowerBound)
+        return TCellFault{r, 5};
+      row.Step = step;
+    }
+    if (edited(6) && !ReadFlag(cell(r, 6), row.Active)) return TCellFault{r, 6};
   }
   return std::nullopt;
 }

@@ -19,11 +19,18 @@ struct TCellFault {
 
 // The text of grid cell (row, column).
 using TCellText = std::function<std::string(int row, int column)>;
+// Whether grid cell (row, column) still shows the text the dialog filled it with. A cell left so
+// keeps the working row's stored value as it came (every digit, also one beyond the allowed
+// range: the run refuses what cannot run) and is not checked, unless a cell its check reads
+// changed. Without the function every cell counts as edited.
+using TCellUntouched = std::function<bool(int row, int column)>;
 
 // Optimisation table columns: 3 lower bound, 4 start value, 5 upper bound, 6 start step,
 // 7 active; checked in the order start value, lower, upper, step, active.
-std::optional<TCellFault> CheckOptTable(std::vector<TOptPar*>& rows, const TCellText& cell);
+std::optional<TCellFault> CheckOptTable(std::vector<TOptPar*>& rows, const TCellText& cell,
+                                        const TCellUntouched& untouched = {});
 // Batch table columns: 3 lower bound, 4 upper bound, 5 step, 6 active, in this order.
-std::optional<TCellFault> CheckBatchTable(std::vector<TBatchPar*>& rows, const TCellText& cell);
+std::optional<TCellFault> CheckBatchTable(std::vector<TBatchPar*>& rows, const TCellText& cell,
+                                          const TCellUntouched& untouched = {});
 
 }  // namespace velix::studies

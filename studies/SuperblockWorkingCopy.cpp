@@ -69,9 +69,13 @@ void TSuperblockWorkingCopy::ApplyTo(TSuperblock& block, const std::string& file
   block.OutputCount = OutputCount;
   block.InputPorts = InputPorts;
   block.OutputPorts = OutputPorts;
-  block.NumInputs = static_cast<uint8_t>(InputCount);
-  block.NumOutputs = static_cast<uint8_t>(OutputCount);
-  block.UpdateSize();
+  // A new face only for other pin counts: a face the record stores elsewhere or in another size
+  // stays as it came.
+  if (block.NumInputs != InputCount || block.NumOutputs != OutputCount) {
+    block.NumInputs = static_cast<uint8_t>(InputCount);
+    block.NumOutputs = static_cast<uint8_t>(OutputCount);
+    block.UpdateSize();
+  }
   CopyExportPars(ExportPars, block.ExportPars);
 }
 

@@ -93,8 +93,9 @@ TFrameDlg::TFrameDlg(QWidget* owner, model::TFrame& frame) : TRecordDialog(owner
 void TFrameDlg::Button1Click() {
   frame_.BorderColour = FrameColorPanel->Color();
   frame_.FillColour = RectColorPanel->Color();
-  frame_.LineWidth = static_cast<uint8_t>(IntegerEdit1->Value());
-  frame_.Distance = IntegerEdit2->Value();
+  // A stored width or distance beyond the up-downs' bounds stays until the user sets one.
+  Untouched.Take(frame_.LineWidth, IntegerEdit1->Value(), {IntegerEdit1});
+  Untouched.Take(frame_.Distance, IntegerEdit2->Value(), {IntegerEdit2});
   Untouched.Take(frame_.LineStyle, RadioButton2->isChecked() ? 1 : RadioButton3->isChecked() ? 2 : 0,
                  {RadioButton2, RadioButton3});
   Untouched.Take(frame_.NoBorder, NoBorderCB->isChecked(), {NoBorderCB});

@@ -77,12 +77,18 @@ void TParTableDialog::Fill(const std::vector<std::vector<std::string>>& rows, in
       StringGrid1->setItem(r, c, item);
     }
   }
+  filled_ = rows;
   if (!rows.empty()) StringGrid1->setCurrentCell(0, startColumn);
 }
 
 std::string TParTableDialog::Cell(int row, int column) const {
   const QTableWidgetItem* item = StringGrid1->item(row, column);
   return item ? item->text().toStdString() : std::string();
+}
+
+bool TParTableDialog::CellAsFilled(int row, int column) const {
+  return row < static_cast<int>(filled_.size()) && column < static_cast<int>(filled_[row].size()) &&
+         Cell(row, column) == filled_[row][column];
 }
 
 void TParTableDialog::OKClick() {
@@ -135,7 +141,8 @@ void TOptParDialog::Button4Click() {
 std::optional<studies::TCellFault> TOptParDialog::Check() {
   std::vector<studies::TOptPar*> rows;
   for (auto& p : work_) rows.push_back(&p);
-  return studies::CheckOptTable(rows, [this](int r, int c) { return Cell(r, c); });
+  return studies::CheckOptTable(rows, [this](int r, int c) { return Cell(r, c); },
+                                [this](int r, int c) { return CellAsFilled(r, c); });
 }
 
 void TOptParDialog::Commit() {
@@ -161,7 +168,8 @@ TBatchParDialog::TBatchParDialog(QWidget* owner, TMainForm& form)
 std::optional<studies::TCellFault> TBatchParDialog::Check() {
   std::vector<studies::TBatchPar*> rows;
   for (auto& p : work_) rows.push_back(&p);
-  return studies::CheckBatchTable(rows, [this](int r, int c) { return Cell(r, c); });
+  return studies::CheckBatchTable(rows, [this](int r, int c) { return Cell(r, c); },
+                                  [this](int r, int c) { return CellAsFilled(r, c); });
 }
 
 void TBatchParDialog::Commit() {

@@ -5,6 +5,7 @@
 // failing cell, shows message 1100 and puts the cursor there.
 #include <QDialog>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "studies/BatchPar.h"
@@ -34,6 +35,8 @@ class TParTableDialog : public QDialog {
   virtual std::optional<studies::TCellFault> Check() = 0;
   virtual void Commit() = 0;
   std::string Cell(int row, int column) const;
+  // Whether the cell still shows the text Fill gave it (the stored value, not edited).
+  bool CellAsFilled(int row, int column) const;
   void showEvent(QShowEvent* event) override;
   TMainForm& form_;
 
@@ -42,6 +45,7 @@ class TParTableDialog : public QDialog {
   bool CanBeCurrent(int row, int column) const;
   int firstEditable_;
   bool keepingCursor_ = false;
+  std::vector<std::vector<std::string>> filled_;
 };
 
 class TOptParDialog : public TParTableDialog {

@@ -41,6 +41,7 @@
 #include "shell/SimulationRun.h"
 #include "shell/SystemFile.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/support/BlockRecords.h"
 
 namespace velix::fuzz {
 
@@ -64,33 +65,8 @@ inline bool SaveOnTheDay(TMainForm& form, const std::string& path) {
   return true;
 }
 
-// A block's record as the system file holds it.
-inline std::string RecordOf(model::TBlock& block) {
-  rtl::TTextWriter w;
-  block.WriteToFile(w);
-  return w.Bytes();
-}
-
-// A block record with its header, read into the form as a system file's block section reads it
-// (the next record's header following it); null when the record is refused.
-inline model::TBlock* ReadBlockRecord(TMainForm& form, const std::string& bytes) {
-  rtl::TTextReader r;
-  r.SetBytes(bytes + "[Block #1]\r\n");
-  const std::optional<int32_t> typeId = shell::ReadBlockRecordHeader(form, r);
-  if (!typeId || r.Failed()) return nullptr;
-  model::TBlock* block = form.CreateBlock(*typeId, false, true, false, -1, false);
-  if (block == nullptr) return nullptr;
-  try {
-    block->ReadFromFile(r);
-    if (r.Failed()) throw std::runtime_error("record incomplete");
-    block->PlaceOnDiagram(false);
-    block->AfterLoad();
-  } catch (const std::exception&) {
-    form.BlockList.DeleteAndFree(form.BlockList.IndexOf(block));
-    return nullptr;
-  }
-  return block;
-}
+using test::ReadBlockRecord;
+using test::RecordOf;
 
 // A new block of the class, added to the form as the block menu adds it.
 template <class Block>

@@ -94,9 +94,14 @@ std::vector<std::string> TFC::VariableListLines(bool inputs) const {
 }
 
 void TFC::ConfirmFuzzyDialog(std::optional<bool> debuggerActive) {
-  NumInputs = static_cast<uint8_t>(CountFuzzyInputVariables(VariableTable));
-  NumOutputs = static_cast<uint8_t>(CountFuzzyOutputVariables(VariableTable));
-  UpdateSize();
+  // The face is sized and placed anew only when the file brought other pin counts: a face the
+  // record stores elsewhere or in another size stays as it came.
+  const auto inputs = static_cast<uint8_t>(CountFuzzyInputVariables(VariableTable));
+  const auto outputs = static_cast<uint8_t>(CountFuzzyOutputVariables(VariableTable));
+  if (inputs != NumInputs || outputs != NumOutputs) {
+    NumInputs = inputs, NumOutputs = outputs;
+    UpdateSize();
+  }
   Debugger.SizeGrids(*this);
   if (debuggerActive) DebuggerActive = *debuggerActive ? 1 : 0;
   NotifyWindow();

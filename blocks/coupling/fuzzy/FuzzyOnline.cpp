@@ -143,9 +143,13 @@ std::vector<std::string> TFCOnline::NameListLines(bool inputs) const {
 }
 
 void TFCOnline::ConfirmFuzzyDialog() {
-  NumInputs = static_cast<uint8_t>(InputNames.size());
-  NumOutputs = static_cast<uint8_t>(OutputNames.size());
-  UpdateSize();
+  // As the fuzzy controller: a new face only for other pin counts.
+  const auto inputs = static_cast<uint8_t>(InputNames.size());
+  const auto outputs = static_cast<uint8_t>(OutputNames.size());
+  if (inputs != NumInputs || outputs != NumOutputs) {
+    NumInputs = inputs, NumOutputs = outputs;
+    UpdateSize();
+  }
 }
 
 void TFCOnline::GetParameter() {

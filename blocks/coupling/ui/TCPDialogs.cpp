@@ -64,8 +64,10 @@ TTCPDialog::TTCPDialog(QWidget* owner, TTCPBlock& block, const char* caption)
 }
 
 bool TTCPDialog::OKBtnClickChecked() {
-  // The pin check comes first: a refusal takes nothing, not even a changed block name.
-  if (!tcp_.ValuePinsFit(UpDown3->value())) return false;
+  // The pin check comes first: a refusal takes nothing, not even a changed block name. A stored
+  // count the spin box cannot show (0, beyond 50) stays until the user sets one.
+  const bool pinsChanged = Untouched.Changed({UpDown3});
+  if (pinsChanged && !tcp_.ValuePinsFit(UpDown3->value())) return false;
   TVeBlockDialog::OKBtnClick();
   Untouched.Take(tcp_.Port, UpDown1->value(), {UpDown1});
   tcp_.RequestCommand = RequestEdit->text().toStdString();
@@ -75,7 +77,7 @@ bool TTCPDialog::OKBtnClickChecked() {
   }
   if (auto* o = dynamic_cast<TTCPOutClient*>(&tcp_)) o->ConfirmCommand = ReadyEdit->text().toStdString();
   if (auto* s = dynamic_cast<TTCPInServer*>(&tcp_)) s->ConfirmCommand = ReadyEdit->text().toStdString();
-  tcp_.SetValuePins(UpDown3->value());
+  if (pinsChanged) tcp_.SetValuePins(UpDown3->value());
   return true;
 }
 

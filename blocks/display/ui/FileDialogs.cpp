@@ -70,7 +70,10 @@ TFileOutputDialog::TFileOutputDialog(QWidget* owner, TFileOutput& block) : TVeBl
 void TFileOutputDialog::OKBtnClick() {
   TVeBlockDialog::OKBtnClick();
   if (out_.Owner()->Running) return;  // during a run only the name changes
-  out_.FileName = TFileOutput::WithDefaultExtension(FilenameEdit->text().toStdString());
+  // A stored name without an extension (or with letters the edit cannot hold) stays as it came
+  // until the user edits it.
+  if (Untouched.Changed({FilenameEdit}))
+    out_.FileName = TFileOutput::WithDefaultExtension(FilenameEdit->text().toStdString());
   out_.OutputInterval = OutputIntervalEdit->Value();
   Untouched.Take(out_.Offline, RB2->isChecked() ? 1 : 0, {RB2});
 }
@@ -182,9 +185,12 @@ void TTabFileOutputDialog::Change() {
 bool TTabFileOutputDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   if (out_.Owner()->Running) return true;
-  std::string name = FilenameEdit->text().toStdString();
-  if (name.find('.') == std::string::npos) name += ".XLS";
-  out_.FileName = name;
+  // As the signal file output: the name is taken only when the user edited it.
+  if (Untouched.Changed({FilenameEdit})) {
+    std::string name = FilenameEdit->text().toStdString();
+    if (name.find('.') == std::string::npos) name += ".XLS";
+    out_.FileName = name;
+  }
   Untouched.Take(out_.AppendToFile, CBAppend->isChecked(), {CBAppend});
   out_.OutputInterval = OutputIntervalEdit->Value();
   Untouched.Take(out_.WriteNames, RBWriteNames->isChecked(), {RBWriteNames});

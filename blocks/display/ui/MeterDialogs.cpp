@@ -144,7 +144,8 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
   Untouched.Take(meter_.ShowDigital, CBDigital->isChecked(), {CBDigital});
   const int check = AnalogDisplayCheck(meter_.YMin, meter_.YMax, meter_.GreenMin, meter_.GreenMax, meter_.RedMin,
                                        meter_.RedMax);
-  if (check > 0) {
+  // Stored ranges the check refuses stay until the user changes one of them.
+  if (check > 0 && Untouched.Changed({yMinEdit, yMaxEdit, GreenMinEdit, GreenMaxEdit, RedMinEdit, RedMaxEdit})) {
     meter_.Owner()->MessageBox(LoadResString(check), LoadResString(1100), MB_ICONERROR);
     return false;
   }

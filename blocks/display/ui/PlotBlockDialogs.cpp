@@ -211,7 +211,8 @@ bool TBargraphDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   const int check = BargraphDialogCheck(yMinEdit->Value(), yMaxEdit->Value(), CBMark1->isChecked(), Mark1Edit->Value(),
                                         CBMark2->isChecked(), Mark2Edit->Value());
-  if (check != 0) {
+  // Stored values the check refuses stay until the user changes one of them.
+  if (check != 0 && Untouched.Changed({yMinEdit, yMaxEdit, CBMark1, Mark1Edit, CBMark2, Mark2Edit})) {
     Error(b_, check);
     return false;
   }
@@ -276,7 +277,7 @@ bool TXYPlotDialog::OKBtnClickChecked() {
   b_.XMin = xMinEdit->Value(), b_.XMax = xMaxEdit->Value(), b_.YMin = yMinEdit->Value(), b_.YMax = yMaxEdit->Value();
   Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
   Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
-  if (!XYRangesValid(b_.XMin, b_.XMax, b_.YMin, b_.YMax)) {
+  if (!XYRangesValid(b_.XMin, b_.XMax, b_.YMin, b_.YMax) && Untouched.Changed({xMinEdit, xMaxEdit, yMinEdit, yMaxEdit})) {
     Error(b_, 1120);
     return false;
   }

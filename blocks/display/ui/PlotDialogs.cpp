@@ -123,7 +123,10 @@ bool TZeitverlaufDialog::OKBtnClickChecked() {
   p.LineWidth = static_cast<uint8_t>(LineWidthEdit->Value());
   Untouched.Take(p.Grid, BGrid->isChecked() ? 1 : 0, {BGrid});
   Untouched.Take(p.OneDiagram, BOneDiagram->isChecked() ? 1 : 0, {BOneDiagram});
-  return plot_.CheckLogBounds();
+  // Stored bounds a logarithmic axis cannot draw stay until the user changes an axis.
+  const bool axesChanged = Untouched.Changed({BLog[1], BLog[2], BLog[3], yMinEdit[1], yMinEdit[2], yMinEdit[3],
+                                               yMaxEdit[1], yMaxEdit[2], yMaxEdit[3]});
+  return !axesChanged || plot_.CheckLogBounds();
 }
 
 // ---- digital display -----------------------------------------------------------------------

@@ -132,19 +132,27 @@ void TDglSysDialog::OKBtnClick() {
     MsgBoxIds(AppUiServices(), 1420, 1100, MB_ICONSTOP);
     return;
   }
-  if (outputs != block_.NumOutputs) {
+  // The output count follows the order and the switch when the user changed one of them; a
+  // stored count that does not match stays as it came.
+  QWidget* order = UpDown2->Associate();
+  QWidget* inputsEdit = UpDown1->Associate();
+  if (outputs != block_.NumOutputs && Untouched.Changed({order, CheckBox1})) {
     block_.NumOutputs = static_cast<uint8_t>(outputs);
     block_.UpdateSize();
   }
   // The formulas are compiled against the names the run will give them: x1..xn, then u1..um.
+  // A formula is checked when it or the names it may use changed; a stored formula that does not
+  // compile is the run's to report.
   block_.BuildVariableNames();
   for (int i = 1; i <= block_.Order; ++i) {
+    if (!Untouched.Changed({Equations[i - 1], order, inputsEdit})) continue;
     if (!CompileFormula(block_.Equations[i], block_.EquationCodes[i], block_.VariableNames, 3)) {
       Equations[i - 1]->setFocus();
       return;
     }
   }
-  if (!CompileFormula(block_.OutputFormula, block_.OutputCode, block_.VariableNames, 3)) {
+  if (Untouched.Changed({yEdit, order, inputsEdit}) &&
+      !CompileFormula(block_.OutputFormula, block_.OutputCode, block_.VariableNames, 3)) {
     yEdit->setFocus();
     return;
   }

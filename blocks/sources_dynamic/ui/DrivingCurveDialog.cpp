@@ -25,9 +25,11 @@ TDrivingCurveDialog::TDrivingCurveDialog(QWidget* owner, blocks::TDrivingCurve& 
   THEdit->SetValue(block.TRunUp);
   // A changed name is taken even when the times are refused; the times wait for the check.
   TakeValuesFirst = true;
+  NoteFilled();
 }
 
 bool TDrivingCurveDialog::Check() {
+  if (!Untouched.Changed({THEdit, TVEdit})) return true;
   if (THEdit->Value() > 2 * TVEdit->Value()) return true;
   MsgBoxIds(AppUiServices(), 1115, 1100, MB_ICONSTOP);
   return false;

@@ -227,10 +227,20 @@ void TTransFctDialog::OKBtnClick() {
   StoreVisibleValues();
   // The lowered degrees are taken as they come out, also a denominator that ends below the
   // numerator or empty: nothing faults on them here, and the run check refuses such a function.
-  while (data_.m > 0 && data_.b[data_.m] == 0) --data_.m;
-  while (data_.n > 0 && data_.a[data_.n] == 0) --data_.n;
+  // A function the user left as it came keeps its stored degrees, zero leading coefficients too.
+  if (FunctionChanged()) {
+    while (data_.m > 0 && data_.b[data_.m] == 0) --data_.m;
+    while (data_.n > 0 && data_.a[data_.n] == 0) --data_.n;
+  }
   Apply();
   accept();
+}
+
+bool TTransFctDialog::FunctionChanged() const {
+  if (data_.m != tf_.NumDegree || data_.n != tf_.Order) return true;
+  for (int i = 0; i <= kMaxBlockDegree; ++i)
+    if (data_.b[i] != tf_.B[i] || data_.a[i] != tf_.A[i]) return true;
+  return false;
 }
 
 void TTransFctDialog::Apply() {

@@ -64,6 +64,8 @@ class TTransFctDialog : public TParamDialog {
 
  protected:
   void Apply() override;
+  // Whether the degrees or a coefficient differ from the block's (typed, loaded, pasted).
+  bool FunctionChanged() const;
   void ShowPages();
   void ShowAll();
 

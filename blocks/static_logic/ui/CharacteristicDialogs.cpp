@@ -37,7 +37,9 @@ TBandDialog::TBandDialog(QWidget* owner, blocks::TBandBlock& block, const QStrin
   NoteFilled();
 }
 
-bool TBandDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1109); }
+bool TBandDialog::Check() {
+  return !Untouched.Changed({yMinEdit, yMaxEdit}) || yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1109);
+}
 
 void TBandDialog::TakeValues() {
   block_.yMin = yMinEdit->Value();
@@ -95,7 +97,9 @@ TDeadZoneDialog::TDeadZoneDialog(QWidget* owner, blocks::TDeadZone& block)
   NoteFilled();
 }
 
-bool TDeadZoneDialog::Check() { return xMinEdit->Value() <= xMaxEdit->Value() || RefuseWith(1101); }
+bool TDeadZoneDialog::Check() {
+  return !Untouched.Changed({xMinEdit, xMaxEdit}) || xMinEdit->Value() <= xMaxEdit->Value() || RefuseWith(1101);
+}
 
 void TDeadZoneDialog::TakeValues() {
   block_.xMin = xMinEdit->Value();
@@ -128,6 +132,7 @@ TThreePointDialog::TThreePointDialog(QWidget* owner, blocks::TThreePoint& block)
 }
 
 bool TThreePointDialog::Check() {
+  if (!Untouched.Changed({yMinEdit, yMidEdit, yMaxEdit, xMinEdit, xMaxEdit})) return true;
   const bool ok = yMinEdit->Value() <= yMidEdit->Value() && yMidEdit->Value() <= yMaxEdit->Value() &&
                   xMinEdit->Value() <= xMaxEdit->Value();
   return ok || RefuseWith(1110);
@@ -167,7 +172,9 @@ THysteresisDialog::THysteresisDialog(QWidget* owner, blocks::THysteresis& block)
   NoteFilled();
 }
 
-bool THysteresisDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1108); }
+bool THysteresisDialog::Check() {
+  return !Untouched.Changed({yMinEdit, yMaxEdit}) || yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1108);
+}
 
 void THysteresisDialog::TakeValues() {
   block_.yMin = yMinEdit->Value();
@@ -199,6 +206,7 @@ TTPHystDialog::TTPHystDialog(QWidget* owner, blocks::TTPHyst& block)
 }
 
 bool TTPHystDialog::Check() {
+  if (!Untouched.Changed({x0Edit, DeltaXEdit, y0Edit, yAPEdit})) return true;
   const long double y0 = y0Edit->Value(), yAP = yAPEdit->Value();
   const bool ok = x0Edit->Value() >= DeltaXEdit->Value() / 2 && (y0 == yAP || y0 == 0 || y0 == -yAP);
   return ok || RefuseWith(1110);

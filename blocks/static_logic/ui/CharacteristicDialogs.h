@@ -2,7 +2,8 @@
 // Dialogs of the limiter, preload, dead zone, two-point, three-point and the two hysteresis
 // elements. OK takes the name and every value first and checks afterwards: a refused OK keeps
 // the dialog open with the typed values already in the block (a Cancel does not undo them);
-// every refused combination is one the blocks run with a defined output.
+// every refused combination is one the blocks run with a defined output. A check applies when the
+// user changed one of its fields: stored values that fail it stay through an untouched OK.
 #include "blocks/sources_dynamic/ui/ParamDialog.h"
 
 class QCheckBox;

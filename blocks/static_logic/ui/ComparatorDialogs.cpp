@@ -60,6 +60,7 @@ TDiscriminatorDialog::TDiscriminatorDialog(QWidget* owner, blocks::TDiscriminato
 }
 
 bool TDiscriminatorDialog::Check() {
+  if (!Untouched.Changed({xMinEdit, xMaxEdit})) return true;
   if (!(xMinEdit->Value() > xMaxEdit->Value())) return true;
   MsgBoxIds(AppUiServices(), 1101, 1100, MB_ICONSTOP);
   return false;

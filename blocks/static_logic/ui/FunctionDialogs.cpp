@@ -59,6 +59,9 @@ void TFctDialog::Change() { FctEdit->setEnabled(Buttons->checkedId() == kFormula
 
 bool TFctDialog::Check() {
   if (Buttons->checkedId() != kFormulaTag) return true;
+  // A stored formula that does not compile is the run's to report, until the user edits it or
+  // chooses the parser.
+  if (!Untouched.Changed({FctEdit, Button(kFormulaTag)})) return true;
   TFormulaCode code;
   return block_.CompileWithMessage(block_.Formula, code);
 }
@@ -114,6 +117,8 @@ bool TFctNDialog::Check() {
     block_.NumInputs = static_cast<uint8_t>(n);
     block_.UpdateSize();
   }
+  // Checked when the formula or the inputs it may name changed (as the function block above).
+  if (!Untouched.Changed({FctEdit, UpDown1->Associate()})) return true;
   TFormulaCode code;
   return block_.CompileWithMessage(block_.Formula, code, n);
 }

@@ -186,7 +186,9 @@ bool TKennfeldDialog::CellValue(int row, int column, long double& v) const {
 }
 
 bool TKennfeldDialog::CheckInput(bool showMessages) {
-  if (xMaxEdit->Value() <= xMinEdit->Value() || yMaxEdit->Value() <= yMinEdit->Value())
+  // On OK, stored empty ranges stay until the user changes one (the run refuses them).
+  const bool rangesChecked = !showMessages || Untouched.Changed({xMinEdit, xMaxEdit, yMinEdit, yMaxEdit});
+  if (rangesChecked && (xMaxEdit->Value() <= xMinEdit->Value() || yMaxEdit->Value() <= yMinEdit->Value()))
     return showMessages ? RefuseWith(1109, 1002) : false;
   long double v = 0;
   for (int j = 1; j <= UpDown2->Position(); ++j)

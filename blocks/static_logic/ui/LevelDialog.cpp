@@ -72,7 +72,10 @@ void TVeLevelDialog::Button1Click() {
       return;
     }
   const long double low = LowEdit->Value(), high = HighEdit->Value(), threshold = SwitchEdit->Value();
-  if (!(low <= high && low <= threshold && threshold <= high)) {
+  // Stored levels that fail the check (a system file may hold them) stay until the user changes
+  // one; the logic blocks run with them.
+  const bool asStored = low == form_.LogicLow && high == form_.LogicHigh && threshold == form_.LogicThreshold;
+  if (!asStored && !(low <= high && low <= threshold && threshold <= high)) {
     MsgBoxIds(AppUiServices(), 1137, 1100, MB_ICONSTOP);
     return;
   }

@@ -79,6 +79,7 @@ TCtrlDrivingCurveDialog::TCtrlDrivingCurveDialog(QWidget* owner, blocks::TCtrlDr
 }
 
 bool TCtrlDrivingCurveDialog::Check() {
+  if (!Untouched.Changed({TV1Edit, THEdit, TV2Edit, TBEdit})) return true;
   if (blocks::TCtrlDrivingCurve::TimesUsable(TV1Edit->Value(), THEdit->Value(), TV2Edit->Value(), TBEdit->Value()))
     return true;
   MsgBoxIds(AppUiServices(), 1115, 1100, MB_ICONSTOP);

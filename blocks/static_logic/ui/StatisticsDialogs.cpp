@@ -157,7 +157,9 @@ TActuatorDialog::TActuatorDialog(QWidget* owner, blocks::TActuatorBase& block,
   NoteFilled();
 }
 
-bool TActuatorDialog::Check() { return yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1108); }
+bool TActuatorDialog::Check() {
+  return !Untouched.Changed({yMinEdit, yMaxEdit}) || yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1108);
+}
 
 void TActuatorDialog::Apply() {
   block_.yMin = yMinEdit->Value();

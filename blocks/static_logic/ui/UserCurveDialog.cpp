@@ -164,6 +164,19 @@ bool TUserCurveDialog::Validate() {
   return RefuseWith(1111, 1007);
 }
 
+bool TUserCurveDialog::PointsAsStored() const {
+  if (PointCount != block_.PointCount) return false;
+  for (int k = 1; k <= PointCount && k <= blocks::TUserCurve::kMaxPoints; ++k)
+    if (XValues[k] != block_.XValues[k] || YValues[k] != block_.YValues[k]) return false;
+  return true;
+}
+
+bool TUserCurveDialog::Check() {
+  StoreRows();
+  PointCount = UpDown1->Position();
+  return PointsAsStored() || Validate();
+}
+
 void TUserCurveDialog::Apply() {
   StoreRows();
   block_.PointCount = PointCount;

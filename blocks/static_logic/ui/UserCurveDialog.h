@@ -52,11 +52,14 @@ class TUserCurveDialog : public TParamDialog {
   void RBClick();
 
  protected:
-  bool Check() override { return Validate(); }
+  // On OK, points that are the block's own as it came (typed, loaded and scrolled rows left as
+  // they were) pass: a stored curve the check refuses is the run's to refuse.
+  bool Check() override;
   void Apply() override;
 
  private:
   void FillFromCopy();
+  bool PointsAsStored() const;
   blocks::TUserCurve& block_;
   TDataFileDialogs* files_;
   std::unique_ptr<TDataFileDialogs> ownFiles_;
