@@ -106,13 +106,13 @@ bool TBatchRun::RunPoint(int64_t i) {
   });
   form_.BatchValuesText = TrimRightText(form_.BatchValuesText);
   if (OnValuesSet) OnValuesSet();
-  // The log lists the runs made: a point whose run was refused at its checks (which told why)
-  // made none and gets no line.
+  // The log lists the runs made, those that ended on a fault among them: a point whose run was
+  // refused at its checks (which told why) made none and gets no line.
   const bool started = start_();
-  if (!started) return false;
+  if (!started && !form_.RunFault) return false;
   Log.push_back(form_.BatchRunText);
   if (OnLogChanged) OnLogChanged();
-  return true;
+  return started;
 }
 
 // The batch's flags for one sweep: a stop or fault of an earlier run is not its own, and its

@@ -67,7 +67,7 @@ class TBatchRun {
   std::string CountLine() const;
   void OpenLog();
   // Point i: values into the blocks, run texts, one run, the log line; false when the run was
-  // refused by its checks (it did not start, and the log gets no line).
+  // refused by its checks (it did not start, and the log gets no line) or a fault came out of it.
   bool RunPoint(int64_t i);
   // Every point while not stopped (the log is opened anew); a stop from outside the batch
   // window, a point's fault (TMainForm::StudyMustEnd) or a point whose run was refused ends it
