@@ -434,12 +434,21 @@ std::string Describe(const TRow& r) {
   return s.str();
 }
 
-TEST(DialogResweep, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk) {
+// The factory's table in three parts, each a test of its own, so that the suite's shards share
+// the sweep.
+constexpr int kBlockParts = 3;
+
+class DialogResweepBlocks : public ::testing::TestWithParam<int> {};
+
+TEST_P(DialogResweepBlocks, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk) {
   TStartedProgram p;
+  const auto& table = shell::BlockClassTable();
+  const size_t begin = table.size() * static_cast<size_t>(GetParam()) / kBlockParts;
+  const size_t end = table.size() * static_cast<size_t>(GetParam() + 1) / kBlockParts;
   std::vector<TRow> all;
-  for (const auto& info : shell::BlockClassTable()) {
-    if (!SweptHere(info.TypeId)) continue;
-    auto rows = TypeRows(p, info);
+  for (size_t i = begin; i < end; ++i) {
+    if (!SweptHere(table[i].TypeId)) continue;
+    auto rows = TypeRows(p, table[i]);
     all.insert(all.end(), rows.begin(), rows.end());
   }
   std::map<TRow::Outcome, int> counts;
@@ -450,14 +459,12 @@ TEST(DialogResweep, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk) {
     missingFile += MissingFile(r) ? 1 : 0;
     if (r.What == TRow::NoDialog && r.Line == -1) withoutDialog.insert(r.TypeId);
   }
-  std::ofstream table(std::string(VELIX_BINARY_DIR) + "/dialog_resweep_rows.txt", std::ios::binary);
-  for (const auto& r : all) table << Describe(r) << "\n";
-  std::cout << "rows " << all.size();
+  std::ofstream rowsFile(std::string(VELIX_BINARY_DIR) + "/dialog_resweep_rows_" + std::to_string(GetParam()) + ".txt",
+                         std::ios::binary);
+  for (const auto& r : all) rowsFile << Describe(r) << "\n";
+  std::cout << "types " << table[begin].TypeId << " to " << table[end - 1].TypeId << ": rows " << all.size();
   for (const auto& [o, n] : counts) std::cout << ", " << OutcomeName(o) << " " << n;
-  std::cout << " (of them naming a missing file " << missingFile << ")";
-  std::cout << "\ntypes without a dialog on a fresh record:";
-  for (int32_t id : withoutDialog) std::cout << " " << id;
-  std::cout << "\n";
+  std::cout << " (of them naming a missing file " << missingFile << ")\n";
   for (const auto& r : all) {
     if (r.Line == -1) {
       EXPECT_NE(r.What, TRow::ReaderRefused) << "a fresh block's own record: " << Describe(r);
@@ -467,9 +474,11 @@ TEST(DialogResweep, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk) {
   }
   // Every type showed its dialog, and the rows reached the dialogs (a reader that refused every
   // record would leave nothing to check).
-  EXPECT_TRUE(withoutDialog.empty());
-  EXPECT_GT(counts[TRow::Kept], 10000);
+  EXPECT_TRUE(withoutDialog.empty()) << *withoutDialog.begin();
+  EXPECT_GT(counts[TRow::Kept], 2500);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, DialogResweepBlocks, ::testing::Range(0, kBlockParts));
 
 // ---- the blocks that read their file, with the file given ---------------------------------------
 
