@@ -423,7 +423,7 @@ bool TCodeGenerator::WriteFiles() {
   for (size_t k = 0; k < std::size(files); ++k) {
     const std::string& name = files[k].first;
     const TClaimResult claim =
-        name.empty() || name.find('*') != std::string::npos ? TClaimResult{TClaimResult::Unwritable}
+        name.empty() || name.find('*') != std::string::npos ? TClaimResult{TClaimResult::Unwritable, {}, {}}
                                                              : Form.FileClaims.Claim(kGeneratedFileKinds[k], name);
     if (claim) continue;
     if (ErrorCode != 0) return false;  // an earlier error keeps its own text

@@ -152,10 +152,10 @@ TEST_F(HwTest, TheRecordingDriverSeesTheCallsInOrder) {
   ReadRecord(*hw, record);
   hw->NumInputs = 1;
   hw->NumOutputs = 2;
-  // A new block takes the first driver and its pins; reading replaces that instance.
-  EXPECT_EQ(Calls(), (std::vector<std::string>{"NewInstance", "GetPorts", "Dispose", "NewInstance",
-                                               "ReadParamLine 0 HWREC.so", "ReadParamLine 1 PINS 1 2",
-                                               "ReadParamLine 2 LINE a", "ReadParamLine 3 LINE b",
+  // A new block takes the first driver, without its pins; reading replaces that instance.
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"NewInstance", "Dispose", "NewInstance", "ReadParamLine 0 HWREC.so",
+                                               "ReadParamLine 1 PINS 1 2", "ReadParamLine 2 LINE a",
+                                               "ReadParamLine 3 LINE b",
                                                "ReadParamLine 4 END_OF_HARDWARE_PARAMS"}));
   const std::string written = RecordOf(*hw);
   EXPECT_NE(written.find("HWREC.so\r\nPINS 1 2\r\nLINE a\r\nLINE b\r\nEND_OF_HARDWARE_PARAMS\r\n"), std::string::npos);
@@ -226,7 +226,7 @@ TEST_F(HwTest, ANewBlockOnAnIncompleteFirstDriverIsRefusedByTheRunCheck) {
   auto* hw = Add(form, new THWBlock(&form));  // bound to the first driver of the list
   EXPECT_EQ(hw->DriverFileName, "XNO18.so");
   EXPECT_EQ(hw->MissingEntry, 18);
-  // Nothing of a driver that cannot be used is asked: the block has no pins.
+  // A new block has no pins until its dialog asks a usable driver.
   EXPECT_EQ(hw->NumInputs, 0);
   EXPECT_EQ(hw->NumOutputs, 0);
   const size_t boxes = ui.Boxes().size();

@@ -52,6 +52,18 @@ std::vector<std::string> Lines(const std::string& text) {
 // Everything that was written ends with its line end.
 bool WholeLines(const std::string& text) { return text.empty() || text.ends_with("\r\n"); }
 
+// A batch point's output opens with the day and time it was written ("! Created by Batch run
+// from ...  generated <day> <time>"): an online file takes them at the run's start, an offline
+// one at its end, so that the two may differ by a second. The rest of the two must be the same.
+std::string WithoutWrittenTime(const std::string& text) {
+  std::string out;
+  for (const std::string& line : Lines(text)) {
+    const size_t at = line.rfind("  generated ");
+    out += (line.starts_with("! Created by Batch run") && at != std::string::npos ? line.substr(0, at + 12) : line) + "\n";
+  }
+  return out;
+}
+
 // The time of the last line of a signal output ("time   value").
 long double LastTime(const std::string& text) {
   const std::vector<std::string> lines = Lines(text);
@@ -289,7 +301,7 @@ TEST_F(JobsSweep, EveryStopEndsEveryJobKindPromptly) {
       if (stop.Stop == TStop::StopBlock) {
         // Every run, the last one too, ended at the stop block; a study ran all its runs.
         EXPECT_NEAR(static_cast<double>(LastTime(output)), static_cast<double>(kCancelTime), 1e-9);
-        EXPECT_EQ(offline, output);
+        EXPECT_EQ(WithoutWrittenTime(offline), WithoutWrittenTime(output));
         EXPECT_GT(Runs(), study ? 4 : 0);
         if (study) {
           EXPECT_NE(ReadAll(Work() / "OPT.DAT").find("Generation:   2"), std::string::npos) << "all generations";
@@ -443,7 +455,8 @@ TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
     EXPECT_EQ(Wait(pid), bySignal ? ExpectedStatus(TKind::Run, stop.Stop) : 128 + SIGTERM) << err;
     const std::string output = Output(), offline = ReadAll(Work() / "OFF.SIM");
     EXPECT_TRUE(WholeLines(output) && WholeLines(offline) && WholeLines(ReadAll(Work() / "RUNS.TXT")));
-    EXPECT_EQ(offline, output);
+    EXPECT_EQ(WithoutWrittenTime(offline), WithoutWrittenTime(output));
+    EXPECT_NE(output.find("  generated "), std::string::npos) << "a batch point's output names when it was written";
     EXPECT_EQ(Logged(), Runs());
     if (block) {
       // Every run ended at the stop block, and the batch went on to its last point.

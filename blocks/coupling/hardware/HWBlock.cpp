@@ -40,7 +40,6 @@ THWBlock::THWBlock(TMainForm* owner, bool passive, int32_t parentIndex)
              passive, parentIndex) {
   if (owner == nullptr) return;
   Bind(0);
-  TakeBoundDriversPins();
   ++owner->HardwareBlockCount;
 }
 
@@ -69,18 +68,6 @@ bool THWBlock::DriverPorts(void* instance, const THWDriverTable& table, THWBlock
   if (instance == nullptr || table.DrvGetPorts == nullptr) return false;
   table.DrvGetPorts(instance, &block, &port);
   return true;
-}
-
-// A new block shows the pins of the driver it is bound to, so that its dialog's OK, untouched,
-// has nothing to take. A driver that cannot be used, or offers more pins than a block can have,
-// leaves it without pins (its dialog refuses such a driver).
-void THWBlock::TakeBoundDriversPins() {
-  TPlugInPortRecord port{};
-  if (!Usable() || !DriverPorts(DriverInstance, DriverTable, *this, port)) return;
-  if (port.InputCount > model::kMaxPins || port.OutputCount > model::kMaxPins) return;
-  NumInputs = port.InputCount;
-  NumOutputs = port.OutputCount;
-  UpdateSize();
 }
 
 void THWBlock::Bind(int32_t index) {
@@ -149,6 +136,7 @@ void THWBlock::ReadKeptLines(rtl::TTextReader& file) {
 
 void THWBlock::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
+  PinsGiven = true;
   DriverFileName = file.ReadLn();
   KeptParameterLines.clear();
   DisposeInstance();
@@ -309,6 +297,7 @@ void THWBlock::TakeDriverSelection(int32_t index, void* instance, const THWDrive
   if (pinsFit) {
     NumInputs = port.InputCount;
     NumOutputs = port.OutputCount;
+    PinsGiven = true;
     UpdateSize();
   }
   if (f.HWLoaderFunctions.LD_FreeAllUnusedReserved != nullptr) f.HWLoaderFunctions.LD_FreeAllUnusedReserved(instance, this);

@@ -29,6 +29,10 @@ class THWBlock : public model::TBlock {
   std::vector<std::string> KeptParameterLines;
   // The first required entry the bound driver lacks (0: none); such a driver is not used.
   int MissingEntry = 0;
+  // Whether the pin counts came from a record or from a driver's entry 7. A new block has none
+  // until its dialog's first OK asks the driver; after that an OK asks again only when the user
+  // changed the driver or its pins, so an untouched OK keeps a record as it came.
+  bool PinsGiven = false;
 
   void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;
@@ -60,7 +64,6 @@ class THWBlock : public model::TBlock {
 
  private:
   void Bind(int32_t index);
-  void TakeBoundDriversPins();
   void DisposeInstance();
   void FillInputs();
   void ReadKeptLines(rtl::TTextReader& file);

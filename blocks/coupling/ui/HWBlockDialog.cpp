@@ -93,7 +93,8 @@ bool THWBlockDialog::SelectionChanged() {
 bool THWBlockDialog::OKBtnClickChecked() {
   // Without a change of the driver the block keeps its driver, the driver's lines and its pin
   // counts as they came, also where the pin line and the driver's lines name different counts.
-  if (!SelectionChanged()) {
+  // A new block has no pins yet: its first OK asks the driver for them.
+  if (hw_.PinsGiven && !SelectionChanged()) {
     TVeBlockDialog::OKBtnClick();
     return true;
   }

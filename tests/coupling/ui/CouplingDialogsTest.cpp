@@ -392,6 +392,23 @@ TEST_F(CouplingDialogs, HardwareDialogTakesTheDriverAndItsPinsOnlyWhenTheUserCha
     }
     form.ClearModel();
   }
+  // A new block has no pins until a driver gives them: its first OK, untouched, asks the driver it
+  // is bound to (the recorder: one input, two outputs); the next untouched OK keeps the record.
+  auto* fresh = Add(form, new THWBlock(&form));
+  EXPECT_EQ(fresh->NumInputs, 0);
+  EXPECT_EQ(fresh->NumOutputs, 0);
+  {
+    ui::THWBlockDialog d(nullptr, *fresh);
+    d.OKBtn->click();
+  }
+  EXPECT_EQ(fresh->NumInputs, 1);
+  EXPECT_EQ(fresh->NumOutputs, 2);
+  const std::string taken = RecordOf(*fresh);
+  {
+    ui::THWBlockDialog d(nullptr, *fresh);
+    d.OKBtn->click();
+  }
+  EXPECT_EQ(RecordOf(*fresh), taken);
 }
 
 TEST_F(CouplingDialogs, NeuralAndFuzzyDialogsRestoreOnCancelAndNameTheBlock) {

@@ -851,8 +851,11 @@ TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
     Form().BindHardwareLoader();
     model::TBlock* block = Make(401);
     ASSERT_NE(block, nullptr);
-    // A new block holds the pins of the driver it is bound to (the card's one input and one
-    // output), so that its untouched OK has nothing to take.
+    // A new block has no pins until a driver gives them in its dialog: its first OK, untouched,
+    // takes the card's one input and one output. After that an untouched OK keeps the record.
+    EXPECT_EQ(block->NumInputs, 0);
+    EXPECT_EQ(block->NumOutputs, 0);
+    Show([block] { block->GetParameter(); }, [](QDialog& d, TShowing& s) { ClickOk(d, s); });
     EXPECT_EQ(block->NumInputs, 1);
     EXPECT_EQ(block->NumOutputs, 1);
     SweepAgain(block, "with a driver", sweep);
