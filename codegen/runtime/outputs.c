@@ -5,6 +5,7 @@
 
 /*output texts*/
 #INSERTBLOCK /*output values*/
+#include <math.h>
 #include <stdarg.h>
 #include <stdlib.h>
 #include <string.h>

@@ -182,8 +182,9 @@ TEST(FixedPointIntegrator, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
 // method follows the engine within one quantum at every sample: the output's rounding (half a
 // quantum) over states and factors whose roundings lie 16 guard bits below it; the PID
 // controllers' I parts add their part's rounding once, the P part is off. The limited rows run
-// into their limit of 2 at about step 135 and leave it with the error's change of sign at step
-// 150: the anti-windup sets the integral part anew there (halt: clamped, reset: the limited sum).
+// into their limit of 2 between steps 78 and 120 and leave it after the error's change of sign
+// at step 150: the anti-windup sets the integral part anew at every step on the limit (halt:
+// clamped, reset: the limited sum), and the guard bits must start there.
 TEST(FixedPointDynamics, SlowBlocksAtAShortStepFollowTheEngine) {
   struct TCase {
     const char* Name;
