@@ -218,12 +218,13 @@ class FilesSweep : public ProgramTest {
         held.push_back(fd);
       }
       // The limit holds in a subshell only; the messages and the status leave it through a pipe,
-      // which no file-size limit stops.
+      // which no file-size limit stops. The time limit only ends a hang: an optimised row, four
+      // at a time on a busy machine, took more than one minute.
       std::ofstream(folder / "job.sh") << "cd '" << folder.string() << "' && ( " << rows[i].Shell
                                        << "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='"
                                        << (folder / "config").string() << "' XDG_RUNTIME_DIR='"
                                        << run.string() << "' VELIX_CONTROL_SOCKET='"
-                                       << (run / "control.sock").string() << "' timeout 60 '"
+                                       << (run / "control.sock").string() << "' timeout 180 '"
                                        << VELIX_BINARY_DIR << "/RTVelix' sys.bsy " << rows[i].Switches
                                        << " 2>&1 >/dev/null; echo \"STATUS $?\" ) | cat > err.txt; "
                                        << "sed -n 's/^STATUS //p' err.txt > status.txt\n";

@@ -16,12 +16,14 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -132,11 +134,26 @@ class JobsSweep : public ProgramTest {
   // The runs the batch window's log lists (its lines but the opening line and the empty one).
   int Logged() const { return std::atoi(ReadAll(BatchEnd()).c_str()) - 2; }
 
+  // The program's messages reach err.txt through a pipe and a copier started here: the row's
+  // file-size limit holds for the program's files, not for what it says (a message naming a
+  // long folder would be cut otherwise).
   pid_t SpawnCommand(const std::string& shell, const std::string& program) {
     const std::string command = shell + "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY" +
                                 " -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + (dir / "config").string() +
                                 "' XDG_RUNTIME_DIR='" + RuntimeFolder() + "' VELIX_CONTROL_SOCKET='" +
-                                Socket().string() + "' " + program + " 2>err.txt >/dev/null";
+                                Socket().string() + "' " + program + " >/dev/null";
+    int messages[2];
+    EXPECT_EQ(pipe2(messages, O_CLOEXEC), 0);
+    const std::string errFile = (dir / "err.txt").string();
+    posix_spawn_file_actions_t toFile, toPipe;
+    posix_spawn_file_actions_init(&toFile);
+    posix_spawn_file_actions_adddup2(&toFile, messages[0], 0);
+    posix_spawn_file_actions_addopen(&toFile, 1, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_init(&toPipe);
+    posix_spawn_file_actions_adddup2(&toPipe, messages[1], 2);
+    const char* copy[] = {"cat", nullptr};
+    pid_t copier = -1;
+    EXPECT_EQ(posix_spawn(&copier, "/bin/cat", &toFile, nullptr, const_cast<char**>(copy), environ), 0);
     const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -146,10 +163,16 @@ class JobsSweep : public ProgramTest {
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", &toPipe, &attributes, const_cast<char**>(argv), environ), 0);
     posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&toFile);
+    posix_spawn_file_actions_destroy(&toPipe);
+    close(messages[0]);
+    close(messages[1]);
+    copiers_[pid] = copier;
     return pid;
   }
+  std::map<pid_t, pid_t> copiers_;  // each program's message copier
 
   // Waits for `done`; false after a minute, which only keeps a fault from hanging the suite.
   static bool Until(const std::function<bool()>& done) {
@@ -161,15 +184,26 @@ class JobsSweep : public ProgramTest {
   }
 
   // The exit status, -1 when the program died of a signal; a program still running after a
-  // minute is killed and fails the row.
-  static int Wait(pid_t pid) {
+  // minute is killed and fails the row. Its messages are in err.txt afterwards.
+  int Wait(pid_t pid) {
     int status = 0;
-    if (Until([&] { return waitpid(pid, &status, WNOHANG) == pid; }))
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    ADD_FAILURE() << "the program did not end";
-    return -1;
+    int result = -1;
+    if (Until([&] { return waitpid(pid, &status, WNOHANG) == pid; })) {
+      result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    } else {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the program did not end";
+    }
+    if (const auto copier = copiers_.find(pid); copier != copiers_.end()) {
+      int copied = 0;
+      if (!Until([&] { return waitpid(copier->second, &copied, WNOHANG) == copier->second; })) {
+        kill(copier->second, SIGKILL);
+        waitpid(copier->second, &copied, 0);
+      }
+      copiers_.erase(copier);
+    }
+    return result;
   }
 
   // Holds the program where it is, and lets it go on.
@@ -294,8 +328,9 @@ TEST_F(JobsSweep, EveryStopEndsEveryJobKindPromptly) {
           }
         }
       }
+      const int status = Wait(pid);
       const std::string err = ReadAll(dir / "err.txt");
-      EXPECT_EQ(Wait(pid), ExpectedStatus(kind.Kind, stop.Stop)) << err;
+      EXPECT_EQ(status, ExpectedStatus(kind.Kind, stop.Stop)) << err;
       const std::string output = Output(), offline = ReadAll(Work() / "OFF.SIM");
       EXPECT_TRUE(WholeLines(output) && WholeLines(offline) && WholeLines(ReadAll(Work() / "RUNS.TXT")));
       if (stop.Stop == TStop::StopBlock) {
@@ -451,8 +486,9 @@ TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
       EXPECT_TRUE(stays(pid)) << "the program ended with its batch run";
       kill(pid, SIGTERM);
     }
+    const int status = Wait(pid);
     const std::string err = ReadAll(dir / "err.txt");
-    EXPECT_EQ(Wait(pid), bySignal ? ExpectedStatus(TKind::Run, stop.Stop) : 128 + SIGTERM) << err;
+    EXPECT_EQ(status, bySignal ? ExpectedStatus(TKind::Run, stop.Stop) : 128 + SIGTERM) << err;
     const std::string output = Output(), offline = ReadAll(Work() / "OFF.SIM");
     EXPECT_TRUE(WholeLines(output) && WholeLines(offline) && WholeLines(ReadAll(Work() / "RUNS.TXT")));
     EXPECT_EQ(WithoutWrittenTime(offline), WithoutWrittenTime(output));
@@ -483,8 +519,9 @@ TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
     ASSERT_TRUE(Until([&] { return fs::exists(BatchEnd()); })) << "the batch never ended\n" << ReadAll(dir / "err.txt");
     EXPECT_TRUE(stays(pid)) << "the program ended with its batch run";
     kill(pid, SIGTERM);
+    const int status = Wait(pid);
     const std::string err = ReadAll(dir / "err.txt");
-    EXPECT_EQ(Wait(pid), 128 + SIGTERM) << err;
+    EXPECT_EQ(status, 128 + SIGTERM) << err;
     EXPECT_EQ(Count(err, writer.Says), 1u) << "reported once\n" << err;
     // Each names the file and the system's reason; the state file, written whole beside its place
     // at the run's end, names its own file, not the one beside it.
@@ -514,8 +551,9 @@ TEST_F(JobsSweep, TwoWritersOfOneBatchPointOnOneFileRefuseItAndEndTheBatch) {
   int status = 0;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended with its batch run";
   kill(pid, SIGTERM);
+  const int exitStatus = Wait(pid);
   const std::string err = ReadAll(dir / "err.txt");
-  EXPECT_EQ(Wait(pid), 128 + SIGTERM) << err;
+  EXPECT_EQ(exitStatus, 128 + SIGTERM) << err;
   EXPECT_EQ(Count(err, "schreibt schon"), 1u) << err;
   EXPECT_NE(err.find("Antwort"), std::string::npos) << err;
   EXPECT_NE(err.find("Tabelle"), std::string::npos) << err;
