@@ -539,6 +539,14 @@ void CompileInFrame(const TFrame& fr, const std::vector<size_t>& rows) {
     if (Takes(all[i], fr.Config)) all[i].Build(c, s, Tag(i)), any = true;
   if (!any) return;
   std::string text;
+  // The standard-input and SIM-file programs hold the steps per time unit (INVDELTAT) as a
+  // signal constant, written with the range check: a format too narrow for 1/h refuses the
+  // frame with error 3 naming that line, whatever the rows.
+  if ((fr.Mode == 1 || fr.Mode == 2) && fr.Config.Fixed() && 1 / kStep > fr.Config.SignalMax()) {
+    EXPECT_EQ(c.Generate(text), 3) << text;
+    EXPECT_NE(text.find("1/"), std::string::npos) << text;
+    return;
+  }
   ASSERT_EQ(c.Generate(text), 0) << text;
   std::string log;
   std::vector<std::string> extra;
