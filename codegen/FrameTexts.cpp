@@ -422,9 +422,9 @@ bool TCodeGenerator::WriteFiles() {
   const TGeneratedFileClaims claims{Form.FileClaims};
   for (size_t k = 0; k < std::size(files); ++k) {
     const std::string& name = files[k].first;
-    const TClaimResult claim =
-        name.empty() || name.find('*') != std::string::npos ? TClaimResult{TClaimResult::Unwritable, {}, {}}
-                                                             : Form.FileClaims.Claim(kGeneratedFileKinds[k], name);
+    TClaimResult claim;
+    if (name.empty() || name.find('*') != std::string::npos) claim.Result = TClaimResult::Unwritable;
+    else claim = Form.FileClaims.Claim(kGeneratedFileKinds[k], name);
     if (claim) continue;
     if (ErrorCode != 0) return false;  // an earlier error keeps its own text
     const auto own = std::find(std::begin(kGeneratedFileKinds), std::end(kGeneratedFileKinds), claim.Other);
