@@ -16,6 +16,8 @@ namespace velix::coupling::test {
 namespace {
 
 const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
+// The plug-in takes file names in Windows-1252, as a system file holds them.
+const std::string kGolden = rtl::Utf8ToCp1252(VELIX_TEST_DATA "/animation/golden.anx");
 
 // The plug-in reads its settings and search paths at start: from a private folder here, never
 // from the user's own.
@@ -82,7 +84,7 @@ TEST_F(AnxHostTest, TwoPicturesSaveReopenAndSaveTheSameBytes) {
   ASSERT_TRUE(load && ports);
   for (TUser1* u : {first, second}) {
     // As after the parameter dialog: a new picture, then the ports it declares.
-    load(&u->Params, VELIX_TEST_DATA "/animation/golden.anx");
+    load(&u->Params, kGolden.c_str());
     ports(&u->Port, u->Params.ParameterFile, u->Params.UserData, u->Params.Reserved);
     u->TakePortCounts();
   }
@@ -121,7 +123,7 @@ TEST_F(AnxHostTest, RunThroughTheExports) {
   ASSERT_TRUE(init && load && start && step && end && doc && dispose && ports);
   init(&p);
   ASSERT_NE(p.UserData, nullptr);
-  load(&p, VELIX_TEST_DATA "/animation/golden.anx");
+  load(&p, kGolden.c_str());
   TPlugInPortRecord port{};
   ports(&port, p.ParameterFile, p.UserData, p.Reserved);
   EXPECT_EQ(port.InputCount, 3);

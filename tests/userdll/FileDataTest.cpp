@@ -154,9 +154,9 @@ TEST_F(FileDataTest, DataOfAMissingLibraryArePassedOverByTheirLineCount) {
   const std::string path = first->DllFileName;
   fs::copy_file(path, dir / "GONE.so");
   b.Form.SearchPaths.push_back(dir.string());
-  const size_t at = saved.find(path);
+  const size_t at = saved.find(Cp(path));
   std::string changed = saved;
-  changed.replace(at, path.size(), (dir / "GONE.so").string());
+  changed.replace(at, Cp(path).size(), Cp((dir / "GONE.so").string()));
   WriteAll(dir / "in.bsy", changed);
   // The library gone, or there but damaged so that the loader fails on it: the note says both.
   const std::string damaged = velix::test::WithDamagedStringTable(ReadAll(path));
@@ -260,7 +260,7 @@ TEST_F(FileDataTest, NegativeCountsReadNoValueLines) {
     b.Form.ClearModel();
     std::string changed = saved;
     changed.replace(at, values.size(), c.Lines);
-    if (!c.Bound) changed.replace(changed.find(path), path.size(), (dir / "GONE.DLL").string());
+    if (!c.Bound) changed.replace(changed.find(Cp(path)), Cp(path).size(), Cp((dir / "GONE.DLL").string()));
     WriteAll(dir / "in.bsy", changed);
     ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true))
         << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);

@@ -29,6 +29,8 @@ namespace velix::coupling::test {
 namespace {
 
 const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
+// The plug-in takes file names in Windows-1252, as a system file holds them.
+const std::string kGolden = rtl::Utf8ToCp1252(VELIX_TEST_DATA "/animation/golden.anx");
 
 // Settings and the runtime folder (ANX.TMP) private to the test.
 struct TPrivateFolders {
@@ -133,7 +135,7 @@ TEST_F(DesignerExport, LoadingADamagedFileLeavesNoOldElement) {
   } cases[] = {{"", "0"}, {"abc\r\n", "0"}, {"400\r\n", "0"}, {nullptr, "4"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Content != nullptr ? c.Content : "(missing)");
-    load(&p, VELIX_TEST_DATA "/animation/golden.anx");
+    load(&p, kGolden.c_str());
     ASSERT_EQ(elementCount(), "4");
     const fs::path file = gFolders.Root / (c.Content != nullptr ? "damaged.anx" : "missing.anx");
     fs::remove(file);
@@ -146,7 +148,7 @@ TEST_F(DesignerExport, LoadingADamagedFileLeavesNoOldElement) {
 TEST_F(DesignerExport, CancelLeavesTheRecordAndNoFile) {
   ASSERT_TRUE(init && load && dialog && write && dispose);
   init(&p);
-  load(&p, VELIX_TEST_DATA "/animation/golden.anx");
+  load(&p, kGolden.c_str());
   const std::string before = Record();
   ASSERT_TRUE(Run([](QWidget& d) {
     d.findChild<QToolButton*>("Tag37")->click();  // a separator appended
@@ -162,7 +164,7 @@ TEST_F(DesignerExport, CancelLeavesTheRecordAndNoFile) {
 TEST_F(DesignerExport, OkAppliesTheTabsAndTellsThePortsAndTheManager) {
   ASSERT_TRUE(init && load && dialog && write && dispose);
   init(&p);
-  load(&p, VELIX_TEST_DATA "/animation/golden.anx");
+  load(&p, kGolden.c_str());
   const auto listed = Export<int32_t (*)()>("ANXManListedCount", std::string(VELIX_BINARY_DIR) + "/ANXMAN.so");
   ASSERT_NE(listed, nullptr);
   const int32_t before = listed();  // the picture file asks to be listed
@@ -211,7 +213,7 @@ TEST_F(DesignerExport, ManagerRowOfTheHostRecord) {
   ASSERT_TRUE(read && state && setState);
   if (hadManagerWindow) GTEST_SKIP() << "an earlier test left the manager's window";
   init(&p);
-  load(&p, VELIX_TEST_DATA "/animation/golden.anx");
+  load(&p, kGolden.c_str());
   const std::string golden = Record();
   dispose(&p);
   p = {};

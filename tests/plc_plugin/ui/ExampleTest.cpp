@@ -11,6 +11,7 @@
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/display/FileOutput.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/Cp1252.h"
 #include "shell/MainForm.h"
 #include "tests/plc_plugin/ui/RelvoTestHost.h"
 
@@ -54,7 +55,8 @@ TEST_F(ExampleSystem, HostSavesTheSystemBackByteForByte) {
   // block's data included, comes back as it stood.
   std::string expected = ReadFile(kExample);
   const std::string library = "RELVO.DLL\r\n";
-  expected.replace(expected.find(library), library.size(), std::string(VELIX_BINARY_DIR) + "/RELVO.so\r\n");
+  expected.replace(expected.find(library), library.size(),
+                   rtl::Utf8ToCp1252(std::string(VELIX_BINARY_DIR) + "/RELVO.so\r\n"));
   EXPECT_EQ(ReadFile(saved), expected);
   form.ClearModel();
 }

@@ -38,6 +38,7 @@
 #include "model/ReadingBlocks.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/BlockFactory.h"
@@ -536,7 +537,8 @@ TEST(DialogResweep, FileBlockDialogsWithTheirFilesKeepTheStoredRecordOnAnUntouch
     auto lines = Lines(*FreshRecord(form, *info));
     const auto line = std::find(lines.begin(), lines.end(), g.Pattern);
     ASSERT_NE(line, lines.end());
-    *line = g.Data ? std::string(VELIX_SOURCE_DIR) + "/" + g.Data : (folder / "Tabelle.XLS").string();
+    // A system file holds its file names in Windows-1252.
+    *line = rtl::Utf8ToCp1252(g.Data ? std::string(VELIX_SOURCE_DIR) + "/" + g.Data : (folder / "Tabelle.XLS").string());
     model::TBlock* block = ReadRecord(form, Joined(lines));
     ASSERT_NE(block, nullptr);
     const TOkSeen first = PressOkUntouched(p.Ui(), [block] { block->GetParameter(); });
