@@ -12,6 +12,9 @@ TTCPStatusWindow::TTCPStatusWindow(TTCPBlock& block) : TOutputBlockWindow(block)
   font.setPointSize(8);
   Panel1->setFont(font);
   setCentralWidget(Panel1);
+  // The status line fills the window, so a double click on it counts as one on the window and
+  // opens the block's dialog: in the runtime program, where the diagram is never shown, this
+  // window is the only way to that dialog.
   Invalidate();
 }
 

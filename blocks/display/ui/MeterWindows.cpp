@@ -22,6 +22,10 @@ void TImageClient::paintEvent(QPaintEvent*) {
 void TImageClient::mousePressEvent(QMouseEvent* e) {
   if (OnPress && e->button() == Qt::LeftButton) OnPress(e);
 }
+// The picture is the window's own client area, not a control of its own: a double click on it is
+// one on the window, which opens the block's dialog. Qt's default would hand it to the press
+// handler above, which takes it, so the window would never see it.
+void TImageClient::mouseDoubleClickEvent(QMouseEvent* e) { e->ignore(); }
 void TImageClient::mouseMoveEvent(QMouseEvent* e) {
   if (OnMove) OnMove(e);
 }
