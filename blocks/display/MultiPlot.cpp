@@ -55,10 +55,14 @@ void TMultiPlot::InitSimulation() {
   Curves.back().Title = f.BatchRunActive ? f.BatchValuesText
                                          : GetInputSourceName(1, "Kurve") + " (" + std::to_string(n) + ")";
   ResetEnabled = false;
+  // The window shows the new title and the disabled Reset at once: without auto-refresh nothing
+  // else draws it before the run ends.
+  InvalidateView();
   TBlock::InitSimulation();
 }
 
 void TMultiPlot::Simulate(long double time, long double) {
+  if (Curves.empty()) return;  // no curve of this run to record into
   TMultiPlotCurve& c = Curves.back();
   const float t = StoredSample(time), v = StoredSample(GetInputValue(1, 0));
   c.Times.push_back(t);

@@ -238,7 +238,10 @@ std::unique_ptr<TPlotWindow> MakeBodePlotWindow(TBodePlot& b) {
   }
   win->setStatusBar(status);
   TActionToolBar& t = win->Tools();
-  t.Add(1137, [&b] { b.Reset(); });
+  // Reset empties the lists a run is filling: never while one runs (paused included).
+  t.Add(1137, [&b] {
+    if (!b.Owner()->Running) b.Reset();
+  });
   t.Add(1072, [&b, win] { Toggle(b.NyquistDown), win->Refresh(); });
   t.Add(1004, [&b] {
     PrintPages({[&b](TCanvas& c, const TRect& r) { TBodePainter().DrawSignals(b, c, r, true); },
@@ -411,7 +414,10 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
     win->Refresh();
   });
   TActionToolBar& t = win->Tools();
-  t.Add(1137, [&b, win] { b.ClearCurves(), win->Refresh(); });
+  // Reset drops the curve a run is recording into: never while one runs (paused included).
+  t.Add(1137, [&b, win] {
+    if (!b.Owner()->Running) b.ClearCurves(), win->Refresh();
+  });
   t.Add(1004, [&b] { PrintPages({[&b](TCanvas& c, const TRect& r) { DrawMultiPlot(b, c, r, TPlotTarget::Printer, -1); }}, {}); });
   t.Add(1138, [&b, win] {
     velix::ui::TKXSaveDialog dlg(win);

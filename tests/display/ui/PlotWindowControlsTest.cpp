@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+#include "blocks/display/BodePlot.h"
+#include "blocks/display/MultiPlot.h"
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/display/ui/PlotImageBox.h"
@@ -205,6 +207,46 @@ TEST(PlotWindowControls, MultiPlotSelectsTheFirstCurveAfterADeletion) {
   ASSERT_EQ(list->count(), 2);
   EXPECT_EQ(list->currentRow(), 0);
   EXPECT_EQ(list->currentItem()->text(), "erste");
+}
+
+// A run the user starts: the multi-plot's and the Bode plot's Reset go disabled as the run is
+// prepared, before any step draws the window (the multi-plot lists the run's curve at once), and
+// a Reset that still reaches its handler during the run (a button enabled from before) drops
+// nothing the run records into; the next steps record on.
+TEST(PlotWindowControls, ResetIsDisabledAndDoesNothingWhileARunRecords) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* mp = Add(f.Form, new TMultiPlot(&f.Form));
+  auto* bode = Add(f.Form, new TBodePlot(&f.Form));
+  for (model::TBlock* b : {static_cast<model::TBlock*>(mp), static_cast<model::TBlock*>(bode)}) {
+    ui::TPlotWindow* w = WindowOf(b);
+    w->Refresh();
+    QToolButton* reset = w->Tools().FindByTag(1137);
+    ASSERT_NE(reset, nullptr) << b->BlockName;
+    EXPECT_TRUE(reset->isEnabled()) << b->BlockName << " before the run";
+    f.Form.Running = true;
+    b->InitSimulation();
+    EXPECT_FALSE(reset->isEnabled()) << b->BlockName << " as the run starts";
+    reset->setEnabled(true);
+    reset->click();
+    b->Simulate(0.1L, 0.1L);
+    b->AfterSimulation();
+    f.Form.Running = false;
+    EXPECT_TRUE(reset->isEnabled()) << b->BlockName << " after the run";
+  }
+  ASSERT_EQ(mp->Curves.size(), 1u);
+  EXPECT_EQ(mp->Curves[0].Times.size(), 2u);  // the first point and the step after the click
+  EXPECT_EQ(WindowOf(mp)->findChild<QListWidget*>()->count(), 1);
+  EXPECT_EQ(bode->TimeList.size(), 2u);
+  // After the run Reset empties them.
+  WindowOf(mp)->Tools().FindByTag(1137)->click();
+  WindowOf(bode)->Tools().FindByTag(1137)->click();
+  EXPECT_TRUE(mp->Curves.empty());
+  EXPECT_TRUE(bode->TimeList.empty());
+  // A step with no curve (none was begun) records nothing and faults nothing.
+  mp->Simulate(0.2L, 0.1L);
+  EXPECT_TRUE(mp->Curves.empty());
 }
 
 // The metafile export asks through the program's save dialog, with the window's filter, and
