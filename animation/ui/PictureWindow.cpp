@@ -427,7 +427,7 @@ bool TPictureWindow::ControlHasFocus() const {
 void TPictureWindow::keyPressEvent(QKeyEvent* e) {
   // A key a focused control passes on was previewed by the window's event filter already.
   if (ControlHasFocus()) return;
-  const int32_t key = WindowsKeyCode(e->key());
+  const int32_t key = WindowsKeyCode(*e);
   if (Picture_.DesignMode && (key == kKeyDelete || key == kKeyF1)) {
     if (Picture_.Designer != nullptr) Picture_.Designer->ElementGridKey(key);
   } else if (Picture_.DesignMode) {
@@ -442,7 +442,7 @@ void TPictureWindow::keyReleaseEvent(QKeyEvent* e) {
   // key-downs and one key-up, so the releases of the repeat are dropped.
   if (e->isAutoRepeat()) return;
   if (Picture_.DesignMode) setWindowTitle(QString::fromStdString(PictureDesignTitle(Picture_)));
-  Picture_.KeyUp(WindowsKeyCode(e->key()));
+  Picture_.KeyUp(WindowsKeyCode(*e));
 }
 
 bool TPictureWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -454,9 +454,9 @@ bool TPictureWindow::eventFilter(QObject* watched, QEvent* event) {
   if (w == nullptr || w == this || !isAncestorOf(w) || w != QApplication::focusWidget()) return false;
   auto* k = static_cast<QKeyEvent*>(event);
   if (t == QEvent::KeyPress)
-    Picture_.KeyDown(WindowsKeyCode(k->key()));
+    Picture_.KeyDown(WindowsKeyCode(*k));
   else if (!k->isAutoRepeat())
-    Picture_.KeyUp(WindowsKeyCode(k->key()));
+    Picture_.KeyUp(WindowsKeyCode(*k));
   return false;
 }
 

@@ -23,6 +23,9 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QUrl>
+#include <QKeyEvent>
+
+#include <X11/keysym.h>
 
 #include <unistd.h>
 
@@ -471,6 +474,33 @@ TEST(PictureWindow, WindowsKeyCodes) {
                {Qt::Key_F12, 123}, {Qt::Key_Delete, 46}, {Qt::Key_Return, 13}, {Qt::Key_Left, 37},
                {Qt::Key_Space, 32}, {Qt::Key_Escape, 27}, {Qt::Key_unknown, 0}};
   for (const auto& c : cases) EXPECT_EQ(WindowsKeyCode(c.qt), c.vk) << c.qt;
+}
+
+// A key's code belongs to the key: the keys of a German layout have codes of their own, a letter
+// keeps its code in either case, the numeric pad's keys are not the main keys; events without
+// the server's key (offscreen) take Qt's key and its keypad flag the same way.
+TEST(PictureWindow, KeyCodesOfTheKeyItself) {
+  const struct {
+    uint32_t sym;
+    int32_t vk;
+  } syms[] = {{XK_adiaeresis, 222}, {XK_odiaeresis, 192}, {XK_udiaeresis, 186}, {XK_ssharp, 219},
+              {XK_numbersign, 191}, {XK_less, 226},       {XK_plus, 187},       {XK_minus, 189},
+              {XK_dead_circumflex, 220}, {XK_dead_acute, 221}, {XK_q, 81},      {XK_Q, 81},
+              {XK_1, 49},           {XK_KP_5, 101},       {XK_KP_Add, 107},     {XK_KP_Subtract, 109},
+              {XK_KP_Multiply, 106}, {XK_KP_Divide, 111}, {XK_KP_Separator, 110}, {XK_KP_Home, 36},
+              {XK_Shift_R, 16},     {XK_ISO_Level3_Shift, 18}, {XK_exclam, 0}};
+  for (const auto& c : syms) EXPECT_EQ(KeyCodeOfKeySym(c.sym), c.vk) << std::hex << c.sym;
+  const struct {
+    int qt;
+    bool keypad;
+    int32_t vk;
+  } keys[] = {{Qt::Key_Adiaeresis, false, 222}, {Qt::Key_Odiaeresis, false, 192}, {Qt::Key_Udiaeresis, false, 186},
+              {Qt::Key_ssharp, false, 219},     {Qt::Key_NumberSign, false, 191},  {Qt::Key_Less, false, 226},
+              {Qt::Key_5, true, 101},           {Qt::Key_5, false, 53},            {Qt::Key_Plus, true, 107},
+              {Qt::Key_Plus, false, 187},       {Qt::Key_Asterisk, true, 106},     {Qt::Key_Minus, true, 109}};
+  for (const auto& k : keys) EXPECT_EQ(WindowsKeyCode(k.qt, k.keypad), k.vk) << k.qt << " keypad " << k.keypad;
+  QKeyEvent padFive(QEvent::KeyPress, Qt::Key_5, Qt::KeypadModifier);
+  EXPECT_EQ(WindowsKeyCode(padFive), 101);
 }
 
 TEST(SmallDialogs, CaptionsSizesAndControls) {

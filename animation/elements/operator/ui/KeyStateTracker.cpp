@@ -16,7 +16,7 @@ bool TKeyStateTracker::eventFilter(QObject* watched, QEvent* event) {
   // A key event reaches every widget up the chain; only window-level delivery counts once.
   if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
     auto* k = static_cast<QKeyEvent*>(event);
-    const int32_t code = WindowsKeyCode(k->key());
+    const int32_t code = WindowsKeyCode(*k);
     if (code != 0 && !k->isAutoRepeat()) {
       if (event->type() == QEvent::KeyPress)
         Held_.insert(code);

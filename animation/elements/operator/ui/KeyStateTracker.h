@@ -26,10 +26,9 @@ class TKeyStateTracker : public QObject {
   QSet<int32_t> Held_;
 };
 
-// The X11 key symbol of a Windows key code (0 for none); the server's key map is read by
-// keycode, found from it.
+// The X11 key symbol a Windows key code is first given by (0 for none).
 uint32_t X11KeySymOf(int32_t keyCode);
-// Whether the X server reports the key held; false when not on X11.
+// Whether the X server reports a key held that gives this code; false when not on X11.
 bool X11KeyIsDown(int32_t keyCode);
 
 }  // namespace velix::anx
