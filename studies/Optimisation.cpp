@@ -162,6 +162,10 @@ TOptOutcome TOptimisation::Run() {
     display_.Status("Optimierung abgebrochen.");
     return TOptOutcome::Refused;
   }
+  // The protocol is this optimisation's once one of its runs ran: one that wrote no entry (the
+  // goal met by the initial population, a stop before the first generation ended) leaves an
+  // empty protocol, not the previous optimisation's entries.
+  if (protocol && eval.Runs() > 0 && !protocol->IsOpen() && !protocol->Failed()) protocol->Rewrite(pars.ProtFilename);
   // Stopped from outside its window (the stop command, the program's end): no result either.
   if (form_.StudyStopRequested) completed = false;
   if (form_.RunFault) {

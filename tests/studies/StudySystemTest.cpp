@@ -149,6 +149,34 @@ TEST_F(StudySystem, OptimisationFindsTheReferenceParametersAndWritesItsProtocol)
   }
 }
 
+// An optimisation that ends before its first generation has written an entry still made its
+// protocol anew: the file must not show the previous optimisation's entries as its own.
+TEST_F(StudySystem, OptimisationEndingBeforeAnEntryLeavesAnEmptyProtocol) {
+  struct TCase {
+    const char* Name;
+    float QMin;
+    int StopAtStatus;
+    TOptOutcome Outcome;
+  };
+  const TCase cases[] = {
+      {"goal met by the initial population", 1e30f, -1, TOptOutcome::Finished},
+      {"stopped during the initial population", 1e-9f, 4, TOptOutcome::Stopped},
+  };
+  Open();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::ofstream(dir / "OPT.DAT") << "Generation:  10\r\nvoriges Protokoll\r\n";
+    form.OptControlPars.QMin = c.QMin;
+    TQuietDisplay display;
+    display.StopAtStatus = c.StopAtStatus;
+    TOptimisation opt(form, Start(), display);
+    ASSERT_EQ(opt.Run(), c.Outcome);
+    EXPECT_EQ(opt.State().Gen, 0);
+    ASSERT_TRUE(fs::exists(dir / "OPT.DAT"));
+    EXPECT_EQ(Bytes(dir / "OPT.DAT"), "");
+  }
+}
+
 TEST_F(StudySystem, UnacceptedOrStoppedOptimisationLeavesTheSavedFileUnchanged) {
   for (int stopAt : {-1, 4}) {
     TMainForm fresh;
