@@ -152,4 +152,10 @@ void TUpDownGraph::WriteOutput(int32_t) {
   WriteValue(out);
 }
 
+void TUpDownGraph::EndSimulation() {
+  TWindowedControlGraph::EndSimulation();
+  // the output's hint, held back during the run, shows again without waiting for a click
+  Arrows().SetHint(Arrows().Hint(), !Window->Running);
+}
+
 }  // namespace velix::anx

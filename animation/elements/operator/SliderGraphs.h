@@ -53,6 +53,7 @@ class TUpDownGraph : public TWindowedControlGraph {
   void WriteLine(std::string& line) override;
   void ReadLine(std::string& line) override;
   void WriteOutput(int32_t code) override;
+  void EndSimulation() override;
   TUpDownContent& Arrows() { return Content<TUpDownContent>(); }
   long double OutputValue() const { return Value(Increment) * Position; }
 

@@ -1,7 +1,9 @@
 // The operator elements' widgets on an offscreen picture window: keys typed into the edit box,
 // clicks on the spin buttons, the check box, a list row, a radio button in the second column,
-// the slider and the arrows reach the picture variables as the elements write them; held keys
-// (repeated presses, releases of the repeat dropped) drive the key element without flicker.
+// the slider and the arrows reach the picture variables as the elements write them; the sliders'
+// keys and wheel move their handles the way they point (also as xdotool gives them under a window
+// manager); the up-down hint returns after a run; held keys (repeated presses, releases of the
+// repeat dropped) drive the key element without flicker.
 #include "animation/Picture.h"
 #include "animation/elements/operator/ChoiceGraphs.h"
 #include "animation/elements/operator/EditGraphs.h"
@@ -12,6 +14,7 @@
 #include "animation/elements/operator/ui/OperatorScreens.h"
 #include "animation/ui/PictureWindow.h"
 #include "foundation/ui/NumberEdits.h"
+#include "tests/support/ui/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +28,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -193,6 +199,120 @@ TEST_F(OperatorWidgets, OperatorActionsReachTheVariables) {
   for (TWindowedControlGraph* e : all) EXPECT_FALSE(WidgetOf<QWidget>(*e->Box)->isEnabled()) << e->Keyword;
   p.EndRun();
   for (TWindowedControlGraph* e : all) EXPECT_TRUE(WidgetOf<QWidget>(*e->Box)->isEnabled()) << e->Keyword;
+}
+
+// The operator's keys and wheel on the sliders: every gesture moves the handle the way it points,
+// so on the upright slider (position 0 at the top, Max there) Up, Page Up and the wheel turned
+// forward raise the output; on the lying one Right, Page Up and the wheel forward raise it.
+TEST_F(OperatorWidgets, SliderKeysAndWheelMoveTheHandleTheWayTheyPoint) {
+  TPicture p;
+  auto& lying = AddElement<TTrackbarGraph>(p);
+  auto& upright = AddElement<TVTrackbarGraph>(p);
+  lying.Output = "1";
+  upright.Output = "2";
+  upright.X = "200";
+  lying.Position = 50;
+  upright.Position = 50;
+  TPictureWindow w(p);
+  w.resize(400, 260);
+  w.show();
+  p.UpdateOutputs();
+  auto wheel = [](QWidget* s, int steps) {
+    const QPointF at(s->width() / 2.0, s->height() / 2.0);
+    QWheelEvent e(at, s->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(s, &e);
+  };
+  const struct {
+    TTrackbarGraph* Element;
+    int Raise, Lower;  // the keys that point towards Max and towards Min
+    int Variable;
+  } sliders[] = {{&lying, Qt::Key_Right, Qt::Key_Left, 57}, {&upright, Qt::Key_Up, Qt::Key_Down, 58}};
+  for (const auto& c : sliders) {
+    SCOPED_TRACE(c.Element->Keyword);
+    auto* slider = WidgetOf<QSlider>(*c.Element->Box);
+    ASSERT_NE(slider, nullptr);
+    slider->setFocus();
+    EXPECT_EQ(p.Values[c.Variable], 0.5L);
+    const struct {
+      const char* Gesture;
+      std::function<void()> Give;
+      bool Raises;
+    } gestures[] = {{"towards Max", [&] { Key(slider, QEvent::KeyPress, c.Raise); }, true},
+                    {"towards Min", [&] { Key(slider, QEvent::KeyPress, c.Lower); }, false},
+                    {"Page Up", [&] { Key(slider, QEvent::KeyPress, Qt::Key_PageUp); }, true},
+                    {"Page Down", [&] { Key(slider, QEvent::KeyPress, Qt::Key_PageDown); }, false},
+                    {"wheel forward", [&] { wheel(slider, 1); }, true},
+                    {"wheel back", [&] { wheel(slider, -1); }, false}};
+    for (const auto& g : gestures) {
+      const long double before = p.Values[c.Variable];
+      g.Give();
+      if (g.Raises) EXPECT_GT(p.Values[c.Variable], before) << g.Gesture;
+      else EXPECT_LT(p.Values[c.Variable], before) << g.Gesture;
+    }
+  }
+}
+
+// The same gestures as a user gives them: xdotool's keys and wheel on the upright slider of a
+// picture window under a window manager (run on a private virtual display by the test below).
+TEST_F(OperatorWidgets, UprightSliderUnderAWindowManager) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  TPicture p;
+  auto& upright = AddElement<TVTrackbarGraph>(p);
+  upright.Position = 50;
+  TPictureWindow w(p);
+  w.resize(300, 260);
+  w.show();
+  p.UpdateOutputs();
+  ASSERT_TRUE(velix::test::ClickInto(&w));
+  auto* slider = WidgetOf<QSlider>(*upright.Box);
+  ASSERT_NE(slider, nullptr);
+  slider->setFocus();
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return slider->hasFocus(); }));
+  const QPoint middle = slider->mapToGlobal(slider->rect().center());
+  const struct {
+    QStringList Args;
+    bool Raises;
+  } gestures[] = {{{"key", "Up"}, true},
+                  {{"key", "Down"}, false},
+                  {{"key", "Prior"}, true},
+                  {{"mousemove", QString::number(middle.x()), QString::number(middle.y()), "click", "4"}, true},
+                  {{"click", "5"}, false}};
+  for (const auto& g : gestures) {
+    const long double before = p.Values[57];
+    ASSERT_TRUE(velix::test::XDoTool(g.Args));
+    EXPECT_TRUE(velix::test::WaitUntil([&] { return g.Raises ? p.Values[57] > before : p.Values[57] < before; }, 5000))
+        << g.Args.join(' ').toStdString() << ": " << static_cast<double>(before) << " -> "
+        << static_cast<double>(p.Values[57]);
+  }
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(OperatorWidgetsOnX11, UprightSliderUnderAWindowManager) {
+  App();
+  velix::test::RunUnderVirtualDisplay("OperatorWidgets.UprightSliderUnderAWindowManager");
+}
+
+// The up-down element's hint (its output) is held back while a run goes and shows again when
+// the run has ended, before the operator clicks an arrow.
+TEST_F(OperatorWidgets, UpDownHintShowsAgainWhenTheRunHasEnded) {
+  TPicture p;
+  auto& updown = AddElement<TUpDownGraph>(p);
+  updown.Position = 3;
+  TPictureWindow w(p);
+  w.show();
+  p.UpdateOutputs();
+  QWidget* arrows = WidgetOf<QWidget>(*updown.Box);
+  ASSERT_NE(arrows, nullptr);
+  EXPECT_EQ(arrows->toolTip(), "0.3");
+  long double in[1] = {}, out[8] = {};
+  p.StartRun(0.1L, in, out);
+  p.StepRun(0.1L, in, out);
+  EXPECT_EQ(arrows->toolTip(), "");
+  p.EndRun();
+  EXPECT_EQ(arrows->toolTip(), "0.3");
 }
 
 // The box's own up and down buttons format a real: a Format that cannot take one reports the

@@ -290,8 +290,10 @@ class TTrackbarView : public TOperatorView {
     auto* slider = static_cast<QSlider*>(Widget());
     const TTrackbarContent& t = Control().ContentAs<TTrackbarContent>();
     slider->setOrientation(t.Upright() ? Qt::Vertical : Qt::Horizontal);
-    // position 0 lies at the top of an upright slider
+    // position 0 lies at the top of an upright slider; its arrow keys, page keys and wheel then
+    // move the handle the way they point (Up and wheel forward towards the top)
     slider->setInvertedAppearance(t.Upright());
+    slider->setInvertedControls(t.Upright());
     slider->setTickPosition(t.TickMode() == 1   ? QSlider::TicksAbove
                             : t.TickMode() == 2 ? QSlider::TicksBothSides
                                                 : QSlider::TicksBelow);
