@@ -439,7 +439,7 @@ bool TCodeGenerator::WriteFiles() {
   for (const auto& [name, lines] : files) {
     std::string lacking = literals[k] != nullptr ? *literals[k] : std::string();
     ++k;
-    if (!WriteTextLines(name, lines, &lacking)) {
+    if (!WriteTextLines(name, lines, &lacking, true)) {
       if (ErrorCode == 0) ErrorDetail = name;  // an earlier error keeps its own text
       return false;
     }

@@ -56,11 +56,14 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int
   return true;
 }
 
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* lacking) {
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* lacking,
+                    bool claimed) {
   if (IsNonRegularFile(path)) return false;  // never renamed over a device or a FIFO
   // The program's writer: a temporary file of a name no file has yet, renamed over the target
   // only when every line reached it, so no other file is ever touched.
-  rtl::TTextWriter out{std::filesystem::path(path)};
+  rtl::TWriteOptions options;
+  options.Claimed = claimed;
+  rtl::TTextWriter out{std::filesystem::path(path), options};
   for (const std::string& l : lines) out.WriteLn(l);
   if (!out.Commit()) return false;
   if (lacking != nullptr) rtl::AddLetters(*lacking, out.Lacking());

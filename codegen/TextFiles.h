@@ -13,7 +13,9 @@ bool TextFileExists(const std::string& path);
 // gets the system's error number).
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, int* error = nullptr);
 // Writes the lines in Windows-1252 with CR LF; the characters it lacks are written as "?" and
-// added to `lacking` when it is given.
-bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* lacking = nullptr);
+// added to `lacking` when it is given. `claimed`: the caller holds the file under its claim (the
+// generator's files), so the writer does not lock it again.
+bool WriteTextLines(const std::string& path, const std::vector<std::string>& lines, std::string* lacking = nullptr,
+                    bool claimed = false);
 
 }  // namespace velix::codegen

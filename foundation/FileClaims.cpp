@@ -7,6 +7,7 @@
 
 #include "platform/FileLock.h"
 #include "platform/SystemErrorText.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix {
 
@@ -19,7 +20,10 @@ int OpenForClaim(const std::string& path, bool& created) {
   for (int attempt = 0; attempt < 2; ++attempt) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0 || errno != ENOENT) return fd;
-    const int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    // A symbolic link whose file is not there yet: the file it names is made (O_EXCL would refuse
+    // the link itself as an existing name).
+    const std::string made_at = rtl::WrittenPath(path).string();
+    const int made = ::open(made_at.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
     if (made >= 0) {
       created = true;
       return made;
@@ -143,7 +147,7 @@ void TFileClaims::Release(TClaim& claim) {
   struct stat st {};
   if (claim.Created && ::stat(claim.Path.c_str(), &st) == 0 && st.st_dev == claim.Dev && st.st_ino == claim.Ino &&
       st.st_size == 0)
-    ::unlink(claim.Path.c_str());
+    ::unlink(rtl::WrittenPath(claim.Path).c_str());
   ::close(claim.Fd);
   claim.Fd = -1;
 }

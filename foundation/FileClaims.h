@@ -3,7 +3,8 @@
 // outputs, state outputs, the message log, the optimisation protocol around the runs), and the
 // code generator for its files, claims its file before anything of it is written: a claim is refused when another writer of the same
 // run or study has the same file (under whatever name: the files are compared by identity), or
-// when another run, in this program or another one, holds it (an advisory lock, flock). The
+// when another run, in this program or another one, holds it (an advisory lock, flock; the
+// program's file writer, rtl::TTextWriter, honours the same lock). The
 // claim holds the lock until the run ends, or until the study ends when a study holds its runs'
 // claims, so that no other run can start writing in between.
 //
@@ -57,6 +58,8 @@ class TFileClaims {
 
   // Whether `writer` holds a claim (for the checks of a writer that claims lazily).
   bool Holds(const std::string& writer) const;
+  // How many claims are held now (none between commands).
+  size_t Count() const { return claims_.size(); }
 
  private:
   struct TClaim {

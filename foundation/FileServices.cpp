@@ -13,11 +13,6 @@ namespace fs = std::filesystem;
 
 namespace velix {
 
-namespace {
-// The system's reason, as " (text)"; nothing when it is not known.
-std::string Reason(int error) { return error ? " (" + SystemErrorText(error) + ")" : std::string(); }
-}  // namespace
-
 std::string BackupFileName(const std::string& fileName) {
     const fs::path path(fileName);
     const std::string ext = path.extension().string();
@@ -45,10 +40,13 @@ void KeepBackup(const std::string& fileName, bool createBakFiles) {
 }
 
 std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName, bool createBakFiles) {
-    KeepBackup(fileName, createBakFiles);
-    auto writer = std::make_unique<rtl::TTextWriter>(fs::path(fileName));
-    if (!writer->IsOpen())
-        throw EInOutError("E/A-Fehler: Datei \"" + fileName + "\" kann nicht angelegt werden" + Reason(writer->ErrorNumber()));
+    // The backup is made by the writer when the new file is whole: a failed write leaves the old
+    // file under its name.
+    rtl::TWriteOptions options;
+    if (createBakFiles) options.BackupName = BackupFileName(fileName);
+    auto writer = std::make_unique<rtl::TTextWriter>(fs::path(fileName), options);
+    if (!writer->IsOpen() || writer->HeldElsewhere())
+        throw EInOutError("E/A-Fehler: Datei \"" + fileName + "\" kann nicht angelegt werden (" + writer->FailureReason() + ")");
     return writer;
 }
 
@@ -58,7 +56,7 @@ std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName)
 
 void CommitOrRaise(rtl::TTextWriter& writer, const std::string& fileName) {
     if (!writer.Commit())
-        throw EInOutError("E/A-Fehler beim Schreiben der Datei \"" + fileName + "\"" + Reason(writer.ErrorNumber()));
+        throw EInOutError("E/A-Fehler beim Schreiben der Datei \"" + fileName + "\" (" + writer.FailureReason() + ")");
 }
 
 bool CanWriteFile(const std::string& fileName) {

@@ -14,13 +14,16 @@ std::string BackupFileName(const std::string& fileName);
 
 // When the file exists, backups are asked for and the name has an extension, moves it to the
 // backup name (an older backup is replaced; the file a symbolic link names is copied, the link
-// stays). Raises EInOutError when that fails.
+// stays). Raises EInOutError when that fails. Only for a run's writer whose run claims both
+// names (a table output at its run's start); every other writer keeps its backup through the
+// program's writer.
 void KeepBackup(const std::string& fileName, bool createBakFiles);
 
-// A writer for name, which replaces the file on Commit(). When the file exists, backups are
-// asked for and the name has an extension, the previous file is first moved to the backup name
-// (an older backup is replaced). Otherwise the previous file stays in place until Commit(); either
-// way a failed write loses nothing. Raises EInOutError when the file cannot be created.
+// A writer for name (the program's writer), which replaces the file on Commit(). When the file
+// exists, backups are asked for and the name has an extension, the previous file is kept under
+// the backup name at Commit(), once the new file is whole (an older backup is replaced); a failed
+// write loses nothing. Raises EInOutError when the file cannot be created or another writer holds
+// it or its backup name.
 std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName, bool createBakFiles);
 std::unique_ptr<rtl::TTextWriter> RewriteWithBackup(const std::string& fileName);
 

@@ -16,6 +16,7 @@
 #include "platform/FileKind.h"
 #include "platform/SystemErrorText.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix {
 namespace {
@@ -106,44 +107,15 @@ bool ProfileNamesEqual(std::string_view a, std::string_view b) {
   return true;
 }
 
-std::string WriteFileAtomically(const std::string& path, const std::string& data) {
+std::string WriteFileAtomically(const std::string& path, const std::string& data, bool claimed) {
   if (IsNonRegularFile(path)) return path + " " + kNotARegularFileText;
-  std::string tmp = path + ".XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) return "Temporäre Datei neben " + path + " kann nicht angelegt werden: " + SystemErrorText(errno);
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      const std::string err = SystemErrorText(errno);
-      ::close(fd);
-      ::unlink(tmp.c_str());
-      return path + " kann nicht geschrieben werden: " + err;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const std::string err = SystemErrorText(errno);
-    ::unlink(tmp.c_str());
-    return path + " kann nicht geschrieben werden: " + err;
-  }
-  // Keep the permissions of the file replaced; a new file gets the usual 0644 less the umask.
-  struct stat old {};
-  mode_t mode = 0666;
-  if (::stat(path.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode &= ~mask;
-  }
-  ::chmod(tmp.c_str(), mode);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    const std::string err = SystemErrorText(errno);
-    ::unlink(tmp.c_str());
-    return path + " kann nicht ersetzt werden: " + err;
-  }
+  rtl::TWriteOptions options;
+  options.Claimed = claimed;
+  rtl::TTextWriter out{std::filesystem::path(path), options};
+  if (out.HeldElsewhere()) return path + " wird gerade von einem anderen Lauf geschrieben";
+  if (!out.IsOpen()) return "Temporäre Datei neben " + path + " kann nicht angelegt werden: " + out.FailureReason();
+  out.WriteBytes(data);
+  if (!out.Commit()) return path + " kann nicht geschrieben werden: " + out.FailureReason();
   return {};
 }
 

@@ -91,6 +91,7 @@ bool ProfileNamesEqual(std::string_view a, std::string_view b);
 // Writes data to path through a temporary file in the same folder and a rename, so a failure
 // leaves the old file intact. Returns an empty string or the error text (German: it reaches
 // the user in messages), which names `path`: the temporary file is gone and was never the user's.
-std::string WriteFileAtomically(const std::string& path, const std::string& data);
+// Written through the program's file writer; `claimed`: the caller's run holds the file's claim.
+std::string WriteFileAtomically(const std::string& path, const std::string& data, bool claimed = false);
 
 }  // namespace velix

@@ -434,7 +434,7 @@ class TMainForm : public display::TMessageOptions {
   void ReadFrameSection(rtl::TTextReader& file);
   void ReadOptimisationSections(rtl::TTextReader& file);
   void ReadBatchSection(rtl::TTextReader& file);
-  bool CommitSystemFile(rtl::TTextWriter& file, bool withBackup);
+  bool CommitSystemFile(rtl::TTextWriter& file);
   bool CheckStorablePassword();
   void WriteSimulationParameters(rtl::TTextWriter& file) const;
 };

@@ -39,9 +39,26 @@ struct TBatchMode {
   ~TBatchMode() { Form.BatchRunActive = false; }
 };
 
+// The files the blocks claim in their checks belong to this preparation: they are claimed anew
+// for it and given back when the command ends, however it ends, so that the next generation and
+// other programs' runs find them free. A running run keeps its own claims.
+struct TPreparationClaims {
+  TMainForm& Form;
+  const bool Own;
+  explicit TPreparationClaims(TMainForm& f) : Form(f), Own(!f.Running) {
+    if (Own) Form.FileClaims.BeginRun();
+  }
+  ~TPreparationClaims() {
+    if (Own) Form.FileClaims.EndRun();
+  }
+  TPreparationClaims(const TPreparationClaims&) = delete;
+  TPreparationClaims& operator=(const TPreparationClaims&) = delete;
+};
+
 }  // namespace
 
 bool RunPrepared(TMainForm& form, TUiServices& ui, TRunEnvironment& env, const std::function<void()>& body) {
+  const TPreparationClaims claims(form);
   bool expanded = false, ready = false;
   try {
     if (CheckSuperblocks(form)) {

@@ -42,8 +42,9 @@ struct TStudyCodeDialogs {
 
 // Preparation of the diagram for code generation: superblocks checked and expanded, blocks
 // checked, evaluation order computed. `body` runs only when all succeed; the expanded blocks
-// are removed again whenever the expansion was attempted, also when `body` throws. A failed
-// preparation during a study marks the study's run as failed.
+// are removed again whenever the expansion was attempted, also when `body` throws. The files the
+// blocks' checks claim are held until the command ends (success, refusal, failure, exception).
+// A failed preparation during a study marks the study's run as failed.
 bool RunPrepared(TMainForm& form, TUiServices& ui, TRunEnvironment& env, const std::function<void()>& body);
 
 // "&Optimierungsparameter...": rows rebuilt; none gives a message, else the quiet name check

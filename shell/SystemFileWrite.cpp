@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "foundation/FileServices.h"
 #include "model/Connection.h"
 #include "model/ExportPar.h"
 #include "model/PaintWindow.h"
@@ -36,18 +37,6 @@ TOpenPins CountOpenPins(const model::TBlockList& blocks) {
       if (!block.IsOutputConnected(k)) ++n.Outputs;
   }
   return n;
-}
-
-// Keeps the previous file as name.~.ext (curve.sim -> curve.~.sim) when backups are wanted.
-void MakeBackup(const std::string& name) {
-  namespace fs = std::filesystem;
-  const fs::path path(name);
-  std::error_code ec;
-  if (!path.has_extension() || !fs::exists(path, ec)) return;
-  fs::path backup = path;
-  backup.replace_extension(".~" + path.extension().string());
-  fs::remove(backup, ec);
-  fs::rename(path, backup, ec);
 }
 
 }  // namespace
@@ -125,10 +114,9 @@ void TMainForm::WriteSuperblockInterface(rtl::TTextWriter& file) {
   shell::WriteExportParRecords(file, blocks);
 }
 
-bool TMainForm::CommitSystemFile(rtl::TTextWriter& file, bool withBackup) {
-  if (withBackup && !file.Failed() && General.CreateBakFiles) MakeBackup(SystemFileName);
+bool TMainForm::CommitSystemFile(rtl::TTextWriter& file) {
   if (!file.Commit()) {
-    MsgBoxText(SystemFileName + ":\nDie Datei konnte nicht geschrieben werden.", 1002,
+    MsgBoxText(SystemFileName + ":\nDie Datei konnte nicht geschrieben werden (" + file.FailureReason() + ").", 1002,
                MB_ICONERROR);
     return false;
   }
@@ -155,10 +143,14 @@ bool TMainForm::SaveSystemFile() {
     return false;
   }
   if (!CheckStorablePassword()) return false;
-  rtl::TTextWriter file{std::filesystem::path(SystemFileName)};
+  // The previous file is kept as name.~.ext (curve.bsy -> curve.~.bsy) when backups are wanted,
+  // once the new file is whole.
+  rtl::TWriteOptions options;
+  if (General.CreateBakFiles) options.BackupName = BackupFileName(SystemFileName);
+  rtl::TTextWriter file{std::filesystem::path(SystemFileName), options};
   WriteFileHeader(file, ProjectInfo);
   WriteSystemBody(file);
-  return CommitSystemFile(file, true);
+  return CommitSystemFile(file);
 }
 
 bool TMainForm::SaveSuperblockFile() {
@@ -171,7 +163,7 @@ bool TMainForm::SaveSuperblockFile() {
   WriteFileHeader(file, ProjectInfo);
   WriteSuperblockInterface(file);
   WriteSystemBody(file);
-  return CommitSystemFile(file, false);  // superblock files are replaced without a backup copy
+  return CommitSystemFile(file);  // superblock files are replaced without a backup copy
 }
 
 bool TMainForm::Save() {

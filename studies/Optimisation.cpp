@@ -124,8 +124,11 @@ TOptOutcome TOptimisation::Run() {
   // while the run goes on.
   TStudyClaims claims(form_.FileClaims);
   std::unique_ptr<display::TLineFile> protocol;
+  // The stored name is a Windows name like every name of a system file (separators, drive,
+  // case); the messages name it as stored.
+  const std::string protocolFile = pars.ProtActive ? display::HostFileName(pars.ProtFilename) : std::string();
   if (pars.ProtActive) {
-    const TClaimResult claim = form_.FileClaims.Claim(kProtocolWriter, pars.ProtFilename);
+    const TClaimResult claim = form_.FileClaims.Claim(kProtocolWriter, protocolFile);
     if (!claim) {
       form_.MessageBox(ClaimRefusalText("Optimierung", "Protokolldatei", pars.ProtFilename, claim,
                                         ProtocolFailureText(pars.ProtFilename)),
@@ -143,7 +146,7 @@ TOptOutcome TOptimisation::Run() {
     up.push_back(static_cast<float>(row->UpperBound));
   }
   state_.Init(TEsSettings::From(pars), xs, ss, lo, up);
-  TProtocolObserver observer(form_, display_, protocol.get(), pars.ProtFilename, pars.nOut, eval);
+  TProtocolObserver observer(form_, display_, protocol.get(), protocolFile, pars.nOut, eval);
   TEvolutionStrategy es(state_, [&eval](const TParArray<float>& x) { return eval.EvaluateIndividual(x); },
                         observer);
   bool completed = false;
@@ -184,7 +187,7 @@ TOptOutcome TOptimisation::Run() {
     return TOptOutcome::Failed;
   }
   // Like every file of the system's code page, the protocol tells the letters it could not hold.
-  if (protocol) form_.RunLostLetters.Add(pars.ProtFilename, protocol->TakeLacking());
+  if (protocol) form_.RunLostLetters.Add(protocolFile, protocol->TakeLacking());
   if (completed && eval.ValuedRuns() == 0) {
     // Every individual got the failed run's Q: the "best" of them is no result.
     eval.RestoreOriginalValues(original);

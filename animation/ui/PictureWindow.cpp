@@ -11,10 +11,12 @@
 #include "platform/ui/FileViewer.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/rtl/TextFile.h"
 
 #include <algorithm>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFileInfo>
@@ -213,8 +215,15 @@ void TPictureWindow::Repaint() {
   Buffer_ = Rendered(width(), ClientRect().height());
   update();
   if (Picture_.DesignMode && Picture_.Designer != nullptr) Picture_.Designer->PictureRepainted();
+  // Each picture goes through the program's writer: whole, never over a file another writer
+  // holds, and a failed one keeps the file before it.
   ServeRecorders(Picture_, [this](const std::string& file) {
-    return Buffer_.save(QString::fromStdString(file), "BMP");
+    QByteArray bytes;
+    QBuffer memory(&bytes);
+    if (!memory.open(QBuffer::WriteOnly) || !Buffer_.save(&memory, "BMP")) return false;
+    rtl::TTextWriter out{std::filesystem::path(file)};
+    out.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    return out.Commit();
   });
 }
 

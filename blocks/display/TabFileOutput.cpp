@@ -7,6 +7,8 @@
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/FileClaims.h"
+#include "foundation/FileServices.h"
+#include "foundation/Settings.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/FloatText.h"
 #include "model/Connection.h"
@@ -189,7 +191,7 @@ bool TTabFileOutput::CanSimulate() {
     claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), name);
     if (claim && CanWriteWithoutTruncating(name)) {
       claimedName_ = name;
-      return true;
+      return ClaimBackup(name);
     }
     if (!claim) {
       Owner()->MessageBox(ClaimRefusalText(BlockName, "Ausgabedatei", name, claim, unwritable), LoadResString(1116),
@@ -198,6 +200,18 @@ bool TTabFileOutput::CanSimulate() {
     }
   }
   Owner()->MessageBox(unwritable, LoadResString(1116), MB_ICONERROR);
+  return false;
+}
+
+bool TTabFileOutput::ClaimBackup(const std::string& name) {
+  // The run's start keeps the existing file under its backup name when the settings ask for it:
+  // that name is written too, and must be no other writer's file (of this run or another program).
+  const bool kept = !AppendToFile && GeneralSettings().CreateBakFiles && FileExists(name);
+  const std::string backup = kept ? BackupFileName(name) : std::string();
+  if (backup.empty()) return true;
+  const TClaimResult claim = Owner()->FileClaims.Claim("die Sicherungskopie des Blocks \"" + BlockName + "\"", backup);
+  if (claim) return true;
+  Owner()->MessageBox(ClaimRefusalText(BlockName, "Sicherungskopie", backup, claim), LoadResString(1116), MB_ICONERROR);
   return false;
 }
 

@@ -74,7 +74,7 @@ void TState2File::EndSimulation() {
   rtl::TTextWriter text;
   for (const std::string& line : StateLines()) text.WriteLn(line);
   const std::string path = WritePath(FileName);
-  const std::string error = WriteFileAtomically(path, text.Bytes());
+  const std::string error = WriteFileAtomically(path, text.Bytes(), true);
   if (error.empty()) {
     Owner()->RunLostLetters.Add(path, text.Lacking());
     return;

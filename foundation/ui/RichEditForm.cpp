@@ -9,7 +9,6 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QSaveFile>
 #include <QStatusBar>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -30,6 +29,7 @@
 #include "foundation/ui/ToolBar.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::ui {
 
@@ -289,8 +289,9 @@ bool TRichEditForm::LoadRtfViewerFile(const QString& fileName) {
 bool TRichEditForm::SaveRtfViewerFile(const QString& fileName) {
   const QByteArray bytes = QByteArray::fromStdString(DocumentToRtf(*Editor->document(), PixelsPerCm(Editor->logicalDpiX())));
   // Written under a temporary name and put in place only when every byte arrived.
-  QSaveFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  rtl::TTextWriter file{std::filesystem::path(fileName.toStdString())};
+  file.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!file.Commit()) {
     ShowFileError(fileName, "geschrieben");
     return false;
   }

@@ -1,7 +1,6 @@
 #include "model/ui/ExportParDialog.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -20,6 +19,7 @@
 #include "platform/rtl/RealText.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::ui {
 namespace {
@@ -256,8 +256,9 @@ bool TExportParDialog::SaveValues(const QString& path) const {
     bytes += "\r\n";
   }
   // Written under a temporary name and put in place only when every byte arrived.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  rtl::TTextWriter file{std::filesystem::path(path.toStdString())};
+  file.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!file.Commit()) {
     ShowFileError(path, "geschrieben");
     return false;
   }

@@ -1,6 +1,7 @@
 #include "platform/rtl/TextFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
+#include "platform/SystemErrorText.h"
 
 namespace velix::rtl {
 
@@ -258,37 +260,92 @@ int OpenInPlaceForWriting(const std::filesystem::path& target) {
   return fd;
 }
 
+std::filesystem::path WrittenPath(const std::filesystem::path& name) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (!fs::is_symlink(name, ec)) return name;
+  const fs::path real = fs::canonical(name, ec);
+  if (!ec) return real;
+  // A link whose file is not there (yet): follow the links as far as they go; the last name is
+  // the file to make. A loop of links stays as named (the write fails on it).
+  fs::path p = name;
+  for (int depth = 0; depth < 40 && fs::is_symlink(p, ec); ++depth) {
+    const fs::path to = fs::read_symlink(p, ec);
+    if (ec) return name;
+    p = to.is_absolute() ? to : p.parent_path() / to;
+  }
+  return fs::is_symlink(p, ec) ? name : p.lexically_normal();
+}
+
+bool TTextWriter::Fail(int error) {
+  failed_ = true;
+  if (!errno_) errno_ = error;
+  return false;
+}
+
+bool TTextWriter::Hold(const std::filesystem::path& path, int& lockFd) {
+  // Read-only and non-blocking: a FIFO never stalls the writer, and a file the user may only
+  // write is refused later with its own reason. The lock is the one every run holds on its files.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return true;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return true;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    held_ = true;
+    return Fail(EWOULDBLOCK);
+  }
+  lockFd = fd;
+  return true;
+}
+
+void TTextWriter::ReleaseLocks() {
+  for (int* fd : {&targetLock_, &backupLock_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+}
+
+std::string TTextWriter::FailureReason() const {
+  if (!failed_) return {};
+  if (held_) return "die Datei wird gerade von einem anderen Lauf geschrieben";
+  return errno_ ? SystemErrorText(errno_) : "Schreibfehler";
+}
+
 // A target that exists but is no regular file (a device, a FIFO, a socket) is never replaced by
 // the renamed temporary file (as root that would turn a device into a regular file): it is
 // written in place, and one that cannot be opened for writing fails with the system's reason.
-TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(std::move(target)) {
-  // Saving through a symbolic link replaces the file it points to, not the link.
-  std::error_code ec;
-  if (std::filesystem::is_symlink(target_, ec)) {
-    const auto real = std::filesystem::canonical(target_, ec);
-    if (!ec) target_ = real;
-  }
+TTextWriter::TTextWriter(std::filesystem::path target, TWriteOptions options)
+    : toFile_(true), named_(target), target_(std::move(target)), options_(std::move(options)) {
+  // Saving through a symbolic link replaces the file it points to, not the link; a link whose
+  // file is missing gets its file.
+  target_ = WrittenPath(target_);
   struct stat existing {};
   if (::stat(target_.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode)) {
     // Written in place at Commit like a file in a folder that takes no new one (temp_ stays
     // empty). The open does not block: a FIFO nobody reads fails (ENXIO) instead of waiting.
     if (S_ISDIR(existing.st_mode)) {
-      failed_ = true;
-      errno_ = EISDIR;
+      Fail(EISDIR);
       return;
     }
     fd_ = OpenInPlaceForWriting(target_);
-    if (fd_ < 0) {
-      failed_ = true;
-      errno_ = errno;
-    }
+    if (fd_ < 0) Fail(errno);
+    return;
+  }
+  const bool regular = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  // The file and its backup name are held against every other writer before anything is written.
+  if (!options_.Claimed && !Hold(target_, targetLock_)) return;
+  if (!options_.BackupName.empty() && regular && !Hold(options_.BackupName, backupLock_)) {
+    ReleaseLocks();
     return;
   }
   // An existing file the user may not write is refused, as rewriting it in place would be.
-  const bool regular = ::stat(target_.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
   if (regular && ::faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0) {
-    failed_ = true;
-    errno_ = errno;
+    Fail(errno);
+    ReleaseLocks();
     return;
   }
   std::string pattern = target_.string() + ".~XXXXXX";
@@ -300,11 +357,13 @@ TTextWriter::TTextWriter(std::filesystem::path target) : toFile_(true), target_(
     if (fd_ >= 0) return;
   }
   if (fd_ < 0) {
-    failed_ = true;
-    errno_ = errno;
+    Fail(errno);
+    ReleaseLocks();
     return;
   }
   temp_ = pattern;
+  // The temporary name is held too: it becomes the file under the target's name.
+  ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
 TTextWriter::~TTextWriter() { Abort(); }
@@ -339,6 +398,64 @@ void TTextWriter::Flush() {
   buffer_.clear();
 }
 
+namespace {
+
+// Copies the file `from` into a new file `to` (not there yet); 0 or the system's error number.
+int CopyInto(const std::filesystem::path& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return errno;
+  const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (out < 0) {
+    const int error = errno;
+    ::close(in);
+    return error;
+  }
+  int error = 0;
+  char buffer[1 << 15];
+  for (;;) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) error = errno;
+      break;
+    }
+    if ((error = WriteAll(out, std::string(buffer, static_cast<size_t>(n)))) != 0) break;
+  }
+  struct stat st {};
+  if (!error && ::fstat(in, &st) == 0) ::fchmod(out, st.st_mode & 07777);
+  if (!error && ::fsync(out) != 0) error = errno;
+  if (::close(out) != 0 && !error) error = errno;
+  ::close(in);
+  if (error) ::unlink(to.c_str());
+  return error;
+}
+
+}  // namespace
+
+bool TTextWriter::MakeBackup() {
+  const std::string& backup = options_.BackupName;
+  struct stat st {};
+  if (backup.empty() || ::stat(target_.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+  // The old file gets its second name beside the backup's under a name nobody has, then that
+  // name replaces the backup: the old file stays under its own name until the new one replaces
+  // it, and an older backup until the new backup is whole. The file behind a symbolic link is
+  // copied (the link stays a link); a file the user named directly keeps its inode, its
+  // permissions and other names with the backup.
+  std::string aside = backup + ".~XXXXXX";
+  const int fd = mkstemp(aside.data());
+  if (fd < 0) return Fail(errno);
+  ::close(fd);
+  ::unlink(aside.c_str());
+  std::error_code ec;
+  const bool viaLink = std::filesystem::is_symlink(named_, ec);
+  int error = (viaLink || ::link(target_.c_str(), aside.c_str()) != 0) ? CopyInto(target_, aside) : 0;
+  if (!error && ::rename(aside.c_str(), backup.c_str()) != 0) {
+    error = errno;
+    ::unlink(aside.c_str());
+  }
+  return error ? Fail(error) : true;
+}
+
 bool TTextWriter::Commit() {
   if (!toFile_) return !failed_;
   if (fd_ >= 0 && temp_.empty()) {
@@ -346,13 +463,14 @@ bool TTextWriter::Commit() {
     // A device or FIFO is neither truncated nor synced.
     struct stat kind {};
     const bool regular = ::fstat(fd_, &kind) == 0 && S_ISREG(kind.st_mode);
+    if (regular && !failed_) MakeBackup();
     int error = failed_ ? 0 : !regular || ::ftruncate(fd_, 0) == 0 ? WriteAll(fd_, buffer_) : errno;
     if (regular && !failed_ && !error && ::fsync(fd_) != 0) error = errno;
     if (::close(fd_) != 0 && !error) error = errno;
     fd_ = -1;
     buffer_.clear();
-    if (error && !errno_) errno_ = error;
-    failed_ = failed_ || error != 0;
+    ReleaseLocks();
+    if (error) Fail(error);
     return !failed_;
   }
   Flush();
@@ -370,19 +488,23 @@ bool TTextWriter::Commit() {
   }
   bool ok = ::fchmod(fd_, mode) == 0;
   ok = ::fsync(fd_) == 0 && ok;
-  ok = ::close(fd_) == 0 && ok;
-  fd_ = -1;
+  if (!ok) Fail(errno);
+  // The backup only now: the new file is whole.
+  if (ok && !MakeBackup()) ok = false;
   if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
     temp_.clear();
-    return true;
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    ReleaseLocks();
+    return closed || Fail(errno);
   }
-  if (!errno_) errno_ = errno;
-  failed_ = true;
+  Fail(errno);
   Abort();
   return false;
 }
 
 void TTextWriter::Abort() {
+  ReleaseLocks();
   if (fd_ >= 0) {
     ::close(fd_);
     fd_ = -1;

@@ -106,16 +106,35 @@ class TTextReader {
 // returned then blocks on writes as any other. -1 with errno set on failure.
 int OpenInPlaceForWriting(const std::filesystem::path& target);
 
-// Writes Windows-1252 text with CR LF line ends, either into memory or into a file. A file is
-// written under a temporary name in the target's folder and only Commit() puts it in place of
-// the target, so a failed or abandoned save never harms the previous file.
+// The file a write to `name` reaches: the name itself, or through its symbolic links (also a
+// link whose file is not there yet: its file is made, the link stays).
+std::filesystem::path WrittenPath(const std::filesystem::path& name);
+
+// How a file writer holds its file.
+struct TWriteOptions {
+  // Where the file the name held is kept ("curve.~.sim"); empty: no backup. The backup is made
+  // only once the new file is whole, just before it takes the name, so that a failed write
+  // leaves the old file under its name.
+  std::string BackupName;
+  // The caller holds the file under a claim of its run (which locks it already): the writer does
+  // not lock it a second time.
+  bool Claimed = false;
+};
+
+// The program's one file writer: every file the program and its plug-ins write goes through it.
+// Writes Windows-1252 text (or bytes) with CR LF line ends, either into memory or into a file.
+// A file is written under a temporary name in the target's folder and only Commit() puts it in
+// place of the target, so a failed or abandoned save never harms the previous file. The target
+// (and the backup name) is locked while the writer has it, the way a run holds its files: a
+// file another writer of this program or another program holds is refused before anything is
+// written (HeldElsewhere()).
 class TTextWriter {
  public:
   // In-memory writer; Bytes() gives the text.
   TTextWriter() = default;
   // Starts writing to a new temporary file beside `target` (beside the file it links to when
   // `target` is a symbolic link); IsOpen() tells whether the temporary file exists.
-  explicit TTextWriter(std::filesystem::path target);
+  explicit TTextWriter(std::filesystem::path target, TWriteOptions options = {});
   // Removes the temporary file unless Commit() succeeded.
   ~TTextWriter();
   TTextWriter(const TTextWriter&) = delete;
@@ -154,6 +173,10 @@ class TTextWriter {
   bool Failed() const { return failed_; }
   // The system's error number of the first failure (0 when none or not known).
   int ErrorNumber() const { return errno_; }
+  // Another writer (a run of this program or another program) holds the file or its backup name.
+  bool HeldElsewhere() const { return held_; }
+  // Why the write failed, in words (empty without failure).
+  std::string FailureReason() const;
 
   // Flushes and syncs the temporary file and renames it over the target (keeping the
   // target's permissions). False when anything failed; the target is then unchanged and the
@@ -172,11 +195,22 @@ class TTextWriter {
 
  private:
   void Flush();
+  bool Fail(int error);
+  // Locks the existing file `path` against other writers into `lockFd`; false when one holds it.
+  bool Hold(const std::filesystem::path& path, int& lockFd);
+  // Keeps the file now under the target as the backup; false when that fails.
+  bool MakeBackup();
+  void ReleaseLocks();
 
   bool toFile_ = false;
+  std::filesystem::path named_;
   std::filesystem::path target_;
   std::filesystem::path temp_;
+  TWriteOptions options_;
   int fd_ = -1;
+  int targetLock_ = -1;
+  int backupLock_ = -1;
+  bool held_ = false;
   bool failed_ = false;
   int errno_ = 0;
   std::string buffer_;

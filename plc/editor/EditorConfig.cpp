@@ -7,6 +7,7 @@
 
 #include "plc/engine/SectionStream.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::plc::editor {
 
@@ -44,11 +45,9 @@ std::string EditorConfig::Text() const {
 }
 
 bool EditorConfig::Save(const std::string& path) const {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file << rtl::Utf8ToCp1252Exact(Text());  // font name and folders in Windows-1252
-  file.close();  // the buffered bytes reach the file here: a full disk shows now
-  return static_cast<bool>(file);
+  rtl::TTextWriter file{std::filesystem::path(path)};
+  file.WriteBytes(rtl::Utf8ToCp1252Exact(Text()));  // font name and folders in Windows-1252
+  return file.Commit();
 }
 
 EditorFontSize FontSizeOfHeight(int32_t height) {

@@ -8,6 +8,7 @@
 
 #include "plc/engine/SectionStream.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::plc::editor {
 
@@ -102,11 +103,9 @@ std::string THistoryList::FileText() const {
 }
 
 bool THistoryList::SaveToFile(const std::string& path) const {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file << rtl::Utf8ToCp1252Exact(FileText());  // the paths in Windows-1252
-  file.close();  // the buffered bytes reach the file here: a full disk shows now
-  return static_cast<bool>(file);
+  rtl::TTextWriter file{std::filesystem::path(path)};
+  file.WriteBytes(rtl::Utf8ToCp1252Exact(FileText()));  // the paths in Windows-1252
+  return file.Commit();
 }
 
 }  // namespace velix::plc::editor

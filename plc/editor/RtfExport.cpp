@@ -1,9 +1,9 @@
 #include "plc/editor/RtfExport.h"
 
-#include <fstream>
 
 #include "foundation/RtfPieces.h"
 #include "plc/editor/AwlHighlighter.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::plc::editor {
 
@@ -50,10 +50,9 @@ std::string AwlToRtf(std::string_view editorText, const std::string& fontName, i
 }
 
 bool ExportAwlRtf(const std::string& path, std::string_view editorText, const std::string& fontName, int pointSize) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  f << AwlToRtf(editorText, fontName, pointSize);
-  return static_cast<bool>(f.flush());
+  rtl::TTextWriter f{std::filesystem::path(path)};
+  f.WriteBytes(AwlToRtf(editorText, fontName, pointSize));
+  return f.Commit();
 }
 
 }  // namespace velix::plc::editor

@@ -8,6 +8,7 @@
 #include "plc/engine/SectionStream.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextCase.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::plc::editor {
 
@@ -224,11 +225,9 @@ std::string TDesktopFile::Text() const {
 }
 
 bool TDesktopFile::Save(const std::string& path) const {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) return false;
-  file << rtl::Utf8ToCp1252Exact(Text());  // desktop names in Windows-1252
-  file.close();  // the buffered bytes reach the file here: a full disk shows now
-  return static_cast<bool>(file);
+  rtl::TTextWriter file{std::filesystem::path(path)};
+  file.WriteBytes(rtl::Utf8ToCp1252Exact(Text()));  // desktop names in Windows-1252
+  return file.Commit();
 }
 
 void TDesktopFile::Store(const std::string& name, const std::string& layoutText) {

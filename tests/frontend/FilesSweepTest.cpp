@@ -606,6 +606,69 @@ int Generate(codegen::test::TChain& chain, std::string& error) {
   return codegen::GenerateCCode(chain.Form, ui, env, emitters, codegen::test::FixedStamp(), hooks);
 }
 
+// The preparation of a generation and of the identifier check claims the run's output files as a
+// run does; the command gives them back when it ends, by success, by the generator's refusal or by
+// another block's failed check: the next generation is not refused by the one before, this
+// program holds no claim, and another program finds the file free (its exclusive lock is granted).
+TEST_F(FilesSweep, AGenerationAndAnIdentifierCheckGiveBackTheFilesTheirPreparationClaimed) {
+  codegen::test::TChain chain(1.5L);
+  const fs::path file = chain.Dir.Path / "AUS.SIM";
+  auto* out = new display::TFileOutput(&chain.Form);
+  chain.Form.BlockList.Add(out);
+  out->BlockName = "Ausgang";
+  out->FileName = file.string();
+  Wire(chain.Form, chain.P, out);
+  TScriptedUiServices boxes;
+  chain.Form.Ui = &boxes;
+  const std::string writer = BlockWriterName("Ausgang");
+  auto freeAfter = [&](const std::string& command) {
+    SCOPED_TRACE(command);
+    EXPECT_FALSE(chain.Form.FileClaims.Holds(writer));
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << "another program finds the file held";
+      ::close(fd);
+    }
+  };
+  std::string error;
+  for (int i = 1; i <= 2; ++i) {
+    EXPECT_EQ(Generate(chain, error), 0) << "generation " << i << ": " << error;
+    freeAfter("generation " + std::to_string(i));
+  }
+  for (int i = 1; i <= 2; ++i) {
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    std::vector<std::string> lines;
+    EXPECT_TRUE(codegen::ParamIdentReport(chain.Form, ui, env, lines)) << "identifier check " << i;
+    freeAfter("identifier check " + std::to_string(i));
+  }
+  // The generator refuses its C file under the output's name: the output's claim ends with it.
+  const std::string cFile = chain.Config.Params.CFileName;
+  chain.Config.Params.CFileName = file.string();
+  EXPECT_EQ(Generate(chain, error), 9) << error;
+  EXPECT_NE(error.find("schreibt schon " + writer), std::string::npos) << error;
+  freeAfter("generation refused by the generator");
+  chain.Config.Params.CFileName = cFile;
+  // Another block's check fails after the output claimed its file: the command ends there.
+  auto* second = new display::TFileOutput(&chain.Form);
+  chain.Form.BlockList.Add(second);
+  second->BlockName = "Zweiter";
+  second->FileName = "*.SIM";
+  Wire(chain.Form, chain.P, second);
+  const size_t shown = boxes.Boxes().size();
+  EXPECT_EQ(Generate(chain, error), -1);
+  EXPECT_GT(boxes.Boxes().size(), shown) << "the failed check says nothing";
+  freeAfter("generation refused in the checks");
+  {
+    TScriptedUiServices ui;
+    shell::TRunEnvironment env;
+    std::vector<std::string> lines;
+    EXPECT_FALSE(codegen::ParamIdentReport(chain.Form, ui, env, lines));
+    freeAfter("identifier check refused in the checks");
+  }
+  chain.Form.Ui = nullptr;
+}
+
 // The generated C file, header and parameter file are one writer's three files: two of them
 // under one name (the same name, another spelling of the path, a hard or a symbolic link to the
 // other's existing file) are refused before any of them is written, the error naming both; the

@@ -11,6 +11,7 @@
 #include "foundation/DataFileDialogs.h"
 #include "foundation/FileServices.h"
 #include "foundation/FloatText.h"
+#include "platform/FileLock.h"
 #include "platform/LostLetters.h"
 #include "animation/elements/display/TextBox.h"
 #include "platform/rtl/Cp1252.h"
@@ -62,7 +63,13 @@ std::FILE* OpenOnlineMessageFile(const std::string& name) {
     if (S_ISDIR(target.st_mode) || S_ISBLK(target.st_mode)) return nullptr;
     fd = rtl::OpenInPlaceForWriting(name);
   } else {
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    // Held as every run holds its files before anything of it is emptied: a file another run
+    // (of this program or another) writes is not touched.
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd >= 0 && (!platform::LockOpenFile(fd) || ::ftruncate(fd, 0) != 0)) {
+      ::close(fd);
+      return nullptr;
+    }
   }
   if (fd < 0) return nullptr;
   std::FILE* file = ::fdopen(fd, "wb");

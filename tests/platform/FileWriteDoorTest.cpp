@@ -1,0 +1,276 @@
+// Every file the program and its plug-ins write goes through one writer (rtl::TTextWriter): it
+// holds the file against every other writer, writes through a link, replaces the old file only
+// when the new one is whole and makes the backup then. This test reads the program's sources and
+// lists every call that opens a file for writing, renames, removes, copies or links one, or has
+// a library write one (C and C++ streams, POSIX calls, std::filesystem, Qt's file classes, image
+// savers, printers, settings), and fails on each that is outside that writer and not in the short
+// list below, each entry with its reason. An entry that no longer matches fails too, so the list
+// cannot outlive its calls.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folders of the program and its plug-ins (tests, tools and benches are not the program).
+const char* const kProgramFolders[] = {"animation", "blocks", "codegen", "foundation", "include",
+                                       "model",     "platform", "plc",   "shell",      "studies"};
+
+// The one writer itself.
+const char* const kDoor = "platform/rtl/TextFile.cpp";
+
+struct TAllowed {
+  const char* File;    // relative to the source folder
+  const char* Call;    // a text of the call's line
+  const char* Reason;
+};
+
+// The calls outside the door that write, each with why it cannot or need not go through it.
+const TAllowed kAllowed[] = {
+    // The claims of a run are the door's other half: they open (and, for a file a refused run
+    // made and nobody wrote, remove) the files of a run to hold their locks.
+    {"foundation/FileClaims.cpp", "::open(path.c_str(), O_WRONLY", "a run's claim opens its file to hold the lock"},
+    {"foundation/FileClaims.cpp", "::open(made_at.c_str(), O_WRONLY | O_CREAT | O_EXCL",
+     "a run's claim makes the file it holds"},
+    {"foundation/FileClaims.cpp", "::open(c.Path.c_str(), O_WRONLY", "a renewed claim opens the file it holds"},
+    {"foundation/FileClaims.cpp", "if (created) ::unlink(path.c_str());",
+     "a refused claim removes the empty file it made"},
+    {"foundation/FileClaims.cpp", "::unlink(rtl::WrittenPath(claim.Path).c_str());",
+     "an ended claim removes the empty file it made, nobody wrote it"},
+    // A run's writers write line by line while the run goes on (others may read along), which a
+    // writer that replaces the file whole cannot do; they write only files their run's claim holds.
+    {"blocks/display/LineFile.cpp", "file_ = std::fopen(name.c_str(), mode);",
+     "a run's line writer, on a file its run's claim holds"},
+    {"blocks/display/LineFile.cpp", "std::FILE* f = std::fopen(name.c_str(), \"ab\");",
+     "a run's check whether its claimed file takes lines, without changing it"},
+    {"blocks/display/LineFile.cpp", "if (!existed) std::filesystem::remove(name, ec);",
+     "the check removes the empty file it made"},
+    {"foundation/FileServices.cpp", "fs::remove(backup, error);",
+     "a table output's backup at its run's start, on a name its run's claim holds"},
+    {"foundation/FileServices.cpp", "fs::copy_file(fileName, backup",
+     "a table output's backup through a link, on a name its run's claim holds"},
+    {"foundation/FileServices.cpp", "fs::rename(fileName, backup, error);",
+     "a table output's backup at its run's start, on names its run's claim holds"},
+    {"foundation/FileServices.cpp", "open(fileName.c_str(), O_WRONLY | O_APPEND", "a check that writes nothing"},
+    {"foundation/FileServices.cpp", "open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL",
+     "a check that makes a new empty file and removes it again"},
+    {"foundation/FileServices.cpp", "unlink(fileName.c_str());", "the check removes the empty file it made"},
+    {"foundation/ui/PrintJobReport.cpp", "std::fopen(name.constData(), \"ab\")", "a check that writes nothing"},
+    {"foundation/ui/PrintJobReport.cpp", "if (!existed) std::filesystem::remove(name.constData(), error);",
+     "the check removes the empty file it made"},
+    {"foundation/ui/RichEditForm.cpp", "probe.open(QIODevice::WriteOnly | QIODevice::Append)",
+     "a check that writes nothing before printing"},
+    {"plc/editor/ui/AwlEditPopups.cpp", "if (!file.open(QIODevice::WriteOnly)) return false;",
+     "a check before printing; the printer writes the file"},
+    // A print job on a system without a printer goes into a PDF file: the printer writes it.
+    {"animation/elements/display/ui/TextPrinter.cpp", "setOutputFileName(Pdf_)", "a print job's PDF"},
+    {"animation/ui/PicturePrinter.cpp", "setOutputFileName(Pdf_)", "a print job's PDF"},
+    {"animation/ui/PicturePrinter.cpp", "setOutputFileName(velix::ui::UnusedFileName", "a print job's PDF"},
+    {"blocks/display/ui/TimePlotWindow.cpp", "printer.setOutputFileName(fileName);", "a print job's PDF"},
+    {"blocks/display/ui/MessageForm.cpp", "printer.setOutputFileName(pdfName);", "a print job's PDF"},
+    {"foundation/ui/RichEditForm.cpp", "printer.setOutputFileName(UnusedFileName", "a print job's PDF"},
+    {"foundation/ui/PrintJobReport.cpp", "printer.setOutputFileName(UnusedFileName", "a print job's PDF"},
+    {"plc/editor/ui/AwlEditPopups.cpp", "count.setOutputFileName(scratch.filePath", "a page count in a scratch folder"},
+    {"plc/editor/ui/AwlEditPopups.cpp", "printer->setOutputFileName(pdfPath);", "a print job's PDF"},
+    {"plc/editor/ui/AwlEditorWindowTools.cpp", "printer->setOutputFileName(ui::UnusedFileName", "a print job's PDF"},
+    {"shell/ui/FileRefDialog.cpp", "printer.setOutputFileName(UnusedFileName", "a print job's PDF"},
+    {"shell/ui/OverviewWindow.cpp", "printer.setOutputFileName(pdfFile);", "a print job's PDF"},
+    // The program's own sockets and scratch files in the user's private runtime folder.
+    {"platform/PrivateSocket.cpp", "if (bound) unlink(path.c_str());", "the program's control socket"},
+    {"platform/PrivateSocket.cpp", "unlink(path.c_str());", "the program's control socket"},
+    {"plc/plugin/RequestServer.cpp", "unlink(SocketPath.c_str());", "the PLC plug-in's socket"},
+    {"shell/RemoteControl.cpp", "unlink(path_.c_str());", "the program's control socket"},
+    {"shell/RevisionCommands.cpp", "const int fd = ::mkstemp(pattern.data());",
+     "a private scratch name in the user's runtime folder"},
+    {"shell/RevisionCommands.cpp", "std::filesystem::remove(target, ec);", "the scratch file is removed after reading"},
+    {"shell/RevisionCommands.cpp", "std::filesystem::remove(temp, ec);", "the scratch name is removed after reading"},
+    // The animation plug-in's online message file is written line by line while the run goes
+    // on, like a run's line writer; it holds its file with the same lock before emptying it.
+    {"animation/elements/display/MsgListGraph.cpp", "fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);",
+     "the animation plug-in's online message file, locked before it is emptied"},
+    {"animation/elements/display/MsgListGraph.cpp", "std::FILE* file = ::fdopen(fd, \"wb\");",
+     "the online message file opened above, as a stream"},
+    {"animation/ui/PictureWindow.cpp", "Buffer_.save(&memory, \"BMP\")",
+     "the picture encoded into memory; the program's writer writes the file"},
+    // The run-time library of the generated C programs: it runs in the user's program, not here.
+    {"codegen/runtime/outputs.c", "p->f = fopen(p->filename, \"wb\");", "the generated program's output"},
+    {"codegen/runtime/outputs.c", "p->f = fopen(p->filename, probe ? \"ab\" : \"wb\");",
+     "the generated program's output"},
+};
+
+struct TCall {
+  std::string File;
+  int Line = 0;
+  std::string Text;
+};
+
+// Removes a line's comment and, unless `keepStrings`, its string literals (generated code held
+// as text is not a call of the program).
+std::string CodeOf(const std::string& line, bool keepStrings) {
+  std::string out;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') break;
+    if (c == '\'') {  // a character literal, copied as it is
+      size_t j = i + 1;
+      if (j < line.size() && line[j] == '\\') ++j;
+      j = std::min(line.size() - 1, j + 1);
+      out.append(line, i, j + 1 - i);
+      i = j;
+      continue;
+    }
+    if (c != '"') {
+      out += c;
+      continue;
+    }
+    size_t j = i + 1;
+    while (j < line.size() && line[j] != '"') j += line[j] == '\\' ? 2 : 1;
+    j = std::min(j, line.size() - 1);
+    out += keepStrings ? line.substr(i, j + 1 - i) : std::string("\"\"");
+    i = j;
+  }
+  return out;
+}
+
+// Every call in `text` (the file `file`) that writes a file.
+std::vector<TCall> WritingCalls(const std::string& file, const std::string& text) {
+  static const std::regex patterns[] = {
+      std::regex(R"(\b(std::)?(ofstream|fstream|basic_ofstream|basic_fstream)\b)"),
+      std::regex(R"(\b(fopen|fdopen|freopen|fopen64)\s*\()"),
+      std::regex(R"((^|[^\w.>])(::)?(open|openat|open64)\s*\([^;]*\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b)"),
+      std::regex(R"(\b(creat|mkstemp|mkostemp|mkstemps|tmpfile)\s*\()"),
+      std::regex(R"((^|[^\w])(std::|::)?(rename|renameat2?)\s*\()"),
+      std::regex(R"((::remove|fs::remove|filesystem::remove|remove_all|\bunlink|unlinkat|\brmdir)\s*\()"),
+      std::regex(R"(\b(copy_file|copy_symlink|create_symlink|create_hard_link|resize_file)\s*\()"),
+      std::regex(R"((fs|filesystem)::copy\s*\()"),
+      std::regex(R"((^|[^\w.>])(::)?(link|symlink|truncate)\s*\()"),
+      std::regex(R"(\b(QSaveFile|QTemporaryFile|QImageWriter|QPdfWriter|QTextDocumentWriter|QSettings)\b)"),
+      std::regex(R"(QIODevice::(WriteOnly|ReadWrite|Append|Truncate)|QFile::(WriteOnly|ReadWrite|Append|Truncate))"),
+      std::regex(R"(\b(QFile|QDir)::(remove|rename|copy|link)\s*\(|\.(removeRecursively|rmdir|rmpath)\s*\()"),
+      std::regex(R"((\.|->)(save|saveToFile|setOutputFileName|writeFile)\s*\(\s*[^)\s])"),
+  };
+  std::vector<TCall> calls;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.find("#include") != std::string::npos) continue;
+    const std::string code = CodeOf(line, false);
+    for (const std::regex& pattern : patterns) {
+      std::smatch m;
+      if (!std::regex_search(code, m, pattern)) continue;
+      // Only an fopen that writes: its mode, where it is a literal, holds "w", "a" or "+".
+      static const std::regex fopenMode(R"(fopen\s*\([^,]*,\s*"([^"]*)\"\s*\))");
+      std::smatch mode;
+      const std::string full = CodeOf(line, true);
+      if (m.str().find("fopen") != std::string::npos && std::regex_search(full, mode, fopenMode) &&
+          mode[1].str().find_first_of("wa+") == std::string::npos)
+        continue;
+      // The algorithm std::remove over a range is no file call.
+      if (code.find("std::remove(") != std::string::npos && code.find(".begin()") != std::string::npos) continue;
+      calls.push_back({file, number, line});
+      break;
+    }
+  }
+  return calls;
+}
+
+std::vector<TCall> CallsOutsideTheDoor(const fs::path& root) {
+  std::vector<TCall> calls;
+  for (const char* folder : kProgramFolders) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".c" && ext != ".cc")) continue;
+      const std::string rel = entry.path().lexically_relative(root).generic_string();
+      if (rel == kDoor) continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      for (TCall& c : WritingCalls(rel, text.str())) calls.push_back(std::move(c));
+    }
+  }
+  return calls;
+}
+
+// The first entry that matches counts (a longer text of a call before a shorter one).
+bool Allowed(const TCall& call, std::set<size_t>& used) {
+  for (size_t i = 0; i < std::size(kAllowed); ++i) {
+    if (call.File != kAllowed[i].File || call.Text.find(kAllowed[i].Call) == std::string::npos) continue;
+    used.insert(i);
+    return true;
+  }
+  return false;
+}
+
+// The scanner finds each kind of call it is meant to find, and leaves reading calls alone.
+TEST(FileWriteDoor, TheScannerFindsEveryKindOfWritingCall) {
+  struct TCase {
+    const char* Line;
+    bool Writes;
+  };
+  const TCase cases[] = {
+      {"std::ofstream out(path, std::ios::binary);", true},
+      {"std::fstream f(path);", true},
+      {"std::ifstream in(path);", false},
+      {"FILE* f = std::fopen(name.c_str(), \"wb\");", true},
+      {"FILE* f = fopen(name, \"a+\");", true},
+      {"FILE* f = std::fopen(name.c_str(), \"rb\");", false},
+      {"FILE* f = std::fopen(name.c_str(), mode);", true},
+      {"const int fd = ::open(p, O_WRONLY | O_CREAT | O_TRUNC, 0666);", true},
+      {"const int fd = open(p, O_RDONLY | O_CLOEXEC);", false},
+      {"int fd = creat(p, 0644);", true},
+      {"int fd = mkstemp(pattern.data());", true},
+      {"std::rename(a, b);", true},
+      {"::rename(a.c_str(), b.c_str());", true},
+      {"fs::rename(a, b, ec);", true},
+      {"std::filesystem::remove(name, ec);", true},
+      {"fs::remove_all(folder);", true},
+      {"::unlink(path.c_str());", true},
+      {"v.erase(std::remove(v.begin(), v.end(), x), v.end());", false},
+      {"fs::copy_file(a, b, fs::copy_options::overwrite_existing);", true},
+      {"fs::copy(a, b);", true},
+      {"fs::create_symlink(a, b);", true},
+      {"if (::link(a, b) != 0) return;", true},
+      {"QSaveFile file(path);", true},
+      {"file.open(QIODevice::WriteOnly | QIODevice::Truncate);", true},
+      {"file.open(QIODevice::ReadOnly);", false},
+      {"QFile::remove(name);", true},
+      {"image.save(QString::fromStdString(file), \"BMP\");", true},
+      {"painter.save();", false},
+      {"printer.setOutputFileName(name);", true},
+      {"printer->setOutputFileName(name);", true},
+      {"QSettings settings(path, QSettings::IniFormat);", true},
+      {"body.AddLine(\"fp=fopen(\\\"x.SIM\\\",\\\"wt\\\");\");", false},
+      {"// std::ofstream in a comment", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    EXPECT_EQ(WritingCalls("x.cpp", c.Line).size(), c.Writes ? 1u : 0u);
+  }
+}
+
+// No call outside the door writes a file unless it is in the list, and every entry still has
+// its call.
+TEST(FileWriteDoor, EveryFileTheProgramWritesGoesThroughTheOneWriter) {
+  const fs::path root(VELIX_SOURCE_DIR);
+  std::set<size_t> used;
+  std::string outside;
+  for (const TCall& call : CallsOutsideTheDoor(root))
+    if (!Allowed(call, used)) outside += call.File + ":" + std::to_string(call.Line) + ": " + call.Text + "\n";
+  EXPECT_TRUE(outside.empty()) << "files written outside the program's one writer (rtl::TTextWriter):\n" << outside;
+  for (size_t i = 0; i < std::size(kAllowed); ++i)
+    EXPECT_TRUE(used.count(i)) << "an allowed call that is no longer there: " << kAllowed[i].File << ": "
+                               << kAllowed[i].Call;
+}
+
+}  // namespace
