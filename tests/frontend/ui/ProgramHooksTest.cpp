@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <set>
@@ -203,7 +204,7 @@ std::vector<THook> HooksOfTheSource(std::map<fs::path, std::string>& sources) {
   static const std::regex function(R"(^[ \t]*(?:static[ \t]+)?(?:inline[ \t]+)?std::function<[^\n]*>[ \t]+([A-Za-z]\w*[A-Za-z0-9])[ \t]*(=[^;]*)?;)",
                                    std::regex::multiline);
   for (auto& [path, text] : sources) {
-    if (path.extension() != ".h") continue;
+    if (path.extension() != ".h" || text.find("std::function") == std::string::npos) continue;
     for (auto it = std::sregex_iterator(text.begin(), text.end(), function); it != std::sregex_iterator(); ++it)
       hooks.push_back({(*it)[1], OwnerAt(text, static_cast<size_t>(it->position())), path.string(), (*it)[2].matched});
   }
@@ -230,24 +231,40 @@ std::vector<THook> HooksOfTheSource(std::map<fs::path, std::string>& sources) {
   return hooks;
 }
 
-// Whether the program's own source assigns the hook: "name =" (also a default in a definition,
-// a designated or list initialisation "{.name = ...") or a member initialiser ": name(...)",
-// outside a line that declares a field. A field of a hook structure counts only where the file
+// Whether the program's own source assigns the hook: "name =" where nothing or the object or class
+// it is reached through stands before it (also a static's definition with its default, a
+// designated initialisation "{.name = ..."), or a member initialiser ": name(...)"; a declaration
+// "type name = default;" sets nothing. A field of a hook structure counts only where the file
 // reaches that structure (its name without the T), so that another field of the same name does
 // not stand in for it.
 bool SetByTheProgram(const THook& hook, const std::map<fs::path, std::string>& sources, bool structureField) {
-  const std::regex assignment("(^|[^\\w])" + hook.Name + R"(\s*=[^=]|[,:]\s*)" + hook.Name + R"(\([^)])");
   const std::string structure = hook.Owner.substr(1);
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
   for (const auto& [path, text] : sources) {
     if (structureField && text.find(structure) == std::string::npos) continue;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), assignment); it != std::sregex_iterator(); ++it) {
-      const size_t at = static_cast<size_t>(it->position());
+    for (size_t at = text.find(hook.Name); at != std::string::npos; at = text.find(hook.Name, at + 1)) {
+      const size_t end = at + hook.Name.size();
+      if ((at > 0 && word(text[at - 1])) || (end < text.size() && word(text[end]))) continue;
+      size_t next = text.find_first_not_of(" \t", end);
+      const size_t before = at == 0 ? std::string::npos : text.find_last_not_of(" \t", at - 1);
+      const bool assigned = next != std::string::npos && next + 1 < text.size() && text[next] == '=' && text[next + 1] != '=';
+      const bool initialised = before != std::string::npos && (text[before] == ',' || text[before] == ':') &&
+                               next != std::string::npos && next + 1 < text.size() && text[next] == '(' &&
+                               text[next + 1] != ')';
+      if (initialised) return true;
+      if (!assigned) continue;
+      // What stands before the name on its line: nothing, or an object or class it is reached
+      // through, for an assignment; a type for a declaration with its default (this field's, or
+      // another of the same name), which sets nothing.
       const size_t lineBegin = text.rfind('\n', at) + 1;
-      const std::string line = text.substr(lineBegin, text.find('\n', at) - lineBegin);
-      if (line.find('(') == std::string::npos && line.find("->") == std::string::npos &&
-          line.find('.') == std::string::npos)
-        continue;  // a declaration with its default (this field's, or another of the same name)
-      return true;
+      std::string prefix = text.substr(lineBegin, at - lineBegin);
+      prefix.erase(0, prefix.find_first_not_of(" \t"));
+      const auto endsWith = [&prefix](const char* tail) {
+        const std::string t(tail);
+        return prefix.size() >= t.size() && prefix.compare(prefix.size() - t.size(), t.size(), t) == 0;
+      };
+      if (prefix.empty() || endsWith("::") || endsWith(".") || endsWith("->") || endsWith(",") || endsWith("{"))
+        return true;
     }
   }
   return false;
