@@ -4,6 +4,7 @@
 #include <cmath>
 #include <system_error>
 
+#include "blocks/display/SinkEnvironment.h"
 #include "foundation/FloatText.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/RunTimeErrors.h"
@@ -241,6 +242,9 @@ void WriteDocument(TMainForm& form, rtl::TTextWriter& f) {
   TDocOptions& d = form.DocOptions;
   if (d.FontName.empty()) d.FontName = kDefaultDocFontName;
   if (d.FontSize <= 0) d.FontSize = kDefaultDocFontSize;
+  // The display and output blocks write their rows and parameter texts only with the option
+  // "Sen&ken" ticked; they read it from the form's sink environment.
+  display::SinkEnvironment(&form).DocSinks = d.WriteSinks;
   WriteDocHeader(form, f);
   WriteDocProjectInfo(form, f);
   WriteDocBlockTable(form, f);

@@ -75,6 +75,11 @@ long double ExportValue(const model::TExportPar& par) {
   }
 }
 
+void SetExportedAtLeast(long double& field, long double value, long double least) {
+  if (value == field) return;
+  field = value < least ? least : value;
+}
+
 bool RefuseParameter(const model::TBlock& block, const std::string& reason) {
   block.Owner()->MessageBox(block.BlockName + ": " + reason, LoadResString(1100),
                   MB_OK | MB_ICONSTOP);

@@ -37,6 +37,10 @@ std::unique_ptr<model::TExportPar> IntExportPar(const model::TBlock& block, int 
                                                 int32_t value);
 // The value of a descriptor as a real, whatever its kind.
 long double ExportValue(const model::TExportPar& par);
+// Sets a parameter from the export path, bounded below by `least` (a time the block divides by).
+// A value handed back as the block holds it changes nothing, also a stored one below the bound:
+// what nobody changed stays as it came.
+void SetExportedAtLeast(long double& field, long double value, long double least);
 
 // Refuses a run because a parameter of the block cannot be used (a zero gain that the initial
 // states divide by, a zero leading coefficient, a buffer that would not fit in memory): an

@@ -157,11 +157,10 @@ std::unique_ptr<model::TExportPar> TInt::GetExportPar(int i) {
 
 void TInt::SetExportPar(int i, const model::TExportPar& par) {
   const long double v = ExportValue(par);
-  if (i == 1) TI = v;
+  if (i == 1) SetExportedAtLeast(TI, v, 1e-30L);
   if (i == 2) Y0 = v;
   if (i == 3) YMin = v;
   if (i == 4) YMax = v;
-  if (TI < 1e-30L) TI = 1e-30L;
   if (!ParModActive) return;
   if (YState < YMin) YState = YMin;
   if (YState > YMax) YState = YMax;

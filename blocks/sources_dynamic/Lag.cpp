@@ -107,8 +107,7 @@ std::unique_ptr<TExportPar> TPT1::GetExportPar(int i) {
 void TPT1::SetExportPar(int i, const TExportPar& par) {
   const long double kOld = K, tOld = T;
   if (i == 1) K = ExportValue(par);
-  if (i == 2) T = ExportValue(par);
-  if (T < kMinTime) T = kMinTime;
+  if (i == 2) SetExportedAtLeast(T, ExportValue(par), kMinTime);
   if (!ParModActive) return;
   CalculateParameters();
   // Rescale the state so that the output goes on without a jump; a zero gain has no state
@@ -220,8 +219,7 @@ void TPT2::SetExportPar(int i, const TExportPar& par) {
   const long double kOld = K, omegaOld = Omega;
   if (i == 1) K = ExportValue(par);
   if (i == 2) Zeta = ExportValue(par);
-  if (i == 3) Omega = ExportValue(par);
-  if (Omega < kMinTime) Omega = kMinTime;
+  if (i == 3) SetExportedAtLeast(Omega, ExportValue(par), kMinTime);
   if (!ParModActive) return;
   CalculateParameters();
   if (K == 0) return;

@@ -138,10 +138,8 @@ std::unique_ptr<TExportPar> TPT1T2::GetExportPar(int i) {
 void TPT1T2::SetExportPar(int i, const TExportPar& par) {
   const long double kOld = K, t1Old = T1, t2Old = T2;
   if (i == 1) K = ExportValue(par);
-  if (i == 2) T1 = ExportValue(par);
-  if (i == 3) T2 = ExportValue(par);
-  if (T1 < kMinTime) T1 = kMinTime;
-  if (T2 < kMinTime) T2 = kMinTime;
+  if (i == 2) SetExportedAtLeast(T1, ExportValue(par), kMinTime);
+  if (i == 3) SetExportedAtLeast(T2, ExportValue(par), kMinTime);
   if (!ParModActive) return;
   CalculateParameters();
   if (K == 0) return;
@@ -250,15 +248,14 @@ std::unique_ptr<TExportPar> TPTN::GetExportPar(int i) {
 void TPTN::SetExportPar(int i, const TExportPar& par) {
   const long double kOld = K, tOld = T;
   if (i == 1) K = ExportValue(par);
-  if (i == 2) T = ExportValue(par);
+  if (i == 2) SetExportedAtLeast(T, ExportValue(par), kMinTime);
   // The order cannot change while a run holds states for the old one; an order outside the
   // states the block has is brought into 1..8. A descriptor of another kind can carry any
   // real, so the value is bounded before it becomes an integer.
   if (i == 3 && !ParModActive) {
     const long double n = ExportValue(par);
-    N = n >= kMaxN ? kMaxN : n >= kMinN ? static_cast<int32_t>(n) : kMinN;
+    if (n != N) N = n >= kMaxN ? kMaxN : n >= kMinN ? static_cast<int32_t>(n) : kMinN;
   }
-  if (T < kMinTime) T = kMinTime;
   if (!ParModActive) return;
   CalculateParameters();
   if (K == 0) return;

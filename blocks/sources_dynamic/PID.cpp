@@ -178,9 +178,8 @@ std::unique_ptr<model::TExportPar> TPID::GetExportPar(int i) {
 void TPID::SetExportPar(int i, const model::TExportPar& par) {
   const long double v = ExportValue(par);
   if (i == 1) KR = v;
-  if (i == 2) TN = v;
+  if (i == 2) SetExportedAtLeast(TN, v, 1e-30L);
   if (i == 3) TV = v;
-  if (TN < 1e-30L) TN = 1e-30L;
   if (ParModActive) CalculateParameters();
 }
 

@@ -1,6 +1,8 @@
 #include "foundation/ui/NumberEdits.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QPushButton>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
@@ -43,6 +45,34 @@ bool IsExit(const QFocusEvent* e) {
   return e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason;
 }
 
+// A click on a dialog's default button (its OK) that took the focus from a field whose text the
+// field then refused: the press and release go to nothing, so the dialog does not close with the
+// value put back while the field's box is still to come. The filter goes with the release or when
+// the box is shown, whichever comes first (a real user's release arrives after the box, which
+// blocks it). Other buttons (Cancel) keep their click.
+class TSwallowedClick : public QObject {
+ public:
+  explicit TSwallowedClick(QWidget* button) : QObject(button) { button->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick: return true;
+      case QEvent::MouseButtonRelease: deleteLater(); return true;
+      default: return false;
+    }
+  }
+};
+
+// Swallows the click when the focus went to a default button; the filter, to remove once the box
+// has been shown (null when none was set).
+QPointer<QObject> SwallowClickOnDefaultButton(QWidget* field) {
+  auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+  if (button == nullptr || button == field || !button->isDefault() || button->window() != field->window()) return {};
+  return new TSwallowedClick(button);
+}
+
 void ShowBox(const TNumberEditBox& box) {
   AppUiServices().MessageBox(box.Text, box.Caption, MB_OK | MB_ICONWARNING);
 }
@@ -79,11 +109,23 @@ void TNumberEdit::PutValue(long double v) {
 
 bool TNumberEdit::ValidateOnExit() {
   if (isReadOnly()) return true;
+  // A text the user did not change is the stored value, also one beyond the field's bounds: it
+  // stays until the user edits it, so passing through the field checks nothing.
+  if (ShowsStoredValue()) return true;
   const int code = CheckValueText();
   if (code > 0) {
     // The box comes after the focus change has finished, as a posted message would.
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
-    QMetaObject::invokeMethod(this, [this, code] { ShowNumberError(code); }, Qt::QueuedConnection);
+    refusalPending_ = true;
+    QPointer<QObject> swallow = SwallowClickOnDefaultButton(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, code, swallow] {
+          refusalPending_ = false;
+          if (swallow) swallow->deleteLater();
+          ShowNumberError(code);
+        },
+        Qt::QueuedConnection);
     PutValue(stored_);
     return false;
   }
@@ -187,11 +229,25 @@ void TSpinNumberEdit::PutValue(long double v, bool checkRange) {
   lineEdit()->setText(QString::fromStdString(FieldValueText(field_, format_, v, noBlanks_)));
 }
 
+bool TSpinNumberEdit::ShowsStoredValue() const {
+  return text().toStdString() == FieldValueText(field_, format_, stored_, noBlanks_);
+}
+
 bool TSpinNumberEdit::ValidateOnExit() {
+  if (ShowsStoredValue()) return true;
   const int code = CheckValueText();
   if (code > 0) {
     QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
-    QMetaObject::invokeMethod(this, [this, code] { ShowNumberError(code); }, Qt::QueuedConnection);
+    refusalPending_ = true;
+    QPointer<QObject> swallow = SwallowClickOnDefaultButton(this);
+    QMetaObject::invokeMethod(
+        this,
+        [this, code, swallow] {
+          refusalPending_ = false;
+          if (swallow) swallow->deleteLater();
+          ShowNumberError(code);
+        },
+        Qt::QueuedConnection);
     lineEdit()->setText(QString::fromStdString(FieldValueText(field_, format_, stored_, noBlanks_)));
     return false;
   }
@@ -265,6 +321,32 @@ TIntegerSpinEdit::TIntegerSpinEdit(QWidget* parent) : TSpinNumberEdit(TNumberFie
 
 TRealSpinEdit::TRealSpinEdit(QWidget* parent) : TSpinNumberEdit(TNumberField::RealSpinEdit, parent) {
   increment_ = 0.1L;
+}
+
+// ---- the OK check -----------------------------------------------------------------------------
+
+bool NumberFieldsAccept(const QWidget& dialog) {
+  // The fields carry no meta-object of their own, so they are told apart by their type.
+  for (QWidget* w : dialog.findChildren<QWidget*>()) {
+    if (auto* field = dynamic_cast<TNumberEdit*>(w)) {
+      if (field->RefusalPending()) return false;
+      if (!field->isEnabled() || field->isReadOnly() || field->ShowsStoredValue()) continue;
+      if (const int code = field->CheckValueText(); code > 0) {
+        field->setFocus(Qt::OtherFocusReason);
+        field->ShowNumberError(code);
+        return false;
+      }
+    } else if (auto* spin = dynamic_cast<TSpinNumberEdit*>(w)) {
+      if (spin->RefusalPending()) return false;
+      if (!spin->isEnabled() || spin->isReadOnly() || spin->ShowsStoredValue()) continue;
+      if (const int code = spin->CheckValueText(); code > 0) {
+        spin->setFocus(Qt::OtherFocusReason);
+        spin->ShowNumberError(code);
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 }  // namespace velix::ui

@@ -1,7 +1,8 @@
 #pragma once
 // The number fields every parameter dialog is built from: TIntegerEdit and TRealEdit (single
 // line), TIntegerSpinEdit and TRealSpinEdit (with spin buttons). A field lets only number keys
-// through, checks its whole text when the focus leaves it, reports a bad text in a warning box
+// through, checks its whole text when the focus leaves it (a text still showing the stored value,
+// which the user did not change, is not checked: it stays as it came), reports a bad text in a warning box
 // after the focus change has finished, puts the last valid value back and takes the focus
 // back. Dialogs read Value(), which is the text's value when valid, else the last valid value;
 // a single-line field whose text is still the one its stored value put there gives that value
@@ -46,6 +47,9 @@ class TNumberEdit : public QLineEdit {
   bool ShowsStoredValue() const;
   // The check on leaving the field; false when the text was refused (see the class comment).
   bool ValidateOnExit();
+  // Between a refusal on leaving the field and its box: a click on OK that took the focus from
+  // the field comes in that time and must not close the dialog with the value put back.
+  bool RefusalPending() const { return refusalPending_; }
   void ShowValueRange();
   // Shows the box of an error code (the handler of the posted error message).
   void ShowNumberError(int code);
@@ -77,6 +81,7 @@ class TNumberEdit : public QLineEdit {
   bool noBlanks_ = true;
   int tag_ = 0;
   bool loaded_ = false;
+  bool refusalPending_ = false;
   QMenu* popup_ = nullptr;
 };
 
@@ -119,7 +124,10 @@ class TSpinNumberEdit : public QAbstractSpinBox {
   std::function<void(QObject*)> OnUpClick, OnDownClick, OnSpinClick;
 
   int CheckValueText() const;
+  // Whether the text is still the one the stored value put there.
+  bool ShowsStoredValue() const;
   bool ValidateOnExit();
+  bool RefusalPending() const { return refusalPending_; }
   void ShowValueRange();
   void ShowNumberError(int code);
   // The spin buttons (also reached through the arrow keys and the wheel).
@@ -150,6 +158,7 @@ class TSpinNumberEdit : public QAbstractSpinBox {
   std::string format_;
   bool noBlanks_ = true;
   bool editorEnabled_ = true;
+  bool refusalPending_ = false;
 };
 
 class TIntegerSpinEdit : public TSpinNumberEdit {
@@ -180,5 +189,12 @@ class TRealSpinEdit : public TSpinNumberEdit {
   // Only a value within the limits (or without limits) is taken.
   void SetValue(long double v) { PutValue(v, true); }
 };
+
+// The check a dialog's OK makes over the number fields below `dialog` before it takes anything:
+// the first enabled, editable field whose typed text it refuses (a text the user did not change
+// is the stored value and passes, also beyond the bounds) gets its box and the focus back, and
+// false is returned, so the dialog stays open. A field whose refusal on leaving it is still to
+// be shown (the click on OK took the focus from it) refuses too, its own box following.
+bool NumberFieldsAccept(const QWidget& dialog);
 
 }  // namespace velix::ui

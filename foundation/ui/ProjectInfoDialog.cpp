@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "foundation/ui/UntouchedControls.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -68,11 +69,16 @@ TProjectInfoDialog::TProjectInfoDialog(QWidget* owner, TProjectInfo& info) : QDi
 }
 
 void TProjectInfoDialog::OKButtonClick() {
-  const QStringList lines = Memo1->toPlainText().split('\n');
-  for (int i = 1; i <= 5; ++i) info_.SetLine(i, i <= lines.size() ? lines[i - 1].toStdString() : "");
-  info_.SetLine(6, Edit1->text().toStdString());
-  info_.SetLine(7, Edit2->text().toStdString());
-  info_.SetLine(8, Edit3->text().toStdString());
+  // Each line is compared with what the fill showed of it, so that OK writes only what the user
+  // changed.
+  auto take = [this](int line, const QString& text) {
+    if (text != QString::fromStdString(info_.Line(line))) info_.SetLine(line, text.toStdString());
+  };
+  const QStringList lines = MemoText(*Memo1).split('\n');
+  for (int i = 1; i <= 5; ++i) take(i, i <= lines.size() ? lines[i - 1] : QString());
+  take(6, Edit1->text());
+  take(7, Edit2->text());
+  take(8, Edit3->text());
 }
 
 bool EditProjectInfo(QWidget* owner, TProjectInfo& info) {

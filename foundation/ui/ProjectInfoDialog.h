@@ -29,7 +29,8 @@ class TProjectInfoDialog : public QDialog {
   QLineEdit* Edit3 = nullptr;
 
   // Lines 1 to 5 := the first five memo lines (empty where it has fewer; further lines are
-  // dropped); lines 6, 7, 8 := Edit1, Edit2, Edit3.
+  // dropped); lines 6, 7, 8 := Edit1, Edit2, Edit3. A line whose text the user did not change
+  // keeps its bytes as they came (a no-break space, bytes that are no UTF-8).
   void OKButtonClick();
 
  private:

@@ -8,6 +8,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QRadioButton>
 #include <QWidget>
 
@@ -29,7 +31,17 @@ QString ControlState(const QWidget& control) {
   if (auto* s = qobject_cast<const QAbstractSlider*>(&control)) return QString::number(s->value());
   if (auto* l = qobject_cast<const QListWidget*>(&control)) return QString::number(l->currentRow());
   if (auto* e = qobject_cast<const QLineEdit*>(&control)) return e->text();
+  if (auto* m = qobject_cast<const QPlainTextEdit*>(&control)) return MemoText(*m);
   return {};
+}
+
+QString MemoText(const QPlainTextEdit& memo) {
+  QString text = memo.document()->toRawText();
+  // The document ends its blocks with the paragraph separator and a soft break with the line
+  // separator; both are a line end of the memo.
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
 }
 
 void TUntouchedControls::Note(const QWidget& dialog) {

@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <map>
 
+class QPlainTextEdit;
 class QWidget;
 
 namespace velix::ui {
@@ -59,5 +60,9 @@ class TRecordDialog : public QDialog {
 // text, slider position, edit text, the checked buttons of a group box); empty for a widget
 // that is no control.
 QString ControlState(const QWidget& control);
+
+// A memo's text as the user sees it, lines ended by LF: no-break spaces, tabs and every other
+// letter as they stand (QPlainTextEdit::toPlainText would turn a no-break space into a blank).
+QString MemoText(const QPlainTextEdit& memo);
 
 }  // namespace velix::ui

@@ -64,6 +64,8 @@ TFrameDlg::TFrameDlg(QWidget* owner, model::TFrame& frame) : TRecordDialog(owner
   Button3 = new QPushButton(QStringLiteral("&Hilfe"), this);
   Button1->setDefault(true);
   connect(Button1, &QPushButton::clicked, this, [this] {
+    // A typed width or distance beyond its bounds is refused: its box, the focus back, nothing taken.
+    if (!NumberFieldsAccept(*this)) return;
     Button1Click();
     accept();
   });

@@ -104,6 +104,8 @@ TTextBlockDialog::TTextBlockDialog(QWidget* owner, model::TTextBlock& block) : T
   connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
   connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
   connect(Button1, &QPushButton::clicked, this, [this] {
+    // A typed size beyond the field's bounds is refused: its box, the focus back, nothing taken.
+    if (!NumberFieldsAccept(*this)) return;
     Button1Click();
     accept();
   });
@@ -172,14 +174,15 @@ void TTextBlockDialog::Button7Click() {
 }
 
 void TTextBlockDialog::Button1Click() {
-  block_.Text = FromMemo(Memo1->toPlainText());
+  // An untouched memo leaves the text as it came: its line ends, no-break spaces and bytes.
+  if (Untouched.Changed({Memo1})) block_.Text = FromMemo(MemoText(*Memo1));
   Untouched.Take(block_.FontSize, IntegerEdit1->Value(), {IntegerEdit1});
   block_.TextColour = ColorPanel->Color();
   block_.BackColour = BackColorPanel->Color();
   Untouched.Take(block_.Alignment, RadioButton2->isChecked() ? 1 : RadioButton3->isChecked() ? 2 : 0,
                  {RadioButton2, RadioButton3});
   Untouched.Take(block_.DisplayMode, RBDisp1->isChecked() ? 0 : 1, {RBDisp1});
-  block_.FontName = FontPanel->text().toStdString();
+  if (FontPanel->text() != QString::fromStdString(block_.FontName)) block_.FontName = FontPanel->text().toStdString();
   Untouched.Take(block_.Framed, FrameCB->isChecked(), {FrameCB});
 }
 

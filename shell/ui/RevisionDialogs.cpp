@@ -13,6 +13,7 @@
 
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "foundation/ui/UntouchedControls.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/Cp1252.h"
@@ -241,7 +242,7 @@ void TRevControlDialog::SaveRevisionClick() {
     if (comm.exec() != QDialog::Accepted) return;
     editor = comm.Edit1->text().toStdString();
     // The memo's lines: a final line break opens no further line.
-    QStringList lines = comm.Memo1->toPlainText().split('\n');
+    QStringList lines = MemoText(*comm.Memo1).split('\n');
     if (lines.back().isEmpty()) lines.removeLast();
     for (const QString& line : lines) comment.push_back(line.toStdString());
   };

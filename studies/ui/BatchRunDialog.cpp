@@ -13,6 +13,7 @@
 #include "foundation/FloatText.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "foundation/ui/UntouchedControls.h"
 #include "model/ui/DialogServices.h"
 #include "platform/LostLetters.h"
 #include "platform/UiServices.h"
@@ -133,7 +134,7 @@ bool TBatchRunDialog::SaveLog(const std::string& fileName, std::string& lacking)
   // What the memo shows: the count line before any run, the log once one is open.
   rtl::TTextWriter file{std::filesystem::path(fileName)};
   if (!file.IsOpen()) return false;
-  for (const QString& line : Memo->toPlainText().split('\n')) file.WriteLn(line.toStdString());
+  for (const QString& line : MemoText(*Memo).split('\n')) file.WriteLn(line.toStdString());
   lacking = file.Lacking();
   return file.Commit();
 }

@@ -57,6 +57,7 @@ bool FieldsValid(std::initializer_list<velix::ui::TNumberEdit*> fields) {
   for (velix::ui::TNumberEdit* f : fields) {
     // A field that still shows what the record gave it hands that back, also a value outside its
     // range that came from a file or from the block's creation: only a typed text is checked.
+    if (f->RefusalPending()) return false;  // its box follows
     if (!f->isEnabled() || f->ShowsStoredValue()) continue;
     const int code = f->CheckValueText();
     if (code > 0) {

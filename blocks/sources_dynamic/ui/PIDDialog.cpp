@@ -143,12 +143,15 @@ void TPIDDialog::Change() {
   for (QWidget* w : std::initializer_list<QWidget*>{yMinEdit, yMaxEdit, AW1, AW2}) w->setEnabled(RBBegrOn->isChecked());
 }
 
+// Each check looks at the fields it is about only when the user changed one of them: a record
+// that came with reversed limits or with every part off (a refused OK leaves both in the block)
+// passes an untouched OK as it came; it runs so (a reversed clamp gives YMax, no part gives 0).
 bool TPIDDialog::Check() {
-  if (!(yMinEdit->Value() <= yMaxEdit->Value())) {
+  if (Untouched.Changed({yMinEdit, yMaxEdit, RBBegrOn}) && !(yMinEdit->Value() <= yMaxEdit->Value())) {
     MsgBoxIds(AppUiServices(), 1108, 1100, MB_ICONSTOP);
     return false;
   }
-  if (!RBPOn->isChecked() && !RBIOn->isChecked() && !RBDOn->isChecked()) {
+  if (Untouched.Changed({RBPOn, RBIOn, RBDOn}) && !RBPOn->isChecked() && !RBIOn->isChecked() && !RBDOn->isChecked()) {
     MsgBoxIds(AppUiServices(), 1100, 1100, MB_ICONSTOP);
     return false;
   }

@@ -41,6 +41,8 @@ bool TParamDialog::FieldsValid() {
   // The number fields carry no meta-object of their own, so they are told apart by their type.
   for (QLineEdit* edit : findChildren<QLineEdit*>()) {
     auto* field = dynamic_cast<TNumberEdit*>(edit);
+    // A click on OK that took the focus from a field it refuses: the field's box follows.
+    if (field && field->RefusalPending()) return false;
     if (!field || !field->isEnabled() || field->isReadOnly() || !FieldRefused(*field)) continue;
     const int code = field->CheckValueText();
     field->setFocus(Qt::OtherFocusReason);

@@ -218,8 +218,10 @@ void PropertiesDlg::UpdateEnables() {
 }
 
 void PropertiesDlg::OkClicked() {
+  // A typed cycle time the field refuses keeps the dialog open with the field's box and the
+  // focus back in the field; nothing is taken.
+  if (!ui::NumberFieldsAccept(*this)) return;
   PropertiesSettings s = Settings;
-  // The field refuses a text out of its range when it is left, and reads its last valid value.
   s.cycleTimeSec = static_cast<double>(CycleTimeEdit->Value());
   s.equalToStep = EqualDTBox->isChecked();
   s.supervision = EnableBox->isChecked();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include <QAction>
@@ -139,6 +141,89 @@ TEST_F(NumberEditsWidget, UntouchedFieldGivesItsValueWithEveryDigit) {
   i.SetFormat("%3d");
   i.SetValue(40000);
   EXPECT_EQ(i.Value(), 40000);
+}
+
+// A stored value the user did not change is not checked when the focus passes through the field,
+// also one beyond the field's bounds (a file may hold it): no box, the text and the value stay,
+// the user moves on. Changed and set back is untouched too; a typed text is still checked, and
+// its refusal stays pending until its box has been shown (a click on OK comes in between).
+TEST_F(NumberEditsWidget, UntouchedStoredValueIsNotCheckedOnLeaving) {
+  struct Case {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> make;
+  };
+  auto integer = [](int lo, int hi, int stored) {
+    return [=] {
+      auto e = std::make_unique<TIntegerEdit>();
+      e->SetMinValue(lo);
+      e->SetMaxValue(hi);
+      e->SetValue(stored);
+      return std::unique_ptr<QWidget>(std::move(e));
+    };
+  };
+  auto real = [](long double lo, long double hi, bool zero, long double stored) {
+    return [=] {
+      auto e = std::make_unique<TRealEdit>();
+      e->SetMinValue(lo);
+      e->SetMaxValue(hi);
+      e->SetIsZeroAllowed(zero);
+      e->SetValue(stored);
+      return std::unique_ptr<QWidget>(std::move(e));
+    };
+  };
+  auto spin = [](int lo, int hi, int stored) {
+    return [=] {
+      auto e = std::make_unique<TIntegerSpinEdit>();
+      e->SetFormat("%d");
+      e->SetMinValue(lo);
+      e->SetMaxValue(hi);
+      e->SetValue(stored);
+      return std::unique_ptr<QWidget>(std::move(e));
+    };
+  };
+  const Case cases[] = {
+      {"integer 1..9 holding 0", integer(1, 9, 0)},
+      {"integer 1..9 holding 12", integer(1, 9, 12)},
+      {"real 1e-20..1e20 holding 0", real(1e-20L, 1e20L, false, 0)},
+      {"real 0..2.14 holding 5", real(0, 2.14L, true, 5)},
+      {"spin 0..4 holding 99", spin(0, 4, 99)},
+  };
+  auto textOf = [](QWidget& w) {
+    if (auto* e = dynamic_cast<TNumberEdit*>(&w)) return e->text();
+    return dynamic_cast<TSpinNumberEdit&>(w).text();
+  };
+  auto setText = [](QWidget& w, const QString& t) {
+    if (auto* e = dynamic_cast<TNumberEdit*>(&w)) e->setText(t);
+    else dynamic_cast<TSpinNumberEdit&>(w).SetText(t);
+  };
+  auto pending = [](QWidget& w) {
+    if (auto* e = dynamic_cast<TNumberEdit*>(&w)) return e->RefusalPending();
+    return dynamic_cast<TSpinNumberEdit&>(w).RefusalPending();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ui_ = TScriptedUiServices();
+    std::unique_ptr<QWidget> field = c.make();
+    const QString stored = textOf(*field);
+    Leave(field.get());
+    EXPECT_TRUE(ui_.Boxes().empty()) << ui_.Boxes().front().Text;
+    EXPECT_EQ(textOf(*field), stored);
+    // Changed and set back before leaving: the stored text again.
+    setText(*field, "1234567");
+    setText(*field, stored);
+    Leave(field.get());
+    EXPECT_TRUE(ui_.Boxes().empty());
+    EXPECT_EQ(textOf(*field), stored);
+    // A typed text beyond the bounds is refused, and the refusal is pending until its box.
+    setText(*field, "-99999999999");
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(field.get(), &out);
+    EXPECT_TRUE(pending(*field));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pending(*field));
+    EXPECT_EQ(ui_.Boxes().size(), 1u);
+    EXPECT_EQ(textOf(*field), stored) << "the stored value is put back";
+  }
 }
 
 TEST_F(NumberEditsWidget, KeyFilterDropsOtherKeysWithABeep) {

@@ -14,6 +14,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -34,6 +39,7 @@
 #include "platform/ui/QtUiServices.h"
 #include "shell/BlockFactory.h"
 #include "shell/ui/DialogEntryPoints.h"
+#include "shell/ui/DocumentDialog.h"
 #include "studies/ui/OptProgressDialog.h"
 #include "tests/frontend/ui/RuntimeFixture.h"
 
@@ -143,6 +149,197 @@ TEST_F(ProgramHooks, EveryHookIsSetByTheStartedProgram) {
   // The program takes back what it set when it ends: nothing points into a form that is gone.
   EXPECT_FALSE(BlockDialogServices().SystemFileName);
   EXPECT_FALSE(BlockDialogServices().ProjectInfo);
+}
+
+// ---- the hook list against the source ----------------------------------------------------------
+//
+// Every hook the model, the blocks and the dialogs read: each field of the hook structures (the
+// display sinks' environment, the block dialogs' services) and every public std::function member
+// or static of the program's headers. The program must set each one itself (an assignment in the
+// program's own source, or a callable default in its declaration), or the hook stands in the short
+// list below with what an unset hook does; a hook only a test sets (as the documentation's sinks
+// option was) fails here by name. An entry of the list that the program does set, or that no longer
+// exists, fails too, so the list stays short.
+
+const std::map<std::string, const char*> kUnsetByDesign = {
+    {"TSinkEnvironment::Messages", "null: the form's own message list (MessagesOf)"},
+    {"TSinkEnvironment::Clock", "null: the steady clock the simulation delay waits on"},
+    {"TSinkEnvironment::Joysticks", "null: the game controllers under /dev/input"},
+    {"TBlockDialogServices::ShowHelpContext", "unset: the help page help/<number>.html of the program folder"},
+    {"TBlockDialogServices::ShowHelpTopic", "unset: the help page help/<topic>.html of the program folder"},
+    {"TFakeClock::OnSleep", "the standing clock's view of its waits; the program's own clock has none"},
+    {"TBlockSearchHooks::StartSecondInstance", "unset: the search starts the program's own binary"},
+    {"TSuperblockDialog::StartEditor", "unset: the dialog starts the program's own binary on the file"},
+    {"TForm2::AskFileName", "unset: the picture designer's own file dialog"},
+    {"TForm2::AskColor", "unset: the picture designer's colour dialog"},
+    {"TForm2::AskFont", "unset: the picture designer's font dialog"},
+};
+
+const char* const kProgramFolders[] = {"platform", "foundation", "model", "shell", "blocks",
+                                       "studies", "codegen", "plc", "animation"};
+
+struct THook {
+  std::string Name, Owner, File;
+  bool CallableDefault = false;
+};
+
+std::string ReadText(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The class or struct a declaration at `at` stands in: the last "class X" / "struct X" opened
+// before it (the headers hold one hook owner per block of declarations).
+std::string OwnerAt(const std::string& text, size_t at) {
+  static const std::regex opening(R"((?:class|struct)\s+(\w+)\s*(?:final\s*)?(?::[^{;]*)?\{)");
+  std::string owner;
+  for (auto it = std::sregex_iterator(text.begin(), text.begin() + static_cast<long>(at), opening);
+       it != std::sregex_iterator(); ++it)
+    owner = (*it)[1];
+  return owner;
+}
+
+std::vector<THook> HooksOfTheSource(std::map<fs::path, std::string>& sources) {
+  std::vector<THook> hooks;
+  static const std::regex function(R"(^[ \t]*(?:static[ \t]+)?(?:inline[ \t]+)?std::function<[^\n]*>[ \t]+([A-Za-z]\w*[A-Za-z0-9])[ \t]*(=[^;]*)?;)",
+                                   std::regex::multiline);
+  for (auto& [path, text] : sources) {
+    if (path.extension() != ".h" || text.find("std::function") == std::string::npos) continue;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), function); it != std::sregex_iterator(); ++it)
+      hooks.push_back({(*it)[1], OwnerAt(text, static_cast<size_t>(it->position())), path.string(), (*it)[2].matched});
+  }
+  // Every field of the hook structures, whatever its type: a flag or a pointer only a test sets is
+  // the same fault as a function.
+  const std::pair<const char*, const char*> structures[] = {
+      {"blocks/display/SinkEnvironment.h", "TSinkEnvironment"},
+      {"model/ui/DialogServices.h", "TBlockDialogServices"},
+  };
+  static const std::regex field(R"(^[ \t]+[\w:<>,\(\)& \*]+?[ \*&]([A-Za-z]\w*)[ \t]*(?:=[^;]*)?;)", std::regex::multiline);
+  for (const auto& [file, owner] : structures) {
+    const std::string& text = sources[fs::path(VELIX_SOURCE_DIR) / file];
+    const size_t begin = text.find(std::string("struct ") + owner);
+    EXPECT_NE(begin, std::string::npos) << owner;
+    if (begin == std::string::npos) continue;
+    const size_t end = text.find("\n};", begin);
+    const std::string body = text.substr(begin, end - begin);
+    for (auto it = std::sregex_iterator(body.begin(), body.end(), field); it != std::sregex_iterator(); ++it) {
+      const std::string name = (*it)[1];
+      const bool known = std::any_of(hooks.begin(), hooks.end(), [&](const THook& h) { return h.Name == name && h.Owner == owner; });
+      if (!known) hooks.push_back({name, owner, file, false});
+    }
+  }
+  return hooks;
+}
+
+// Whether the program's own source assigns the hook: "name =" where nothing or the object or class
+// it is reached through stands before it (also a static's definition with its default, a
+// designated initialisation "{.name = ..."), or a member initialiser ": name(...)"; a declaration
+// "type name = default;" sets nothing. A field of a hook structure counts only where the file
+// reaches that structure (its name without the T), so that another field of the same name does
+// not stand in for it.
+bool SetByTheProgram(const THook& hook, const std::map<fs::path, std::string>& sources, bool structureField) {
+  const std::string structure = hook.Owner.substr(1);
+  const auto word = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+  for (const auto& [path, text] : sources) {
+    if (structureField && text.find(structure) == std::string::npos) continue;
+    for (size_t at = text.find(hook.Name); at != std::string::npos; at = text.find(hook.Name, at + 1)) {
+      const size_t end = at + hook.Name.size();
+      if ((at > 0 && word(text[at - 1])) || (end < text.size() && word(text[end]))) continue;
+      size_t next = text.find_first_not_of(" \t", end);
+      const size_t before = at == 0 ? std::string::npos : text.find_last_not_of(" \t", at - 1);
+      const bool assigned = next != std::string::npos && next + 1 < text.size() && text[next] == '=' && text[next + 1] != '=';
+      const bool initialised = before != std::string::npos && (text[before] == ',' || text[before] == ':') &&
+                               next != std::string::npos && next + 1 < text.size() && text[next] == '(' &&
+                               text[next + 1] != ')';
+      if (initialised) return true;
+      if (!assigned) continue;
+      // What stands before the name on its line: nothing, or an object or class it is reached
+      // through, for an assignment; a type for a declaration with its default (this field's, or
+      // another of the same name), which sets nothing.
+      const size_t lineBegin = text.rfind('\n', at) + 1;
+      std::string prefix = text.substr(lineBegin, at - lineBegin);
+      prefix.erase(0, prefix.find_first_not_of(" \t"));
+      const auto endsWith = [&prefix](const char* tail) {
+        const std::string t(tail);
+        return prefix.size() >= t.size() && prefix.compare(prefix.size() - t.size(), t.size(), t) == 0;
+      };
+      if (prefix.empty() || endsWith("::") || endsWith(".") || endsWith("->") || endsWith(",") || endsWith("{"))
+        return true;
+    }
+  }
+  return false;
+}
+
+TEST(ProgramHookList, EveryHookTheProgramReadsIsSetByTheProgramItself) {
+  std::map<fs::path, std::string> sources;
+  for (const char* folder : kProgramFolders)
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(VELIX_SOURCE_DIR) / folder))
+      if (e.is_regular_file() && (e.path().extension() == ".h" || e.path().extension() == ".cpp"))
+        sources[e.path()] = ReadText(e.path());
+  const std::vector<THook> hooks = HooksOfTheSource(sources);
+  std::set<std::string> seen;
+  std::ostringstream unset;
+  int checked = 0;
+  for (const THook& h : hooks) {
+    const std::string name = h.Owner + "::" + h.Name;
+    seen.insert(name);
+    const bool structureField = h.Owner == "TSinkEnvironment" || h.Owner == "TBlockDialogServices";
+    const bool set = h.CallableDefault || SetByTheProgram(h, sources, structureField);
+    const bool allowed = kUnsetByDesign.count(name) > 0;
+    ++checked;
+    if (!set && !allowed) unset << name << " (" << h.File << ")\n";
+    if (set && allowed && !h.CallableDefault) ADD_FAILURE() << name << " is set by the program: take it off the list";
+  }
+  for (const auto& [name, reason] : kUnsetByDesign)
+    EXPECT_TRUE(seen.count(name)) << name << " is no hook any longer (" << reason << ")";
+  EXPECT_TRUE(unset.str().empty()) << "hooks the program never sets (only tests do):\n" << unset.str();
+  // The scan reached the hooks it must see.
+  EXPECT_TRUE(seen.count("TSinkEnvironment::DocSinks"));
+  EXPECT_TRUE(seen.count("TMainForm::OnPostCommand"));
+  EXPECT_GT(checked, 100);
+}
+
+// The documentation's "Sen&ken" box, through the program's own command: ticked, every display and
+// output block writes its row and parameter texts into the document; not ticked, none does. The
+// option follows the box each time (ticked after unticked and back).
+TEST_F(ProgramHooks, DocumentationSinksFollowTheBox) {
+  TMainWindow& w = StartAsMain(true);
+  TMainForm& f = w.Form();
+  model::TBlock* display = f.CreateBlock(368, false, false, true, -1, false);
+  model::TBlock* recorder = f.CreateBlock(365, false, false, true, -1, false);
+  model::TBlock* file = f.CreateBlock(373, false, false, true, -1, false);
+  ASSERT_TRUE(display && recorder && file);
+  display->BlockName = "Anzeige Süd";
+  recorder->BlockName = "Schreiber Nord";
+  file->BlockName = "Datei West";
+  for (const bool sinks : {true, false, true}) {
+    SCOPED_TRACE(sinks ? "Sen&ken ticked" : "Sen&ken not ticked");
+    const fs::path doc = dir / (std::string("doku_") + (sinks ? "1" : "0") + ".rtf");
+    fs::remove(doc);
+    bool answered = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* d = dynamic_cast<TCreateDocDlg*>(QApplication::activeModalWidget());
+      if (d == nullptr || answered) return;
+      answered = true;
+      d->RB5->setChecked(true);  // "&nicht laden"
+      d->RTFEdit->setText(QString::fromStdString(doc.string()));
+      d->CBOutputs->setChecked(sinks);
+      for (QPushButton* b : d->findChildren<QPushButton*>())
+        if (b->text().remove('&') == QStringLiteral("Generieren")) b->click();
+      if (d->isVisible()) d->reject();
+    });
+    timer.start(1);
+    w.UpdateControls();
+    ASSERT_TRUE(w.RunHandler("Dokumentdatei &generieren..."));
+    timer.stop();
+    ASSERT_TRUE(answered);
+    const std::string text = ReadText(doc);
+    ASSERT_FALSE(text.empty());
+    for (const char* written : {"Skalenfaktor", "Zeitablenkung", "Anzeige S", "Schreiber Nord", "Datei West"})
+      EXPECT_EQ(text.find(written) != std::string::npos, sinks) << written;
+    EXPECT_EQ(f.DocOptions.WriteSinks, sinks);
+  }
 }
 
 // Answers the annotation dialog the program shows, once, with `act`.

@@ -20,6 +20,8 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <string>
 
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
@@ -35,6 +37,7 @@
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
+#include "tests/platform/ui/OkGestures.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::ui {
@@ -610,6 +613,63 @@ TEST_F(BlockDialogs, UntouchedColourPanelsKeepTheStoredColour) {
     EXPECT_EQ(text.TextColour, c);
     EXPECT_EQ(text.BackColour, c ^ 0x00FFFFFF);
   }
+}
+
+// A value typed into a bounded field of the frame or annotation dialog that the field refuses is
+// refused at OK, on Enter in the field and on a click of OK: the field's box, the focus back in
+// the field, the dialog open and nothing taken (the dialog used to close as accepted and keep the
+// old value without a word).
+TEST_F(BlockDialogs, FrameAndAnnotationDialogsRefuseATypedValueBeyondTheField) {
+  struct Row {
+    const char* name;
+    const char* typed;
+    const char* box;
+  };
+  const Row rows[] = {
+      {"frame width", "25", "Zahlenwert zu groß"},
+      {"frame width", "0", "Zahlenwert zu klein"},
+      {"frame distance", "150", "Zahlenwert zu groß"},
+      {"annotation size", "9999999999", "Zahlenwert zu groß"},
+  };
+  for (const Row& r : rows)
+    for (const bool enter : {true, false}) {
+      SCOPED_TRACE(std::string(r.name) + " " + r.typed + (enter ? " Enter" : " click"));
+      const size_t boxes = ui_.Boxes().size();
+      model::TFrame frame(&main_);
+      model::TTextBlock text(&main_, -1, false);
+      text.FontSize = 10;
+      std::unique_ptr<QDialog> dialog;
+      TIntegerEdit* field = nullptr;
+      QPushButton* ok = nullptr;
+      if (std::string(r.name).rfind("frame", 0) == 0) {
+        auto* d = new TFrameDlg(nullptr, frame);
+        field = std::string(r.name) == "frame width" ? d->IntegerEdit1 : d->IntegerEdit2;
+        ok = d->Button1;
+        dialog.reset(d);
+      } else {
+        auto* d = new TTextBlockDialog(nullptr, text);
+        field = d->IntegerEdit1;
+        ok = d->Button1;
+        dialog.reset(d);
+      }
+      test::FocusField(*dialog, *field);
+      field->setText(QString::fromLatin1(r.typed));
+      if (enter) {
+        test::PressEnterIn(*field);
+      } else {
+        test::ClickAsMouse(*ok);
+      }
+      QCoreApplication::processEvents();
+      EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+      EXPECT_NE(dialog->result(), QDialog::Accepted);
+      ASSERT_GT(ui_.Boxes().size(), boxes);
+      EXPECT_EQ(ui_.Boxes().back().Text, r.box);
+      EXPECT_EQ(QApplication::focusWidget(), field) << "the focus is back in the field";
+      EXPECT_EQ(frame.LineWidth, 2);
+      EXPECT_EQ(frame.Distance, 10);
+      EXPECT_EQ(text.FontSize, 10);
+      dialog->reject();
+    }
 }
 
 TEST_F(BlockDialogs, FrameDialogRoundTrip) {

@@ -46,6 +46,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/plc_editor/ui/UiEvents.h"
+#include "tests/platform/ui/OkGestures.h"
 #include "tests/platform/ui/QtTestApp.h"
 #include "tests/sources_dynamic/ui/Screenshot.h"
 
@@ -977,6 +978,54 @@ TEST_F(ToolsFixture, CycleTimeFieldRefusesValuesOutOfItsRange) {
   }
   dialog.OkClicked();
   EXPECT_EQ(plc.Watchdog().CycleTime(), 250);
+}
+
+// OK with a cycle time the field refuses, on Enter in the field and on a click of OK: the field's
+// box, the focus back in the field, the dialog open and nothing taken; a valid value goes on.
+TEST_F(ToolsFixture, PropertiesRefuseATypedCycleTimeAtOk) {
+  ScriptedBoxes boxes;
+  window.Core().Compile();
+  TRelvo_Class& plc = window.Core().RunPlc();
+  struct Row {
+    const char* typed;
+    const char* box;
+  };
+  const Row rows[] = {{"25", "Zahlenwert zu groß"}, {"0.005", "Zahlenwert zu klein"}};
+  for (const Row& r : rows)
+    for (const bool enter : {true, false}) {
+      SCOPED_TRACE(std::string(r.typed) + (enter ? " Enter" : " click"));
+      PropertiesDlg dialog(&window, plc);
+      dialog.EqualGivenTBox->setChecked(true);
+      ui::TRealEdit& field = *dialog.CycleTimeEdit;
+      ASSERT_TRUE(field.isEnabled());
+      QAbstractButton* ok = nullptr;
+      for (QAbstractButton* b : dialog.findChild<QDialogButtonBox*>()->buttons())
+        if (b->text() == QStringLiteral("OK")) ok = b;
+      ASSERT_NE(ok, nullptr);
+      const size_t shown = boxes.script.Boxes().size();
+      test::FocusField(dialog, field);
+      field.setText(QString::fromLatin1(r.typed));
+      if (enter) {
+        test::PressEnterIn(field);
+      } else {
+        test::ClickAsMouse(*ok);
+      }
+      QApplication::processEvents();
+      EXPECT_TRUE(dialog.isVisible());
+      EXPECT_NE(dialog.result(), QDialog::Accepted);
+      ASSERT_GT(boxes.script.Boxes().size(), shown);
+      EXPECT_EQ(boxes.script.Boxes().back().Text, r.box);
+      EXPECT_EQ(QApplication::focusWidget(), &field);
+      EXPECT_EQ(plc.Watchdog().CycleTime(), 1000);
+      dialog.reject();
+    }
+  PropertiesDlg dialog(&window, plc);
+  dialog.EqualGivenTBox->setChecked(true);
+  test::FocusField(dialog, *dialog.CycleTimeEdit);
+  dialog.CycleTimeEdit->setText(QStringLiteral("0.5"));
+  test::PressEnterIn(*dialog.CycleTimeEdit);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(plc.Watchdog().CycleTime(), 500);
 }
 
 TEST_F(ToolsFixture, WrittenFilesTakeTheirExtensionAndFailuresAreReported) {

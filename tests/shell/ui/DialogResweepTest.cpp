@@ -132,7 +132,8 @@ struct TVariant {
 //             shows, and zero;
 //   texts     letters of the code page beyond ASCII, letters beyond the code page (as a file
 //             written with them stores their UTF-8 bytes), and bytes the code page leaves
-//             undefined (no UTF-8 either).
+//             undefined (no UTF-8 either), and no-break spaces with a tab (German texts put one
+//             between a number and its unit).
 const std::vector<TVariant>& VariantsOf(TToken::Kind kind) {
   static const std::vector<TVariant> integers{{"0", "0"}, {"1", "1"},   {"2", "2"},        {"3", "3"},
                                               {"7", "7"}, {"-1", "-1"}, {"99999", "99999"}};
@@ -142,7 +143,8 @@ const std::vector<TVariant>& VariantsOf(TToken::Kind kind) {
                                            {"0", " 0.00000000000000000E+0000"}};
   static const std::vector<TVariant> texts{{"cp1252 letters", "M\xE4\xDF \x80 x"},
                                            {"letters beyond cp1252", "\xCE\xA9\xE2\x86\x92\xC5\x81 y"},
-                                           {"bytes no UTF-8", "\x81\x8D\x8F\x90\x9D z"}};
+                                           {"bytes no UTF-8", "\x81\x8D\x8F\x90\x9D z"},
+                                           {"no-break spaces and a tab", "12\xA0" "bar\t\xA0x"}};
   switch (kind) {
     case TToken::Integer: return integers;
     case TToken::Real: return reals;

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -36,10 +37,14 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTimer>
+
+#include "foundation/ui/ProjectInfoDialog.h"
+#include "model/ui/TextBlockDialog.h"
 
 #include <cmath>
 #include <cstdio>
@@ -48,6 +53,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <set>
 #include <stdexcept>
@@ -68,10 +74,12 @@
 #include "blocks/static_logic/Quantizer.h"
 #include "blocks/static_logic/ui/LevelDialog.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/ui/PIDDialog.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
 #include "foundation/ui/UntouchedControls.h"
 #include "model/Block.h"
+#include "model/TextBlock.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "platform/rtl/Cp1252.h"
@@ -1000,6 +1008,347 @@ TEST_F(DialogSweep, SystemDialogsChangeOnlyWhatTheUserChanged) {
   EXPECT_TRUE(sweep.Rows.empty()) << sweep.Table();
   EXPECT_GE(sweep.Fields, 15);
   EXPECT_GE(sweep.Stored, 90);
+}
+
+// ---- sequences ------------------------------------------------------------------------------------
+//
+// What a user does with a dialog one command after another, over every block dialog of the
+// factory; each row asserts the record byte for byte and the modified mark between the commands.
+//   ok twice          OK untouched, reopen, OK untouched: both close, the record as it came;
+//   esc after change  a valid value typed into the first field the user reaches (the block name
+//                     where there is none), Esc: closed, nothing taken, no modified mark; reopen,
+//                     OK untouched: the record as it came;
+//   change and back   a value typed into every field the user reaches and its shown text typed
+//                     back, every check box the user reaches toggled twice, OK: the record as it
+//                     came;
+//   refused, cancel   a value beyond a bounded field typed, OK: refused, the dialog open; Cancel;
+//                     reopen, OK untouched: closes (not refused), the record as the Cancel left it.
+// Dialogs without a bounded field the user reaches skip the last row, counted. The PID family's own
+// checks (reversed limits, every part off) are rows of their own: refused, Cancel (the Part leaves
+// the values in the block), reopen, untouched OK accepted. The memos (annotation, project
+// information) hold no-break spaces, tabs and line ends of every kind through an untouched OK, Esc
+// and OK twice; project information leaves no modified mark on an untouched OK.
+
+QAbstractButton* CancelButton(QDialog& d) {
+  for (QAbstractButton* b : d.findChildren<QAbstractButton*>()) {
+    const QString t = b->text().remove('&');
+    if ((t == QStringLiteral("Abbrechen") || t == QStringLiteral("Abbruch") || t == QStringLiteral("Cancel")) &&
+        b->isVisible() && b->isEnabled())
+      return b;
+  }
+  return nullptr;
+}
+
+void PressEscape(QDialog& d) {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr || target->window() != &d) target = &d;
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+  QCoreApplication::processEvents();
+}
+
+std::vector<QCheckBox*> ReachableCheckBoxes(QDialog& d) {
+  std::vector<QCheckBox*> boxes;
+  for (QCheckBox* b : d.findChildren<QCheckBox*>())
+    if (b->isVisibleTo(&d) && b->isEnabled()) boxes.push_back(b);
+  return boxes;
+}
+
+struct TSequenceTable {
+  std::vector<std::string> Findings;
+  std::map<std::string, int> Rows, Skipped;
+  void Row(const std::string& sequence) { ++Rows[sequence]; }
+  void Skip(const std::string& sequence) { ++Skipped[sequence]; }
+  void Finding(const std::string& target, const std::string& sequence, const std::string& what) {
+    Findings.push_back(target + " | " + sequence + " | " + what);
+  }
+};
+
+// The four sequences on one target; `modified` reads the system's modified mark, `clear` takes it
+// away before each sequence.
+void RunSequences(const std::string& name, TTarget& t, const std::function<bool()>& modified,
+                  const std::function<void()>& clear, TSequenceTable& table) {
+  const std::string record = t.Record();
+  auto check = [&](const std::string& seq, const std::string& step, const std::string& expected) {
+    const std::string now = t.Record();
+    if (now != expected) table.Finding(name, seq, step + ": record changed, " + FirstDifference(expected, now));
+  };
+  auto ok = [&](const std::string& seq, const std::string& step) {
+    const TShowing s = Show(t.Open, [](QDialog& d, TShowing& sh) { ClickOk(d, sh); });
+    if (s.Dialog.empty()) table.Finding(name, seq, step + ": no dialog");
+    else if (!s.Accepted) table.Finding(name, seq, step + ": untouched OK " + (s.Refused ? "refused" : "not taken"));
+  };
+  // ok twice
+  clear();
+  ok("ok twice", "first OK");
+  check("ok twice", "first OK", record);
+  ok("ok twice", "second OK");
+  check("ok twice", "second OK", record);
+  table.Row("ok twice");
+
+  // esc after change
+  clear();
+  bool escClosed = false;
+  Show(t.Open, [&](QDialog& d, TShowing&) {
+    bool changed = false;
+    for (TNumberEdit* f : NumberFields(d))
+      if (Reachable(*f, d)) {
+        f->setFocus(Qt::TabFocusReason);
+        f->setText(QString::fromStdString(ValidText(*f, ValueOf(*f))));
+        changed = true;
+        break;
+      }
+    if (!changed)
+      for (QLineEdit* e : TextEdits(d))
+        if (e->isEnabled() && !e->isReadOnly() && e->isVisibleTo(&d)) {
+          e->setFocus(Qt::TabFocusReason);
+          e->setText(e->text() + QStringLiteral("x"));
+          break;
+        }
+    PressEscape(d);
+    escClosed = !d.isVisible() && d.result() != QDialog::Accepted;
+  });
+  if (!escClosed) table.Finding(name, "esc after change", "Esc did not close the dialog");
+  check("esc after change", "Esc", record);
+  if (modified()) table.Finding(name, "esc after change", "Esc left the modified mark");
+  ok("esc after change", "OK after reopening");
+  check("esc after change", "OK after reopening", record);
+  table.Row("esc after change");
+
+  // change and back
+  clear();
+  Show(t.Open, [&](QDialog& d, TShowing& sh) {
+    for (TNumberEdit* f : NumberFields(d)) {
+      if (!Reachable(*f, d)) continue;
+      const QString shown = f->text();
+      f->setText(QString::fromStdString(ValidText(*f, ValueOf(*f))));
+      f->setText(shown);
+    }
+    for (QCheckBox* b : ReachableCheckBoxes(d)) {
+      b->toggle();
+      b->toggle();
+    }
+    ClickOk(d, sh);
+    if (!sh.Accepted) table.Finding(name, "change and back", sh.Refused ? "OK refused" : "OK not taken");
+  });
+  check("change and back", "OK", record);
+  table.Row("change and back");
+
+  // refused, cancel, reopen, untouched OK
+  clear();
+  bool refused = false, reached = false;
+  Show(t.Open, [&](QDialog& d, TShowing& sh) {
+    for (TNumberEdit* f : NumberFields(d)) {
+      if (!Reachable(*f, d) || !BoundsOf(*f).Bounded) continue;
+      reached = true;
+      f->setFocus(Qt::TabFocusReason);
+      f->setText(QString::fromStdString(OutOfRangeText(*f)));
+      ClickOk(d, sh);
+      refused = sh.Refused;
+      break;
+    }
+    if (reached && d.isVisible()) {
+      if (QAbstractButton* cancel = CancelButton(d)) cancel->click();
+      else d.reject();
+    }
+  });
+  if (!reached) {
+    table.Skip("refused, cancel, reopen");
+    return;
+  }
+  if (!refused) table.Finding(name, "refused, cancel, reopen", "a typed value beyond the field closed the dialog");
+  const std::string afterCancel = t.Record();
+  if (modified()) table.Finding(name, "refused, cancel, reopen", "Cancel left the modified mark");
+  ok("refused, cancel, reopen", "untouched OK after reopening");
+  check("refused, cancel, reopen", "untouched OK after reopening", afterCancel);
+  table.Row("refused, cancel, reopen");
+}
+
+TEST_F(DialogSweep, SequencesOverEveryBlockDialogChangeOnlyWhatTheUserChanged) {
+  TSequenceTable table;
+  auto modified = [this] { return Form().Modified; };
+  auto clear = [this] { Form().Modified = false; };
+  int dialogs = 0;
+  for (const shell::TBlockClassInfo& info : shell::BlockClassTable()) {
+    if (!info.Create || kWithoutDialog.count(info.TypeId)) continue;
+    model::TBlock* block = Make(info.TypeId);
+    ASSERT_NE(block, nullptr) << info.TypeId;
+    TTarget target = BlockTarget(block);
+    const TShowing probe = Show(target.Open, [](QDialog& d, TShowing& s) { ClickOk(d, s); });
+    if (probe.Dialog.empty()) continue;
+    ++dialogs;
+    RunSequences(std::to_string(info.TypeId) + " " + info.TypeName, target, modified, clear, table);
+    Form().ClearModel();
+  }
+  std::ostringstream counts;
+  for (const auto& [sequence, n] : table.Rows) counts << sequence << " " << n << "; ";
+  for (const auto& [sequence, n] : table.Skipped) counts << "skipped (no bounded field the user reaches) " << sequence << " " << n << "; ";
+  std::cout << "dialogs " << dialogs << ": " << counts.str() << "\n";
+  std::ostringstream findings;
+  for (const std::string& f : table.Findings) findings << f << "\n";
+  EXPECT_TRUE(table.Findings.empty()) << findings.str();
+  EXPECT_GT(dialogs, 100);
+  EXPECT_GT(table.Rows["refused, cancel, reopen"], 60);
+}
+
+// The PID family's own checks after a refused OK and Cancel: the values the refused OK left in the
+// block (reversed limits, every part off) come back in the reopened dialog, whose untouched OK
+// takes them as they are; a change of one of the checked fields is still checked.
+TEST_F(DialogSweep, PidDialogsTakeTheirOwnRefusedValuesUntouchedAfterCancel) {
+  struct TCase {
+    const char* Name;
+    std::function<void(TPIDDialog&)> Change;
+    const char* Box;
+  };
+  const TCase cases[] = {
+      {"reversed limits",
+       [](TPIDDialog& d) {
+         d.RBBegrOn->setChecked(true);
+         d.yMinEdit->setText(QStringLiteral("5"));
+         d.yMaxEdit->setText(QStringLiteral("1"));
+       },
+       "YMin darf nicht größer als YMax sein."},
+      {"every part off",
+       [](TPIDDialog& d) {
+         d.RBPOn->setChecked(false);
+         d.RBIOn->setChecked(false);
+         d.RBDOn->setChecked(false);
+       },
+       nullptr},
+  };
+  for (const int32_t type : {321, 322, 382}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::to_string(type) + " " + c.Name);
+      model::TBlock* block = Make(type);
+      ASSERT_NE(block, nullptr);
+      TTarget t = BlockTarget(block);
+      Form().Modified = false;
+      const size_t boxes = ui_.Boxes().size();
+      bool refused = false;
+      Show(t.Open, [&](QDialog& d, TShowing& s) {
+        auto* pid = dynamic_cast<TPIDDialog*>(&d);
+        ASSERT_NE(pid, nullptr);
+        c.Change(*pid);
+        ClickOk(d, s);
+        refused = s.Refused;
+        if (QAbstractButton* cancel = CancelButton(d)) cancel->click();
+      });
+      EXPECT_TRUE(refused);
+      ASSERT_GT(ui_.Boxes().size(), boxes);
+      if (c.Box) EXPECT_EQ(ui_.Boxes().back().Text, c.Box);
+      const std::string afterCancel = t.Record();
+      // Reopened: the untouched OK closes and writes the record as the Cancel left it.
+      const size_t before = ui_.Boxes().size();
+      const TShowing again = Show(t.Open, [](QDialog& d, TShowing& s) { ClickOk(d, s); });
+      EXPECT_TRUE(again.Accepted) << (ui_.Boxes().size() > before ? ui_.Boxes().back().Text : std::string());
+      EXPECT_EQ(t.Record(), afterCancel);
+      // OK twice.
+      EXPECT_TRUE(Show(t.Open, [](QDialog& d, TShowing& s) { ClickOk(d, s); }).Accepted);
+      EXPECT_EQ(t.Record(), afterCancel);
+      // The user touches a checked field: the check runs again.
+      const TShowing touched = Show(t.Open, [&](QDialog& d, TShowing& s) {
+        auto& pid = dynamic_cast<TPIDDialog&>(d);
+        if (c.Box) {
+          pid.yMinEdit->setText(QStringLiteral("6"));
+        } else {
+          pid.RBPOn->toggle();
+          pid.RBPOn->toggle();
+        }
+        ClickOk(d, s);
+      });
+      if (c.Box) EXPECT_TRUE(touched.Refused) << "a changed limit is checked";
+      else EXPECT_TRUE(touched.Accepted) << "toggled and back is untouched";
+      Form().ClearModel();
+    }
+  }
+}
+
+// The memos of the annotation and the project information, with no-break spaces, tabs and line
+// ends of every kind (CR LF, LF alone, CR alone): an untouched OK, OK twice and Esc after a change
+// keep every byte; the project information's untouched OK leaves no modified mark.
+TEST_F(DialogSweep, MemosKeepNoBreakSpacesTabsAndLineEndsThroughUntouchedOk) {
+  const std::string texts[] = {
+      "Druck 12\xC2\xA0" "bar \xE2\x82\xAC",
+      "a\tb\xC2\xA0\tc\r\nZeile 2\nZeile 3\rZeile 4",
+      "\xC2\xA0\xC2\xA0 eingerückt\r\n\r\n\tTab am Anfang \xC2\xA0",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    // The annotation, opened as a double click opens it.
+    auto* annotation = new model::TTextBlock(&Form(), -1, false);
+    Form().BlockList.Add(annotation);
+    annotation->Text = text;
+    TTarget a;
+    a.Open = [annotation] { annotation->GetParameter(); };
+    a.Record = [annotation] { return RecordOf(*annotation) + "\n" + annotation->Text; };
+    const std::string before = a.Record();
+    for (int round = 0; round < 2; ++round) {
+      const TShowing s = Show(a.Open, [](QDialog& d, TShowing& sh) { ClickOk(d, sh); });
+      EXPECT_TRUE(s.Accepted);
+      EXPECT_EQ(a.Record(), before) << "annotation, untouched OK " << round + 1;
+    }
+    Show(a.Open, [](QDialog& d, TShowing&) {
+      auto& dlg = dynamic_cast<TTextBlockDialog&>(d);
+      dlg.Memo1->setFocus();
+      dlg.Memo1->appendPlainText(QStringLiteral("neu"));
+      PressEscape(d);
+    });
+    EXPECT_EQ(a.Record(), before) << "annotation, Esc after a change";
+    Form().ClearModel();
+
+    // Project information: comment lines 1 to 5 and the three data lines.
+    Form().Modified = false;
+    std::vector<std::string> lines;
+    {
+      std::string line;
+      for (size_t i = 0; i <= text.size(); ++i) {
+        if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+          lines.push_back(line);
+          line.clear();
+          if (i + 1 < text.size() && text[i] == '\r' && text[i + 1] == '\n') ++i;
+        } else {
+          line += text[i];
+        }
+      }
+    }
+    for (int i = 1; i <= 8; ++i) Form().ProjectInfo.SetLine(i, lines[static_cast<size_t>(i - 1) % lines.size()]);
+    auto info = [this] {
+      std::string all;
+      for (int i = 1; i <= 8; ++i) all += Form().ProjectInfo.Line(i) + "|";
+      return all;
+    };
+    const std::string infoBefore = info();
+    auto command = [this] {
+      main_->UpdateControls();
+      main_->RunCommand("Projekt-&Info...");
+    };
+    for (int round = 0; round < 2; ++round) {
+      const TShowing s = Show(command, [](QDialog& d, TShowing& sh) { ClickOk(d, sh); });
+      EXPECT_TRUE(s.Accepted);
+      EXPECT_EQ(info(), infoBefore) << "project information, untouched OK " << round + 1;
+      EXPECT_FALSE(Form().Modified) << "project information, untouched OK " << round + 1;
+    }
+    Show(command, [](QDialog& d, TShowing&) {
+      auto& dlg = dynamic_cast<TProjectInfoDialog&>(d);
+      dlg.Edit1->setFocus();
+      dlg.Edit1->setText(QStringLiteral("anders"));
+      PressEscape(d);
+    });
+    EXPECT_EQ(info(), infoBefore) << "project information, Esc after a change";
+    EXPECT_FALSE(Form().Modified);
+    // Changed and back: still untouched.
+    Show(command, [](QDialog& d, TShowing& sh) {
+      auto& dlg = dynamic_cast<TProjectInfoDialog&>(d);
+      const QString shown = dlg.Edit2->text();
+      dlg.Edit2->setText(QStringLiteral("x"));
+      dlg.Edit2->setText(shown);
+      ClickOk(d, sh);
+    });
+    EXPECT_EQ(info(), infoBefore) << "project information, changed and back";
+    EXPECT_FALSE(Form().Modified);
+  }
 }
 
 }  // namespace
