@@ -51,6 +51,7 @@
 #include "codegen/GenerateCommand.h"
 #include "codegen/TextFiles.h"
 #include "foundation/DataFiles.h"
+#include "foundation/FileClaims.h"
 #include "foundation/RunTimeErrors.h"
 #include "plc/editor/AwlEditor.h"
 #include "platform/Canvas.h"
@@ -171,6 +172,8 @@ struct TRow {
   bool Held = false;            // another program holds GLEICH.TXT during the job
   bool Full = false;            // only in the full sweep
   std::function<void(TMainForm&)> More = nullptr;  // the system changed further
+  bool Backups = false;                  // the settings ask for backups ("Create Bak Files")
+  std::string HeldFile = "GLEICH.TXT";   // the file another program holds (made when missing)
 };
 
 // A message block on a fast pulse train across the system's logic levels: the message log gets
@@ -204,7 +207,9 @@ class FilesSweep : public ProgramTest {
       const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
       std::ofstream(folder / "config" / "Tessor Engineering" / "Registry.ini")
           << key << "Start Directory]\nMode=1\nDefStartDir=" << work.string() << "\n"
-          << key << "Message Settings]\nMsgOnlineSave=1\n";
+          << key << "Message Settings]\nMsgOnlineSave=1\n"
+          << "[Software\\Tessor Engineering\\Kontrix 6\\General Settings]\nCreate Bak Files="
+          << (rows[i].Backups ? 1 : 0) << "\n";
       std::ofstream(work / "GLEICH.TXT", std::ios::binary) << kOld;
       std::ofstream(work / "DATEI.TXT", std::ios::binary) << kOld;
       fs::create_symlink("GLEICH.TXT", work / "LINK.TXT");
@@ -212,7 +217,8 @@ class FilesSweep : public ProgramTest {
       ASSERT_TRUE(WriteSystem(folder / "sys.bsy", rows[i].Names, work, rows[i].More)) << rows[i].Name;
       if (rows[i].Held) {
         // Another run holds the file the way this program's runs hold theirs.
-        const int fd = ::open((work / "GLEICH.TXT").c_str(), O_RDONLY | O_CLOEXEC);
+        if (!fs::exists(work / rows[i].HeldFile)) std::ofstream(work / rows[i].HeldFile, std::ios::binary) << kOld;
+        const int fd = ::open((work / rows[i].HeldFile).c_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
         held.push_back(fd);
@@ -248,7 +254,10 @@ class FilesSweep : public ProgramTest {
       for (const std::string& says : row.Says) EXPECT_NE(err.find(says), std::string::npos) << says << "\n" << err;
       std::set<std::string> named;
       for (const auto& [kind, stored] : row.Names) {
-        const fs::path p = fs::path(InWork(stored, work)).lexically_normal();
+        // A stored name is a Windows name: "\\" separates as "/" does.
+        std::string name = InWork(stored, work);
+        std::replace(name.begin(), name.end(), '\\', '/');
+        const fs::path p = fs::path(name).lexically_normal();
         if (p.parent_path() == work.lexically_normal() || !p.has_parent_path()) named.insert(p.filename().string());
       }
       // Nothing came into the folder that no writer named; the links stay links.
@@ -256,15 +265,16 @@ class FilesSweep : public ProgramTest {
       for (const auto& e : fs::directory_iterator(work)) after.push_back(e.path().filename().string());
       std::sort(after.begin(), after.end());
       for (const std::string& name : after) {
-        const bool before = std::find(kBefore.begin(), kBefore.end(), name) != kBefore.end();
+        const bool before = std::find(kBefore.begin(), kBefore.end(), name) != kBefore.end() ||
+                            (row.Held && name == row.HeldFile);
         EXPECT_TRUE(before || (row.Status != 1 && named.count(name))) << "a file nobody named: " << name;
       }
       for (const std::string& name : kBefore) EXPECT_TRUE(fs::exists(fs::symlink_status(work / name))) << name;
       EXPECT_TRUE(fs::is_symlink(work / "LINK.TXT"));
       EXPECT_FALSE(fs::exists(Folder(i) / "fehlt")) << "a missing folder was made";
       // A refused job leaves every file as it was; a job that ran changed only its writers'.
-      for (const char* name : {"GLEICH.TXT", "DATEI.TXT"}) {
-        if (row.Status == 1 || !named.count(name)) {
+      for (const std::string& name : {std::string("GLEICH.TXT"), std::string("DATEI.TXT"), row.HeldFile}) {
+        if (fs::exists(work / name) && (row.Status == 1 || !named.count(name))) {
           EXPECT_EQ(ReadAll(work / name), kOld) << name;
         }
       }
@@ -366,6 +376,66 @@ TEST_F(FilesSweep, EveryWriterAgainstAnotherProgramFoldersAndLimits) {
       // The log takes only messages; this system sends none.
       if (kind == W::M) continue;
       EXPECT_FALSE(ReadAll(InWork(stored, Folder(i) / "work")).empty()) << stored;
+    }
+  }
+}
+
+// The names a run's writers reach besides their own, and the names they are given:
+// - a table output's backup (settings "Create Bak Files") is the file of another writer of the
+//   same run, or a file another program holds: the run is refused before anything is written,
+//   naming the backup, and the other file stays as it was;
+// - a writer named through a symbolic link whose file is not there yet: the file is made behind
+//   the link, the link stays;
+// - the optimisation protocol under a Windows name ("\\" separators): resolved as every other
+//   name of a system file, so it is written into the folder it names.
+TEST_F(FilesSweep, BackupsLinksAndWindowsNamesOfARunsWriters) {
+  std::vector<TRow> rows;
+  rows.push_back({"table output's backup is the signal output's file",
+                  {{W::T, "{W}/GLEICH.TXT"}, {W::S, "{W}/GLEICH.~.TXT"}},
+                  "/S /C", 1, {"Sicherungskopie", "GLEICH.~.TXT", "schreibt schon"}});
+  rows.back().Backups = true;
+  rows.push_back({"table output's backup is a file another program holds", {{W::T, "{W}/DATEI.TXT"}}, "/S /C", 1,
+                  {"Tabelle: Die Sicherungskopie", "DATEI.~.TXT", "wird gerade von einem anderen Lauf geschrieben"},
+                  "", true});
+  rows.back().Backups = true;
+  rows.back().HeldFile = "DATEI.~.TXT";
+  rows.push_back({"table output with backups, nobody else on its names", {{W::T, "{W}/DATEI.TXT"}}, "/S /C", 0, {}});
+  rows.back().Backups = true;
+  const W dangling[] = {W::S, W::T, W::Z, W::M};
+  for (const W w : dangling)
+    rows.push_back({std::string(Says(w)) + " through a link whose file is missing", {{w, "{W}/NEU.TXT"}}, "/S /C", 0,
+                    {}, "", false, false, w == W::M ? SendMessages : nullptr});
+  rows.push_back({"protocol under a Windows name", {{W::P, "{W}\\OPT.DAT"}}, "/O /C", 0, {}});
+  // The links are made before the jobs start: NEU.TXT leads to ziel/NEU.TXT, not there yet.
+  for (size_t i = 0; i < rows.size(); ++i) {
+    fs::remove_all(Folder(i));
+    fs::create_directories(Folder(i) / "work" / "ziel");
+    fs::create_symlink("ziel/NEU.TXT", Folder(i) / "work" / "NEU.TXT");
+  }
+  RunRows(rows);
+  const auto isRow = [&](size_t i, const char* name) { return rows[i].Name == name; };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].Name);
+    const fs::path work = Folder(i) / "work";
+    const std::string err = ReadAll(Folder(i) / "err.txt");
+    EXPECT_EQ(std::atoi(ReadAll(Folder(i) / "status.txt").c_str()), rows[i].Status) << err;
+    for (const std::string& says : rows[i].Says) EXPECT_NE(err.find(says), std::string::npos) << says << "\n" << err;
+    EXPECT_EQ(ReadAll(work / "GLEICH.TXT"), kOld);
+    if (isRow(i, "table output's backup is the signal output's file")) {
+      EXPECT_FALSE(fs::exists(work / "GLEICH.~.TXT"));
+    } else if (isRow(i, "table output's backup is a file another program holds")) {
+      EXPECT_EQ(ReadAll(work / "DATEI.~.TXT"), kOld);
+      EXPECT_EQ(ReadAll(work / "DATEI.TXT"), kOld);
+    } else if (isRow(i, "table output with backups, nobody else on its names")) {
+      EXPECT_EQ(ReadAll(work / "DATEI.~.TXT"), kOld);
+      EXPECT_NE(ReadAll(work / "DATEI.TXT"), kOld);
+    } else if (isRow(i, "protocol under a Windows name")) {
+      EXPECT_FALSE(ReadAll(work / "OPT.DAT").empty()) << "the protocol is not in the folder its name gives";
+      for (const auto& e : fs::directory_iterator(Folder(i)))
+        EXPECT_EQ(e.path().filename().string().find('\\'), std::string::npos) << e.path();
+    } else {
+      EXPECT_TRUE(fs::is_symlink(work / "NEU.TXT")) << "the link was replaced";
+      EXPECT_FALSE(ReadAll(work / "ziel" / "NEU.TXT").empty()) << "the file behind the link was not written";
     }
   }
 }
@@ -759,6 +829,98 @@ TEST_F(FilesSweep, WritersOutsideARunThroughALinkOrAnotherCaseWriteOnlyTheNamedF
     EXPECT_EQ(listing(folder), expected) << "ALT.BSY stays as it was";
     EXPECT_EQ(listing(other), expectedOther);
   }
+}
+
+// The writers outside a run against a file that is held and a link whose file is missing:
+// - another program holds the file (an exclusive lock, as its runs take), or a run of this
+//   program holds it under its claim (a running run's signal output, message log, ...): the
+//   writer refuses before anything is written, and the file stays as it was;
+// - a symbolic link whose file is not there yet: the file is made behind the link, the link stays.
+TEST_F(FilesSweep, WritersOutsideARunAgainstAHeldFileAndALinkWhoseFileIsMissing) {
+  for (const auto& [name, write] : OutsideWriters(dir / "plc")) {
+    SCOPED_TRACE(name);
+    const fs::path folder = dir / "w";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "ziel");
+    std::ofstream(folder / "HELD.BSY", std::ios::binary) << kOld;
+    {
+      const int fd = ::open((folder / "HELD.BSY").c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+      EXPECT_FALSE(write((folder / "HELD.BSY").string())) << "written over a file another program holds";
+      ::close(fd);
+    }
+    EXPECT_EQ(ReadAll(folder / "HELD.BSY"), kOld);
+    {
+      TFileClaims claims;
+      claims.BeginRun();
+      ASSERT_TRUE(claims.Claim(BlockWriterName("Ausgang"), (folder / "HELD.BSY").string()));
+      EXPECT_FALSE(write((folder / "HELD.BSY").string())) << "written over a file a run of this program holds";
+      claims.EndRun();
+    }
+    EXPECT_EQ(ReadAll(folder / "HELD.BSY"), kOld);
+    fs::create_symlink("ziel/NEU.BSY", folder / "LINK.BSY");
+    EXPECT_TRUE(write((folder / "LINK.BSY").string()));
+    EXPECT_TRUE(fs::is_symlink(folder / "LINK.BSY")) << "the link was replaced";
+    EXPECT_FALSE(ReadAll(folder / "ziel" / "NEU.BSY").empty()) << "the file behind the link was not written";
+    std::vector<std::string> after;
+    for (const auto& e : fs::directory_iterator(folder)) after.push_back(e.path().filename().string());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, (std::vector<std::string>{"HELD.BSY", "LINK.BSY", "ziel"}));
+  }
+}
+
+// The system save with backups ("Create Bak Files"): the backup is made once the new file is
+// whole. A save that fails (a file-size limit) leaves the old file under its name; a save
+// through a symbolic link writes the file behind it and keeps the link, the backup holding the
+// old text; a save whose backup name another program holds is refused with the old file kept.
+TEST_F(FilesSweep, TheSystemSaveKeepsItsBackupOnlyWhenTheNewFileIsWhole) {
+  const auto save = [](const fs::path& p) {
+    TMainForm f;
+    f.SetDefaults();
+    f.CurrentDayNumber = [] { return 46000; };
+    f.General.CreateBakFiles = true;
+    AddBlock<blocks::TConst>(f, blocks::TConst::kTypeId, "Quelle", 50);
+    for (int i = 0; i < 40; ++i) f.ProjectInfo.SetLine(1 + i % 8, std::string(60, 'y'));
+    return f.SaveAs(p.string());
+  };
+  const fs::path folder = dir / "w";
+  fs::create_directories(folder / "ziel");
+  // A failed save.
+  std::ofstream(folder / "ALT.BSY", std::ios::binary) << kOld;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{128, 128};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::_exit(save(folder / "ALT.BSY") ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(ReadAll(folder / "ALT.BSY"), kOld) << "a failed save took the old file from its name";
+  // A sound save: the backup holds the old text.
+  ASSERT_TRUE(save(folder / "ALT.BSY"));
+  EXPECT_EQ(ReadAll(folder / "ALT.~.BSY"), kOld);
+  EXPECT_NE(ReadAll(folder / "ALT.BSY"), kOld);
+  // Through a link.
+  std::ofstream(folder / "ziel" / "Z.BSY", std::ios::binary) << kOld;
+  fs::create_symlink("ziel/Z.BSY", folder / "LINK.BSY");
+  ASSERT_TRUE(save(folder / "LINK.BSY"));
+  EXPECT_TRUE(fs::is_symlink(folder / "LINK.BSY")) << "the link was moved";
+  EXPECT_NE(ReadAll(folder / "ziel" / "Z.BSY"), kOld);
+  EXPECT_EQ(ReadAll(folder / "LINK.~.BSY"), kOld) << "the old text is lost";
+  // The backup name held by another program.
+  std::ofstream(folder / "B.BSY", std::ios::binary) << kOld;
+  std::ofstream(folder / "B.~.BSY", std::ios::binary) << kOld;
+  const int fd = ::open((folder / "B.~.BSY").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  EXPECT_FALSE(save(folder / "B.BSY"));
+  ::close(fd);
+  EXPECT_EQ(ReadAll(folder / "B.BSY"), kOld);
+  EXPECT_EQ(ReadAll(folder / "B.~.BSY"), kOld);
 }
 
 // A generation while another program's endless run writes its signal output under the C file's
