@@ -6,12 +6,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "blocks/display/ui/DialogHelpers.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
+#include "platform/ui/WindowPlacement.h"
 #include "model/ui/DialogServices.h"
 #include "shell/MainForm.h"
 
@@ -207,6 +209,11 @@ void TVePIDDesignDlg::AnalyzeSystem() {
   TGEdit->setEnabled(with);
   (with ? RBWithComp : RBWithoutComp)->setChecked(true);
   QApplication::restoreOverrideCursor();
+}
+
+void TVePIDDesignDlg::showEvent(QShowEvent* event) {
+  velix::ui::CentreOnScreen(*this);
+  QDialog::showEvent(event);
 }
 
 TControllerKind TVePIDDesignDlg::Kind() const {
