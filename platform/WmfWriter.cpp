@@ -19,9 +19,9 @@ namespace {
 constexpr uint16_t kSetBkMode = 0x0102, kSetTextAlign = 0x012E, kSetTextColor = 0x0209,
                    kSetWindowOrg = 0x020B, kSetWindowExt = 0x020C, kSelectObject = 0x012D,
                    kDeleteObject = 0x01F0, kCreatePen = 0x02FA, kCreateBrush = 0x02FC,
-                   kCreateFont = 0x02FB, kMoveTo = 0x0214, kLineTo = 0x0213, kPolyline = 0x0325,
-                   kPolygon = 0x0324, kRectangle = 0x041B, kEllipse = 0x0418, kRoundRect = 0x061C,
-                   kArc = 0x0817, kPie = 0x081A, kChord = 0x0830, kTextOut = 0x0521,
+                   kCreateFont = 0x02FB, kPolyline = 0x0325, kPolygon = 0x0324, kRectangle = 0x041B,
+                   kEllipse = 0x0418, kRoundRect = 0x061C, kArc = 0x0817, kPie = 0x081A, kChord = 0x0830,
+                   kTextOut = 0x0521,
                    kSetPixel = 0x041F, kStretchDib = 0x0F43;
 constexpr uint32_t kSrcCopy = 0x00CC0020;
 

@@ -37,7 +37,7 @@ struct TGroupPlan {
   std::map<const model::TBlock*, int32_t> Position;  // 0-based position in Blocks
   std::vector<TPinRef> Inputs, Outputs;              // outer inputs and outputs, in order
   std::vector<model::TConnection*> Inner;            // connections with both ends selected
-  TRect Bounds{};                                    // selection rectangle (inclusive)
+  TRect Bounds{};                                    // selection rectangle, right/bottom exclusive
   int64_t Dx = 0, Dy = 0;                            // shift of the group to the grid pitch
 };
 
@@ -47,7 +47,9 @@ TGroupPlan PlanGroup(const TMainForm& form) {
     model::TBlock* b = form.BlockList.Get(i);
     if (!b->Selected) continue;
     plan.Position[b] = static_cast<int32_t>(plan.Blocks.size());
-    const TRect r = b->GetDiagramRect();
+    // The selection rectangle as the diagram computes it: right and bottom one past the block, so
+    // that a group is replaced by a superblock of its own size at its very place.
+    const TRect r{b->xPos, b->yPos, b->xPos + b->Width, b->yPos + b->Height};
     if (plan.Blocks.empty()) {
       plan.Bounds = r;
     } else {
@@ -99,7 +101,7 @@ void WriteConnection(rtl::TTextWriter& file, const TGroupPlan& plan, const model
   file.Write(plan.Position.at(c.SourceBlock)).Write("   ").Write(c.SourceOutput).Write("   ");
   file.Write(plan.Position.at(c.DestBlock)).Write("   ").Write(c.DestInput).Write("   ");
   file.Write(StoredColour(c.Colour)).Write("   ");
-  file.Write(static_cast<int>(static_cast<uint8_t>(c.RoutingMode))).Write("   ");
+  file.Write(static_cast<int>(c.RoutingMode)).Write("   ");  // signed, -1 = automatic, as in a record
   // A manual route moves with the blocks; an automatic one is recomputed anyway.
   const int64_t dx = c.IsAutomatic() ? 0 : plan.Dx, dy = c.IsAutomatic() ? 0 : plan.Dy;
   for (int k = 1; k <= model::kMaxRoutePoints; ++k)

@@ -1,6 +1,7 @@
 #include "platform/rtl/Cp1252.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 
 namespace velix::rtl {
@@ -155,6 +156,20 @@ bool IsUtf8(std::string_view bytes) {
 
 std::string Cp1252OrUtf8ToUtf8(std::string_view bytes) {
   return IsUtf8(bytes) ? std::string(bytes) : Cp1252ToUtf8(bytes);
+}
+
+std::string StoredNameToUtf8(std::string_view bytes, const std::function<bool(const std::string&)>& names,
+                             bool utf8First) {
+  const std::string cp1252 = Cp1252ToUtf8(bytes);
+  if (cp1252 == bytes || !IsUtf8(bytes)) return cp1252;  // one reading only
+  std::string utf8(bytes);
+  if (utf8First) return !names(utf8) && names(cp1252) ? cp1252 : utf8;
+  return !names(cp1252) && names(utf8) ? utf8 : cp1252;
+}
+
+bool NamesExistingPath(const std::string& utf8) {
+  std::error_code error;
+  return !utf8.empty() && std::filesystem::exists(std::filesystem::path(utf8), error);
 }
 
 }  // namespace velix::rtl

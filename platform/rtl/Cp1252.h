@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1252 <-> UTF-8. Files the system defines are stored in Windows-1252 so that they move
 // between this program and Windows peers unchanged; strings in memory are UTF-8.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,16 @@ bool IsUtf8(std::string_view bytes);
 // when its bytes are well-formed UTF-8, else as Windows-1252. Windows-1252 text with letters
 // beyond ASCII is practically never well-formed UTF-8.
 std::string Cp1252OrUtf8ToUtf8(std::string_view bytes);
+
+// A name stored as Windows-1252 bytes (Utf8ToCp1252Exact) read back: the Windows-1252 reading,
+// unless that names nothing (`names`) and the bytes, being well-formed UTF-8, name something in
+// that reading (a name beyond Windows-1252, or one written in UTF-8 by earlier builds). Bytes
+// such as "Ä€" form UTF-8 by chance and so keep their Windows-1252 reading where it names a
+// file. With utf8First the other way round: for a field whose own form is UTF-8.
+std::string StoredNameToUtf8(std::string_view bytes, const std::function<bool(const std::string&)>& names,
+                             bool utf8First = false);
+// Whether a file or folder of that name (UTF-8) exists.
+bool NamesExistingPath(const std::string& utf8);
 
 // The number of characters the text has in its Windows-1252 form: the columns it takes in a
 // written file (a letter such as "Ü" is one, however many UTF-8 bytes it has in memory).

@@ -10,8 +10,6 @@ namespace velix::rtl {
 namespace {
 
 constexpr int64_t kMsPerDay = 86400000;
-// Days from 0001-01-01 to 1899-12-30 in the proleptic Gregorian calendar.
-constexpr int64_t kDay0 = 693594;
 
 constexpr const char* kShortDays[] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
 constexpr const char* kLongDays[] = {"Sonntag", "Montag", "Dienstag", "Mittwoch",

@@ -19,16 +19,22 @@ EditorConfig EditorConfig::Load(const std::string& path) {
   } catch (const std::exception&) {
     return defaults;
   }
-  in.SetDataString(rtl::Cp1252OrUtf8ToUtf8(in.DataString()));
   try {
+    // The file is Windows-1252. A folder whose UTF-8 reading names one where the Windows-1252
+    // reading names none (a name beyond Windows-1252, or a file of earlier builds) is taken so,
+    // and then the font name too: one writer wrote the whole file in one code page.
     EditorConfig c;
-    c.fontName = in.ReadLine();
+    const std::string font = in.ReadLine();
     c.fontHeight = in.ReadInteger();
     const int count = in.ReadInteger();
+    bool utf8 = false;
     for (int i = 0; i < count; ++i) {
       if (in.Eof()) return defaults;
-      c.searchFolders.push_back(in.ReadLine());
+      const std::string folder = in.ReadLine();
+      c.searchFolders.push_back(rtl::StoredNameToUtf8(folder, rtl::NamesExistingPath));
+      utf8 = utf8 || (c.searchFolders.back() == folder && folder != rtl::Cp1252ToUtf8(folder));
     }
+    c.fontName = utf8 ? rtl::Cp1252OrUtf8ToUtf8(font) : rtl::Cp1252ToUtf8(font);
     return c;
   } catch (const std::exception&) {
     return defaults;

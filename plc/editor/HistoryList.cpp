@@ -74,14 +74,17 @@ void THistoryList::LoadFromFile(const std::string& path) {
   Entries.clear();
   std::ifstream file(path, std::ios::binary);
   if (!file) return;
-  std::istringstream lines(rtl::Cp1252OrUtf8ToUtf8(std::string(std::istreambuf_iterator<char>(file), {})));
+  // Each path in its Windows-1252 letters, or in UTF-8 where only that reading names a file (a
+  // path beyond Windows-1252, or a list written by earlier builds).
+  std::istringstream lines(std::string(std::istreambuf_iterator<char>(file), {}));
   std::vector<std::pair<std::string, std::string>> values;
   std::string line;
   while (std::getline(lines, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const size_t eq = line.find('=');
     if (eq == std::string::npos) continue;
-    values.emplace_back(Upper(line.substr(0, eq)), line.substr(eq + 1));
+    values.emplace_back(Upper(rtl::Cp1252ToUtf8(line.substr(0, eq))),
+                        rtl::StoredNameToUtf8(line.substr(eq + 1), FileExists));
   }
   for (int n = 0; n < MaxCount; ++n) {
     const std::string name = Upper(kEntryName + std::to_string(n));

@@ -528,6 +528,7 @@ TEST(SideFiles, TextsAreStoredInWindows1252AndReadBackLetterForLetter) {
   c.fontName = "Schrift \u20AC";
   c.fontHeight = -13;
   c.searchFolders = {dir.path + "/M\u00FCller"};
+  fs::create_directories(c.searchFolders[0]);  // a file of earlier builds reads in UTF-8 where that names the folder
   ASSERT_TRUE(c.Save(dir.File("o.CFG")));
   EXPECT_EQ(ReadAll(dir.File("o.CFG")), "Schrift \x80\r\n-13\r\n1\r\n" + rtl::Utf8ToCp1252(dir.path) + "/M\xFCller\r\n");
   for (const std::string& bytes : {ReadAll(dir.File("o.CFG")), c.Text()}) {
@@ -545,6 +546,37 @@ TEST(SideFiles, TextsAreStoredInWindows1252AndReadBackLetterForLetter) {
     back.Load(dir.File("in.DSK"));
     EXPECT_EQ(back.Names(), std::vector<std::string>{"B\u00FCro"});
     EXPECT_EQ(back.LayoutOf(0), "[X]\r\n");
+  }
+}
+
+// Paths in the history and folders in the settings are Windows-1252 letters. Letters such as
+// "Ä€" or "ß°" form UTF-8 by chance: they keep their Windows-1252 reading where it names the file
+// or folder; a line in UTF-8 (beyond Windows-1252, or of earlier builds) is read so where only
+// that names one. The font name follows the file's folders.
+TEST(SideFiles, NamesAreReadInTheCodePageThatNamesTheFile) {
+  const struct {
+    const char* Name;
+    bool Utf8Line;
+  } cases[] = {{"Kessel_\u00C4\u20AC", false}, {"Ma\u00DF\u00B0", false},   {"\u00DC\u00B2-", false},
+               {"\u00D6\u00A7", false},        {"Gr\u00F6\u00DFe", false},  {"Gr\u00F6\u00DFe", true},
+               {"Kessel_\u00C4\u20AC", true},  {"\u4E2D", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.Utf8Line ? " in UTF-8" : ""));
+    TempFolder dir;
+    const std::string program = dir.Touch(std::string(c.Name) + ".awl");
+    const std::string folder = dir.File(std::string(c.Name) + "-Ordner");
+    fs::create_directories(folder);
+    auto bytes = [&](const std::string& name) { return c.Utf8Line ? name : rtl::Utf8ToCp1252(name); };
+    std::ofstream(dir.File("h.HST"), std::ios::binary) << "LAST AWL FILE 0=" + bytes(program) + "\r\n";
+    THistoryList h;
+    h.LoadFromFile(dir.File("h.HST"));
+    ASSERT_EQ(h.Count(), 1);
+    EXPECT_EQ(h.Get(0), program);
+    std::ofstream(dir.File("o.CFG"), std::ios::binary) << bytes("Schrift " + std::string(c.Name)) + "\r\n-13\r\n1\r\n" +
+                                                            bytes(folder) + "\r\n";
+    const EditorConfig read = EditorConfig::Load(dir.File("o.CFG"));
+    EXPECT_EQ(read.searchFolders, std::vector<std::string>{folder});
+    EXPECT_EQ(read.fontName, "Schrift " + std::string(c.Name));
   }
 }
 

@@ -1,10 +1,13 @@
 // Grouping a selection into a superblock file and dissolving a superblock again.
+#include <algorithm>
+#include <climits>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <tuple>
 
@@ -180,6 +183,89 @@ TEST_F(GroupDissolveTest, GroupFileWritesColoursAsSignedIntegers) {
   ASSERT_TRUE(other.OpenSystemFile(Temp("teil.sbl"), false, true));
   ASSERT_EQ(other.ConnList.Count(), 1);
   EXPECT_EQ(other.ConnList.Get(0)->Colour, 0xFF00000Fu);
+}
+
+// An automatic inner wire goes into the group file with the mode a saved system holds (-1),
+// a manual one with its point count.
+TEST_F(GroupDissolveTest, GroupFileWritesTheRoutingModeAsTheRecordDoes) {
+  struct Case {
+    const char* name;
+    int8_t mode;
+    const char* written;
+  } cases[] = {{"automatic", model::kAutomaticRoute, "-1"}, {"one manual point", 1, "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    Build();
+    for (int32_t k = 0; k < form.ConnList.Count(); ++k)
+      if (form.ConnList.Get(k)->SourceBlock == Find("Regler")) {
+        form.ConnList.Get(k)->RoutingMode = c.mode;
+        form.ConnList.Get(k)->Points[1] = {300, 220};
+      }
+    Select({"Regler", "Strecke"});
+    const std::string file = Temp(std::string("modus") + c.written + ".sbl");
+    ASSERT_TRUE(shell::GroupToSuperblock(form, file));
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    size_t at = 0;
+    while (at < lines.size() && lines[at].rfind("[Connection #", 0) != 0) ++at;
+    ASSERT_LT(at + 1, lines.size());
+    std::istringstream fields(lines[at + 1]);
+    std::string source, output, dest, input, colour, mode;
+    fields >> source >> output >> dest >> input >> colour >> mode;
+    EXPECT_EQ(mode, c.written) << lines[at + 1];
+    TMainForm other;
+    other.MessageText = form.MessageText;
+    ASSERT_TRUE(other.OpenSystemFile(file, false, true));
+    ASSERT_EQ(other.ConnList.Count(), 1);
+    EXPECT_EQ(other.ConnList.Get(0)->RoutingMode, c.mode);
+  }
+}
+
+// The new superblock is centred on the selection rectangle whose right and bottom edges lie one
+// past the blocks: without snapping, a block grouped alone is replaced by a superblock of its
+// size at its very place, and a larger group's superblock sits at the group's centre.
+TEST_F(GroupDissolveTest, TheNewSuperblockIsCentredOnTheSelectionRectangle) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> blocks;
+  } cases[] = {{"one block", {"Strecke"}}, {"one block at odd places", {"Regler"}},
+               {"three blocks", {"Regler", "Strecke", "Messung"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    Build();
+    form.SnapToGrid = false;
+    form.DefaultBlockSize = 100;
+    Find("Regler")->xPos = 201;
+    Find("Regler")->yPos = 203;
+    for (int32_t i = 0; i < form.BlockList.Count(); ++i) form.BlockList.Get(i)->Selected = false;
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (const char* n : c.blocks) {
+      model::TBlock* b = Find(n);
+      b->Selected = true;
+      left = std::min(left, b->xPos);
+      top = std::min(top, b->yPos);
+      right = std::max(right, b->xPos + b->Width);
+      bottom = std::max(bottom, b->yPos + b->Height);
+    }
+    const model::TBlock* alone = c.blocks.size() == 1 ? Find(c.blocks[0]) : nullptr;
+    const TPoint place = alone != nullptr ? TPoint{alone->xPos, alone->yPos} : TPoint{0, 0};
+    ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("platz.sbl")))
+        << ::testing::PrintToString(Messages());
+    studies::TSuperblock* s = Superblock();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->xPos, (left + right - s->Width) / 2);
+    EXPECT_EQ(s->yPos, (top + bottom - s->Height) / 2);
+    if (alone != nullptr) {
+      ASSERT_EQ(s->Width, right - left);
+      ASSERT_EQ(s->Height, bottom - top);
+      EXPECT_EQ(TPoint(s->xPos, s->yPos), place);
+    }
+  }
 }
 
 TEST_F(GroupDissolveTest, FailedWriteLeavesTheDiagramAsItWas) {

@@ -127,6 +127,39 @@ TEST_F(FileDataTest, AParameterFileNamedWithUmlautsIsOpenedByThePlugIn) {
   }
 }
 
+// A model or parameter file's line is Windows-1252. Letters such as "Ä€" or "ß°" form UTF-8 by
+// chance: they keep their Windows-1252 reading where that names the file. A line in UTF-8 (a
+// name beyond Windows-1252, or a line of earlier builds) is read so where only that names a file.
+// The record's name field holds this program's UTF-8 name, or a plug-in's Windows-1252 letters.
+TEST_F(FileDataTest, StoredFileNamesAreReadInTheCodePageThatNamesTheFile) {
+  const struct {
+    const char* Name;
+    bool Utf8Line;  // the line holds the name's UTF-8 bytes (else its Windows-1252 letters)
+  } cases[] = {{"Kessel_Ä€.MDL", false}, {"Maß°.mdl", false},   {"Ü²-Modell.mdl", false},
+               {"Ö§.mdl", false},        {"Größe Ü.MDL", false}, {"Größe Ü.MDL", true},
+               {"Kessel_Ä€.MDL", true},  {"中.mdl", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.Utf8Line ? " in UTF-8" : ""));
+    const std::string path = (dir / c.Name).string();
+    WriteAll(path, "x");
+    const std::string bytes = c.Utf8Line ? path : rtl::Utf8ToCp1252(path);
+    // The reader hands the line on as the letters of its Windows-1252 bytes.
+    EXPECT_EQ(FileNameOfRecordLine(rtl::Cp1252ToUtf8(bytes)), path);
+    char field[VELIX_PARFILE_SIZE] = {};
+    std::memcpy(field, bytes.data(), std::min(bytes.size(), sizeof field - 1));
+    EXPECT_EQ(RecordFileName(field, sizeof field), path);
+    SetRecordFileName(field, sizeof field, path);
+    EXPECT_EQ(RecordFileName(field, sizeof field), path);
+    fs::remove(path);
+  }
+  // A name that names no file keeps the line's Windows-1252 letters, the field its UTF-8 form.
+  const std::string gone = (dir / "Maß°.mdl").string();
+  EXPECT_EQ(FileNameOfRecordLine(rtl::Cp1252ToUtf8(rtl::Utf8ToCp1252(gone))), gone);
+  char field[VELIX_PARFILE_SIZE] = {};
+  SetRecordFileName(field, sizeof field, gone);
+  EXPECT_EQ(RecordFileName(field, sizeof field), gone);
+}
+
 // A path longer than the record's name field is cut at a whole letter: the plug-in never sees
 // half of a letter with an umlaut.
 TEST(RecordFileName, ALongPathIsCutAtAWholeLetter) {

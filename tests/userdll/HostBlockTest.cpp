@@ -30,6 +30,31 @@ TEST_F(UserDllTest, DocumentationListsTheParametersAndThePlugInsTexts) {
   EXPECT_NE(text.find("Sonstige: Text0  "), std::string::npos) << text;
 }
 
+// The documentation takes every text the plug-in gives, up to its answer 0, however many there
+// are; a plug-in that never gives that answer is cut once its texts pass the bound, with a box
+// that says so.
+TEST_F(UserDllTest, DocumentationTakesEveryPlugInTextAndBoundsAListWithoutEnd) {
+  Configure("doc 1200\n");
+  TUser1* u = Add("R");
+  rtl::TTextWriter doc;
+  u->WriteParToDocFile(doc);
+  EXPECT_NE(doc.Bytes().find("Text999  Text1000  "), std::string::npos);
+  EXPECT_NE(doc.Bytes().find("Text1198  Text1199  "), std::string::npos);
+  EXPECT_EQ(doc.Bytes().find("Text1200"), std::string::npos);
+  EXPECT_TRUE(b.Ui.Boxes().empty());
+
+  const std::string word(60, 'x');
+  Configure("log \ndoc 2147483647\ndoctext " + word + "\n");
+  TUser1* endless = Add("E");
+  rtl::TTextWriter cut;
+  endless->WriteParToDocFile(cut);
+  EXPECT_GT(cut.Bytes().size(), TUser1::kMaxDocTextBytes);
+  EXPECT_LT(cut.Bytes().size(), TUser1::kMaxDocTextBytes + 4096);
+  ASSERT_EQ(b.Ui.Boxes().size(), 1u);
+  EXPECT_NE(b.Ui.Boxes()[0].Text.find("Block E"), std::string::npos) << b.Ui.Boxes()[0].Text;
+  EXPECT_NE(b.Ui.Boxes()[0].Text.find("16 MB"), std::string::npos) << b.Ui.Boxes()[0].Text;
+}
+
 // Whether an RTF text holds a "{" or "}" that no backslash escapes (a group the text never meant).
 bool HasBareBrace(const std::string& rtf) {
   for (size_t i = 0; i < rtf.size(); ++i) {

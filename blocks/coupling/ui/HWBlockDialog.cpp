@@ -77,6 +77,14 @@ void THWBlockDialog::ComboBox1Change() {
   if (i < 0) return;
   const auto& ld = hw_.Owner()->HWLoaderFunctions;
   DropOwnInstance();
+  // The list reports a pick of the entry already shown too: the block's own driver, picked
+  // again (also after another one), is its instance with the settings it holds, not a fresh one.
+  if (i == hw_.DriverIndex && hw_.DriverInstance != nullptr) {
+    instance_ = hw_.DriverInstance;
+    table_ = hw_.DriverTable;
+    EnableButtons();
+    return;
+  }
   table_ = {};
   if (ld.LD_GetHWPtr) ld.LD_GetHWPtr(i, &instance_);
   if (ld.LD_GetDRFunctions) ld.LD_GetDRFunctions(i, &table_);

@@ -68,11 +68,12 @@ void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, const st
 }
 
 std::string FileNameOfRecordLine(const std::string& line) {
-  return rtl::Cp1252OrUtf8ToUtf8(rtl::Utf8ToCp1252(line));
+  return rtl::StoredNameToUtf8(rtl::Utf8ToCp1252(line), rtl::NamesExistingPath);
 }
 
 std::string RecordFileName(const char* field, size_t size) {
-  return rtl::Cp1252OrUtf8ToUtf8(BoundedText(field, size));
+  // The field holds this program's UTF-8 name, or the Windows-1252 bytes a plug-in put there.
+  return rtl::StoredNameToUtf8(BoundedText(field, size), rtl::NamesExistingPath, true);
 }
 
 void SetRecordFileName(char* field, size_t size, const std::string& name) {

@@ -36,11 +36,12 @@ void ReadValueLines(rtl::TTextReader& file, int count, TMainForm& form, const st
 // The parameter or model file's line of the record: the path the Windows-1252 letters of the
 // line name, in this system's own (UTF-8) form, so that the library can open the file by it.
 // Earlier builds wrote the UTF-8 bytes of such a path as if they were letters: such a line
-// gives back the path it was.
+// gives back the path it was where that names a file and the Windows-1252 letters name none.
 std::string FileNameOfRecordLine(const std::string& line);
 
 // The path in the record's name field of `size` bytes, in this system's own form: the field
-// holds it so, or, filled by a plug-in in the interface's code page, as Windows-1252 letters.
+// holds it so, or, filled by a plug-in in the interface's code page, as Windows-1252 letters
+// (taken where they name a file and the UTF-8 reading of the bytes names none).
 std::string RecordFileName(const char* field, size_t size);
 
 // Puts a path into the record's name field of `size` bytes, cut at a whole letter when it is

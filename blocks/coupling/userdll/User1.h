@@ -3,6 +3,7 @@
 // behaviour come from a plug-in library bound by name; the block translates every block
 // operation into the calls of the plug-in interface (include/velix/userdll.h).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -24,6 +25,8 @@ class TUser1 : public model::TBlock {
  public:
   static constexpr int32_t kTypeId = 385;
   static constexpr const char* kNoLibrary = "*.DLL";
+  // The most of a plug-in's documentation texts one block puts into a document (bytes).
+  static constexpr size_t kMaxDocTextBytes = size_t{16} * 1024 * 1024;
 
   TUser1(TMainForm* owner, int32_t parentIndex = -1, bool passive = false);
   ~TUser1() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "blocks/coupling/userdll/MemoryFile.h"
 #include "blocks/coupling/userdll/ParameterLines.h"
@@ -13,6 +14,7 @@
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/UiServices.h"
 #include "shell/MainForm.h"
 
 namespace velix::coupling {
@@ -109,13 +111,25 @@ void TUser1::WriteParToDocFile(rtl::TTextWriter& file) {
        [&](int k) { return FloatToStrCfg(Params.FloatValue[k]); });
   if (!Bound() || Exports().WriteParToDocFileDLL == nullptr) return;
   WriteRtfText(file, "   Sonstige: ");
-  // At most 1000 texts: a plug-in that never answers 0 must not hang the documentation.
-  for (int32_t index = 0; index < 1000; ++index) {
+  // Every text up to the plug-in's last (its answer 0 or less). A plug-in that never gives that
+  // answer must not grow the document without end: past kMaxDocTextBytes of its texts the rest
+  // is left out, and the user is told.
+  size_t written = 0;
+  for (int32_t index = 0;; ++index) {
     char text[VELIX_DOC_TEXT_SIZE + 1] = {};
     const int32_t more = Exports().WriteParToDocFileDLL(&Params, index, text);
     text[VELIX_DOC_TEXT_SIZE - 1] = '\0';
-    WriteRtfText(file, RtfEscape(rtl::Cp1252ToUtf8(text)) + "  ");
-    if (more <= 0) break;
+    const std::string shown = RtfEscape(rtl::Cp1252ToUtf8(text)) + "  ";
+    WriteRtfText(file, shown);
+    written += shown.size();
+    if (more <= 0 || index == std::numeric_limits<int32_t>::max()) break;
+    if (written > kMaxDocTextBytes) {
+      Owner()->MessageBox("Block " + BlockName + " (" + TypeName + "): die Bibliothek liefert mehr als " +
+                              std::to_string(kMaxDocTextBytes / (1024 * 1024)) +
+                              " MB Dokumentationstext; die weiteren Texte fehlen in der Dokumentation.",
+                          "RT-VELIX", MB_ICONWARNING);
+      break;
+    }
   }
 }
 

@@ -212,6 +212,7 @@ TSliderDialog::TSliderDialog(QWidget* owner, TSlider& block) : TVeBlockDialog(ow
   SetClientSize(320, 260);
   auto* g = Group(Body(*this, 320, 260), "Einstellungen");
   KEdit = RealField(nullptr, 1e-20L, 1e20L, true, kReal, block.Gain);
+  KEdit->SetZeroBelowMinimum(true);  // a gain of 0 holds the output at 0
   g->addRow(U("&Verstärkung:"), KEdit);
   RB1 = new QRadioButton(U("&ohne"));
   RB2 = new QRadioButton(U("&Relativwert"));

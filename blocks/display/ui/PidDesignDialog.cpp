@@ -6,12 +6,14 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "blocks/display/ui/DialogHelpers.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
+#include "platform/ui/WindowPlacement.h"
 #include "model/ui/DialogServices.h"
 #include "shell/MainForm.h"
 
@@ -95,6 +97,8 @@ TVePIDDesignDlg::TVePIDDesignDlg(QWidget* owner, TZeitverlauf& plot) : QDialog(o
   KSEdit = RealField(nullptr, 1e-20L, 1e30L, true, "%16.10g", form.PlantParameters[0]);
   TUEdit = RealField(nullptr, 1e-20L, 1e30L, true, "%16.10g", form.PlantParameters[1]);
   TGEdit = RealField(nullptr, 1e-20L, 1e30L, true, "%16.10g", form.PlantParameters[2]);
+  // 0 is admitted below the range (the system starts with 0): the computation clamps K and Tu.
+  for (velix::ui::TRealEdit* e : {KSEdit, TUEdit, TGEdit}) e->SetZeroBelowMinimum(true);
   pl->addRow(U("Verstärkung KS bzw. KIS:"), KSEdit);
   pl->addRow(U("V&erzugszeit Tu:"), TUEdit);
   pl->addRow(U("&Ausgleichszeit Tg:"), TGEdit);
@@ -138,6 +142,9 @@ TVePIDDesignDlg::TVePIDDesignDlg(QWidget* owner, TZeitverlauf& plot) : QDialog(o
   KREdit = RealField(nullptr, 1e-20L, 1e30L, true, "%16.10g", 1);
   TNEdit = RealField(nullptr, 1e-20L, 1e30L, true, "%16.10g", 1);
   TVEdit = RealField(nullptr, 0, 1e30L, true, "%16.10g", 1);
+  // KR 0 is admitted below the range, as the controller's own dialog admits it; TN stays above 0,
+  // for the controller divides by it.
+  KREdit->SetZeroBelowMinimum(true);
   rl->addRow(U("&KR ="), KREdit);
   rl->addRow(U("&TN ="), TNEdit);
   rl->addRow(U("&TV ="), TVEdit);
@@ -202,6 +209,11 @@ void TVePIDDesignDlg::AnalyzeSystem() {
   TGEdit->setEnabled(with);
   (with ? RBWithComp : RBWithoutComp)->setChecked(true);
   QApplication::restoreOverrideCursor();
+}
+
+void TVePIDDesignDlg::showEvent(QShowEvent* event) {
+  velix::ui::CentreOnScreen(*this);
+  QDialog::showEvent(event);
 }
 
 TControllerKind TVePIDDesignDlg::Kind() const {

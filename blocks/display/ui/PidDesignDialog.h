@@ -40,6 +40,10 @@ class TVePIDDesignDlg : public QDialog {
   void WriteIntoPID();
   void Button1Click();
 
+ protected:
+  // Placed on the screen's centre once its layout has given it its size.
+  void showEvent(QShowEvent* event) override;
+
  private:
   TControllerKind Kind() const;
   TZeitverlauf& plot_;

@@ -99,16 +99,17 @@ struct TUpDownRow {
   QString Unit;  // under the row, when not empty
 };
 
-// The plot box beside a column of up-downs (time base, sensitivities, offsets); a click
-// changes the value, updates the labels and runs `changed`.
-void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, const std::vector<TUpDownRow>& rows,
-                   std::function<void()> changed) {
+// The plot box beside a column of up-downs (time base, sensitivities, offsets) `columnWidth`
+// pixels wide; a click changes the value, updates the labels and runs `changed`.
+void BoxWithColumn(TPlotWindow& w, TPlotImageBox* box, QWidget* panel, int columnWidth,
+                   const std::vector<TUpDownRow>& rows, std::function<void()> changed) {
   auto* central = new QWidget(&w);
   auto* h = new QHBoxLayout(central);
   h->setContentsMargins(0, 0, 0, 0);
   h->addWidget(panel, 1);
   auto* column = new QWidget(central);
-  column->setFixedWidth(71);
+  column->setObjectName("UpDownColumn");
+  column->setFixedWidth(columnWidth);
   auto* v = new QVBoxLayout(column);
   v->setContentsMargins(2, 2, 2, 2);
   v->setSpacing(1);
@@ -535,7 +536,7 @@ std::unique_ptr<TPlotWindow> MakeRecorderWindow(TRecorder& b) {
     box->RedrawPart({p.Left + dx, p.Top, p.Left + dx + 2, p.Bottom});
     painter->CurvesOnly = false;
   };
-  BoxWithColumn(*win, box, recorderPanel,
+  BoxWithColumn(*win, box, recorderPanel, 69,
                 ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 3, false,
                             [](long double v) { return FloatToStrCfg(v); }),
                 [win] { win->Refresh(); });
@@ -582,7 +583,7 @@ std::unique_ptr<TPlotWindow> MakeScopeWindow(TScope& b) {
     win->Tools().SetDownByTag(1045, b.Colored == 1);
   };
   // A change during a run starts a new sweep at once.
-  BoxWithColumn(*win, box, scopePanel,
+  BoxWithColumn(*win, box, scopePanel, 71,
                 ChannelRows(b.TimePerDiv, b.AmplPerDiv.data(), b.OffsetDiv.data(), 2, true,
                             [](long double v) { return rtl::GeneralRealText(v); }),
                 [&b, win] { b.Freshup(), win->Refresh(); });

@@ -317,8 +317,10 @@ TEST_F(CouplingDialogs, HardwareDialogListsTheDriversAndChecksThePins) {
 // A record whose pin line differs from the pins its driver's lines name (four and four beside a
 // card of seven inputs: a hand-made record, or one whose lines were edited) comes back byte for
 // byte through an untouched OK, and keeps its pins and lines through an OK that only renames the
-// block. A driver chosen in the list, the same driver chosen anew (a fresh instance) and a
-// driver whose own block I/O dialog changed its pins give the block the driver's pins.
+// block. The block's own driver picked again in the list (the list reports that pick too), also
+// after another one, is the same driver with the settings it holds: OK changes nothing. Another
+// driver chosen in the list and a driver whose own block I/O dialog changed its pins give the
+// block the driver's pins.
 TEST_F(CouplingDialogs, HardwareDialogTakesTheDriverAndItsPinsOnlyWhenTheUserChangedThem) {
   form.BindHardwareLoader();
   ASSERT_TRUE(form.HWLoaderLib.Loaded());
@@ -356,13 +358,21 @@ TEST_F(CouplingDialogs, HardwareDialogTakesTheDriverAndItsPinsOnlyWhenTheUserCha
       {"untouched on the recorder", kRecorder, nullptr, 4, 4, "HWREC.so"},
       {"renamed only", kCard, [](ui::THWBlockDialog& d) { d.BlocknameEdit->setText("Karte 2"); }, 4, 4, "SIMIO.so"},
       {"the recorder chosen", kCard, [&](ui::THWBlockDialog& d) { choose(d, kRecorder); }, 1, 2, "HWREC.so"},
-      {"the card chosen anew", kCard, [&](ui::THWBlockDialog& d) { choose(d, kCard); }, 1, 1, "SIMIO.so"},
-      {"the card chosen and the stored one again", kCard,
+      {"the card picked again", kCard, [&](ui::THWBlockDialog& d) { choose(d, kCard); }, 4, 4, "SIMIO.so"},
+      {"the recorder picked again", kRecorder, [&](ui::THWBlockDialog& d) { choose(d, kRecorder); }, 4, 4,
+       "HWREC.so"},
+      {"the recorder chosen and the stored card again", kCard,
        [&](ui::THWBlockDialog& d) {
          choose(d, kRecorder);
          choose(d, kCard);
        },
-       1, 1, "SIMIO.so"},
+       4, 4, "SIMIO.so"},
+      {"the card picked twice", kCard,
+       [&](ui::THWBlockDialog& d) {
+         choose(d, kCard);
+         choose(d, kCard);
+       },
+       4, 4, "SIMIO.so"},
       {"an input added in the recorder's block I/O dialog", kRecorder,
        [](ui::THWBlockDialog& d) { d.Button2->click(); }, 2, 2, "HWREC.so"},
   };

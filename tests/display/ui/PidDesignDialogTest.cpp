@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTimer>
 #include <array>
+#include <cstdlib>
 #include <QRegularExpression>
 
 #include "blocks/display/ui/PidDesignDialog.h"
@@ -163,6 +165,24 @@ TEST(PidDesignDialog, UntouchedOkKeepsTheStoredPlantValuesAndTheController) {
     EXPECT_EQ(record(*f.Pid), controller);
     EXPECT_EQ(record(*f.Plot), plot);
   }
+}
+
+// The dialog opens at the centre of the screen, not over the plot window that opens it.
+TEST(PidDesignDialog, OpensAtTheCentreOfTheScreen) {
+  Recorded f([](long double) { return 1.0L; });
+  QWidget owner;
+  owner.setGeometry(20, 30, 300, 200);
+  owner.show();
+  QApplication::processEvents();
+  ui::TVePIDDesignDlg d(&owner, *f.Plot);
+  d.show();
+  QApplication::processEvents();
+  QScreen* screen = d.screen();
+  ASSERT_NE(screen, nullptr);
+  const QPoint centre = screen->availableGeometry().center(), at = d.frameGeometry().center();
+  EXPECT_LE(std::abs(at.x() - centre.x()), 1) << at.x() << " " << centre.x();
+  EXPECT_LE(std::abs(at.y() - centre.y()), 1) << at.y() << " " << centre.y();
+  EXPECT_TRUE(screen->availableGeometry().contains(d.frameGeometry()));
 }
 
 // A label with an access key shows it underlined only with a control to select; without one the

@@ -178,6 +178,26 @@ TEST(PlotWindowControls, OscilloscopeColourButtonsAndFullLabels) {
   GeneralSettings().DefaultFloatPrecision = precision;
 }
 
+// The up-down column beside the plot: 69 pixels wide at the recorder, 71 at the oscilloscope.
+TEST(PlotWindowControls, UpDownColumnWidthsOfTheRecorderAndTheOscilloscope) {
+  velix::test::TestApp();
+  TDisplayForm f;
+  ui::InstallDisplayViews(f.Env);
+  auto* recorder = Add(f.Form, new TRecorder(&f.Form));
+  auto* scope = Add(f.Form, new TScope(&f.Form));
+  for (const auto& [block, width] : {std::pair<model::TBlock*, int>{recorder, 69}, {scope, 71}}) {
+    SCOPED_TRACE(block->BlockName);
+    ui::TPlotWindow* w = WindowOf(block);
+    ASSERT_NE(w, nullptr);
+    w->show();
+    QApplication::processEvents();
+    auto* column = w->findChild<QWidget*>("UpDownColumn");
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->width(), width);
+    w->hide();
+  }
+}
+
 // Deleting a curve through the list's popup selects the first curve left.
 TEST(PlotWindowControls, MultiPlotSelectsTheFirstCurveAfterADeletion) {
   velix::test::TestApp();
