@@ -62,10 +62,12 @@ std::pair<model::TBlock*, int> TCodeGenerator::SourceThrough(model::TBlock* b, i
   using R = std::pair<model::TBlock*, int>;
   const auto& list = Form.BlockList;
   if (b->TypeId == kQuelle) {
+    // Only a usable drain passes its signal on: a passive one gives its sources 0 in the run, as
+    // an unusable source does here.
     R result{nullptr, 0};
     for (int32_t i = 0; i < list.Count(); ++i) {
       model::TBlock* s = list.Get(i);
-      if (s->TypeId == kSenke && s->GenerateCode() != 0 && LinksMatch(b, s)) result = FindSignalSource(s, 1, path);
+      if (s->TypeId == kSenke && Usable(s) && LinksMatch(b, s)) result = FindSignalSource(s, 1, path);
     }
     return result;
   }

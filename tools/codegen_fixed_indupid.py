@@ -61,13 +61,21 @@ def run(fmt, flags, reals, xs, ws):
     alpha = mpmath.exp(-mpmath.mpf(a.numerator) / a.denominator) if a < 88 else mpmath.mpf(0)
     alpha_f = Fraction(str(alpha))
     KrEff = rounded(fmt, k_eff)
-    Alpha = rounded(fmt, alpha_f)
     # The integral part zi and its factor Kr h/Tn carry the lag form's guard bits: the factor
     # rounded to the nearest (halves away from zero) in the chain's bits, held at its limit.
     chain = chains.Chain(fmt, 0, [], [])
     gci = Fraction(k_eff * H / t_n) * (1 << chain.bits)
     GCI = chain.hold(int(abs(gci) + Fraction(1, 2)) * (1 if gci >= 0 else -1))
-    CD = rounded(fmt, k_eff * t_v / H * (1 - alpha_f))
+
+    # The derivative part zd and its factors Alpha and CD carry the guard bits too: rounded to the
+    # nearest (halves away from zero) in the chain's bits, CD held at 2^45.
+    half_away = lambda x: int(abs(x) + Fraction(1, 2)) * (1 if x >= 0 else -1)
+    GAlpha = half_away(alpha_f * (1 << chain.bits))
+    GCD = max(-(1 << 45), min(1 << 45, half_away(k_eff * t_v / H * (1 - alpha_f) * (1 << chain.bits))))
+
+    def derivative(galpha, d):
+        st["ZD"] = chain.hold(chain.product(galpha, st["ZD"]) + chains.guard_times(chain, d, GCD))
+        st["YD"] = rng(chains.narrow(chain, st["ZD"]))
     rng = lambda v: wrap(v, fmt.width)
     clamp = lambda v: Ymax if v > Ymax else Ymin if v < Ymin else v
     mul = fmt.mul
@@ -96,14 +104,17 @@ def run(fmt, flags, reals, xs, ws):
             st["YP"] = mul(KrEff, e) if p_on else 0
             st["YI"] = Y0 if i_on else 0
             st["ZI"] = chains.widen(chain, st["YI"], fmt.f)
-            st["YD"] = mul(CD, e) if d_on else 0
+            st["ZD"] = st["YD"] = 0
+            if d_on:
+                derivative(0, e)
         else:
             e_prev = e if not p_on and not d_on else st["e"]
             if p_on:
                 st["YP"] = mul(e, KrEff)
             st["ZI"] = chain.hold(st["ZI"] + chains.guard_times(chain, e_prev, GCI)) if i_on else 0
             st["YI"] = rng(chains.narrow(chain, st["ZI"])) if i_on else 0
-            st["YD"] = rng(mul(st["YD"], Alpha) + mul(rng(e - e_prev), CD)) if d_on else 0
+            if d_on:
+                derivative(GAlpha, rng(e - e_prev))
         st["e"] = e
         y, w_out = out(sp)
         ys.append(y)

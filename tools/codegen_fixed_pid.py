@@ -78,32 +78,29 @@ class Fixed(Shifted):
         """RANGE: saturation with the range check, else the conversion to the C signal type."""
         return max(-self.hi, min(self.hi, x)) if self.check else wrap(x, self.width)
 
-    def exp_series(self, r):
-        s, term = self.one, self.one
-        for k in range(1, 25):
-            term = trunc_div(-self.mul(term, r), k)
-            if term == 0:
-                break
-            s += term
-        return s
-
-    def exp_neg(self, a):
-        if a < 0:
-            return 0
-        whole = a // self.one
-        y = self.exp_series(a - whole * self.one)
-        if whole > 0:
-            e1 = self.exp_series(self.one)
-            while whole > 0 and y != 0:
-                y = self.mul(y, e1)
-                whole -= 1
-        return y
-
     def factors(self, kr, tn, tv, inv_tvz):
-        alpha = self.exp_neg(self.div(inv_tvz, self.invdt))
+        """Alpha and CD with the lag form's guard bits (galpha, gcd) and rounded to the format:
+        h/Tvz = INVTvz 2^b / INVDELTAT rounded to the nearest, e^(-a) by its series in those bits."""
+        chain = chains.Chain(self, 0, [], [])
+        one = 1 << chain.bits
+        a = (inv_tvz * one + self.invdt // 2) // self.invdt if self.invdt > 0 else 0
+        galpha = guard_exp_neg(chain, a)
+        most = 1 << 45
+        gcd = max(-most, min(most, times_ratio(one - galpha, times_ratio(kr, over_step(tv, self.f, self.invdt), self.f), self.f)))
+        alpha = chains.narrow(chain, galpha)
         ci = self.div(kr, over_step(tn, self.f, self.invdt))
-        cd = self.r(times_ratio(times_ratio(kr, over_step(tv, self.f, self.invdt), self.f), self.one - alpha, self.f))
-        return alpha, ci, cd
+        cd = chains.narrow(chain, chain.hold(gcd))
+        if self.check:
+            alpha, cd = max(-self.hi, min(self.hi, alpha)), max(-self.hi, min(self.hi, cd))
+        return alpha, ci, cd, galpha, gcd
+
+    def sample_steps(self, t):
+        """The first whole number of steps whose summed time reaches t as the format holds it
+        (t INVDELTAT / One^2 rounded up), at least 1."""
+        num, den = t * self.invdt, self.one * self.one
+        if num <= 0:
+            return 1
+        return max(1, num // den + (1 if num % den else 0))
 
     def steps(self, t):
         """Round-half-even of t/h (outside the signal range), 0 for a negative or zero product."""
@@ -114,6 +111,31 @@ class Fixed(Shifted):
         if 2 * rest > self.one or (2 * rest == self.one and whole % 2 == 1):
             whole += 1
         return whole
+
+
+def guard_exp_series(chain, r):
+    s, term = 1 << chain.bits, 1 << chain.bits
+    for k in range(1, 31):
+        term = trunc_div(-chain.product(term, r), k)
+        if term == 0:
+            break
+        s += term
+    return s
+
+
+def guard_exp_neg(chain, a):
+    """e^(-a) of the chain's bits; 0 for a negative a."""
+    if a < 0:
+        return 0
+    one = 1 << chain.bits
+    whole = a // one
+    y = guard_exp_series(chain, a - whole * one)
+    if whole > 0:
+        e1 = guard_exp_series(chain, one)
+        while whole > 0 and y != 0:
+            y = chain.product(y, e1)
+            whole -= 1
+    return y
 
 
 def clamp(v, lo, hi):
@@ -131,24 +153,33 @@ class PidParts:
         self.limit, self.aw = limit, aw
         self.yp = self.yi = self.yd = 0
         self.chain = chains.Chain(fmt, 0, [], [])
-        self.zi = 0
+        self.zi = self.zd = 0
 
     def widen(self, v):
         return chains.widen(self.chain, v, self.fmt.f)
 
-    def start(self, e, kr, cd, y0):
+    def derivative(self, galpha, gcd, d):
+        """The derivative part zd with the guard bits, its value zd rounded once."""
+        if not self.d_on:
+            self.zd = self.yd = 0
+            return
+        self.zd = self.chain.hold(self.chain.product(galpha, self.zd) + chains.guard_times(self.chain, d, gcd))
+        self.yd = self.fmt.r(chains.narrow(self.chain, self.zd))
+
+    def start(self, e, kr, gcd, y0):
         mul = self.fmt.mul
         self.yp = mul(kr, e) if self.p_on else 0
         self.yi = y0 if self.i_on else 0
         self.zi = self.widen(self.yi)
-        self.yd = mul(e, cd) if self.d_on else 0
+        self.zd = 0
+        self.derivative(0, gcd, e)
 
     def guard_factor(self, kr, tn):
         """Kr h/Tn with the chain's bits: the ratio h/|Tn| held at the chain's limit, signed as Tn."""
         r = chains.chain_ratio(self.fmt, abs(tn), self.chain.limit)
         return chains.guard_times(self.chain, kr, -r if tn < 0 else r)
 
-    def step(self, e, e_prev, kr, gci, cd, alpha):
+    def step(self, e, e_prev, kr, gci, gcd, galpha):
         """gci: Kr h/Tn with the guard bits (guard_factor)."""
         mul, r = self.fmt.mul, self.fmt.r
         if self.p_on:
@@ -159,7 +190,7 @@ class PidParts:
             self.zi = self.chain.hold(self.zi + chains.guard_times(self.chain, e_prev, gci))
             shift = self.chain.bits - self.fmt.f
             self.yi = r(self.zi if shift == 0 else (self.zi + (1 << (shift - 1))) >> shift)
-        self.yd = r(mul(self.yd, alpha) + mul(e - e_prev, cd)) if self.d_on else 0
+        self.derivative(galpha, gcd, r(e - e_prev))
 
     def total(self, lo, hi):
         if not self.limit:
@@ -176,14 +207,14 @@ class PidParts:
 def pid_run(fmt, parts, limit, aw, kr, tn, tv, tvz, ymin, ymax, y0):
     c = fmt.conv
     Kr, Tn, Tv, inv, lo, hi, start = c(kr), c(tn), c(tv), c(1 / tvz), c(ymin), c(ymax), c(y0)
-    alpha, ci, cd = fmt.factors(Kr, Tn, Tv, inv)
+    alpha, ci, cd, galpha, gcd = fmt.factors(Kr, Tn, Tv, inv)
     pid = PidParts(fmt, parts, limit, aw)
     gci = pid.guard_factor(Kr, Tn)
     e = [c(lag_input(k)) for k in range(STEPS + 1)]
-    pid.start(e[0], Kr, cd, start)
+    pid.start(e[0], Kr, gcd, start)
     out = [pid.total(lo, hi)]
     for k in range(1, STEPS + 1):
-        pid.step(e[k], e[k - 1], Kr, gci, cd, alpha)
+        pid.step(e[k], e[k - 1], Kr, gci, gcd, galpha)
         out.append(pid.total(lo, hi))
     return (alpha, ci, cd), out
 
@@ -206,12 +237,12 @@ def ada_run(fmt, adapt, parts, limit, aw, kr, tn, tv, tvz, ymin, ymax, y0):
         s = c(ada_scale(k))
         return pid.total(mul(s, lo), mul(s, hi))
 
-    kr_eff, (alpha, ci, cd), gci = factors(0)
-    pid.start(e[0], kr_eff, cd, start)
+    kr_eff, (alpha, ci, cd, galpha, gcd), gci = factors(0)
+    pid.start(e[0], kr_eff, gcd, start)
     out = [total(0)]
     for k in range(1, STEPS + 1):
-        kr_eff, (alpha, ci, cd), gci = factors(k)
-        pid.step(e[k], e[k - 1], kr_eff, gci, cd, alpha)
+        kr_eff, (alpha, ci, cd, galpha, gcd), gci = factors(k)
+        pid.step(e[k], e[k - 1], kr_eff, gci, gcd, galpha)
         out.append(total(k))
     return alpha, out
 
@@ -232,7 +263,7 @@ def dead_run(fmt, k_gain, tt, y0):
 
 def unit_run(fmt, equals_h, sample_time, y0):
     c = fmt.conv
-    period = 1 if equals_h else max(1, fmt.steps(c(sample_time)))
+    period = 1 if equals_h else fmt.sample_steps(c(sample_time))
     e = [c(lag_input(k)) for k in range(STEPS + 1)]
     y, held, tau, out = c(y0), 0, 0, [c(y0)]
     for k in range(1, STEPS + 1):

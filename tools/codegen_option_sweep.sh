@@ -7,8 +7,13 @@
 # undefined-behaviour sanitizers (the 42 at -O2), each family alone in a file of its own in both
 # row orders (every method with the default, long double, float, 4.12 with and 24.8 without the
 # range check, and the default at -O0; sanitized too), and each family alone in every frame mode
-# 0-3 (the default, double and float at both levels, and 4.12). Every row's oracle is also shown
-# the wrong results it must reject. Not part of CI; the suite runs a strict core of it.
+# 0-3 (the default, double and float at both levels, and 4.12). The sweep over the step
+# (OptionSweepStepsRunTest.cpp: step sizes 1/8, 0.1, 0.01, 0.003, 0.002, 0.001, ratios of the
+# step to every time constant over decades, periods and delays that are and are not whole
+# multiples of the step, runs of up to 4000 steps) runs every row in the same class and, for the
+# default, double and 24.8, under the sanitizers. Every row's oracle is also shown the wrong
+# results it must reject. Every row a configuration leaves out is printed with its reason, and
+# the total is printed at the end. Not part of CI; the suite runs a strict core of it.
 #
 # Usage: tools/codegen_option_sweep.sh [build folder] [jobs]   (default: build, the core count)
 # Each job is one gtest shard; the run's time is printed at the end.
@@ -33,6 +38,9 @@ for pid in $PIDS; do
 done
 END=$(date +%s)
 cat "$LOGS"/shard*.log | grep -v '^\[==========\]\|^\[  PASSED  \]\|^$' || true
+LEFT=$(cat "$LOGS"/shard*.log | sed -n 's/^\[ \(left out\|skipped \) \] *\([0-9]*\) x .*/\2/p' | awk '{ s += $1 } END { print s + 0 }')
+REFUSED=$(cat "$LOGS"/shard*.log | sed -n 's/.* \([0-9]*\) refused with error 3 (asserted).*/\1/p' | awk '{ s += $1 } END { print s + 0 }')
+echo "rows left out with their reasons: $LEFT; step rows refused with error 3 (asserted): $REFUSED"
 rm -rf "$LOGS"
 echo "option sweep: $((END - START)) s with $JOBS jobs, $( [ $STATUS -eq 0 ] && echo clean || echo FAILED )"
 exit $STATUS

@@ -212,6 +212,17 @@ static SVartyp KX_InduPidClamp(const INDUPIDT1Struct *p, long long v)
   return v > p->ymax ? p->ymax : v < p->ymin ? p->ymin : (SVartyp)v;
 }
 
+/* A real factor of the lag form's bits, rounded to the nearest, held far beyond every factor a
+   step holds (KX_FxFactorHold). */
+static long long KX_GuardFactorOf(long double c)
+{
+  const long double g = ldexpl(c, KX_LagBits()), most = ldexpl(1.0L, 45);
+  return g >= most ? (long long)most : g <= -most ? -(long long)most : llroundl(g);
+}
+
+/* The factors once per step; Alpha and CD of the derivative part carry the lag form's bits too
+   (GAlpha, GCD): 1 - Alpha lies below the format's quantum at the steps controllers run at, where
+   Alpha of the format would be One and the part would never decay. */
 static void KX_InduPidFactors(INDUPIDT1Struct *p)
 {
   const long double h = (long double)One / (long double)INVDELTAT, kr = KX_SignalReal(p->Kr) * KX_SignalReal(p->actKr);
@@ -225,6 +236,8 @@ static void KX_InduPidFactors(INDUPIDT1Struct *p)
   p->CI = KX_RealSignal(ci);
   p->GCI = gci >= most ? KX_LagLimit() : gci <= -most ? -KX_LagLimit() : llroundl(gci);
   p->CD = KX_RealSignal(kr * tv / h * (1 - alpha));
+  p->GAlpha = llroundl(ldexpl(alpha, KX_LagBits()));
+  p->GCD = KX_FxFactorHold(KX_GuardFactorOf(kr * tv / h * (1 - alpha)));
 }
 
 /* An integral part the anti-windup sets anew starts its guard bits there. */
@@ -252,7 +265,7 @@ MEM_ATTRIBUTE void InduPID_init(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVarty
   p->YP = p->POn ? MUL(p->KrEff, e) : 0;
   p->YI = p->IOn ? p->y0 : 0;
   p->ZI = KX_LagWiden(p->YI, (int)FracPart);
-  p->YD = p->DOn ? MUL(p->CD, e) : 0;
+  p->YD = KX_FxPidDerivativeStart(&p->ZD, p->DOn, p->GCD, e);
   p->eLast = e;
   KX_InduPidOut(p, sp, y, wOut);
 }
@@ -263,7 +276,7 @@ MEM_ATTRIBUTE void InduPID_fct(INDUPIDT1Struct *p, SVartyp w, SVartyp x, SVartyp
   const SVartyp ePrev = !p->POn && !p->DOn ? e : p->eLast;
   if (p->POn) p->YP = MUL(e, p->KrEff);
   p->YI = KX_FxPidIntegral(&p->ZI, p->IOn, p->GCI, ePrev);
-  p->YD = p->DOn ? RANGE((long long)MUL(p->YD, p->Alpha) + MUL(RANGE((long long)e - ePrev), p->CD)) : 0;
+  p->YD = KX_FxPidDerivative(&p->ZD, p->DOn, p->GAlpha, p->GCD, RANGE((long long)e - ePrev));
   p->eLast = e;
   KX_InduPidOut(p, sp, y, wOut);
 }

@@ -27,8 +27,9 @@ typedef struct
   SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0, maxSetPoint, maxy, actKr, actTn, actTv, actw;
   char name[KX_OPERATOR_NAME_SIZE];
   SVartyp KrEff, Alpha, CI, CD, YP, YI, YD, eLast;
-  /* Fixed point: the integral part and its factor KrEff h/Tn with the lag form's guard bits */
-  long long ZI, GCI;
+  /* Fixed point: the integral part and its factor KrEff h/Tn, the derivative part and its factors
+     Alpha and CD, with the lag form's guard bits */
+  long long ZI, GCI, ZD, GAlpha, GCD;
 } INDUPIDT1Struct;
 
 #endif

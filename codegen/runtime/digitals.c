@@ -82,8 +82,32 @@ MEM_ATTRIBUTE SVartyp Comparator_fct(COMPARATORStruct *p, SVartyp e1, SVartyp e2
 /*END*/
 
 /*Logic step width*/
-/* The step width in the signal format: 1/INVDELTAT, in fixed point through the format's DIV. */
-static SVartyp KX_LogicStep(void) { return DIV(One, INVDELTAT); }
+#ifdef FLOATINGPOINT
+/* A timer sums the step width 1/INVDELTAT; a time t has passed once the sum exceeds it. */
+MEM_ATTRIBUTE KXTimerValue KX_TimerStep(KXTimerValue et) { return et + DIV(One, INVDELTAT); }
+MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, SVartyp t) { return et > t; }
+/* The time of step `counter`: counter h. */
+MEM_ATTRIBUTE SVartyp KX_StepTime(int counter) { return (SVartyp)counter * DIV(One, INVDELTAT); }
+#else
+/* Fixed point: h held in the format is off by up to half a unit (h = 0.01 as 1/64 in 10.6, a
+   timer 56 % fast), so a timer counts its steps, and a time t has passed once ET h > t:
+   ET One^2 > t INVDELTAT, exact on the integers. */
+MEM_ATTRIBUTE KXTimerValue KX_TimerStep(KXTimerValue et) { return et < 2000000000 ? et + 1 : et; }
+MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, SVartyp t)
+{
+  const long long limit = (long long)t * INVDELTAT;
+  return limit < 0 || et > limit / ((long long)One * One);
+}
+/* The time of step `counter`: counter One^2 / INVDELTAT on the integers (truncated), from the
+   quotient and remainder of One^2 by INVDELTAT, so that it stays within a unit however long
+   the run. */
+MEM_ATTRIBUTE SVartyp KX_StepTime(int counter)
+{
+  const long long oneOne = (long long)One * One;
+  if (INVDELTAT <= 0) return 0;
+  return RANGE((long long)counter * (oneOne / INVDELTAT) + (long long)counter * (oneOne % INVDELTAT) / INVDELTAT);
+}
+#endif
 /*END*/
 
 /*RS-flip-flop*/
@@ -165,8 +189,8 @@ MEM_ATTRIBUTE SVartyp MonoFlop_fct(MONO_FLOPStruct *p, SVartyp x)
   const int in = x > THRESHOLD;
   if (p->Y >= THRESHOLD)
   {
-    p->ET = p->ET + KX_LogicStep();
-    if (p->ET > p->T) p->Y = LOWLEVEL;
+    p->ET = KX_TimerStep(p->ET);
+    if (KX_TimerPast(p->ET, p->T)) p->Y = LOWLEVEL;
   }
   else if (!(p->X1 > THRESHOLD) && in)
   {
@@ -216,8 +240,8 @@ MEM_ATTRIBUTE SVartyp Discriminator_fct(DISCRIMINATORStruct *p, SVartyp x)
     p->ET = 0;
     return LOWLEVEL;
   }
-  p->ET = p->ET + KX_LogicStep();
-  return p->ET > p->T ? HIGHLEVEL : LOWLEVEL;
+  p->ET = KX_TimerStep(p->ET);
+  return KX_TimerPast(p->ET, p->T) ? HIGHLEVEL : LOWLEVEL;
 }
 /*END*/
 
@@ -274,9 +298,9 @@ static SVartyp KX_PwmPeriod(PWMStruct *p, SVartyp x)
 MEM_ATTRIBUTE SVartyp PWM_init(PWMStruct *p, SVartyp x) { return KX_PwmPeriod(p, x); }
 MEM_ATTRIBUTE SVartyp PWM_fct(PWMStruct *p, SVartyp x)
 {
-  p->ET = p->ET + KX_LogicStep();
-  if (p->ET > p->T0) return KX_PwmPeriod(p, x);
-  if (p->ET > p->TD) p->Y = 0;
+  p->ET = KX_TimerStep(p->ET);
+  if (KX_TimerPast(p->ET, p->T0)) return KX_PwmPeriod(p, x);
+  if (KX_TimerPast(p->ET, p->TD)) p->Y = 0;
   return p->Y ? HIGHLEVEL : LOWLEVEL;
 }
 /*END*/
@@ -286,8 +310,8 @@ MEM_ATTRIBUTE SVartyp PWM_fct(PWMStruct *p, SVartyp x)
 /* Edges are strict on both sides: an input leaving exactly THRESHOLD gives none. */
 static int KX_Rising(SVartyp prev, SVartyp x) { return x > THRESHOLD && prev < THRESHOLD; }
 static int KX_Falling(SVartyp prev, SVartyp x) { return x < THRESHOLD && prev > THRESHOLD; }
-/* The time of the step: Counter step widths. */
-static SVartyp KX_DelayTime(int counter) { return (SVartyp)counter * KX_LogicStep(); }
+/* The time of the step: Counter step widths (KX_StepTime). */
+static SVartyp KX_DelayTime(int counter) { return KX_StepTime(counter); }
 /* A parameter value given or read as a real: scaled by One in fixed point (rounded). */
 static SVartyp KX_ParValue(double v)
 {

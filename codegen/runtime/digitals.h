@@ -5,6 +5,14 @@
 #ifndef DIGITALS_H
 #define DIGITALS_H
 
+/* The time a timer has run (ET): in floating point the summed step widths, in fixed point the
+   steps it has counted (h held in the format would be off by up to half a unit a step). */
+#ifdef FLOATINGPOINT
+typedef SVartyp KXTimerValue;
+#else
+typedef long long KXTimerValue;
+#endif
+
 typedef struct { int mode; } LOGIC1Struct;
 typedef struct { int mode; } LOGIC2Struct;
 typedef struct { int mode, n; } LOGICNStruct;
@@ -16,12 +24,12 @@ typedef struct { SVartyp X0, X1; int Y0, Y, dynamic, rule; } RS_FLIP_FLOPStruct;
 typedef struct { SVartyp X1; int Y; } D_FLIP_FLOPStruct;
 typedef struct { SVartyp X1; int Y; } JK_FLIP_FLOPStruct;
 /* Y: the output; ET: the time since the pulse began; T: the pulse duration. */
-typedef struct { SVartyp X1, Y, ET, T; } MONO_FLOPStruct;
+typedef struct { SVartyp X1, Y; KXTimerValue ET; SVartyp T; } MONO_FLOPStruct;
 /* MODE 1 up, -1 down, 0 as input D says; Y: the count; XC, XR: count and reset input of the
    previous step. */
 typedef struct { int MODE; SVartyp INITCOUNTER, Y, XC, XR; } COUNTERStruct;
 /* mode 0 high inside [XMIN, XMAX], 1 outside; ET: how long the condition has held. */
-typedef struct { int mode; SVartyp XMIN, XMAX, ET, T; } DISCRIMINATORStruct;
+typedef struct { int mode; SVartyp XMIN, XMAX; KXTimerValue ET; SVartyp T; } DISCRIMINATORStruct;
 /* MODE 0 positive to negative, 1 negative to positive, 2 both; X1: the previous input;
    Started: 0 until the first call (the init function's), which only takes the input. */
 typedef struct { int MODE; SVartyp X1; int Started; } ZERODETECTORStruct;
@@ -30,7 +38,7 @@ typedef struct { int MODE; SVartyp X1; int Started; } ZERODETECTORStruct;
 typedef struct { int MODE, Y; SVartyp X1; } LOGCHANGEStruct;
 /* x0: the input of the full pulse width; T0: the period; ET: the time in the period; TD: the
    pulse width of the period; Y: the output state. */
-typedef struct { SVartyp x0, T0, ET, TD; int Y; } PWMStruct;
+typedef struct { SVartyp x0, T0; KXTimerValue ET; SVartyp TD; int Y; } PWMStruct;
 /* The delays measure the time as Counter steps of the step width: a switch is due at
    SwitchTime (OnTime, OffTime); Prev is the previous input, Out the output level. */
 typedef struct { SVartyp T1, SwitchTime, Prev, Out; int Counter, Pending; } ONDELAYStruct;

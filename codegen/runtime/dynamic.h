@@ -75,8 +75,9 @@ typedef struct
   int POn, IOn, DOn, LimOn, AW;
   SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0;
   SVartyp YP, YI, YD, CI, CD, Alpha;
-  /* Fixed point: the integral part and its factor Kr h/Tn with the lag form's guard bits */
-  long long ZI, GCI;
+  /* Fixed point: the integral part and its factor Kr h/Tn, the derivative part and its factors
+     Alpha and CD, with the lag form's guard bits */
+  long long ZI, GCI, ZD, GAlpha, GCD;
 } PIDT1Struct;
 /* The adaptive PID controller: Kr, Tn and Tv scaled (adapt 0) or shifted (adapt 1) by inputs
    2 to 4, the limits scaled by input 5; KrEff, TnEff, TvEff the parameters of the step. */
@@ -85,8 +86,9 @@ typedef struct
   int POn, IOn, DOn, LimOn, adapt, AW;
   SVartyp Kr, Tn, Tv, INVTvz, ymax, ymin, y0;
   SVartyp YP, YI, YD, CI, CD, Alpha, KrEff, TnEff, TvEff;
-  /* Fixed point: the integral part and its factor KrEff h/TnEff with the lag form's guard bits */
-  long long ZI, GCI;
+  /* Fixed point: the integral part and its factor KrEff h/TnEff, the derivative part and its
+     factors Alpha and CD, with the lag form's guard bits */
+  long long ZI, GCI, ZD, GAlpha, GCD;
 } ADAPIDT1Struct;
 /* The variable delay: the history ring[(head + k) % size], k = 0 the newest, n the delay in
    steps (0 before the first step). */

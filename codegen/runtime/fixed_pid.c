@@ -7,33 +7,34 @@
 #INSERTBLOCK /*Fixed-point guard bits*/
 /* What both controllers share; external functions, so that a controller with only one of them
    leaves none unused. */
-/* e^(-r) for 0 <= r <= One: 1 - r + r^2/2 - ..., term t_k = -MUL(t_(k-1), r) / k, summed
-   until a term vanishes (at most 24 terms). */
-MEM_ATTRIBUTE SVartyp KX_FxExpSeries(SVartyp r)
+/* e^(-r) for 0 <= r <= 1, r of the lag form's bits: 1 - r + r^2/2 - ..., term t_k =
+   -t_(k-1) r / k, summed until a term vanishes (at most 30 terms). */
+MEM_ATTRIBUTE long long KX_FxExpSeries(long long r)
 {
-  SVartyp sum = One, term = One;
+  long long sum = KX_Power2(KX_LagBits()), term = sum;
   int k;
-  for (k = 1; k <= 24; ++k)
+  for (k = 1; k <= 30; ++k)
   {
-    term = -MUL(term, r) / k;
+    term = -KX_LagProduct(term, r) / k;
     if (term == 0) break;
     sum = sum + term;
   }
   return sum;
 }
-/* e^(-a): the series of the fraction of a, times e^(-1) once per whole unit of a until the
-   value vanishes; a negative a (a negative lag of the derivative part) gives 0 as the
-   simulator's lag factor does. */
-MEM_ATTRIBUTE SVartyp KX_FxExpNeg(SVartyp a)
+/* e^(-a) of the lag form's bits for a of those bits: the series of the fraction of a, times
+   e^(-1) once per whole unit of a until the value vanishes; a negative a (a negative lag of the
+   derivative part) gives 0 as the simulator's lag factor does. */
+MEM_ATTRIBUTE long long KX_FxExpNeg(long long a)
 {
-  SVartyp whole, y;
+  const long long one = KX_Power2(KX_LagBits());
+  long long whole, y;
   if (a < 0) return 0;
-  whole = a / One;
-  y = KX_FxExpSeries(a - whole * One);
+  whole = a / one;
+  y = KX_FxExpSeries(a - whole * one);
   if (whole > 0)
   {
-    const SVartyp e1 = KX_FxExpSeries(One);
-    for (; whole > 0 && y != 0; --whole) y = MUL(y, e1);
+    const long long e1 = KX_FxExpSeries(one);
+    for (; whole > 0 && y != 0; --whole) y = KX_LagProduct(y, e1);
   }
   return y;
 }
@@ -43,14 +44,43 @@ MEM_ATTRIBUTE SVartyp KX_FxClamp(long long v, SVartyp lo, SVartyp hi)
   const long long t = v < (long long)lo ? (long long)lo : v;
   return (SVartyp)(t > (long long)hi ? (long long)hi : t);
 }
-/* The step factors: Alpha = e^(-h/Tvz), CI = Kr h/Tn, CD = Kr Tv/h (1 - Alpha); the time ratios
-   Tn/h and Tv/h outside the signal range (KX_OverStep), the products of Tv/h as well. */
-MEM_ATTRIBUTE void KX_FxPidFactors(SVartyp kr, SVartyp tn, SVartyp tv, SVartyp invTvz, SVartyp *alpha, SVartyp *ci,
-                                   SVartyp *cd)
+/* A factor of the lag form's bits held where its product with a signal (KX_GuardTimes) stays
+   within long long: far beyond every factor a controller's step holds. */
+MEM_ATTRIBUTE long long KX_FxFactorHold(long long c)
 {
-  *alpha = KX_FxExpNeg(DIV(invTvz, INVDELTAT));
+  const long long most = (long long)1 << 45;
+  return c > most ? most : c < -most ? -most : c;
+}
+/* The step factors: Alpha = e^(-h/Tvz), CI = Kr h/Tn, CD = Kr Tv/h (1 - Alpha). The derivative
+   part's lag steps with Alpha and CD of the lag form's bits (galpha, gcd): h/Tvz and 1 - Alpha lie
+   below the format's quantum at the steps controllers run at (h = 10 ms, Tvz = 1 s: 0.01, less than
+   a unit of 10.6), where Alpha of the format would be One and the part would never move or never
+   decay. h/Tvz is INVTvz/INVDELTAT of those bits, rounded to the nearest; the time ratios Tn/h and
+   Tv/h outside the signal range (KX_OverStep). Alpha and CD of the format are the guarded ones
+   rounded. */
+MEM_ATTRIBUTE void KX_FxPidFactors(SVartyp kr, SVartyp tn, SVartyp tv, SVartyp invTvz, SVartyp *alpha, SVartyp *ci,
+                                   SVartyp *cd, long long *galpha, long long *gcd)
+{
+  const long long one = KX_Power2(KX_LagBits());
+  const long long a = INVDELTAT > 0 ? ((long long)invTvz * one + (long long)INVDELTAT / 2) / INVDELTAT : 0;
+  *galpha = KX_FxExpNeg(a);
+  *gcd = KX_FxFactorHold(KX_TimesRatio(one - *galpha, KX_TimesRatio(kr, KX_OverStep(tv))));
+  *alpha = KX_LagNarrow(*galpha);
   *ci = DIV(kr, KX_OverStep(tn));
-  *cd = RANGE(KX_TimesRatio(KX_TimesRatio(kr, KX_OverStep(tv)), One - *alpha));
+  *cd = KX_LagNarrow(KX_LagHold(*gcd));
+}
+/* The derivative part: zd carries the lag form's bits; a step decays it with galpha and adds the
+   error's change d times gcd; the part's value in the format is zd rounded once. Off, both are 0. */
+MEM_ATTRIBUTE SVartyp KX_FxPidDerivative(long long *zd, int dOn, long long galpha, long long gcd, SVartyp d)
+{
+  *zd = dOn ? KX_LagHold(KX_LagProduct(galpha, *zd) + KX_GuardTimes(d, gcd)) : 0;
+  return dOn ? KX_LagNarrow(*zd) : 0;
+}
+/* The start of the derivative part: the present error e times gcd. */
+MEM_ATTRIBUTE SVartyp KX_FxPidDerivativeStart(long long *zd, int dOn, long long gcd, SVartyp e)
+{
+  *zd = 0;
+  return KX_FxPidDerivative(zd, dOn, 0, gcd, e);
 }
 /* The limited sum of the parts; the anti-windup mode AW 1 clamps the integral part, 2 takes the
    limited sum less the proportional part, another leaves it as the block does. */
@@ -85,12 +115,12 @@ MEM_ATTRIBUTE void KX_FxPidRestart(long long *zi, SVartyp before, SVartyp yi)
   if (yi != before) *zi = KX_LagWiden(yi, (int)FracPart);
 }
 /* The parts of one step from the present error e and the previous one. */
-MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, long long *zi, SVartyp *yd, int pOn, int iOn, int dOn, SVartyp kr,
-                                long long gci, SVartyp cd, SVartyp alpha, SVartyp e, SVartyp ePrev)
+MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, long long *zi, SVartyp *yd, long long *zd, int pOn, int iOn, int dOn,
+                                SVartyp kr, long long gci, long long gcd, long long galpha, SVartyp e, SVartyp ePrev)
 {
   if (pOn) *yp = MUL(kr, e);
   *yi = KX_FxPidIntegral(zi, iOn, gci, ePrev);
-  *yd = dOn ? RANGE((long long)MUL(*yd, alpha) + MUL(e - ePrev, cd)) : 0;
+  *yd = KX_FxPidDerivative(zd, dOn, galpha, gcd, RANGE((long long)e - ePrev));
 }
 /*END*/
 
@@ -100,7 +130,7 @@ MEM_ATTRIBUTE void KX_FxPidStep(SVartyp *yp, SVartyp *yi, long long *zi, SVartyp
 #INSERTBLOCK /*Parameter value*/
 static void KX_PidFactors(PIDT1Struct *p)
 {
-  KX_FxPidFactors(p->Kr, p->Tn, p->Tv, p->INVTvz, &p->Alpha, &p->CI, &p->CD);
+  KX_FxPidFactors(p->Kr, p->Tn, p->Tv, p->INVTvz, &p->Alpha, &p->CI, &p->CD, &p->GAlpha, &p->GCD);
   p->GCI = KX_FxPidGuardFactor(p->Kr, p->Tn);
 }
 /* The limited sum; an integral part the anti-windup sets anew starts its guard bits there. */
@@ -139,12 +169,12 @@ MEM_ATTRIBUTE SVartyp PIDT1_init(PIDT1Struct *p, SVartyp *u)
   p->YP = p->POn ? MUL(p->Kr, e) : 0;
   p->YI = p->IOn ? p->y0 : 0;
   p->ZI = KX_LagWiden(p->YI, (int)FracPart);
-  p->YD = p->DOn ? MUL(e, p->CD) : 0;
+  p->YD = KX_FxPidDerivativeStart(&p->ZD, p->DOn, p->GCD, e);
   return KX_CombinePid(p);
 }
 MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 {
-  KX_FxPidStep(&p->YP, &p->YI, &p->ZI, &p->YD, p->POn, p->IOn, p->DOn, p->Kr, p->GCI, p->CD, p->Alpha, u[0],
+  KX_FxPidStep(&p->YP, &p->YI, &p->ZI, &p->YD, &p->ZD, p->POn, p->IOn, p->DOn, p->Kr, p->GCI, p->GCD, p->GAlpha, u[0],
                p->POn || p->DOn ? *(const SVartyp *)((uintptr_t)u + sizeof *u) : u[0]);
   return KX_CombinePid(p);
 }
@@ -171,7 +201,7 @@ static void KX_AdaFactors(ADAPIDT1Struct *p, const SVartyp *kr, const SVartyp *t
     p->TnEff = RANGE((long long)KX_AdaNow(p, tn) + p->Tn);
     p->TvEff = RANGE((long long)KX_AdaNow(p, tv) + p->Tv);
   }
-  KX_FxPidFactors(p->KrEff, p->TnEff, p->TvEff, p->INVTvz, &p->Alpha, &p->CI, &p->CD);
+  KX_FxPidFactors(p->KrEff, p->TnEff, p->TvEff, p->INVTvz, &p->Alpha, &p->CI, &p->CD, &p->GAlpha, &p->GCD);
   p->GCI = KX_FxPidGuardFactor(p->KrEff, p->TnEff);
 }
 
@@ -183,6 +213,13 @@ static void KX_AdaIntegralStart(ADAPIDT1Struct *p)
   p->ZI = KX_LagWiden(p->YI, (int)FracPart);
 }
 static void KX_AdaIntegral(ADAPIDT1Struct *p, SVartyp u) { p->YI = KX_FxPidIntegral(&p->ZI, p->IOn, p->GCI, u); }
+/* The derivative part from the present error x and the previous one u, with the guard bits
+   (KX_FxPidDerivative). */
+static void KX_AdaDerivativeStart(ADAPIDT1Struct *p, SVartyp x) { p->YD = KX_FxPidDerivativeStart(&p->ZD, p->DOn, p->GCD, x); }
+static void KX_AdaDerivative(ADAPIDT1Struct *p, SVartyp x, SVartyp u)
+{
+  p->YD = KX_FxPidDerivative(&p->ZD, p->DOn, p->GAlpha, p->GCD, RANGE((long long)x - u));
+}
 
 /* The limited sum; an integral part the anti-windup sets anew starts its guard bits there. */
 static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)

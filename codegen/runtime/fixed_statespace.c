@@ -205,9 +205,8 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 /*z-Transfer function (fixed point)*/
 #include <stdlib.h>
 #INSERTBLOCK /*Time ratio*/
-/* The sample period in whole steps: T/h (KX_OverStep, outside the signal range) rounded to the
-   nearest step (halves up), at least one, at most 2000000000; T counts them, Tau the steps since
-   the last sample. */
+/* The sample period in whole steps (KX_SampleSteps: the first step whose summed time reaches
+   it); T counts them, Tau the steps since the last sample. */
 static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp now)
 {
   SVartyp y = 0;
@@ -218,9 +217,8 @@ static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp no
 
 MEM_ATTRIBUTE SVartyp zTransferfct_init(ZTRANSFCTStruct *p, SVartyp *u)
 {
-  const long long steps = (KX_OverStep(p->SampleTime) + One / 2) / One;
   p->Tau = 0;
-  p->T = steps < 1 ? 1 : steps > 2000000000 ? 2000000000 : (SVartyp)steps;
+  p->T = KX_SampleSteps(p->SampleTime);
   p->UHeld = 0;
   return p->y = KX_zOutput(p, p->X, KX_InputPair(u, p->HasDelay)[0]);
 }

@@ -49,6 +49,18 @@ MEM_ATTRIBUTE SVartyp KX_Div(long long a, long long b)
    check nor the signal type may cut it. t and INVDELTAT are signals: the product stays below
    2^62. */
 MEM_ATTRIBUTE long long KX_OverStep(SVartyp t) { return (long long)t * INVDELTAT / One; }
+/* The steps of a sample period t: the first whole number of steps whose summed time reaches t
+   as the format holds it, t/h exact on the integers (t INVDELTAT over One^2) rounded up, as the
+   diagram samples: a whole multiple of h on time, another period at the first step after it has
+   passed (0.031 at h = 0.01, held as 0.03125 in 10.6: the fourth step). A period the format holds
+   a little above a whole multiple (0.3 in 20.12) counts one step more. At least 1, at most
+   2000000000. */
+MEM_ATTRIBUTE int KX_SampleSteps(SVartyp t)
+{
+  const long long num = (long long)t * INVDELTAT, den = (long long)One * One;
+  const long long whole = num <= 0 ? 1 : num / den + (num % den != 0);
+  return whole < 1 ? 1 : whole > 2000000000 ? 2000000000 : (int)whole;
+}
 /* x r / One truncated towards zero, on long long, for a factor r that may lie outside the signal
    range (|x| < 2^33, |r| < 2^62); held at +-2^62, far beyond every signal range, where it would
    leave long long. */

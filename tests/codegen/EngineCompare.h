@@ -84,8 +84,9 @@ class TEngineCompare {
     return error;
   }
 
-  // An input left open becomes an argument of the controller: the driver passes `values` there
-  // (the value the caller gives; the engine's block reads its own default).
+  // An input left open (or fed by a block outside the controller) becomes an argument of the
+  // controller: the driver passes `values` there (the value the caller gives; the engine's block
+  // reads its own default, or what its source gives).
   void OpenInput(model::TBlock* block, int port, std::function<long double(int)> values) {
     openInputs_[{block, port}] = std::move(values);
   }
@@ -119,7 +120,9 @@ class TEngineCompare {
       model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
       const auto it = sources_.find(b->Inputs[e.Port].Source);
       const auto open = openInputs_.find({b, e.Port});
-      if (b->Inputs[e.Port].Source == nullptr && open != openInputs_.end()) {
+      // An input left open, or fed by a block the controller does not hold (a passive one):
+      // the value the caller gives.
+      if (open != openInputs_.end() && (b->Inputs[e.Port].Source == nullptr || it == sources_.end())) {
         inputs.push_back(ValueTable(open->second));
         continue;
       }

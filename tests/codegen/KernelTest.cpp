@@ -294,6 +294,10 @@ TEST_F(TRouting, NamedLinksConnectIgnoringCaseOnTheSameLevel) {
   EXPECT_EQ(g.FindSignalSource(b, 1).first, nullptr);
   source->Global = drain->Global = true;
   EXPECT_EQ(g.FindSignalSource(b, 1).first, a);
+  // A passive drain takes no part in the run: its sources give 0 there, and here they have no
+  // signal of the diagram (the block they feed gets an input of its own).
+  drain->Passive = true;
+  EXPECT_EQ(g.FindSignalSource(b, 1).first, nullptr);
 }
 
 // A source feeding a passive sink of its own name leads the walk back to itself; the

@@ -22,6 +22,7 @@
 #include "blocks/sources_dynamic/InduPID.h"
 #include "blocks/sources_dynamic/Junction.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/NamedLinks.h"
 #include "blocks/sources_dynamic/LeadLag.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "blocks/sources_dynamic/TransFct.h"
@@ -232,6 +233,22 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
           // difference quotient KR TV/h = 2.5 (2.5 + 1); the sum: 10.
           10));
       rows.back().Range = 16;  // the written 1/TVz
+    }
+  // The limited controllers again with a derivative lag the narrowest format holds (1/TVz = 4
+  // within 4.12's +-8), so that every format runs PID rows: TVz/h = 2.
+  for (int parts : {7, 3, 5})
+    for (int aw : {0, 1}) {
+      const bool p = parts & 1, i = parts & 2, d = parts & 4;
+      rows.push_back(Dyn(
+          "PID", std::string(p ? "P" : "-") + (i ? "I" : "-") + (d ? "D" : "-") + " limit AW=" + std::to_string(aw) + ", TVz = 2 h",
+          [p, i, d, aw](TEngineCompare& c, const S& s, const std::string& t) {
+            auto* b = Row(c, t, New<blocks::TPID>(c), {s.Wave});
+            b->KR = 1.25L, b->TN = 0.75L, b->TV = 0.25L, b->TVz = 0.25L, b->Y0 = 0.125L;
+            b->POn = p, b->IOn = i, b->DOn = d;
+            b->Limit = true, b->YMin = -1.5L, b->YMax = 1.75L, b->AWMode = static_cast<uint8_t>(aw);
+          },
+          // The parts as above; the derivative lag's roundings now lie in the guard bits.
+          10));
     }
   for (int variation : {0, 1})
     for (int parts : {7, 2, 3}) {
@@ -1208,6 +1225,34 @@ void AddOthers(std::vector<TSweepRow>& rows) {
     p->KR = 0.5L;
     auto* label = Row(c, t, New<blocks::TVeLabel>(c), {p});
     Row(c, t, New<blocks::TP>(c), {label})->KR = -2;
+  }));
+  // The passive flag: a passive block takes no part in the run, a block it feeds reads 0 there;
+  // in the generated code that input is the controller's own (the frame gives it, here 0).
+  // Through a named link the drain's flag counts as any block's: an active drain passes its
+  // input on, a passive one gives its sources 0.
+  for (bool passive : {false, true})
+    rows.push_back(Same("NamedLink", passive ? "passive drain" : "drain", [passive](TEngineCompare& c, const S& s, const std::string& t) {
+      auto* source = Row(c, t, New<blocks::TP>(c), {s.Wave});
+      source->KR = 0.75L;
+      auto* drain = blocks::test::Add(c.Form, new blocks::TSenke(&c.Form, 0, 0, passive, -1));
+      auto* link = blocks::test::Add(c.Form, new blocks::TQuelle(&c.Form, 0, 0, false, -1));
+      drain->BlockName = "x" + t, link->BlockName = "X" + t;
+      drain->SetGenerateCode(1), link->SetGenerateCode(1);
+      blocks::test::Wire(c.Form, source, 1, drain, 1);
+      auto* fed = Row(c, t, New<blocks::TP>(c), {link});
+      fed->KR = -1.5L;
+      c.OpenInput(fed, 1, [](int) { return 0.0L; });
+    }));
+  // Two gains in a row: each product truncates once (a quantum), the second passes the first's
+  // and the input's half quantum on with 1.5.
+  rows[rows.size() - 2].Quanta = rows.back().Quanta = 4;
+  rows.push_back(Same("Passive", "passive block feeding a generated one", [](TEngineCompare& c, const S& s, const std::string& t) {
+    auto* off = blocks::test::Add(c.Form, new blocks::TP(&c.Form, true, -1));
+    off->KR = 2, off->BlockName = "off" + t, off->SetGenerateCode(1);
+    blocks::test::Wire(c.Form, s.Wave, 1, off, 1);
+    auto* fed = Row(c, t, New<blocks::TP>(c), {off});
+    fed->KR = 1.25L;
+    c.OpenInput(fed, 1, [](int) { return 0.0L; });
   }));
 }
 

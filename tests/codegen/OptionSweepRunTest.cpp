@@ -19,6 +19,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <regex>
 #include <set>
@@ -142,9 +143,8 @@ bool Chosen(const TSweepRow& r) {
 }
 
 // Whether the format holds every value the row's blocks write (a time constant's inverse, a
-// limit): the generator refuses one it cannot hold with error 3 naming the line (its own tests
-// assert that), and such a row lies outside the format's class. Generated alone, once per row
-// and format.
+// limit): the generator refuses one it cannot hold with error 3 naming the line, and the row is
+// asserted so (a refusal with its error, not a drop). Generated alone, once per row and format.
 bool FormatHolds(const TSweepRow& r, const TConfig& cfg) {
   static std::map<std::pair<const TSweepRow*, std::string>, bool> known;
   const auto key = std::make_pair(&r, std::to_string(cfg.IntPart) + "." + std::to_string(cfg.FracPart) + "/" +
@@ -154,11 +154,37 @@ bool FormatHolds(const TSweepRow& r, const TConfig& cfg) {
   c.SetFixedPoint(cfg.IntPart, cfg.FracPart, cfg.Modus);
   r.Build(c, AddSignals(c), "R");
   std::string text;
-  return known[key] = c.Generate(text) != 3;
+  const int error = c.Generate(text);
+  EXPECT_TRUE(error == 0 || error == 3) << r.Family << " | " << r.Options << " in " << cfg.Name << ": error " << error << ": "
+                                        << text;
+  // Error 3 names the line whose value the format cannot hold ("1/Tvz=16").
+  if (error == 3) {
+    EXPECT_NE(text.find('='), std::string::npos) << r.Family << " | " << r.Options << ": " << text;
+  }
+  return known[key] = error != 3;
 }
 
-bool Takes(const TSweepRow& r, const TConfig& cfg) {
-  return Chosen(r) && (!cfg.Fixed() || (r.Fixed && r.Range <= cfg.SignalMax() && FormatHolds(r, cfg)));
+// Why a configuration does not run a row ("" when it does): the rows a user can give only in
+// floating point (their fixed-point refusal, error 13, is asserted by each family alone), a
+// signal beyond the format's range, and a value the format cannot hold (error 3, asserted).
+std::string Leaves(const TSweepRow& r, const TConfig& cfg) {
+  if (!Chosen(r)) return "not chosen by VELIX_SWEEP_ROWS";
+  if (!cfg.Fixed()) return "";
+  if (!r.Fixed) return "computes in floating point only (refused with error 13)";
+  if (r.Range > cfg.SignalMax()) return "its signal reaches beyond the format's range";
+  if (!FormatHolds(r, cfg)) return "refused with error 3: a value the format cannot hold";
+  return "";
+}
+
+bool Takes(const TSweepRow& r, const TConfig& cfg) { return Leaves(r, cfg).empty(); }
+
+// Rows a configuration left out, by reason, printed after its run (a row is never dropped
+// without a line).
+void PrintLeft(const std::string& config, size_t ran, const std::map<std::string, int>& left) {
+  int n = 0;
+  for (const auto& [why, count] : left) n += count;
+  std::cout << "[ rows     ] " << config << ": " << ran << " ran, " << n << " left out\n";
+  for (const auto& [why, count] : left) std::cout << "[ left out ]   " << count << " x " << why << "\n";
 }
 
 // The oracle of a row: the same as the engine within the row's bound, or its intended result.
@@ -311,9 +337,15 @@ void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions o
   c.Form.RangeCheck = false;
   const TSweepSignals s = AddSignals(c);
   std::vector<size_t> taken;
-  for (size_t i : which)
-    if (Takes(rows[i], cfg)) rows[i].Build(c, s, Tag(i)), taken.push_back(i);
-  if (taken.empty()) return;
+  std::map<std::string, int> left;
+  for (size_t i : which) {
+    const std::string why = Leaves(rows[i], cfg);
+    if (why.empty())
+      rows[i].Build(c, s, Tag(i)), taken.push_back(i);
+    else if (why.rfind("not chosen", 0) != 0)
+      ++left[rows[i].Family + ": " + why];
+  }
+  if (taken.empty()) return PrintLeft(cfg.Name, 0, left);
   // The engine writes the rows' files first: the controller's run sets them aside before it
   // writes its own.
   TInFolder here(c.Dir.Path);
@@ -324,6 +356,7 @@ void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions o
   ASSERT_EQ(error, "") << cfg.Name;
   const TOracle oracle = cfg.Oracle();
   std::vector<TRowResult> results;
+  size_t ran = 0;
   for (size_t i : taken) {
     TRowResult x;
     x.Row = &rows[i];
@@ -344,8 +377,12 @@ void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions o
       for (const auto& series : x.Engine)
         for (long double v : series) top = std::max(top, std::fabs(v));
       // A format that cannot hold the row's signal (4.12 holds +-8) is outside its class.
-      if (top > cfg.SignalMax()) continue;
+      if (top > cfg.SignalMax()) {
+        ++left[r.Family + ": the engine's output reaches beyond the format's range"];
+        continue;
+      }
     }
+    ++ran;
     NoteErrors(x, oracle);
     // A bound far below the signal's own size: a quarter of the output's peak at most.
     if (r.Kind == TRowKind::Same)
@@ -364,6 +401,7 @@ void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions o
       ExpectMutantsRejected(x, oracle, other ? &next.Compiled[0] : nullptr, other ? &next.Engine[0] : nullptr);
     }
   }
+  PrintLeft(cfg.Name + (options.Sanitize ? " sanitized" : ""), ran, left);
   if (const char* file = std::getenv("VELIX_SWEEP_ERRORS"); file != nullptr && options.Mutants) {
     std::ofstream(file, std::ios::app) << "mutants rejected\t" << cfg.Name << "\t" << MutantsRejected[kMutantZero] << '\t'
                                        << MutantsRejected[kMutantLate] << '\t' << MutantsRejected[kMutantNeighbour] << '\n';

@@ -1,0 +1,754 @@
+// The code generator's sweep over the step: the generated controller against the engine at the
+// step sizes users take, over the ratio of the step to every time constant of a block, for
+// periods and delays that are and are not whole multiples of the step, and over runs of
+// thousands of steps. The option sweep (OptionSweepRunTest.cpp) holds the step at 1/8 and runs
+// 24 steps; this one holds the options at a few and varies what the run gives the controller.
+//
+// Dimensions:
+//
+// | dimension                | values                                                   | where it comes from                                   |
+// |--------------------------|----------------------------------------------------------|-------------------------------------------------------|
+// | step h                   | 1/8, 0.1, 0.01, 0.003, 0.002, 0.001                      | step sizes users take: the default 0.1, decimal steps |
+// |                          |                                                          | of 10, 3, 2 and 1 ms; 1/8 holds in binary exactly     |
+// | ratio h/T of a lag       | 1/8000 .. 1/1000 (below a quantum of 10.6), 1/100, 1/10, | every time constant the dialogs allow: slow plants at |
+// | (PT1, PTn, I, D)         | T = h, T = h/2 (T < h); the matrix exponential up to 4   | short steps up to T below the step                    |
+// | h omega of a PT2         | 1/2000 .. 4, damping 0.75 and 1.5                        | a slow oscillator at a short step, an overdamped one  |
+// | h/TVz of the PIDs'       | 1/8000 .. 4 (the lag's 1/TVz as the format holds it);    | the derivative part's lag over decades, down to h/TVz |
+// | derivative lag           | beyond the format's range: a refusal                     | far below one quantum                                 |
+// | sample period of a unit  | h, 3h, 2.5h, 3.1h, 0.5h; with h = 0.003 the step the     | a period that is or is not a whole multiple of h, and |
+// | delay / z-transfer fct.  | format cannot hold                                       | one the format's quantum turns into another count    |
+// | dead time                | 0.5h, 1.5h, 2.5h (halves to even), 10h, 37h              | a delay of whole and half steps                       |
+// | run length               | 200 .. 4000 steps; controllers driven into their limits  | a controller that saturates, winds up (or not) and    |
+// |                          | with both anti-windups and back                          | comes back                                            |
+// | number type              | 10.6 Modus 13 (the settings' default), 4.12 Modus 9,     | the formats and the float types a user picks          |
+// |                          | 8.8 Modus 1, 16.16 Modus 9, 24.8 Modus 1; float, double, |                                                       |
+// |                          | long double                                              |                                                       |
+// | method                   | Euler, Runge-Kutta, matrix exponential                   | the integration methods                               |
+// | optimisation             | -O2, none; -O2 under the address and UB sanitizers       | how users build the controller                        |
+//
+// The suite runs a few rows of every dimension in the default configuration and in double (and
+// the matrix exponential's rows in both, long double's bound too); VELIX_SWEEP_FULL=1
+// (tools/codegen_option_sweep.sh) runs every row in every configuration. Fixed-point rows give
+// the engine every parameter as the format holds it (the nearest quantum), so that what remains
+// is the controller's own arithmetic; the step-count rows give it the time as the user typed it,
+// and assert the count the format's time gives. Every row that does not run is counted and
+// printed with its reason; a row whose parameters the format cannot hold is asserted to be
+// refused with error 3. Every row that holds is shown its output forced to 0 and one step late,
+// which its bound must reject.
+#include <gtest/gtest-spi.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <regex>
+
+#include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/InduPID.h"
+#include "blocks/sources_dynamic/Lag.h"
+#include "blocks/sources_dynamic/PID.h"
+#include "blocks/sources_dynamic/TransFct.h"
+#include "blocks/static_logic/Actuators.h"
+#include "blocks/static_logic/Comparators.h"
+#include "blocks/static_logic/EdgeBlocks.h"
+#include "blocks/static_logic/Timers.h"
+#include "tests/codegen/EngineCompare.h"
+
+namespace velix::codegen::test {
+namespace {
+
+bool FullSweep() { return std::getenv("VELIX_SWEEP_FULL") != nullptr; }
+
+struct TStepConfig {
+  std::string Name;
+  int Method = 0, FloatType = 1, IntPart = 0, FracPart = 0, Modus = 0;
+  std::string Optimisation = "-O2";
+  bool Sanitize = false;
+  bool Fixed() const { return IntPart > 0; }
+  long double Quantum() const { return std::ldexp(1.0L, -FracPart); }
+  long double SignalMax() const { return Fixed() ? std::ldexp(1.0L, IntPart - 1) - Quantum() : 1e32L; }
+  // The fraction bits the library's lags, integrators and controller parts carry beyond the
+  // format's (KX_LagBits).
+  int GuardBits() const { return std::max(std::min(FracPart + 16, (58 - IntPart) / 2), FracPart) - FracPart; }
+  long double Epsilon() const {
+    return FloatType == 0 ? std::numeric_limits<float>::epsilon()
+           : FloatType == 1 ? std::numeric_limits<double>::epsilon()
+                            : std::numeric_limits<long double>::epsilon();
+  }
+  // A parameter as the format holds it (the engine gets the same value).
+  long double Held(long double v) const { return Fixed() ? std::nearbyint(v / Quantum()) * Quantum() : v; }
+  // INVDELTAT as the controller holds it: 1/h written with ten digits, times One, truncated.
+  long long InvDeltaT(long double h) const {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.10Lg", 1 / h);
+    const long double inv = std::strtold(text, nullptr);
+    return static_cast<long long>(inv * std::ldexp(1.0L, FracPart));
+  }
+};
+
+TStepConfig Float(int method, int type, const std::string& opt = "-O2") {
+  return {"m" + std::to_string(method) + "f" + std::to_string(type) + (opt.empty() ? "_O0" : ""), method, type, 0, 0, 0, opt};
+}
+TStepConfig Fixed(int method, int i, int f, int modus, const std::string& opt = "-O2") {
+  return {"m" + std::to_string(method) + "x" + std::to_string(i) + "_" + std::to_string(f) + "md" + std::to_string(modus) +
+              (opt.empty() ? "_O0" : ""),
+          method, 2, i, f, modus, opt};
+}
+
+// A row: one block (or a block and its twin) at one step, fed by one input.
+struct TStepRow {
+  std::string Family, Options;
+  long double H = 0.01L;
+  int Steps = 400;
+  bool Core = false;  // in the suite's share
+  std::function<long double(int)> Input;
+  // Adds the row's marked blocks; `held` gives a parameter as the configuration holds it.
+  // Returns the block whose outputs the row compares.
+  std::function<model::TBlock*(TEngineCompare&, model::TBlock* u, const TStepConfig& cfg)> Build;
+  // Values the generator writes as signal lines (1/TVz, limits): a format that cannot hold one
+  // refuses the row with error 3.
+  std::function<std::vector<long double>(const TStepConfig&)> Written;
+  // Which configurations the row is meant for (the methods an explicit method diverges in are
+  // left out with their reason).
+  std::function<std::string(const TStepConfig&)> Outside;
+  // The bound at every sample: fixed point in quanta plus units of the guard bits plus a share
+  // of the output's peak; floating point in epsilons of the peak plus a share of it.
+  std::function<long double(const TStepConfig&, long double peak)> Bound;
+  // Instead of the engine: the series the compiled outputs must give (a step count the format's
+  // time gives), from the engine's twin block; empty for a row the same as the engine.
+  std::function<void(const std::vector<long double>& engine, const std::vector<long double>& compiled,
+                     const std::vector<long double>& twin, const TStepConfig&)>
+      Check;
+};
+
+// Inputs on multiples of 1/64, which every format holds.
+long double StepInput(int k, int steps) { return k < 10 ? 0 : k < steps / 2 ? 1 : -0.5L; }
+long double Ramp(int k) { return std::ldexp(static_cast<long double>((k * 5) % 257 - 128), -6); }
+
+// The fixed-point bound of a lag-like row: the output's rounding (half a quantum) and the
+// input's (the driver rounds to the quantum, none of these inputs needs it), a unit of the
+// guard bits per step kept over `keep` steps (the slowest decay), and the relative error of the
+// ratio h/T held to the guard bits (half a unit of it over the ratio r) carried to the peak.
+long double LagBound(const TStepConfig& cfg, long double peak, long double r, long double keep, long double quanta = 2) {
+  const long double guard = std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits());
+  if (cfg.Fixed()) return quanta * cfg.Quantum() + 4 * keep * guard + 4 * guard / r * peak;
+  return 0;
+}
+
+// The floating-point bound: roundings of a few epsilons per step kept over `keep` steps, and the
+// ten digits the generator writes every non-dyadic constant with (1/h among them).
+long double FloatBound(const TStepConfig& cfg, long double peak, long double keep, long double tenDigits) {
+  return (16 + 4 * keep) * cfg.Epsilon() * peak + tenDigits * peak;
+}
+
+bool Dyadic(long double v) { return std::ldexp(v, 30) == std::nearbyint(std::ldexp(v, 30)); }
+
+// The ten-digit form's effect on a row at step h with non-dyadic parameters: each constant
+// written with ten significant digits is off by up to 5e-11 relative (h/T = 0.003/T: 1/h =
+// 333.3333333), moved through the block's gain and a run of steps that keeps it.
+long double TenDigits(const TStepConfig& cfg, long double h, bool dyadicParameters, long double keep = 1) {
+  if (cfg.Fixed() || cfg.FloatType == 0 || (Dyadic(h) && Dyadic(1 / h) && dyadicParameters)) return 0;
+  return 2e-10L * std::max<long double>(1, std::min<long double>(keep, 10));
+}
+
+const std::vector<long double>& StepSizes() {
+  static const std::vector<long double> h = {0.125L, 0.1L, 0.01L, 0.003L, 0.002L, 0.001L};
+  return h;
+}
+
+int RunLength(long double slowestStepsPerDecay, int most) {
+  return static_cast<int>(std::clamp<long double>(std::ceil(4 * slowestStepsPerDecay), 200, most));
+}
+
+std::string Fmt(long double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6Lg", v);
+  return text;
+}
+
+// ---- the rows -------------------------------------------------------------------------------------
+
+void AddLagRows(std::vector<TStepRow>& rows, int most) {
+  // Time constants as multiples of the step: far below a quantum of 10.6 (h/T = 1/1000 with T
+  // = 1000 h), a hundredth, a tenth, T = h and T < h.
+  for (long double h : StepSizes())
+    for (long double perStep : {1000.0L, 100.0L, 10.0L, 1.0L, 0.5L}) {
+      const long double T = h * perStep;
+      const bool core = (h == 0.01L && (perStep == 1000 || perStep == 1)) || (h == 0.002L && perStep == 100);
+      const int steps = RunLength(perStep, most);
+      const auto explicitOnly = [perStep](const TStepConfig& cfg) -> std::string {
+        // Euler with T < h/2 diverges in the engine and saturates in fixed point: no comparison.
+        if (cfg.Method == 0 && perStep < 1) return "Euler diverges for T < h/2 (the engine too)";
+        return "";
+      };
+      const auto ratioOf = [h, T](const TStepConfig& cfg) { return h / cfg.Held(T); };
+      // A value the format cannot hold as a time constant (below its quantum) is held at one
+      // unit, which changes the block: left out with its reason.
+      const auto tooFine = [T](const TStepConfig& cfg) -> std::string {
+        return cfg.Fixed() && T < cfg.Quantum() ? "the time constant lies below the format's quantum" : "";
+      };
+      rows.push_back({"PT1", "h=" + Fmt(h) + " T/h=" + Fmt(perStep), h, steps, core,
+                      [steps](int k) { return StepInput(k, steps); },
+                      [T](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                        auto* b = c.Marked(new blocks::TPT1(&c.Form), {u});
+                        b->K = 1.5L, b->T = cfg.Held(T), b->Y0 = 0.25L;
+                        return b;
+                      },
+                      nullptr,
+                      [=](const TStepConfig& cfg) {
+                        const std::string e = explicitOnly(cfg);
+                        return e.empty() ? tooFine(cfg) : e;
+                      },
+                      [=](const TStepConfig& cfg, long double peak) {
+                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), perStep);
+                        // The matrix exponential at |A| h on a power of two: the ten-digit T
+                        // written for a long double controller moves the series' halving
+                        // (|A| h just below 1 there, 1 in the engine), and the truncation the
+                        // series leaves differs by up to 2.5e-6 of the output.
+                        const long double atEdge =
+                            cfg.Method == 2 && cfg.FloatType == 2 && !Dyadic(T) && (perStep == 1 || perStep == 0.5L) ? 4e-6L : 0;
+                        return FloatBound(cfg, peak, perStep, TenDigits(cfg, h, Dyadic(T), perStep)) + atEdge * peak;
+                      },
+                      nullptr});
+      rows.push_back({"PTn", "n=3 h=" + Fmt(h) + " T/h=" + Fmt(perStep), h, steps, core && perStep == 1000,
+                      [steps](int k) { return StepInput(k, steps); },
+                      [T](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                        auto* b = c.Marked(new blocks::TPTN(&c.Form), {u});
+                        b->K = 1.25L, b->T = cfg.Held(T), b->N = 3;
+                        return b;
+                      },
+                      nullptr,
+                      [=](const TStepConfig& cfg) {
+                        const std::string e = explicitOnly(cfg);
+                        return e.empty() ? tooFine(cfg) : e;
+                      },
+                      [=](const TStepConfig& cfg, long double peak) {
+                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), 3 * perStep, 2);
+                        const long double atEdge =
+                            cfg.Method == 2 && cfg.FloatType == 2 && !Dyadic(T) && (perStep == 1 || perStep == 0.5L) ? 2e-5L : 0;
+                        return FloatBound(cfg, peak, 3 * perStep, TenDigits(cfg, h, Dyadic(T), 3 * perStep)) + atEdge * peak;
+                      },
+                      nullptr});
+      // The integrator runs into its limits (+-1.5) and back: 0.75 h/T a step.
+      rows.push_back({"I", "limits +-1.5 h=" + Fmt(h) + " TI/h=" + Fmt(perStep), h, std::max(steps, 2 * RunLength(perStep * 2, most)),
+                      core && perStep == 1000,
+                      [](int k) { return (k / 500) % 2 == 0 ? 0.75L : -0.75L; },
+                      [T](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                        auto* b = c.Marked(new blocks::TInt(&c.Form), {u});
+                        b->TI = cfg.Held(T), b->Y0 = 0.125L, b->YMin = -1.5L, b->YMax = 1.5L;
+                        return b;
+                      },
+                      nullptr, tooFine,
+                      [=](const TStepConfig& cfg, long double peak) {
+                        // Each step adds a unit of the guard bits at most; the ratio's relative
+                        // rounding moves the ramp.
+                        const int n = std::max(steps, 2 * RunLength(perStep * 2, most));
+                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), n);
+                        return FloatBound(cfg, peak, n / 16.0L, TenDigits(cfg, h, Dyadic(T), 10));
+                      },
+                      nullptr});
+    }
+}
+
+void AddPt2Rows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : StepSizes())
+    for (long double hw : {0.0005L, 0.002L, 0.01L, 0.1L, 0.5L, 2.0L})
+      for (long double zeta : {0.75L, 1.5L}) {
+        const long double omega = hw / h;
+        const bool core = zeta == 0.75L && ((h == 0.002L && hw == 0.0005L) || (h == 0.01L && hw == 0.1L));
+        const int steps = RunLength(2 / (hw * zeta), most);
+        rows.push_back(
+            {"PT2", "h=" + Fmt(h) + " h omega=" + Fmt(hw) + " zeta=" + Fmt(zeta), h, steps, core,
+             [](int k) { return k < 1 ? 0.0L : 1.0L; },
+             [omega, zeta](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+               auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
+               b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = zeta, b->Y0 = 0, b->Yp0 = 0;
+               return b;
+             },
+             [omega](const TStepConfig&) { return std::vector<long double>{omega}; },
+             [hw, omega](const TStepConfig& cfg) -> std::string {
+               if (cfg.Method != 2 && hw > 0.5L) return "explicit methods leave their stable region at h omega > 0.5";
+               if (cfg.Fixed() && omega < cfg.Quantum()) return "omega lies below the format's quantum";
+               return "";
+             },
+             [=](const TStepConfig& cfg, long double peak) {
+               const long double r = h * cfg.Held(omega);
+               if (cfg.Fixed()) return LagBound(cfg, peak, r, 4 / (r * zeta), 2);
+               return FloatBound(cfg, peak, 2 / (r * zeta), TenDigits(cfg, h, Dyadic(omega), 10));
+             },
+             nullptr});
+      }
+}
+
+// The PID controllers' derivative part over its lag h/TVz, P and I off: the lag's 1/TVz on the
+// format's quantum, TV the quantum nearest TVz/2; the error steps to 1 and to -0.5.
+void AddPidRows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : StepSizes())
+    for (long double inv : {0.125L, 1.0L, 4.0L, 16.0L, -1.0L, -4.0L}) {
+      // -1: TVz = h (1/TVz = 1/h), -4: TVz = h/4.
+      const long double invTvz = inv > 0 ? inv : -inv / h;
+      if (inv < 0 && !Dyadic(invTvz * 64)) continue;  // 1/h = 333.3...: the T = h rows of the others
+      const long double r = h * invTvz, tv = std::max(1.0L, std::nearbyint(32 / invTvz)) / 64;
+      const int steps = RunLength(1 / r, most);
+      const bool core = (h == 0.01L && (inv == 0.125L || inv == 4)) || (h == 0.001L && inv == 1);
+      for (const char* family : {"PID", "ADAPID", "InduPID"}) {
+        const std::string f = family;
+        rows.push_back(
+            {f, "D part h=" + Fmt(h) + " h/TVz=" + Fmt(r), h, steps, core && (f == "PID" || inv == 0.125L),
+             [steps](int k) { return StepInput(k, steps); },
+             [f, invTvz, tv](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+               const auto one = [&c]() { return c.Source([](int) { return 1.0L; }); };
+               if (f == "PID") {
+                 auto* b = c.Marked(new blocks::TPID(&c.Form), {u});
+                 b->KR = 1, b->TN = 1, b->TV = tv, b->TVz = 1 / invTvz, b->YMin = -4, b->YMax = 4;
+                 b->POn = false, b->IOn = false, b->DOn = true;
+                 return b;
+               }
+               if (f == "ADAPID") {
+                 auto* b = c.Marked(new blocks::TAdaPID(&c.Form), {u, one(), one(), one(), one()});
+                 b->KR = 1, b->TN = 1, b->TV = tv, b->TVz = 1 / invTvz, b->YMin = -4, b->YMax = 4;
+                 b->POn = false, b->IOn = false, b->DOn = true, b->Variation = 0;
+                 return b;
+               }
+               auto* b = c.Marked(new blocks::TInduPID(&c.Form), {u, c.Source([](int) { return 0.0L; })});
+               b->KR = 1, b->TN = 1, b->TV = tv, b->TVz = 1 / invTvz, b->YMin = -4, b->YMax = 4, b->YManMax = 4;
+               b->POn = false, b->IOn = false, b->DOn = true;
+               return b;
+             },
+             [invTvz](const TStepConfig&) { return std::vector<long double>{invTvz, 4}; }, nullptr,
+             [=](const TStepConfig& cfg, long double peak) {
+               // The part's lag keeps a unit of the guard bits per step over 1/r steps; h/TVz held
+               // to half a unit of them moves the factors relatively; the output rounds once.
+               if (cfg.Fixed()) return LagBound(cfg, peak, r, 1 / r, 2);
+               return FloatBound(cfg, peak, 1 / r, TenDigits(cfg, h, true, 1 / r));
+             },
+             nullptr});
+      }
+    }
+  // A closed loop run for thousands of steps: a PID (all parts, limits +-1.5) on a PT1 plant,
+  // the set point stepping so that the controller runs into its limit, winds up (halt: the
+  // integral part clamped; reset: the limited sum less the P part) and comes back.
+  for (long double h : {0.01L, 0.003L, 0.002L})
+    for (uint8_t aw : {uint8_t(0), uint8_t(1)})
+      for (const char* family : {"PID", "InduPID"}) {
+        const std::string f = family;
+        const int steps = std::min(most, 3000);
+        rows.push_back(
+            {f, "limits +-1.5 AW=" + std::to_string(aw) + " h=" + Fmt(h) + " " + std::to_string(steps) + " steps", h, steps,
+             h == 0.01L && f == "PID",
+             [steps](int k) { return k < steps / 3 ? 2.0L : k < 2 * steps / 3 ? -2.0L : 0.5L; },
+             [f, aw](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+               if (f == "PID") {
+                 auto* b = c.Marked(new blocks::TPID(&c.Form), {u});
+                 b->KR = 1.25L, b->TN = 0.5L, b->TV = 0.125L, b->TVz = 0.25L, b->Y0 = 0.25L;
+                 b->Limit = true, b->YMin = -1.5L, b->YMax = 1.5L, b->AWMode = aw;
+                 return b;
+               }
+               auto* b = c.Marked(new blocks::TInduPID(&c.Form), {u, c.Source([](int k) { return k % 400 < 200 ? 0.25L : -0.25L; })});
+               b->KR = 1.25L, b->TN = 0.5L, b->TV = 0.125L, b->TVz = 0.25L, b->Y0 = 0.25L, b->YManMax = 4;
+               b->Limit = true, b->YMin = -1.5L, b->YMax = 1.5L, b->AWMode = aw;
+               return b;
+             },
+             [](const TStepConfig&) { return std::vector<long double>{4, 1.5L}; }, nullptr,
+             [=](const TStepConfig& cfg, long double peak) {
+               // P part: a quantum; I part: a unit of the guard bits a step, restarted at every
+               // step on the limit; D part: its lag (h/TVz = 4 h) keeps 1/(4 h) steps.
+               if (cfg.Fixed()) return LagBound(cfg, peak, h * 4, steps, 3);
+               return FloatBound(cfg, peak, steps / 16.0L, TenDigits(cfg, h, true, 10));
+             },
+             nullptr});
+      }
+}
+
+// The steps a period or a delay gives: the engine's from the time as typed, the controller's
+// from the time as the format holds it.
+struct TSteps {
+  int Engine = 0, Controller = 0;
+};
+
+// A sample period: the first step whose summed time reaches it.
+TSteps SampleSteps(long double T, long double h, const TStepConfig& cfg) {
+  TSteps s;
+  s.Engine = std::max(1, static_cast<int>(std::ceil(T / h - 1e-9L)));
+  if (!cfg.Fixed()) return s.Controller = s.Engine, s;
+  const long long t = std::llround(T / cfg.Quantum()), inv = cfg.InvDeltaT(h), den = 1LL << (2 * cfg.FracPart);
+  const long long num = t * inv;
+  if (num <= 0) return s.Controller = 1, s;
+  s.Controller = static_cast<int>(std::max<long long>(1, num / den + (num % den != 0)));
+  return s;
+}
+
+// A dead time: Tt/h rounded to the nearest, halves to the even count.
+TSteps DeadSteps(long double T, long double h, const TStepConfig& cfg) {
+  TSteps s;
+  s.Engine = static_cast<int>(std::nearbyint(T / h));
+  if (!cfg.Fixed()) return s.Controller = s.Engine, s;
+  const long long t = std::llround(T / cfg.Quantum()), one = 1LL << cfg.FracPart;
+  const long long ratio = t * cfg.InvDeltaT(h) / one, whole = ratio / one, rest = ratio - whole * one;
+  s.Controller = static_cast<int>(whole + (2 * rest > one || (2 * rest == one && whole % 2 != 0)));
+  return s;
+}
+
+void AddStepCountRows(std::vector<TStepRow>& rows, int most) {
+  const int steps = std::min(most, 300);
+  for (long double h : {0.125L, 0.1L, 0.01L, 0.003L})
+    for (long double multiple : {1.0L, 3.0L, 2.5L, 3.1L, 0.5L}) {
+      const long double T = h * multiple;
+      const bool core = h == 0.01L && (multiple == 3.1L || multiple == 3);
+      const std::string what = "T=" + Fmt(multiple) + " h, h=" + Fmt(h);
+      // The row's block with T as typed, and a twin with the whole count the controller forms:
+      // the controller must give the twin's series, the engine the row's.
+      const auto check = [=](const std::vector<long double>& engine, const std::vector<long double>& compiled,
+                             const std::vector<long double>& twin, const TStepConfig& cfg) {
+        const TSteps n = SampleSteps(T, h, cfg);
+        if (n.Engine == n.Controller) {
+          EXPECT_EQ(engine, twin) << "the engine samples at the first step reaching T";
+        }
+        long double worst = 0;
+        size_t at = 0;
+        for (size_t k = 0; k < twin.size(); ++k)
+          if (std::fabs(compiled[k] - twin[k]) > worst) worst = std::fabs(compiled[k] - twin[k]), at = k;
+        const long double bound = cfg.Fixed() ? 8 * cfg.Quantum() : 64 * cfg.Epsilon() * 4;
+        EXPECT_LE(worst, bound) << "the controller samples every " << n.Controller << " steps (engine " << n.Engine
+                                << "); worst at sample " << at << ": compiled " << static_cast<double>(compiled[at])
+                                << ", expected " << static_cast<double>(twin[at]);
+      };
+      rows.push_back({"UnitDelay", what, h, steps, core, Ramp,
+                      [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                        auto* b = c.Marked(new blocks::TUnitDelay(&c.Form), {u});
+                        b->SampleIsStep = false, b->T = T, b->Y0[1] = 0.25L;
+                        auto* twin = c.Marked(new blocks::TUnitDelay(&c.Form), {u});
+                        twin->SampleIsStep = false, twin->T = h * SampleSteps(T, h, cfg).Controller, twin->Y0[1] = 0.25L;
+                        return b;
+                      },
+                      [T](const TStepConfig&) { return std::vector<long double>{T}; },
+                      [T](const TStepConfig& cfg) -> std::string {
+                        return cfg.Fixed() && std::llround(T / cfg.Quantum()) == 0 ? "the period lies below the format's quantum" : "";
+                      },
+                      nullptr, check});
+      rows.push_back({"ZTransFct", "order 1 " + what, h, steps, core && multiple == 3.1L, Ramp,
+                      [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                        const auto add = [&](long double period) {
+                          auto* b = c.Marked(new blocks::TZTransFct(&c.Form), {u});
+                          b->Order = 1, b->NumDegree = 1, b->T = period;
+                          b->A[0] = -0.5L, b->A[1] = 1, b->B[0] = 0.5L, b->B[1] = 1;
+                          return b;
+                        };
+                        auto* b = add(T);
+                        add(h * SampleSteps(T, h, cfg).Controller);
+                        return b;
+                      },
+                      [T](const TStepConfig&) { return std::vector<long double>{T}; },
+                      [T](const TStepConfig& cfg) -> std::string {
+                        return cfg.Fixed() && std::llround(T / cfg.Quantum()) == 0 ? "the period lies below the format's quantum" : "";
+                      },
+                      nullptr, check});
+    }
+  for (long double h : {0.125L, 0.01L, 0.003L})
+    for (long double multiple : {0.5L, 1.5L, 2.5L, 10.0L, 37.0L}) {
+      const long double T = h * multiple;
+      const bool core = h == 0.01L && (multiple == 10 || multiple == 2.5L);
+      rows.push_back({"DeadTime", "Tt=" + Fmt(multiple) + " h, h=" + Fmt(h), h, steps, core, Ramp,
+                      [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                        auto* b = c.Marked(new blocks::TDeadTime(&c.Form), {u});
+                        b->K = 1.5L, b->Tt = T, b->Y0 = 0.25L;
+                        auto* twin = c.Marked(new blocks::TDeadTime(&c.Form), {u});
+                        twin->K = 1.5L, twin->Tt = h * DeadSteps(T, h, cfg).Controller, twin->Y0 = 0.25L;
+                        return b;
+                      },
+                      [T](const TStepConfig&) { return std::vector<long double>{T}; },
+                      [multiple](const TStepConfig& cfg) -> std::string {
+                        // Half a step exactly: a tie, which the written constant's last bit
+                        // decides in floating point (fixed point holds it exactly).
+                        return !cfg.Fixed() && multiple != std::floor(multiple) ? "a tie of Round the constant's last bit decides" : "";
+                      },
+                      nullptr,
+                      [=](const std::vector<long double>& engine, const std::vector<long double>& compiled,
+                          const std::vector<long double>& twin, const TStepConfig& cfg) {
+                        const TSteps n = DeadSteps(T, h, cfg);
+                        if (n.Engine == n.Controller) {
+                          EXPECT_EQ(engine, twin) << "Round(Tt/h) steps";
+                        }
+                        const long double bound = cfg.Fixed() ? 2 * cfg.Quantum() : 4 * cfg.Epsilon() * 4;
+                        for (size_t k = 0; k < twin.size(); ++k)
+                          ASSERT_LE(std::fabs(compiled[k] - twin[k]), bound)
+                              << "the controller delays " << n.Controller << " steps (engine " << n.Engine << "), sample " << k;
+                      }});
+    }
+}
+
+// The controlling elements move at most a rate times h a step (a rate of 1 at h = 10 ms is
+// 0.01, less than a unit of 10.6), and the timers sum their steps: both over the step sizes,
+// the timers' times off every step's grid (17/64 of a second and its multiples), so that no
+// row compares a time that equals a sum of steps exactly.
+void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : StepSizes()) {
+    const int steps = std::min(most, std::max(200, static_cast<int>(std::ceil(4 / h))));
+    const bool core = h == 0.01L;
+    const auto square = [steps](int k) { return k < 5 ? 0.0L : (k * 4 / steps) % 2 == 0 ? 1.0L : -1.0L; };
+    for (int kind : {1, 2})
+      rows.push_back({kind == 1 ? "Actuator1" : "Actuator2", "vPos 1, vNeg -0.5, h=" + Fmt(h), h, steps, core, square,
+                      [kind](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                        blocks::TActuatorBase* b = nullptr;
+                        if (kind == 1) {
+                          b = c.Marked(new blocks::TActuator1(&c.Form), {u});
+                        } else {
+                          auto* a = c.Marked(new blocks::TActuator2(&c.Form), {u});
+                          a->DeadZone = 0.25L;
+                          b = a;
+                        }
+                        b->yMin = -0.75L, b->yMax = 0.75L, b->vPos = 1, b->vNeg = -0.5L;
+                        return b;
+                      },
+                      nullptr, nullptr,
+                      [=](const TStepConfig& cfg, long double peak) {
+                        // The move of a step held to half a unit of the guard bits, summed over
+                        // the run.
+                        if (cfg.Fixed()) return LagBound(cfg, peak, 0.5L * h, steps, 2);
+                        return FloatBound(cfg, peak, steps / 4.0L, TenDigits(cfg, h, true, 10));
+                      },
+                      nullptr});
+    const long double t = 17.0L / 64;
+    const auto pulses = [steps](int k) { return (k * 3 / std::max(1, steps / 20)) % 3 == 0 ? 0.0L : 5.0L; };
+    const auto timerBound = [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; };
+    rows.push_back({"MonoFlop", "T=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
+                    [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                      auto* b = c.Marked(new blocks::TMonoFlop(&c.Form), {u});
+                      b->T = t;
+                      return b;
+                    },
+                    nullptr,
+                    [t, h](const TStepConfig&) -> std::string { return t < 2 * h ? "the pulse is shorter than two steps" : ""; },
+                    timerBound, nullptr});
+    rows.push_back({"Discriminator", "T=17/64 s, h=" + Fmt(h), h, steps, false, pulses,
+                    [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                      auto* b = c.Marked(new blocks::TDiscriminator(&c.Form), {u});
+                      b->Mode = blocks::TDiscriminator::kInside, b->xMin = 2.5L, b->xMax = 6, b->TMin = t;
+                      return b;
+                    },
+                    nullptr, nullptr, timerBound, nullptr});
+    rows.push_back({"OnDelay", "T1=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
+                    [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                      auto* b = c.Marked(new blocks::TOnDelay(&c.Form), {u});
+                      b->T1 = t;
+                      return b;
+                    },
+                    nullptr,
+                    [](const TStepConfig& cfg) -> std::string {
+                      // The time of a step is held to a unit of the format, the switch time too.
+                      return cfg.Fixed() && cfg.FracPart < 8 ? "the format holds the time of a step to a unit only" : "";
+                    },
+                    timerBound, nullptr});
+  }
+}
+
+const std::vector<TStepRow>& Rows() {
+  static const std::vector<TStepRow> rows = [] {
+    std::vector<TStepRow> l;
+    const int most = FullSweep() ? 4000 : 1600;
+    AddLagRows(l, most);
+    AddPt2Rows(l, most);
+    AddPidRows(l, most);
+    AddStepCountRows(l, most);
+    AddRateAndTimerRows(l, most);
+    return l;
+  }();
+  return rows;
+}
+
+bool Chosen(const TStepRow& r) {
+  static const char* pattern = std::getenv("VELIX_SWEEP_ROWS");
+  if (pattern == nullptr) return true;
+  static const std::regex chosen(pattern);
+  return std::regex_search(r.Family + " | " + r.Options, chosen);
+}
+
+// ---- running a configuration ----------------------------------------------------------------------
+
+struct TTally {
+  int Ran = 0, Refused = 0, MutantsRejected = 0;
+  std::map<std::string, int> Skipped;  // reason -> rows
+};
+
+TEngineCompare& Setup(std::unique_ptr<TEngineCompare>& c, const TStepConfig& cfg, long double h, int steps) {
+  c = std::make_unique<TEngineCompare>(h, cfg.Method, cfg.FloatType);
+  c->Steps = steps;
+  c->Optimisation = cfg.Optimisation;
+  blocks::test::SetRun(c->Form, h, steps, cfg.Method);
+  if (cfg.Fixed()) c->SetFixedPoint(cfg.IntPart, cfg.FracPart, cfg.Modus);
+  c->Form.RangeCheck = false;
+  return *c;
+}
+
+// Whether the row's written values fit the format; if not, its generation must be refused
+// with error 3.
+bool Refused(const TStepRow& r, const TStepConfig& cfg) {
+  if (!cfg.Fixed() || !r.Written) return false;
+  bool beyond = false;
+  for (long double v : r.Written(cfg)) beyond |= std::fabs(cfg.Held(v)) > cfg.SignalMax();
+  std::unique_ptr<TEngineCompare> c;
+  TEngineCompare& e = Setup(c, cfg, r.H, 20);
+  r.Build(e, e.Source(r.Input), cfg);
+  std::string text;
+  const int error = e.Generate(text);
+  EXPECT_EQ(error, beyond ? 3 : 0) << r.Family << " | " << r.Options << ": " << text;
+  return error == 3;
+}
+
+bool Within(const std::vector<long double>& compiled, const std::vector<long double>& engine, long double bound) {
+  for (size_t k = 0; k < engine.size(); ++k)
+    if (!(std::fabs(compiled[k] - engine[k]) <= bound)) return false;
+  return true;
+}
+
+// One diagram per step size: the rows at that step together.
+void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group, TTally& tally) {
+  int steps = 0;
+  for (const TStepRow* r : group) steps = std::max(steps, r->Steps);
+  std::unique_ptr<TEngineCompare> holder;
+  TEngineCompare& c = Setup(holder, cfg, group[0]->H, steps);
+  struct TPlaced {
+    const TStepRow* Row;
+    model::TBlock* Block;
+  };
+  std::vector<TPlaced> placed;
+  for (const TStepRow* r : group) {
+    model::TBlock* u = c.Source(r->Input);
+    const int before = c.Form.BlockList.Count();
+    model::TBlock* b = r->Build(c, u, cfg);
+    // The row's block, and a twin the row compares with.
+    const std::string tag = "R" + std::to_string(placed.size());
+    for (int i = before; i < c.Form.BlockList.Count(); ++i)
+      if (model::TBlock* m = c.Form.BlockList.Get(i); m->GenerateCode() != 0) m->BlockName = m == b ? tag : tag + "twin";
+    placed.push_back({r, b});
+  }
+  const std::string error = cfg.Sanitize ? c.RunSanitized() : c.Run();
+  ASSERT_EQ(error, "") << cfg.Name << " h=" << static_cast<double>(group[0]->H);
+  for (size_t n = 0; n < placed.size(); ++n) {
+    const TStepRow& r = *placed[n].Row;
+    SCOPED_TRACE(cfg.Name + ": " + r.Family + " | " + r.Options);
+    const std::string prefix = " R" + std::to_string(n) + ":";
+    std::vector<size_t> outputs, twins;
+    for (size_t o = 0; o < c.Names.size(); ++o) {
+      if (c.Names[o].find(prefix) != std::string::npos) outputs.push_back(o);
+      if (c.Names[o].find(" R" + std::to_string(n) + "twin:") != std::string::npos) twins.push_back(o);
+    }
+    ASSERT_FALSE(outputs.empty());
+    ++tally.Ran;
+    if (r.Check) {
+      ASSERT_EQ(twins.size(), outputs.size());
+      const auto cut = [&r](const std::vector<long double>& v) { return std::vector<long double>(v.begin(), v.begin() + r.Steps + 1); };
+      for (size_t o = 0; o < outputs.size(); ++o)
+        r.Check(cut(c.Engine[outputs[o]]), cut(c.Compiled[outputs[o]]), cut(c.Engine[twins[o]]), cfg);
+      continue;
+    }
+    for (size_t o : outputs) {
+      const auto& engine = c.Engine[o];
+      const auto compiled = std::vector<long double>(c.Compiled[o].begin(), c.Compiled[o].begin() + r.Steps + 1);
+      const auto expected = std::vector<long double>(engine.begin(), engine.begin() + r.Steps + 1);
+      long double peak = 0;
+      for (long double v : expected) peak = std::max(peak, std::fabs(v));
+      const long double bound = r.Bound(cfg, peak);
+      EXPECT_LE(bound, peak / 4) << c.Names[o] << ": the bound is not far below the signal";
+      long double worst = 0;
+      size_t at = 0;
+      for (size_t k = 0; k < expected.size(); ++k)
+        if (!(std::fabs(compiled[k] - expected[k]) <= worst)) worst = std::fabs(compiled[k] - expected[k]), at = k;
+      const bool held = Within(compiled, expected, bound);
+      EXPECT_TRUE(held) << c.Names[o] << ": worst at sample " << at << ": compiled " << static_cast<double>(compiled[at])
+                        << ", engine " << static_cast<double>(expected[at]) << ", bound " << static_cast<double>(bound)
+                        << (cfg.Fixed() ? " (" + std::to_string(static_cast<double>(worst / cfg.Quantum())) + " quanta)" : "");
+      if (const char* file = std::getenv("VELIX_SWEEP_ERRORS"))
+        std::ofstream(file, std::ios::app) << cfg.Name << '\t' << r.Family << '\t' << r.Options << '\t' << c.Names[o] << '\t'
+                                           << static_cast<double>(worst) << '\t' << static_cast<double>(bound) << '\t'
+                                           << static_cast<double>(peak) << '\n';
+      if (!held || cfg.Sanitize) continue;
+      // Mutants: the output forced to 0 and one step late, wherever that moves the engine's
+      // series by more than twice the bound.
+      std::vector<long double> zero(compiled.size(), 0), late = compiled;
+      for (size_t k = late.size(); k-- > 1;) late[k] = late[k - 1];
+      std::vector<long double> engineLate = expected;
+      for (size_t k = engineLate.size(); k-- > 1;) engineLate[k] = engineLate[k - 1];
+      if (peak > 2 * bound) {
+        EXPECT_FALSE(Within(zero, expected, bound)) << c.Names[o] << ": the bound takes the output forced to 0";
+        ++tally.MutantsRejected;
+      }
+      if (!Within(engineLate, expected, 2 * bound) && late != compiled) {
+        EXPECT_FALSE(Within(late, expected, bound)) << c.Names[o] << ": the bound takes the output one step late";
+        ++tally.MutantsRejected;
+      }
+    }
+  }
+}
+
+void RunConfig(const TStepConfig& cfg, bool coreOnly) {
+  TTally tally;
+  std::map<long double, std::vector<const TStepRow*>> groups;
+  for (const TStepRow& r : Rows()) {
+    if ((coreOnly && !r.Core) || !Chosen(r)) continue;
+    if (const std::string why = r.Outside ? r.Outside(cfg) : ""; !why.empty()) {
+      ++tally.Skipped[r.Family + ": " + why];
+      continue;
+    }
+    if (Refused(r, cfg)) {
+      ++tally.Refused;
+      continue;
+    }
+    groups[r.H].push_back(&r);
+  }
+  for (const auto& [h, group] : groups) RunGroup(cfg, group, tally);
+  int skipped = 0;
+  for (const auto& [why, n] : tally.Skipped) skipped += n;
+  std::cout << "[ steps    ] " << cfg.Name << (cfg.Sanitize ? " sanitized" : "") << ": " << tally.Ran << " rows ran, "
+            << tally.Refused << " refused with error 3 (asserted), " << skipped << " skipped, " << tally.MutantsRejected
+            << " mutants rejected\n";
+  for (const auto& [why, n] : tally.Skipped) std::cout << "[ skipped  ]   " << n << " x " << why << "\n";
+  EXPECT_GT(tally.Ran, 0) << cfg.Name << ": no row ran";
+}
+
+// ---- the suite's share and the full sweep ----------------------------------------------------------
+
+std::vector<TStepConfig> CoreConfigs() { return {Fixed(0, 10, 6, 13), Fixed(2, 10, 6, 13), Float(0, 1), Float(2, 2)}; }
+
+std::vector<TStepConfig> AllConfigs() {
+  std::vector<TStepConfig> l;
+  for (const std::string opt : {"-O2", ""})
+    for (int method : {0, 1, 2}) {
+      for (int type : {2, 1, 0}) l.push_back(Float(method, type, opt));
+      l.push_back(Fixed(method, 10, 6, 13, opt));
+      l.push_back(Fixed(method, 4, 12, 9, opt));
+      l.push_back(Fixed(method, 8, 8, 1, opt));
+      l.push_back(Fixed(method, 16, 16, 9, opt));
+      l.push_back(Fixed(method, 24, 8, 1, opt));
+    }
+  for (int method : {0, 1, 2})
+    for (TStepConfig cfg : {Fixed(method, 10, 6, 13), Float(method, 1), Fixed(method, 24, 8, 1)}) {
+      cfg.Sanitize = true, cfg.Name += "_san";
+      l.push_back(cfg);
+    }
+  return l;
+}
+
+class OptionSweepSteps : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepSteps, EveryRowFollowsTheEngine) { RunConfig(GetParam(), !FullSweep()); }
+
+INSTANTIATE_TEST_SUITE_P(Core, OptionSweepSteps, ::testing::ValuesIn(CoreConfigs()),
+                         [](const auto& info) { return info.param.Name; });
+
+class OptionSweepStepsFull : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepStepsFull, EveryRowFollowsTheEngine) { RunConfig(GetParam(), false); }
+
+std::vector<TStepConfig> FullTable() { return FullSweep() ? AllConfigs() : std::vector<TStepConfig>{}; }
+
+INSTANTIATE_TEST_SUITE_P(Class, OptionSweepStepsFull, ::testing::ValuesIn(FullTable()),
+                         [](const auto& info) { return info.param.Name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepStepsFull);
+
+}  // namespace
+}  // namespace velix::codegen::test
