@@ -21,6 +21,7 @@
 
 #include "platform/rtl/TextFile.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -77,7 +78,7 @@ void TProjectInfoDialog::OKButtonClick() {
 
 bool EditProjectInfo(QWidget* owner, TProjectInfo& info) {
   TProjectInfoDialog dlg(owner, info);
-  return dlg.exec() == QDialog::Accepted;
+  return ::velix::ui::ExecModal(dlg) == QDialog::Accepted;
 }
 
 TProjectInfoEditor ProjectInfoEditor(QWidget* owner) {
@@ -252,7 +253,7 @@ TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(own
 bool TKXOpenDialog::Execute() {
   PrepareFileDialog(*this, FileName, Filter, FilterIndex);
   TakeFilterExtension(*this);
-  if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
+  if (::velix::ui::ExecModal(*this) != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
   FilterIndex = ChosenFilterIndex(*this);
   return true;
@@ -284,7 +285,7 @@ void TKXSaveDialog::accept() {
 bool TKXSaveDialog::Execute() {
   PrepareFileDialog(*this, FileName, Filter, FilterIndex);
   TakeFilterExtension(*this, AddFilterExtension);
-  if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
+  if (::velix::ui::ExecModal(*this) != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
   FilterIndex = ChosenFilterIndex(*this);
   return true;

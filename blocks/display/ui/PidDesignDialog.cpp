@@ -14,6 +14,7 @@
 #include "platform/UiServices.h"
 #include "model/ui/DialogServices.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::display::ui {
 
@@ -176,7 +177,7 @@ TVePIDDesignDlg::TVePIDDesignDlg(QWidget* owner, TZeitverlauf& plot) : QDialog(o
   connect(help, &QPushButton::clicked, this, [] { velix::ui::ShowHelpTopic("PIDEntwurf"); });
   AskPlantType = [this] {
     TVeSelPlantTypeDialog question(this);
-    question.exec();
+    ::velix::ui::ExecModal(question);
     return question.Answer();
   };
 }
@@ -237,7 +238,7 @@ void TVePIDDesignDlg::Button1Click() {
 
 void OpenPidDesign(QWidget* owner, TZeitverlauf& plot) {
   TVePIDDesignDlg dialog(owner, plot);
-  dialog.exec();
+  ::velix::ui::ExecModal(dialog);
 }
 
 }  // namespace velix::display::ui
