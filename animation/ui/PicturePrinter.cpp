@@ -3,6 +3,7 @@
 #include "foundation/ui/PrintJobReport.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 #include <QDir>
 #include <QPainter>
@@ -32,7 +33,7 @@ TCanvas* TQtPicturePrinter::BeginDoc() {
     }
     QPrintDialog dialog(Printer_.get(), Owner_);
     dialog.setWindowTitle(QStringLiteral("Drucken"));
-    if (dialog.exec() != QDialog::Accepted) {
+    if (::velix::ui::ExecModal(dialog) != QDialog::Accepted) {
       Printer_.reset();
       return nullptr;
     }

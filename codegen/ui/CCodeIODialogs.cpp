@@ -19,6 +19,7 @@
 #include "shell/StudyCodeCommands.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::codegen::ui {
 
@@ -164,13 +165,13 @@ void InstallCCodeDialogs(QWidget* owner, TMainForm& form) {
     auto* b = dynamic_cast<TCCodeIOBlock*>(&block);
     if (b == nullptr) return false;
     TCCodeIoFctDialog dialog(guard.data(), *b);
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   });
   velix::ui::TDialogEntryPoints& e = velix::ui::DialogEntryPoints();
   e.SelectIODescribeFileDlg = [&form](velix::ui::TMainWindow& w) {
     if (!form.CCodeConfig) return;
     TSelectIODescribeFileDlg dialog(&w, *form.CCodeConfig);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   };
   e.BindIOFunction = [](velix::ui::TMainWindow&, model::TBlock& block) {
     if (auto* b = dynamic_cast<TCCodeIOBlock*>(&block)) b->BindIOFunction(true);

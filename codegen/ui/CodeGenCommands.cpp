@@ -11,6 +11,7 @@
 #include "platform/LostLetters.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::codegen::ui {
 
@@ -23,7 +24,7 @@ void GenerateCommand(QWidget* owner, TMainForm& form, TUiServices& ui, shell::TR
   TGenerateHooks hooks;
   hooks.Show = [owner](TCodeGenerator& g) {
     TCodeGeneratorWindow window(g, owner);
-    window.exec();
+    ::velix::ui::ExecModal(window);
   };
   hooks.AskCommand = [&ui](const std::string& text) {
     return ui.MessageBox(text, "Kommandozeile ausführen?", MB_YESNO | MB_ICONQUESTION) == IDYES;
@@ -89,7 +90,7 @@ void BindCodeGenerationCommands(QWidget* owner, TMainForm& form, TUiServices& ui
   bind("&Code-Generierungs-Einstellungen...", [owner, &form] {
     if (!form.CCodeConfig) return;
     TCCodeOptionsDlg dlg(owner, *form.CCodeConfig);
-    dlg.exec();
+    ::velix::ui::ExecModal(dlg);
     form.UpdateControls();
   });
   bind("Konfiguration &laden...", [owner, &form] {

@@ -12,6 +12,7 @@
 #include "codegen/CodeGenerator.h"
 #include "foundation/StringLibrary.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::codegen::ui {
 
@@ -75,7 +76,7 @@ TCodeGeneratorWindow::TCodeGeneratorWindow(TCodeGenerator& generator, QWidget* p
   cb.Progress = [this](int i, int o, int l, const std::string& level) {
     ShowProgress(i, o, l, QString::fromStdString(level));
   };
-  cb.ProcessMessages = [] { QCoreApplication::processEvents(); };
+  cb.ProcessMessages = [] { ::velix::ui::ServePendingEvents(); };
   cb.Message = [](const std::string& text) {
     ::velix::ui::AppUiServices().MessageBox(text, LoadResString(1010), MB_OK | MB_ICONINFORMATION);
   };

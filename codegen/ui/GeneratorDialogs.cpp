@@ -21,6 +21,7 @@
 #include "shell/MainForm.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::codegen::ui {
 
@@ -256,21 +257,21 @@ void InstallGeneratorDialogs(TMainForm& form) {
   e.CallBatchDlg = [&form](velix::ui::TMainWindow& w) {
     if (!form.CCodeConfig) return;
     TCallBatchDlg d(&w, *form.CCodeConfig);
-    d.exec();
+    ::velix::ui::ExecModal(d);
   };
   e.ParamIdentDlg = [&form](velix::ui::TMainWindow& w) {
     if (!form.CCodeConfig) return;
     TParamIdentDlg d(&w, *form.CCodeConfig);
-    d.exec();
+    ::velix::ui::ExecModal(d);
   };
   e.ParamIdentAssignReportDlg = [](velix::ui::TMainWindow& w, const std::vector<std::string>& lines) {
     TParamIdentAssignReportDlg d(&w, lines);
-    d.exec();
+    ::velix::ui::ExecModal(d);
   };
   e.AssignPID = [&form](velix::ui::TMainWindow& w, model::TBlock& block) {
     if (!form.CCodeConfig) return;
     TAssignPID d(&w, form, *form.CCodeConfig, block);
-    if (d.exec() == QDialog::Accepted) AssignPID(block, d.ParamIdent->currentText().toStdString());
+    if (::velix::ui::ExecModal(d) == QDialog::Accepted) AssignPID(block, d.ParamIdent->currentText().toStdString());
   };
 }
 

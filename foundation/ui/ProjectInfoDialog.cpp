@@ -22,6 +22,7 @@
 #include "foundation/ui/UntouchedControls.h"
 #include "platform/rtl/TextFile.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -83,7 +84,7 @@ void TProjectInfoDialog::OKButtonClick() {
 
 bool EditProjectInfo(QWidget* owner, TProjectInfo& info) {
   TProjectInfoDialog dlg(owner, info);
-  return dlg.exec() == QDialog::Accepted;
+  return ::velix::ui::ExecModal(dlg) == QDialog::Accepted;
 }
 
 TProjectInfoEditor ProjectInfoEditor(QWidget* owner) {
@@ -258,7 +259,7 @@ TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(own
 bool TKXOpenDialog::Execute() {
   PrepareFileDialog(*this, FileName, Filter, FilterIndex);
   TakeFilterExtension(*this);
-  if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
+  if (::velix::ui::ExecModal(*this) != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
   FilterIndex = ChosenFilterIndex(*this);
   return true;
@@ -290,7 +291,7 @@ void TKXSaveDialog::accept() {
 bool TKXSaveDialog::Execute() {
   PrepareFileDialog(*this, FileName, Filter, FilterIndex);
   TakeFilterExtension(*this, AddFilterExtension);
-  if (exec() != QDialog::Accepted || selectedFiles().isEmpty()) return false;
+  if (::velix::ui::ExecModal(*this) != QDialog::Accepted || selectedFiles().isEmpty()) return false;
   FileName = selectedFiles().front();
   FilterIndex = ChosenFilterIndex(*this);
   return true;

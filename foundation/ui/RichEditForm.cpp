@@ -30,6 +30,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -254,14 +255,14 @@ void TRichEditForm::PrintClick() {
     printer.setOutputFileName(UnusedFileName(file.absolutePath() + "/" + file.completeBaseName() + ".pdf"));
   } else {
     QPrintDialog dlg(&printer, this);
-    if (dlg.exec() != QDialog::Accepted) return;
+    if (::velix::ui::ExecModal(dlg) != QDialog::Accepted) return;
   }
   PrintRtfViewer(printer);
 }
 
 void TRichEditForm::FontClick() {
   bool ok = false;
-  const QFont font = QFontDialog::getFont(&ok, Editor->currentFont(), this);
+  const QFont font = ::velix::ui::ChooseFont(&ok, Editor->currentFont(), this);
   if (ok) Editor->setCurrentFont(font);
 }
 

@@ -11,6 +11,7 @@
 
 #include "foundation/ui/NumberEdits.h"
 #include "platform/ui/TextMeasures.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -60,7 +61,7 @@ void TColorPanel::SetColor(TColor c) {
 }
 
 void TColorPanel::Choose() {
-  const QColor chosen = QColorDialog::getColor(QColor(GetRValue(color_), GetGValue(color_), GetBValue(color_)), this);
+  const QColor chosen = ::velix::ui::ChooseColor(QColor(GetRValue(color_), GetGValue(color_), GetBValue(color_)), this);
   if (!chosen.isValid()) return;
   const TColor rgb = RGB(chosen.red(), chosen.green(), chosen.blue());
   // Confirming the colour shown is no choice of another: the panel keeps its full value.

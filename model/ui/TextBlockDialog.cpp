@@ -17,6 +17,7 @@
 #include "model/TextBlock.h"
 #include "model/ui/DialogControls.h"
 #include "model/ui/DialogServices.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 namespace {
@@ -89,7 +90,7 @@ TTextBlockDialog::TTextBlockDialog(QWidget* owner, model::TTextBlock& block) : T
   auto* button8 = new QPushButton(QStringLiteral("&Schriftart..."), this);
   connect(button8, &QPushButton::clicked, this, [this] {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, QFont(FontPanel->text()), this);
+    const QFont chosen = ::velix::ui::ChooseFont(&ok, QFont(FontPanel->text()), this);
     if (!ok) return;
     FontPanel->setText(chosen.family());
     Memo1->setFont(QFont(chosen.family()));
@@ -189,7 +190,7 @@ void TTextBlockDialog::Button1Click() {
 void RegisterTextBlockDialog(QWidget* owner) {
   model::SetTextBlockDialog([guard = QPointer<QWidget>(owner)](model::TTextBlock& block) {
     TTextBlockDialog dialog(guard.data(), block);
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   });
 }
 

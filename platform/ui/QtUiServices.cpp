@@ -8,6 +8,8 @@
 #include <QVariant>
 #include <iostream>
 
+#include "platform/ui/UserWait.h"
+
 namespace velix::ui {
 
 TQtUiServices::TQtUiServices(QWidget* owner, std::ostream* log)
@@ -63,7 +65,7 @@ int TQtUiServices::MessageBox(const std::string& text, const std::string& captio
   std::unique_ptr<QMessageBox> box = BuildBox(text, caption, flags, ids);
   const bool overBusy = QGuiApplication::overrideCursor() != nullptr;
   if (overBusy) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
-  box->exec();
+  ExecModal(*box);
   if (overBusy) QGuiApplication::restoreOverrideCursor();
   const auto it = ids.find(box->clickedButton());
   if (it != ids.end()) return it->second;

@@ -21,6 +21,10 @@ const char kSampleRateTooSmall[] =
     "Zykluszeitüberwachung.";
 const char kProgramFaulty[] = "Die AWL enthält Fehler!";
 const char kExecutionAborted[] = "---> Ausführung abgebrochen!";
+const char kBreakpointPassed[] = "Haltepunkt";
+const char kSingleStepPassed[] = "Einzelschritt";
+const char kPassedWithoutUser[] = "ohne Anzeige kann niemand weiterschalten, die SPS läuft weiter.";
+const char kRuntimeErrorCaption[] = " Laufzeitfehler";
 }  // namespace
 
 bool IsProgramFile(const std::string& path) {
@@ -68,6 +72,7 @@ void TPlcBlockRuntime::InitSimulation(const long double* in, long double* out, l
   Plc.InitSimulation(static_cast<double>(stepWidth));
   WatchdogActive = Plc.Watchdog().IsActive();
   Plc.Log().Clear();
+  PassedLines.clear();
   LeavePause();
   JumpedThisCycle = false;
   SimulateStep(in, out, 0, stepWidth);
@@ -164,8 +169,14 @@ void TPlcBlockRuntime::DebugAction(uint8_t mode, long double t, long double h) {
       }
       // The previous mode changes only once the action has gone through: a run-time error
       // leaves it as it was, so the next action still leaves the pause the error entered.
-      if (!Plc.RunToProgramEnd(t, width)) EnterPause();
-      Ed.SetPreviousMode(kModeRun);
+      if (Plc.RunToProgramEnd(t, width)) {
+        Ed.SetPreviousMode(kModeRun);
+      } else if (HoldsPauses()) {
+        EnterPause();
+        Ed.SetPreviousMode(kModeRun);
+      } else {
+        PassPause(kBreakpointPassed);  // the next action runs the instruction it stands on
+      }
       break;
     case kModeSingleInstruction:
       ExecuteOne(t, h);
@@ -183,6 +194,10 @@ void TPlcBlockRuntime::DebugAction(uint8_t mode, long double t, long double h) {
     }
     case kModePaused:
       Ed.SetPreviousMode(kModePaused);
+      if (!HoldsPauses()) {
+        PassPause(kSingleStepPassed);
+        break;
+      }
       if (InSynchronousStep && AbortRequested && AbortRequested()) {
         Ed.SetEditorMode(kModeStopped);
         break;
@@ -202,12 +217,29 @@ void TPlcBlockRuntime::ExecuteOne(long double t, long double h) {
 
 void TPlcBlockRuntime::EnterPause() {
   Plc.Watchdog().SetActive(false);
-  View.ShowWindow();
-  View.BringToFront();
+  // Without a user the pause is passed at the next action: no window comes up for it.
+  if (HoldsPauses()) {
+    View.ShowWindow();
+    View.BringToFront();
+  }
   Ed.SetEditorMode(kModePaused);
   View.SetHintsEnabled(true);
   Ed.UpdateCommands();
   Plc.ResumeViewUpdates();
+}
+
+std::string TPlcBlockRuntime::LineText() const {
+  const TSourceRefPtr at = PositionOf(Plc.Alu().ProgramCounter());
+  return at ? " in Zeile " + std::to_string(at->Line) : std::string();
+}
+
+void TPlcBlockRuntime::PassPause(const std::string& what) {
+  const TSourceRefPtr at = PositionOf(Plc.Alu().ProgramCounter());
+  const int line = at ? at->Line : 0;
+  if (ReportPassedPause && PassedLines.insert(line).second)
+    ReportPassedPause(Ed.BlockName() + ": " + what + LineText() + ": " + kPassedWithoutUser, Ed.BlockName());
+  Ed.SetEditorMode(kModeRun);
+  Ed.SetPreviousMode(kModePaused);
 }
 
 void TPlcBlockRuntime::LeavePause() {
@@ -243,6 +275,15 @@ void TPlcBlockRuntime::HandleRuntimeError(const std::string& text, int32_t error
   if (WatchdogActive) Plc.Watchdog().Reset();
   switch (errorMode) {
     case 0:
+      // Nobody can look at the error and continue: the block stops and the run ends on its fault.
+      if (!HoldsPauses()) {
+        StopByError(text, at);
+        if (EndRunOnFault) {
+          const std::string where = at ? " (Zeile " + std::to_string(at->Line) + ")" : std::string();
+          EndRunOnFault(Ed.BlockName() + ": " + text + where, Ed.BlockName() + kRuntimeErrorCaption);
+        }
+        break;
+      }
       // An input fault pauses before the first instruction; a fault of an instruction passes it.
       if (!beforeCycle) Plc.SetProgramCounter(f + 1);
       EnterPause();

@@ -5,6 +5,7 @@
 // error policy and the end of the run. It drives the editor core and its window interface.
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "plc/engine/PlcTypes.h"
@@ -62,8 +63,18 @@ class TPlcBlockRuntime {
   editor::TAWLEditor& Editor() { return Ed; }
 
   // Called while a paused synchronous step waits, so the owner can tell it to give up (the
-  // block is being disposed): it then stops the block and the step returns.
+  // block is being disposed, the run is stopped or the program ends): it then stops the block
+  // and the step returns.
   std::function<bool()> AbortRequested;
+  // Whether someone can continue a pause (a user at a display); unset: yes. Where nobody can, a
+  // breakpoint or a single step is passed with its message, and a run-time error that would
+  // pause ends the run on the block's fault.
+  std::function<bool()> PausesHeld;
+  // The message of a pause passed without a user (once per line and run).
+  std::function<void(const std::string& text, const std::string& caption)> ReportPassedPause;
+  // Ends the run on the block's fault with its message; unset, or when nothing ends it, the
+  // block stops by itself and the run goes on.
+  std::function<void(const std::string& text, const std::string& caption)> EndRunOnFault;
 
  private:
   void StepSynchronous(const long double* in, long double* out, long double t, long double h);
@@ -73,6 +84,11 @@ class TPlcBlockRuntime {
   void DebugAction(uint8_t mode, long double t, long double h);
   void ExecuteOne(long double t, long double h);
   void EnterPause();
+  bool HoldsPauses() const { return !PausesHeld || PausesHeld(); }
+  // Nobody can continue the pause the block would enter now: its message, and the run goes on
+  // as if the user continued at once (the instruction the block stands on runs next).
+  void PassPause(const std::string& what);
+  std::string LineText() const;
   void LeavePause();
   void HandleRuntimeError(const std::string& text, int32_t errorMode, bool beforeCycle);
   void StopByError(const std::string& text, const TSourceRefPtr& at);
@@ -89,6 +105,7 @@ class TPlcBlockRuntime {
   bool InSynchronousStep = false;  // a synchronous host step waits for its cycle to end
   bool WatchdogActive = false;
   bool JumpedThisCycle = false;
+  std::set<int> PassedLines;  // the lines whose passed pause was reported in this run
 };
 
 }  // namespace velix::plc::plugin

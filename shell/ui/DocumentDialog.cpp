@@ -18,6 +18,7 @@
 #include "shell/DocumentExport.h"
 #include "shell/MainForm.h"
 #include "studies/Superblock.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -116,7 +117,7 @@ TCreateDocDlg::TCreateDocDlg(TMainForm& form, TUiServices& ui, QWidget* parent)
 
   ChooseFont = [this](QFont& font) {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, font, this);
+    const QFont chosen = ::velix::ui::ChooseFont(&ok, font, this);
     if (ok) font = chosen;
     return ok;
   };

@@ -22,6 +22,7 @@
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ToolTipWindow.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -63,7 +64,7 @@ class TDiagramEditor : public QObject {
 
 bool ChooseColour(TMainWindow& w, TColor& colour) {
   const QColor initial(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-  const QColor c = QColorDialog::getColor(initial, &w);
+  const QColor c = ::velix::ui::ChooseColor(initial, &w);
   if (!c.isValid()) return false;
   colour = RGB(c.red(), c.green(), c.blue());
   return true;
@@ -213,11 +214,11 @@ void RegisterEditorDialogs() {
   TDialogEntryPoints& e = DialogEntryPoints();
   e.BlockInfo = [](TMainWindow& w, model::TBlock& block) {
     TBlockInfoDialog dialog(&w, block);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   };
   e.FrameDialog = [](TMainWindow& w, model::TFrame& frame) {
     TFrameDlg dialog(&w, frame);
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   };
 }
 

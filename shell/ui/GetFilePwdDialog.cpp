@@ -7,6 +7,7 @@
 #include "shell/FileProtection.h"
 #include "shell/MainForm.h"
 #include "shell/ui/PasswordFields.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -53,7 +54,7 @@ void InstallFilePasswordDialog(QWidget* owner, TMainForm& form) {
   form.AskFilePassword = [parent, &form](const std::string& fileName, int32_t mode, const std::string& expected,
                                          std::string& entered) {
     TGetFilePwdDialog dialog(parent, form, fileName, mode, expected);
-    if (dialog.exec() != QDialog::Accepted) return false;
+    if (::velix::ui::ExecModal(dialog) != QDialog::Accepted) return false;
     entered = dialog.Edit1->text().toStdString();
     return true;
   };

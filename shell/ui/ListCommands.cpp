@@ -22,6 +22,7 @@
 #include "shell/ui/OpenIODialog.h"
 #include "shell/ui/SearchBlockDialog.h"
 #include "shell/ui/SystemToolbar.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -85,7 +86,7 @@ void BindSearch(TMainWindow& w) {
     shell::TBlockSearchHooks hooks;
     hooks.ShowDialog = [&w](int32_t& found) {
       TVeSearchBlockDlg dialog(&w, w.Form());
-      const bool ok = dialog.exec() == QDialog::Accepted;
+      const bool ok = ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
       found = dialog.FoundIndex;
       return ok;
     };
@@ -100,7 +101,7 @@ void BindLists(TMainWindow& w) {
   w.BindCommand("&Bearbeiten...", [&w, &f] {
     shell::EditExportPars(f, [&](shell::TExportParList& list) {
       TExportParDialog dialog(&w, list, &f);
-      return dialog.exec() == QDialog::Accepted;
+      return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
     });
     w.UpdateControls();
   });
@@ -114,22 +115,22 @@ void BindLists(TMainWindow& w) {
   });
   w.BindCommand("O&ffene Ein-/Ausgänge...", [&w, &f] {
     TOpenIODlg dialog(&w, f);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   });
   w.BindCommand("Dateiver&knüpfungen...", [&w, &f] {
     shell::Dateiverknpfungen1Click(f, [&](std::vector<shell::TFileReference>& rows) {
       TFileRefDialog dialog(&w, rows, f.SystemFileName);
-      dialog.exec();
+      ::velix::ui::ExecModal(dialog);
     });
   });
   w.BindCommand("&Hardwaretreiber neu einlesen...", [&w, &f] {
     f.BindHardwareLoader();
     THW_DRForm dialog(&w, f);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   });
   w.BindCommand("&Zugriffsschutz...", [&w, &f] {
     TFileAccessDialog dialog(&w, f);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (::velix::ui::ExecModal(dialog) != QDialog::Accepted) return;
     f.Modified = true;
     w.UpdateControls();
   });
@@ -151,7 +152,7 @@ void BindListCommands(TMainWindow& window) {
   if (window.Unattended()) return;  // no dialog may wait for an answer
   f.ShowDuplicateBlockNames = [owner](const std::vector<std::string>& names) {
     TDupBlockNameDialog dialog(owner, names);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   };
   InstallFilePasswordDialog(&window, f);
 }

@@ -11,6 +11,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/SetPwdDialog.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -18,7 +19,7 @@ TProgramLock::TProgramLock(TMainWindow& main) : QObject(&main), main_(main) { qA
 
 void TProgramLock::Verriegeln1Click() {
   TSetPwdDialog dialog(&main_, main_.Form());
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (::velix::ui::ExecModal(dialog) != QDialog::Accepted) return;
   shell::LockProgram(main_.Form());
   MinimiseProgram();
   main_.UpdateControls();
@@ -39,7 +40,7 @@ void TProgramLock::MinimiseProgram() {
 bool TProgramLock::AskPassword() {
   prompting_ = true;
   TGetPwdDialog dialog(&main_, main_.Form());
-  const bool ok = dialog.exec() == QDialog::Accepted;
+  const bool ok = ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   prompting_ = false;
   if (!ok) return false;
   for (const QPointer<QWidget>& w : minimised_)

@@ -606,6 +606,17 @@ void TMainWindow::Quit(int status) {
   QMetaObject::invokeMethod(qApp, [status] { QCoreApplication::exit(status); }, Qt::QueuedConnection);
 }
 
+TWaitEnds TMainWindow::WaitEnds() {
+  TWaitEnds ends;
+  ends.Ending = [this] { return ending_ || quitAfterRun_; };
+  ends.RunStopped = [this] { return !form_->Running || form_->StopRequested || form_->AbortRequested; };
+  ends.EndRunOnFault = [this](const std::string& text, const std::string& caption) {
+    ui_->MessageBox(text, caption, MB_ICONERROR);
+    if (form_->Running) form_->AbortRequested = true;
+  };
+  return ends;
+}
+
 void TMainWindow::Beenden1Click() {
   if (fileRefused_) {
     Quit(1);

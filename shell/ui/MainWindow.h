@@ -21,6 +21,7 @@
 #include "shell/MainForm.h"
 #include "shell/RemoteControl.h"
 #include "shell/RemoteForecast.h"
+#include "platform/ui/UserWait.h"
 #include "shell/ui/PacingThread.h"
 
 class QAction;
@@ -136,6 +137,10 @@ class TMainWindow : public QMainWindow {
   // (its end sequence writes and closes every file), a study stops before its next run, and
   // nothing posted behind starts any more.
   void Quit(int status);
+  // What ends the program's waits for a user (boxes, dialogs, a block's pause): its end, and
+  // the stop, fault or end of the run the wait began in. The program started by main() hands
+  // them to the one wait.
+  TWaitEnds WaitEnds();
 
  signals:
   void RunStarted();

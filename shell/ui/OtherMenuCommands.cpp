@@ -16,6 +16,7 @@
 #include "shell/ui/FavouriteDialog.h"
 #include "shell/ui/MainWindow.h"
 #include "platform/ui/ResourceLibrary.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -52,7 +53,7 @@ void ConfigurePalette(TMainWindow& w) {
   for (int k = 0; k < shell::kPalettePages; ++k) visible[static_cast<size_t>(k)] = palette->isTabVisible(k);
   static const TResourceLibrary none;
   TFavouriteDlg dialog(&w, w.Form(), palette->Library() ? *palette->Library() : none, favourites, visible);
-  if (dialog.exec() != QDialog::Accepted) return;
+  if (::velix::ui::ExecModal(dialog) != QDialog::Accepted) return;
   TPageControlEditor editor(*palette);
   shell::ApplyFavouriteChoice(w.Form(), editor, dialog.Choice());
 }

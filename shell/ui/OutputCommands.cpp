@@ -17,6 +17,7 @@
 #include "shell/ui/OverviewWindow.h"
 #include "shell/ui/PictureExportDialogs.h"
 #include "shell/ui/PrintOptionsDialog.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -54,7 +55,7 @@ class TOutputState : public QObject {
   bool PrintOptions() {
     PreparePrinter();
     TPrintOptionsDialog dlg(window.Form(), printer, &window);
-    if (dlg.exec() != QDialog::Accepted) return false;
+    if (::velix::ui::ExecModal(dlg) != QDialog::Accepted) return false;
     if (window.Form().PaintWindow) window.Form().PaintWindow->InvalidateBackground();
     return true;
   }
@@ -75,7 +76,7 @@ void Export1Click(TMainWindow& w) {
   dlg.FilterIndex = f.ExportFilterIndex;
   if (!dlg.Execute()) return;
   f.ExportFilterIndex = static_cast<uint8_t>(dlg.FilterIndex);
-  ExportChosenFile(f, w.Ui(), dlg.FileName.toStdString(), [](QDialog& d) { return d.exec() == QDialog::Accepted; });
+  ExportChosenFile(f, w.Ui(), dlg.FileName.toStdString(), [](QDialog& d) { return ::velix::ui::ExecModal(d) == QDialog::Accepted; });
 }
 
 }  // namespace
@@ -85,7 +86,7 @@ void InstallOutputCommands(TMainWindow& w) {
   TMainForm& f = w.Form();
   w.BindCommand("Druck&ereinrichtung...", [s] {
     QPrintDialog dlg(&s->printer, &s->window);
-    if (dlg.exec() == QDialog::Accepted) s->window.Form().Overview.Printer = PrinterMetrics(s->printer);
+    if (::velix::ui::ExecModal(dlg) == QDialog::Accepted) s->window.Form().Overview.Printer = PrinterMetrics(s->printer);
   });
   w.BindCommand("Druck-&Optionen...", [s] { s->PrintOptions(); });
   w.BindCommand("&Drucken...", [s, &f] {
@@ -105,7 +106,7 @@ void InstallOutputCommands(TMainWindow& w) {
       s->viewer->raise();
       s->viewer->LoadRtfViewerFile(file);
     };
-    dlg.exec();
+    ::velix::ui::ExecModal(dlg);
   });
   w.BindCommand("&Strukturübersicht", [s] {
     s->overview->show();

@@ -13,6 +13,7 @@
 
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -101,7 +102,7 @@ bool PrintSystem(TMainForm& form, QPrinter& printer, QWidget* overviewWindow, QW
   if (!QGuiApplication::platformName().startsWith("offscreen")) {
     wait = new TIsPrintingForm(mainWindow);
     wait->show();
-    QCoreApplication::processEvents();
+    ::velix::ui::ServePendingEvents();
   }
   bool ok = false;
   {

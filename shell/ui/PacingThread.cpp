@@ -4,6 +4,8 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include "platform/ui/UserWait.h"
+
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -329,6 +331,9 @@ bool RunWithPacingThread(shell::TSimulationRun& run, TStepHandOver& main, TPrior
   bool started = false;
   try {
     started = run.PreparationPasses();
+    // A stop that came while the run was prepared (a signal during a peer's answer, the stop
+    // command during a block's pause) is served before the first step: none is taken then.
+    if (started) ServePendingEvents();
     if (started) {
       thread = std::make_unique<TPacingThread>(*run.Stepper(), main, priorities);
       // The run loop sleeps until an event comes; the thread's end is one, and a slow beat

@@ -18,6 +18,7 @@
 #include "model/ui/DialogServices.h"
 #include "shell/MainForm.h"
 #include "shell/ui/OverviewWindow.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -130,7 +131,7 @@ TPrintOptionsDialog::TPrintOptionsDialog(TMainForm& form, QPrinter& printer, QWi
   connect(Edit4, &QSpinBox::valueChanged, PaintBox1, [this] { PaintBox1->update(); });
   connect(setup, &QPushButton::clicked, this, [this] {
     QPrintDialog dlg(&printer_, this);
-    if (dlg.exec() == QDialog::Accepted) {
+    if (::velix::ui::ExecModal(dlg) == QDialog::Accepted) {
       form_.Overview.Printer = PrinterMetrics(printer_);
       PaintBox1->update();
     }

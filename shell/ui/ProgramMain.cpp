@@ -12,6 +12,7 @@
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/QtTranslations.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 #include "shell/CommandLine.h"
 #include "shell/ui/RuntimeProgram.h"
 #include "shell/ui/TerminationSignals.h"
@@ -62,8 +63,10 @@ int RunProgram(int argc, char* argv[], const std::function<void(TRuntimeProgram&
   TRuntimeProgram program;
   program.Start(options, args);
   const TTerminationSignals terminationSignals(*program.Main);
+  SetWaitEnds(program.Main->WaitEnds());
   if (started) started(program);
   const int status = terminationSignals.ExitStatus(app.exec());
+  ClearWaitEnds();
   SetAppUiServices(nullptr);
   return status;
 }

@@ -14,6 +14,7 @@
 #include "shell/CommandTable.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/RTControlForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -84,7 +85,7 @@ void TQtRunEnvironment::RefreshAfterStep(model::TBlock& block) {
 void TQtRunEnvironment::ShowInitErrors(const std::string& stateFileName, const std::vector<std::string>& lines) {
   if (hasUser_) {
     TInitErrorDialog dialog(&window_, stateFileName, lines);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
     return;
   }
   std::string text = "Beim Einlesen der Initialisierungsdatei " + stateFileName +

@@ -23,6 +23,7 @@
 #include "shell/RevisionFile.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PasswordFields.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -193,7 +194,7 @@ int TRevControlDialog::SelectedRow() const {
 void TRevControlDialog::NewFile(const std::string& name) {
   std::string password;
   TRevControlSetPwdDialog pwd(this, form_);
-  if (pwd.exec() == QDialog::Accepted) password = rtl::Utf8ToCp1252(pwd.Edit1->text().toStdString());
+  if (::velix::ui::ExecModal(pwd) == QDialog::Accepted) password = rtl::Utf8ToCp1252(pwd.Edit1->text().toStdString());
   // A file that could not be written is reported and changes nothing: the dialog keeps the
   // file it shows.
   const shell::TRevisionLines lines = shell::NewRevisionLines(password);
@@ -213,7 +214,7 @@ bool TRevControlDialog::LoadRevisionFile(const std::string& name, bool askPasswo
   const std::string password = shell::RevisionPassword(*lines);
   if (askPassword && !password.empty()) {
     TRevControlGetPwdDialog ask(this, form_, password);
-    if (ask.exec() != QDialog::Accepted) return false;
+    if (::velix::ui::ExecModal(ask) != QDialog::Accepted) return false;
   }
   lines_ = *lines;
   return true;
@@ -239,7 +240,7 @@ void TRevControlDialog::SaveRevisionClick() {
   const auto askComment = [this](std::string& editor, std::vector<std::string>& comment) {
     TRevControlCommDialog comm(this);
     comm.Edit1->setText(QString::fromStdString(form_.ProjectInfo.Line(7)));
-    if (comm.exec() != QDialog::Accepted) return;
+    if (::velix::ui::ExecModal(comm) != QDialog::Accepted) return;
     editor = comm.Edit1->text().toStdString();
     // The memo's lines: a final line break opens no further line.
     QStringList lines = MemoText(*comm.Memo1).split('\n');
@@ -278,12 +279,12 @@ void TRevControlDialog::ShowSelectedComment() {
   show.Memo1->setPlainText(lines.join('\n'));
   show.Edit1->setEnabled(false);
   show.Memo1->setEnabled(false);
-  show.exec();
+  ::velix::ui::ExecModal(show);
 }
 
 void TRevControlDialog::PasswordButtonClick() {
   TRevControlSetPwdDialog pwd(this, form_);
-  if (pwd.exec() != QDialog::Accepted) return;
+  if (::velix::ui::ExecModal(pwd) != QDialog::Accepted) return;
   const shell::TRevisionLines before = lines_;
   shell::SetRevisionPassword(lines_, rtl::Utf8ToCp1252(pwd.Edit1->text().toStdString()));
   if (!Store(form_.RevisionFileName, lines_)) lines_ = before;
@@ -300,7 +301,7 @@ void TRevControlDialog::keyPressEvent(QKeyEvent* event) {
 void BindRevisionCommands(TMainWindow& window) {
   window.BindCommand("&Revisionskontrolle...", [&window] {
     TRevControlDialog dialog(&window, window.Form());
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -25,7 +26,7 @@ QString Text(const std::string& s) { return QString::fromStdString(s); }
 QColor ToQColor(TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 bool PickColour(QWidget* owner, TColor& colour) {
-  const QColor c = QColorDialog::getColor(ToQColor(colour), owner);
+  const QColor c = ::velix::ui::ChooseColor(ToQColor(colour), owner);
   if (!c.isValid()) return false;
   colour = RGB(c.red(), c.green(), c.blue());
   return true;
@@ -95,7 +96,7 @@ TSettingsDialog::TSettingsDialog(QWidget* owner, TMainForm& form, QMenuBar* menu
     bool ok = false;
     QFont start(BlockFontLabel->text());
     start.setPointSize(6);
-    const QFont chosen = QFontDialog::getFont(&ok, start, this);
+    const QFont chosen = ::velix::ui::ChooseFont(&ok, start, this);
     if (ok) BlockFontLabel->setText(chosen.family());
   });
   connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
@@ -299,7 +300,7 @@ void TSettingsDialog::Button1Click() {
 
 void Anzeige1Click(QWidget* owner, TMainForm& form, QMenuBar* menu, const std::function<void()>& afterOk) {
   TSettingsDialog dialog(owner, form, menu);
-  if (dialog.exec() == QDialog::Accepted && afterOk) afterOk();
+  if (::velix::ui::ExecModal(dialog) == QDialog::Accepted && afterOk) afterOk();
 }
 
 }  // namespace velix::ui

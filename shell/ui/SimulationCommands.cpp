@@ -29,6 +29,7 @@
 #include "shell/ui/WatchedBlocksForm.h"
 #include "platform/ui/FileViewer.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -59,7 +60,7 @@ void BindSimulationDialogs(TMainWindow& w, std::function<shell::TRunEnvironment&
   TMainForm& f = w.Form();
   DialogEntryPoints().SimParaDialog = [](TMainWindow& window) {
     TVeSimParaDialog dialog(DialogOwner(window), window.Form(), window.Clock().Frequency());
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   };
   BindUnbound(w, "&Parameter...", [&w, &f] {
     shell::Parameter1Click(f, [&w] { return DialogEntryPoints().SimParaDialog(w); });
@@ -67,20 +68,20 @@ void BindSimulationDialogs(TMainWindow& w, std::function<shell::TRunEnvironment&
   w.BindCommand("B&lock-Reihenfolge...", [&w, &f, env] {
     shell::BlockReihenfolge1Click(f, w.Ui(), env(), [&w, &f] {
       TVeSimOrderDialog dialog(DialogOwner(w), f);
-      dialog.exec();
+      ::velix::ui::ExecModal(dialog);
     });
   });
   w.BindCommand("&Breakpoint setzen...", [&w, &f] {
     shell::Breakpointsetzen1Click(f, [&w](long double& time) {
       TBreakpointDialog dialog(DialogOwner(w), time);
-      if (dialog.exec() != QDialog::Accepted) return false;
+      if (::velix::ui::ExecModal(dialog) != QDialog::Accepted) return false;
       time = dialog.Time();
       return true;
     });
   });
   w.BindCommand("&Info zu letztem Lauf...", [&w, &f] {
     TSimInfoDialog dialog(DialogOwner(w), f);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   });
 }
 

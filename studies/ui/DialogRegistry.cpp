@@ -8,6 +8,7 @@
 #include "model/ui/DialogServices.h"
 #include "studies/Quality.h"
 #include "studies/ui/SuperblockDialog.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -17,7 +18,7 @@ void RegisterStudiesDialogs(QWidget* owner) {
     auto* s = dynamic_cast<studies::TSuperblock*>(&block);
     if (s == nullptr) return false;
     TSuperblockDialog dialog(guard.data(), *s);
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   });
   blocks::RegisterParameterDialog(studies::TQuality::kTypeId, [guard](model::TBlock& block) {
     TVeBlockDialog dialog(guard.data(), block);
@@ -25,7 +26,7 @@ void RegisterStudiesDialogs(QWidget* owner) {
     // The goal-index block has its own help topic instead of the block type's context.
     QObject::disconnect(dialog.HelpBtn, nullptr, nullptr, nullptr);
     QObject::connect(dialog.HelpBtn, &QPushButton::clicked, [] { ShowHelpTopic("Guetekriterium"); });
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   });
 }
 

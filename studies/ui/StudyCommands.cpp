@@ -12,6 +12,7 @@
 #include "studies/ui/OptCtrlParDialog.h"
 #include "studies/ui/OptProgressDialog.h"
 #include "studies/ui/ParTableDialogs.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -30,7 +31,7 @@ studies::TOptimum& LastOptimum(TMainWindow& window) {
 
 void EditControlPars(QWidget* owner, TMainForm& form) {
   TParOptCtrlParDialog dialog(owner, form.OptControlPars);
-  dialog.exec();
+  ::velix::ui::ExecModal(dialog);
 }
 
 // The studies' dialogs as the menu commands open them.
@@ -39,7 +40,7 @@ shell::TStudyCodeDialogs StudyDialogs(TMainWindow& window) {
   shell::TStudyCodeDialogs d;
   d.OptParDialog = [&window, &form] {
     TOptParDialog dialog(&window, form);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   };
   d.OptRunDialog = [&window, &form] {
     // The run itself still needs its goal-index block.
@@ -48,15 +49,15 @@ shell::TStudyCodeDialogs StudyDialogs(TMainWindow& window) {
       return;
     }
     TParOptProcDialog dialog(&window, form, [&window] { return window.RunSimulation(); }, &LastOptimum(window));
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   };
   d.BatchParDialog = [&window, &form] {
     TBatchParDialog dialog(&window, form);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   };
   d.BatchRunDialog = [&window, &form] {
     TBatchRunDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   };
   d.CheckDuplicateNamesQuietly = [&window] {
     if (DialogEntryPoints().CheckDuplicateBlockNames) DialogEntryPoints().CheckDuplicateBlockNames(window, true);

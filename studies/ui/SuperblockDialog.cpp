@@ -14,6 +14,7 @@
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
 #include "studies/SuperblockEdit.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -131,7 +132,7 @@ void TSuperblockDialog::ExportParButtonClick() {
     return;
   }
   TExportParDialog dialog(this, work_.ExportPars, block_.Owner());
-  dialog.exec();
+  ::velix::ui::ExecModal(dialog);
 }
 
 void TSuperblockDialog::OKBtnClick() {

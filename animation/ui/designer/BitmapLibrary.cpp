@@ -1,6 +1,7 @@
 #include "animation/ui/designer/BitmapLibrary.h"
 
 #include "animation/designer/Thumbnail.h"
+#include "platform/ui/UserWait.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -103,7 +104,7 @@ void TANXBMPLibDialog::ListView1DblClick() {
   viewer.setWindowTitle(QStringLiteral("Bitmap ") + item->text());
   viewer.SetBitmap(Libraries(ComboBox1->currentIndex(), item->data(Qt::UserRole).toInt()),
                    CheckBox1->isChecked());
-  viewer.exec();
+  ::velix::ui::ExecModal(viewer);
 }
 
 TViewBMPDialog::TViewBMPDialog(QWidget* owner) : QDialog(owner) {

@@ -9,6 +9,7 @@
 #include "animation/ui/designer/DesignerForm.h"
 #include "animation/ui/designer/ElementPalette.h"
 #include "animation/ui/designer/GridView.h"
+#include "platform/ui/UserWait.h"
 
 #include <QApplication>
 #include <QColorDialog>
@@ -79,7 +80,7 @@ QWidget* TForm2::BuildToolBar() {
   for (QToolButton* b : {SoundOnButton, GridButton, LockButton}) row->addWidget(b);
   add(QStringLiteral("Info"), QStringLiteral("Info über ANX"), [this] {
     TANXInfoDialog about(this);
-    about.exec();
+    ::velix::ui::ExecModal(about);
   });
   add(QStringLiteral("Hilfe"), QStringLiteral("Hilfe"), [this] { ShowHelp(QString()); });
   row->addStretch(1);
@@ -280,7 +281,7 @@ void TForm2::CellButtonClick(TCellButton button) {
     case TCellButton::Color: {
       const TColor start = RoundedColourValue(Core.Properties.Cell(1, row), *e->Vars);
       const QColor from(start & 0xFF, (start >> 8) & 0xFF, (start >> 16) & 0xFF);
-      const QColor c = AskColor ? AskColor(from) : QColorDialog::getColor(from, this);
+      const QColor c = AskColor ? AskColor(from) : ::velix::ui::ChooseColor(from, this);
       if (!c.isValid()) return;
       setCell(row, std::to_string(RGB(c.red(), c.green(), c.blue())));
       break;
@@ -326,7 +327,7 @@ void TForm2::CellButtonClick(TCellButton button) {
     case TCellButton::Font: {
       const QString current = QString::fromStdString(Core.Properties.Cell(1, row));
       bool ok = false;
-      const QString family = AskFont ? AskFont(current) : QFontDialog::getFont(&ok, QFont(current), this).family();
+      const QString family = AskFont ? AskFont(current) : ::velix::ui::ChooseFont(&ok, QFont(current), this).family();
       if (AskFont ? family.isEmpty() : !ok) return;
       setCell(row, family.toStdString());
       break;

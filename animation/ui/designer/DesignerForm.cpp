@@ -2,6 +2,7 @@
 
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
+#include "platform/ui/UserWait.h"
 #include "animation/designer/HelpPages.h"
 #include "animation/manager/AnxManager.h"
 #include "animation/ui/KeyCodes.h"
@@ -19,7 +20,6 @@
 #include "velix/userdll.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
@@ -436,10 +436,11 @@ void RunDesigner(TPicture& picture, TPictureWindow* window) {
     }
   if (window != nullptr) window->Repaint();
   form.show();
-  QEventLoop loop;
-  QObject::connect(&form, &QDialog::finished, &loop, &QEventLoop::quit);
+  bool finished = false;
+  QObject::connect(&form, &QDialog::finished, &form, [&finished] { finished = true; });
   if (auto& hook = DesignerShownHook()) hook(form);
-  if (form.isVisible()) loop.exec();
+  // The program's one wait: until the designer is closed, or the program's end ends it.
+  if (form.isVisible()) ::velix::ui::WaitUntil([&finished] { return finished; });
   for (auto& w : disabled)
     if (w) w->setEnabled(true);
   picture.Designer = nullptr;

@@ -4,6 +4,7 @@
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/designer/DesignerForm.h"
 #include "foundation/ui/NumberEdits.h"
+#include "platform/ui/UserWait.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -163,7 +164,7 @@ QWidget* TForm2::BuildWindowPage() {
   colour->setAutoDefault(false);
   connect(colour, &QPushButton::clicked, this, [this] {
     const int32_t c = Picture.Settings.BackColor;
-    const QColor chosen = QColorDialog::getColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), this);
+    const QColor chosen = ::velix::ui::ChooseColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), this);
     if (!chosen.isValid()) return;
     Picture.Settings.BackColor = static_cast<int32_t>(RGB(chosen.red(), chosen.green(), chosen.blue()));
     if (Window != nullptr) Window->ApplyPictureFileSettings();

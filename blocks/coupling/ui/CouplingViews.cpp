@@ -10,6 +10,7 @@
 #include "blocks/coupling/ui/TCPDialogs.h"
 #include "blocks/coupling/ui/TCPStatusWindow.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::coupling::ui {
 
@@ -21,7 +22,7 @@ void Register(int32_t typeId, QPointer<QWidget> owner) {
     auto* b = dynamic_cast<TBlockClass*>(&block);
     if (b == nullptr) return false;
     TDialog dialog(owner.data(), *b);
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   });
 }
 
@@ -45,7 +46,7 @@ void InstallCouplingViews(display::TSinkEnvironment& env, QWidget* owner) {
   for (int32_t id : {TTCPOutServer::kTypeId, TTCPOutClient::kTypeId, TTCPInServer::kTypeId, TTCPInClient::kTypeId})
     blocks::RegisterParameterDialog(id, [guard](model::TBlock& block) {
       auto dialog = MakeTCPDialog(guard.data(), block);
-      return dialog != nullptr && dialog->exec() == QDialog::Accepted;
+      return dialog != nullptr && ::velix::ui::ExecModal(*dialog) == QDialog::Accepted;
     });
   Register<THWBlockDialog, THWBlock>(THWBlock::kTypeId, guard);
   Register<TAlaskaDialog, TAlaska>(TAlaska::kTypeId, guard);

@@ -6,6 +6,7 @@
 
 #include "blocks/coupling/CouplingState.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::coupling::ui {
 
@@ -23,7 +24,7 @@ TSocketEventPump::TSocketEventPump(TMainForm& form, QObject* parent, bool betwee
   // A client waiting inside its step for its peer keeps the program responsive: window events,
   // timers and the other sockets are handled in its wait (the step hand-over starts no step
   // while one is running).
-  state_->ProcessPendingEvents = [] { QCoreApplication::processEvents(QEventLoop::AllEvents); };
+  state_->ProcessPendingEvents = [] { ::velix::ui::ServePendingEvents(); };
 }
 
 TSocketEventPump::~TSocketEventPump() {

@@ -11,6 +11,7 @@
 #include "blocks/display/ui/MeterViews.h"
 #include "blocks/display/ui/PlotDialogs.h"
 #include "blocks/display/ui/TimePlotWindow.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::display::ui {
 
@@ -21,7 +22,7 @@ bool ShowModal(model::TBlock& block, QWidget* owner) {
   auto* b = dynamic_cast<TBlockClass*>(&block);
   if (b == nullptr) return false;
   TDialog dialog(owner, *b);
-  dialog.exec();
+  ::velix::ui::ExecModal(dialog);
   return true;
 }
 

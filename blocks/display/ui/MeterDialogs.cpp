@@ -13,6 +13,7 @@
 #include "platform/Joystick.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::display::ui {
 
@@ -473,7 +474,7 @@ bool ShowModal(model::TBlock& block, QWidget* owner) {
   auto* b = dynamic_cast<TBlockClass*>(&block);
   if (b == nullptr) return false;
   TDialog dialog(owner, *b);
-  dialog.exec();
+  ::velix::ui::ExecModal(dialog);
   return true;
 }
 

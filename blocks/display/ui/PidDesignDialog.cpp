@@ -16,6 +16,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "model/ui/DialogServices.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::display::ui {
 
@@ -183,7 +184,7 @@ TVePIDDesignDlg::TVePIDDesignDlg(QWidget* owner, TZeitverlauf& plot) : QDialog(o
   connect(help, &QPushButton::clicked, this, [] { velix::ui::ShowHelpTopic("PIDEntwurf"); });
   AskPlantType = [this] {
     TVeSelPlantTypeDialog question(this);
-    question.exec();
+    ::velix::ui::ExecModal(question);
     return question.Answer();
   };
 }
@@ -249,7 +250,7 @@ void TVePIDDesignDlg::Button1Click() {
 
 void OpenPidDesign(QWidget* owner, TZeitverlauf& plot) {
   TVePIDDesignDlg dialog(owner, plot);
-  dialog.exec();
+  ::velix::ui::ExecModal(dialog);
 }
 
 }  // namespace velix::display::ui

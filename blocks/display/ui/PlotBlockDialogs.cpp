@@ -22,6 +22,7 @@
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::display::ui {
 namespace {
@@ -418,7 +419,7 @@ bool Show(model::TBlock& block, QWidget* owner) {
   auto* b = dynamic_cast<TBlockClass*>(&block);
   if (b == nullptr) return false;
   TDialog dialog(owner, *b);
-  dialog.exec();
+  ::velix::ui::ExecModal(dialog);
   return true;
 }
 }  // namespace

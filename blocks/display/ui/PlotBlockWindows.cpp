@@ -25,6 +25,7 @@
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::display::ui {
 
@@ -400,7 +401,7 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
     QAction* chosen = menu.exec(list->mapToGlobal(at));
     if (chosen == rename) {
       TCurveTitleDlg d(win, b.Curves[row].Title);
-      if (d.exec() == QDialog::Accepted) d.TakeTitle(b.Curves[row].Title);
+      if (::velix::ui::ExecModal(d) == QDialog::Accepted) d.TakeTitle(b.Curves[row].Title);
       list->clear();  // rebuilt with the new title
     } else if (chosen == remove) {
       b.DeleteCurve(row);

@@ -9,6 +9,7 @@
 #include "platform/ui/QtUiServices.h"
 #include "platform/ui/ScreenCursors.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::display::ui {
 
@@ -68,7 +69,7 @@ void TZeitverlaufWindow::TangentOnOff() {
 void TZeitverlaufWindow::Tolerance() {
   {
     TVeToleranceDlg dialog(this, plot_.Plot);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   }
   paint_->RebuildImage();
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -19,7 +20,7 @@ void RegisterModalDialog(QWidget* owner, std::vector<int32_t>& registered) {
     auto* b = dynamic_cast<B*>(&block);
     if (!b) return false;
     D dialog(guard.data(), *b);
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   });
 }
 

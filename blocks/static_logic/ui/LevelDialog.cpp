@@ -13,6 +13,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 namespace {
@@ -93,7 +94,7 @@ void TVeLevelDialog::Button3Click() { ShowHelpTopic("Systemblockarten"); }
 
 void ShowLevelDialog(QWidget* owner, TMainForm& form) {
   TVeLevelDialog dialog(owner, form);
-  dialog.exec();
+  ::velix::ui::ExecModal(dialog);
 }
 
 }  // namespace velix::ui

@@ -16,6 +16,7 @@
 #include "blocks/static_logic/ui/LogicGateDialogs.h"
 #include "blocks/static_logic/ui/SwitchDialogs.h"
 #include "blocks/static_logic/ui/TimerDialogs.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 namespace {
@@ -28,7 +29,7 @@ void Register(QWidget* owner) {
     auto* b = dynamic_cast<B*>(&block);
     if (!b) return false;
     D dialog(guard.data(), *b);
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   });
 }
 

@@ -22,6 +22,7 @@
 #include "plc/editor/ui/AwlLexer.h"
 #include "plc/editor/ui/SearchDialogs.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::plc::editor {
 
@@ -79,7 +80,7 @@ void AwlEdit::BuildPopups() {
   HintTimer->setInterval(1000);
   connect(HintTimer, &QTimer::timeout, this, &AwlEdit::HintTick);
   MousePosition = [] { return QCursor::pos(); };
-  ExecDialog = [](QDialog& d) { return d.exec(); };
+  ExecDialog = [](QDialog& d) { return ::velix::ui::ExecModal(d); };
   Inform = [](const QString& text) {
     ui::AppUiServices().MessageBox(text.toStdString(), "Information", MB_OK | MB_ICONINFORMATION);
   };

@@ -1,5 +1,7 @@
 #include "plc/editor/ui/AwlEditorWindow.h"
 
+#include "platform/ui/UserWait.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -252,7 +254,12 @@ void AwlEditorWindow::ApplyCommands(const EditorCommandStates& states) {
 }
 
 void AwlEditorWindow::ProcessPendingEvents(bool wait) {
-  QCoreApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
+  // A waiting round is a round of the program's one wait: a stop of the run ends it, and the
+  // block's owner, asked next, ends the pause.
+  if (wait)
+    ::velix::ui::WaitRound();
+  else
+    ::velix::ui::ServePendingEvents();
 }
 
 WindowLayout AwlEditorWindow::CurrentLayout() const {

@@ -41,6 +41,7 @@
 #include "plc/engine/RelvoClass.h"
 #include "platform/ui/FileViewer.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::plc::editor {
 
@@ -79,7 +80,7 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
   AddAction(help, C::Info, QStringLiteral("I&nfo über Relvo..."), {}, &AwlEditorWindow::InfoClicked);
 
   HistoryPopupPtr = new QMenu(this);
-  ExecModal = [](QDialog& d) { return d.exec(); };
+  ExecModal = [](QDialog& d) { return ::velix::ui::ExecModal(d); };
   AskWriteFileName = [this](const QString& caption, const QString& proposed, const QString& filter) {
     // The program's save dialog adds the filter's extension before it asks about overwriting.
     ui::TKXSaveDialog dialog(this);
@@ -351,9 +352,10 @@ void AwlEditorWindow::PropertiesClicked() {
 }
 
 void AwlEditorWindow::EditorFontClicked() {
-  bool ok = false;
-  const QFont chosen = QFontDialog::getFont(&ok, EditControl->font(), this, QString(), QFontDialog::MonospacedFonts);
-  if (!ok) return;
+  QFontDialog picker(EditControl->font(), this);
+  picker.setOption(QFontDialog::MonospacedFonts);
+  if (::velix::ui::ExecModal(picker) != QDialog::Accepted) return;
+  const QFont chosen = picker.selectedFont();
   const bool modified = EditControl->isModified();
   EditControl->SetEditorFont(chosen);
   EditControl->setModified(modified);

@@ -20,6 +20,7 @@
 #include "plc/compiler/DeclParser.h"
 #include "plc/engine/PlcTexts.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::plc::editor {
 
@@ -90,11 +91,11 @@ WatchDlg::WatchDlg(QWidget* editor, TWatchEntryList& list, TSPSNamedVars& symbol
   });
   ShowAddDialog = [this] {
     AddWatchDlg dialog(this, Watches, Symbols);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   };
   ShowModifyDialog = [this](TWatchEntry& entry) {
     VarModifyDlg dialog(this, entry);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   };
   Watches.OnChange = [this](int kind, int index) { ListChanged(kind, index); };
   for (int i = 0; i < Watches.Count(); ++i) ListChanged(TWatchEntryList::kAdded, i);

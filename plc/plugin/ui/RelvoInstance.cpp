@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
-#include <QEventLoop>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
@@ -17,6 +15,8 @@
 
 #include "plc/editor/AwlEditor.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
+#include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 #include "platform/ui/WindowPlacement.h"
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/RelvoClass.h"
@@ -42,19 +42,6 @@ void CopyName(char* slot, const std::string& name) {
   std::memcpy(slot, bytes.c_str(), bytes.size() + 1);
 }
 
-// Ends a local event loop when the window it watches is hidden.
-class HideWatcher : public QObject {
- public:
-  explicit HideWatcher(QEventLoop& loop) : Loop(loop) {}
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Hide || e->type() == QEvent::Close) Loop.quit();
-    return QObject::eventFilter(o, e);
-  }
-
- private:
-  QEventLoop& Loop;
-};
-
 }  // namespace
 
 std::string PlugInModulePath() {
@@ -72,7 +59,16 @@ TRelvoInstance::TRelvoInstance(const std::string& modulePath, TMSGDlg& messages)
   const std::string moduleFolder = std::filesystem::path(modulePath).parent_path().string();
   BlockRuntime = std::make_unique<TPlcBlockRuntime>(EditorWindow->Core(), *EditorWindow, moduleFolder,
                                                     QCoreApplication::applicationDirPath().toStdString());
-  BlockRuntime->AbortRequested = [this] { return DisposePending; };
+  // A paused step ends when the block goes, and wherever the program's one wait ends: the run's
+  // stop, SIGTERM, SIGINT, the program's end.
+  BlockRuntime->AbortRequested = [this] { return DisposePending || ui::WaitsEnded(); };
+  BlockRuntime->PausesHeld = [] { return ui::TQtUiServices::HasDisplay(); };
+  BlockRuntime->ReportPassedPause = [](const std::string& text, const std::string& caption) {
+    ui::AppUiServices().MessageBox(text, caption, MB_ICONWARNING);
+  };
+  BlockRuntime->EndRunOnFault = [](const std::string& text, const std::string& caption) {
+    if (!ui::EndRunOnFault(text, caption)) ui::AppUiServices().MessageBox(text, caption, MB_ICONERROR);
+  };
   EditorWindow->Core().SetMailslot(&messages);
   // The editor stays on top, as the host's display windows do, so that a pause brings it above
   // them and its modal show is not hidden under them; the host's main window is the plug-in's
@@ -112,19 +108,14 @@ bool TRelvoInstance::ShowModal() {
   EditorWindow->Core().ReloadIfChanged();
   EditorWindow->Core().UpdateCommands();
   ++StepDepth;
-  QEventLoop loop;
-  HideWatcher watcher(loop);
   QPointer<QWidget> window(EditorWindow.get());
-  EditorWindow->installEventFilter(&watcher);
   EditorWindow->setWindowModality(Qt::ApplicationModal);
   EditorWindow->show();
   EditorWindow->raise();
   EditorWindow->activateWindow();
-  if (EditorWindow->isVisible()) loop.exec();
-  if (window) {
-    window->removeEventFilter(&watcher);
-    window->setWindowModality(Qt::NonModal);
-  }
+  // Until the editor is hidden or closed, or the program's end ends the wait.
+  ui::WaitUntil([&window] { return !window || !window->isVisible(); });
+  if (window) window->setWindowModality(Qt::NonModal);
   return !(--StepDepth == 0 && DisposePending);
 }
 

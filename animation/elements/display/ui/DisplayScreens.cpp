@@ -11,6 +11,7 @@
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/SmallDialogs.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 #include <QApplication>
 #include <QAudioDevice>
@@ -65,7 +66,7 @@ class TQtInfoTextScreen : public TInfoTextServices {
   void ShowMemo(TPicture& window, const std::vector<std::string>& lines) override {
     TMemoDialog dialog(WindowOf(window));
     for (const std::string& line : lines) dialog.Memo1->appendPlainText(QString::fromStdString(line));
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   }
   void OpenWithViewer(TPicture& window, const std::string& file) override {
     OpenWithRegisteredViewer(WindowOf(window), QString::fromStdString(file));

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/PrintJobReport.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 #include <QApplication>
 #include <QFont>
@@ -70,7 +71,7 @@ std::unique_ptr<TTextPrintJob> TQtTextPrinter::BeginText(bool setupDialog) {
     printer->setOutputFileName(Pdf_);
   } else if (setupDialog) {
     QPrintDialog dialog(printer.get(), QApplication::activeWindow());
-    if (dialog.exec() != QDialog::Accepted) return nullptr;
+    if (::velix::ui::ExecModal(dialog) != QDialog::Accepted) return nullptr;
   } else if (QPrinterInfo::defaultPrinter().isNull()) {
     return nullptr;  // no printer to send the lines to
   }

@@ -8,6 +8,7 @@
 #include "platform/rtl/Cp1252.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -60,7 +61,7 @@ class TQtButtonScreens : public TButtonServices {
   }
   std::optional<std::string> AskPassword(TPicture& picture) override {
     TANXPasswordDialog dialog(OwnerOf(picture));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (::velix::ui::ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.Edit1->text().toStdString();
   }
   void ShowMessage(const std::string& text) override {
@@ -74,7 +75,7 @@ class TQtButtonScreens : public TButtonServices {
       TBMPShowDialog dialog(OwnerOf(picture));
       dialog.setWindowTitle(name);
       dialog.SetImage(image);  // the client: the bitmap, the bottom panel under it
-      dialog.exec();
+      ::velix::ui::ExecModal(dialog);
       return true;
     }
     QFile file(name);
@@ -85,7 +86,7 @@ class TQtButtonScreens : public TButtonServices {
     const QByteArray bytes = file.readAll();
     dialog.Memo1->setPlainText(QString::fromStdString(
         rtl::Cp1252ToUtf8(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())))));
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
     return true;
   }
 };

@@ -9,6 +9,7 @@
 #include "animation/WindowEffects.h"
 #include "animation/ui/PictureWindow.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/ui/UserWait.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -30,7 +31,7 @@ class TQtOperatorScreens : public TOperatorServices {
     TYTAnalyzeDialog dialog(window, plot, owner != nullptr ? owner : QApplication::activeWindow());
     dialog.PrintButton()->setEnabled(printEnabled);
     dialog.SaveButton()->setEnabled(saveEnabled);
-    dialog.exec();
+    ::velix::ui::ExecModal(dialog);
   }
   void ShowError(const std::string& text) override {
     velix::ui::AppUiServices().MessageBox(text, "Fehler", MB_OK | MB_ICONERROR);

@@ -3,6 +3,7 @@
 #include "blocks/coupling/fuzzy/ui/FuzzyDialogs.h"
 #include "blocks/coupling/fuzzy/ui/FuzzyWindow.h"
 #include "blocks/display/SinkEnvironment.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::fuzzy::ui {
 
@@ -11,10 +12,10 @@ void InstallFuzzyViews(display::TSinkEnvironment& env, QWidget* dialogOwner) {
   env.ShowDialog = [previousDialog, dialogOwner](model::TBlock& block) {
     if (auto* fc = dynamic_cast<TFC*>(&block)) {
       TFCDialog dialog(dialogOwner, *fc);
-      dialog.exec();
+      ::velix::ui::ExecModal(dialog);
     } else if (auto* online = dynamic_cast<TFCOnline*>(&block)) {
       TFCOnlineDialog dialog(dialogOwner, *online);
-      dialog.exec();
+      ::velix::ui::ExecModal(dialog);
     } else if (previousDialog) {
       previousDialog(block);
     }

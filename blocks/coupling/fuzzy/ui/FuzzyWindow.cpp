@@ -12,6 +12,7 @@
 #include "blocks/display/ui/PlotImageBox.h"
 #include "foundation/StringLibrary.h"
 #include "shell/MainForm.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::fuzzy::ui {
 
@@ -149,13 +150,13 @@ bool TFCWindow::FileReadyForDialog() { return fc_.Debugger.RunActive == 1 || fc_
 void TFCWindow::ChooseOutput() {
   if (!FileReadyForDialog()) return;
   TFCOutVarDialog dialog(this, fc_);
-  if (dialog.exec() == QDialog::Accepted) PaintBox1->Rebuild();
+  if (::velix::ui::ExecModal(dialog) == QDialog::Accepted) PaintBox1->Rebuild();
 }
 
 void TFCWindow::ShowRuleBase() {
   if (!FileReadyForDialog()) return;
   TFCRuleDialog dialog(this, fc_);
-  dialog.exec();
+  ::velix::ui::ExecModal(dialog);
 }
 
 }  // namespace velix::fuzzy::ui

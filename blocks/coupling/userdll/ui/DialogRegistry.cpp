@@ -8,6 +8,7 @@
 #include "blocks/coupling/userdll/ui/UserDLLDialog.h"
 #include "blocks/coupling/userdll/ui/UserDLLParDialog.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
+#include "platform/ui/UserWait.h"
 
 namespace velix::ui {
 
@@ -17,13 +18,13 @@ void RegisterUserDLLDialogs(QWidget* owner) {
     auto* u = dynamic_cast<coupling::TUser1*>(&block);
     if (u == nullptr) return false;
     TUserDLLDialog dialog(guard.data(), *u);
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   });
   coupling::TUser1::StandardDialog() = [guard](coupling::TUser1& block) {
     // Owned by the dialog in front (the block dialog when it is open), else the main window.
     QWidget* parent = QApplication::activeModalWidget() ? QApplication::activeModalWidget() : guard.data();
     TUserDLLParDialog dialog(parent, block);
-    return dialog.exec() == QDialog::Accepted;
+    return ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
   };
   coupling::TUser1::OwnerWindow() = owner;
 }
