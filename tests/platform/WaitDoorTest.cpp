@@ -1,0 +1,213 @@
+// Every wait for a user goes through the program's one wait (platform/ui/UserWait.cpp), which
+// ends on the stop command, SIGTERM, SIGINT and the run's end. This test reads the source tree
+// (the program and both plug-ins) and lists every event loop and every wait outside it: local
+// event loops and their exec, dialogs run by exec, Qt's static pickers and boxes, processEvents,
+// condition and thread waits, sleeps and polls. Each must be one of the few allowed below, with
+// its reason and its count in its file; anything else fails, naming file and line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velix::platform::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A kind of wait and how it is spelled.
+struct TKind {
+  const char* Name;
+  std::regex Pattern;
+};
+
+const std::vector<TKind>& Kinds() {
+  static const std::vector<TKind> kinds = {
+      {"processEvents", std::regex(R"(processEvents\s*\()")},
+      {"local event loop", std::regex(R"(\bQEventLoop\s+\w+\s*[;({])")},
+      {"exec", std::regex(R"(\bexec\s*\(\s*\))")},
+      {"popup or drag", std::regex(R"(\bexec\s*\(\s*[^)\s])")},
+      {"static box or picker",
+       std::regex(R"(\bQ(MessageBox|InputDialog|FileDialog|ColorDialog|FontDialog|ProgressDialog)::(information|warning|critical|question|about|get\w+)\s*\()")},
+      {"condition or thread wait", std::regex(R"(\bwait_for\s*\(|\bwait_until\s*\(|(\.|->)wait\s*\()")},
+      {"sleep", std::regex(R"(\bsleep_for\s*\(|\bsleep_until\s*\(|\busleep\s*\(|\bnanosleep\s*\(|\bmsleep\s*\(|\bQThread::sleep\s*\()")},
+      {"poll", std::regex(R"((^|[^\w.>])(::)?poll\s*\(|\bFutexWait\s*\()")},
+  };
+  return kinds;
+}
+
+struct TAllowed {
+  const char* File;
+  const char* Kind;
+  int Count;
+  const char* Reason;
+};
+
+// The waits outside the one wait, each with why it is no wait for a user or cannot hold a job.
+const TAllowed kAllowed[] = {
+    {"platform/ui/UserWait.cpp", "exec", 1, "the one wait itself: the modal loop every dialog runs in"},
+    {"platform/ui/UserWait.cpp", "processEvents", 3, "the one wait itself: its rounds and the pending events"},
+    {"shell/ui/ProgramMain.cpp", "exec", 1, "the program's main event loop; QCoreApplication::exit ends it"},
+    {"shell/ui/PacingThread.cpp", "processEvents", 1,
+     "the run loop's round of events between steps: the run's flags are asked after every round"},
+    {"shell/ui/PacingThread.cpp", "poll", 3,
+     "the hand-over of steps between pacing thread and main thread: bounded spins of a step, no user"},
+    {"shell/ui/PacingThread.cpp", "condition or thread wait", 1,
+     "the run's end waits for the pacing thread, dropping its hand-overs, which ends it at once"},
+    {"shell/CalculateSimulation.cpp", "condition or thread wait", 1,
+     "the pacing thread's wait for the step event, bounded, ends on the run's end"},
+    {"platform/Clock.cpp", "sleep", 2, "real-time pacing to a step's deadline; the run asks its stop between slices"},
+    {"shell/ui/MainWindow.cpp", "processEvents", 1,
+     "the splash's two seconds at start, with a display only, taking no input and before any run"},
+    {"shell/ui/MainWindow.cpp", "sleep", 1, "the same splash loop"},
+    {"platform/Dde.cpp", "poll", 2, "a peer's answer, bounded by the request's time-out; no user"},
+    {"platform/SocketEvents.cpp", "poll", 2,
+     "a peer's answer, bounded by the block's time-out; the program's events are served meanwhile"},
+    {"platform/DynamicLibrary.cpp", "poll", 1, "a trial load in a child process, bounded"},
+    {"plc/plugin/RequestServer.cpp", "poll", 1, "the PLC's request thread; it waits for clients, not for the run"},
+    {"blocks/coupling/fuzzy/FuzzyOnline.cpp", "sleep", 1,
+     "the start of the fuzzy design program, bounded by its start time"},
+    {"*", "popup or drag", -1,
+     "a popup menu (QMenu::exec at a point) or a drag (QDrag::exec): the user's own gesture in progress, "
+     "ended by his next click or release; nothing of a run waits in it"},
+};
+
+// The program's and the plug-ins' sources: every folder but the tests, benchmarks, tools and
+// the C library that generated programs link (it runs outside this program).
+std::vector<fs::path> Sources(const fs::path& root) {
+  const std::set<std::string> skipped = {"tests", "bench", "tools", "build", "docs", "examples", "resources", "cmake",
+                                         "scripts", "help"};
+  std::vector<fs::path> files;
+  for (const auto& top : fs::directory_iterator(root)) {
+    const std::string name = top.path().filename().string();
+    if (!top.is_directory() || name.empty() || name[0] == '.' || skipped.count(name) ||
+        name.rfind("build", 0) == 0)
+      continue;
+    for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      if (entry.path().generic_string().find("/codegen/runtime/") != std::string::npos) continue;
+      files.push_back(entry.path());
+    }
+  }
+  return files;
+}
+
+// The code of a line without its comment (a `//` outside a string).
+std::string Code(const std::string& line) {
+  bool inString = false;
+  for (size_t i = 0; i + 1 < line.size(); ++i) {
+    if (line[i] == '\\' && inString) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '"') inString = !inString;
+    if (!inString && line[i] == '/' && line[i + 1] == '/') return line.substr(0, i);
+  }
+  return line;
+}
+
+struct TFound {
+  std::string File, Kind;
+  std::vector<std::string> Lines;  // "file:line: text"
+};
+
+// Every wait in the tree below `root`, by file and kind.
+std::map<std::pair<std::string, std::string>, TFound> Waits(const fs::path& root) {
+  std::map<std::pair<std::string, std::string>, TFound> found;
+  for (const fs::path& file : Sources(root)) {
+    const std::string relative = fs::relative(file, root).generic_string();
+    std::ifstream in(file);
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+      const std::string code = Code(line);
+      // Only lines that name a wait at all go through the patterns (a tree of sources is long).
+      static const char* const kWords[] = {"exec", "processEvents", "QEventLoop", "wait", "sleep", "poll",
+                                           "Futex", "Dialog::", "MessageBox::"};
+      bool named = false;
+      for (const char* word : kWords) named = named || code.find(word) != std::string::npos;
+      if (!named) continue;
+      for (const TKind& kind : Kinds()) {
+        if (!std::regex_search(code, kind.Pattern)) continue;
+        // A door's own call is no wait of its own: its name ends in the door.
+        if (std::string(kind.Name) == "exec" && code.find("ExecModal(") != std::string::npos &&
+            code.find(".exec(") == std::string::npos)
+          continue;
+        TFound& f = found[{relative, kind.Name}];
+        f.File = relative, f.Kind = kind.Name;
+        f.Lines.push_back(relative + ":" + std::to_string(number) + ": " + line);
+      }
+    }
+  }
+  return found;
+}
+
+// The faults of a tree: waits not allowed, counts beyond the allowed, allowed entries gone.
+std::vector<std::string> Faults(const fs::path& root) {
+  std::vector<std::string> faults;
+  const auto found = Waits(root);
+  std::map<std::pair<std::string, std::string>, const TAllowed*> allowed;
+  for (const TAllowed& a : kAllowed) allowed[{a.File, a.Kind}] = &a;
+  for (const auto& [key, f] : found) {
+    auto it = allowed.find(key);
+    if (it == allowed.end()) it = allowed.find({"*", key.second});
+    std::string lines;
+    for (const std::string& l : f.Lines) lines += "\n  " + l;
+    if (it == allowed.end()) {
+      faults.push_back("a " + f.Kind + " outside the one wait (platform/ui/UserWait.h):" + lines);
+    } else if (it->second->Count >= 0 && static_cast<int>(f.Lines.size()) != it->second->Count) {
+      faults.push_back(std::to_string(f.Lines.size()) + " of " + f.Kind + " where " +
+                       std::to_string(it->second->Count) + " are allowed (" + it->second->Reason + "):" + lines);
+    }
+  }
+  for (const TAllowed& a : kAllowed)
+    if (a.Count >= 0 && !found.count({a.File, a.Kind}))
+      faults.push_back(std::string("allowed but gone (take it off the list): ") + a.File + " " + a.Kind);
+  return faults;
+}
+
+TEST(WaitDoor, EveryWaitOfTheProgramAndItsPlugInsGoesThroughTheOneWait) {
+  const std::vector<std::string> faults = Faults(VELIX_SOURCE_DIR);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
+  // The tree holds what the list names: the door and the program's own loop at least.
+  const auto found = Waits(VELIX_SOURCE_DIR);
+  EXPECT_TRUE(found.count({"platform/ui/UserWait.cpp", "exec"}));
+  EXPECT_TRUE(found.count({"shell/ui/ProgramMain.cpp", "exec"}));
+}
+
+// The scan itself: a copy of two files with waits added outside the door, each kind once.
+TEST(WaitDoor, AWaitAddedOutsideTheDoorIsFound) {
+  const fs::path root = fs::temp_directory_path() / ("velix_waitdoor_" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "plc" / "editor" / "ui");
+  fs::create_directories(root / "shell" / "ui");
+  const std::vector<std::pair<std::string, std::string>> added = {
+      {"dialog.exec();", "exec"},
+      {"menu.exec(QCursor::pos());", "popup or drag"},
+      {"QEventLoop loop;", "local event loop"},
+      {"QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);", "processEvents"},
+      {"QMessageBox::warning(this, a, b);", "static box or picker"},
+      {"cv.wait_for(lock, limit);", "condition or thread wait"},
+      {"std::this_thread::sleep_for(step);", "sleep"},
+      {"::poll(&fd, 1, -1);", "poll"},
+  };
+  {
+    std::ofstream f(root / "plc" / "editor" / "ui" / "Added.cpp");
+    for (const auto& [code, kind] : added) f << "  " << code << "\n";
+    // Comments and the door's own calls are no waits.
+    f << "  // dialog.exec() in a comment\n  ::velix::ui::ExecModal(dialog);\n";
+  }
+  const auto found = Waits(root);
+  for (const auto& [code, kind] : added) EXPECT_TRUE(found.count({"plc/editor/ui/Added.cpp", kind})) << code;
+  EXPECT_EQ(found.at({"plc/editor/ui/Added.cpp", "exec"}).Lines.size(), 1u);
+  fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace velix::platform::test
