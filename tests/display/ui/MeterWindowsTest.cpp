@@ -393,5 +393,41 @@ TEST(MeterDialogs, RefusedValuesStayInTheBlockAndTextsTakeABackslash) {
   }
 }
 
+// A double click on the picture that fills a meter or operator window opens the block's dialog, as
+// one on any display window does: the events come as the user's hand gives them (press, release,
+// double click, release) to the picture, and whatever the picture does not take goes on to its
+// window. In the runtime program these windows are the only way to their dialogs.
+template <class TBlockClass>
+struct TCounting : TBlockClass {
+  using TBlockClass::TBlockClass;
+  int Dialogs = 0;
+  void GetParameter() override { ++Dialogs; }
+};
+
+template <class TBlockClass>
+int DialogsAfterADoubleClick(WindowForm& f) {
+  auto* block = Add(f.Form, new TCounting<TBlockClass>(&f.Form));
+  auto* w = dynamic_cast<ui::TOutputBlockWindow*>(block->View());
+  EXPECT_NE(w, nullptr);
+  if (w == nullptr) return -1;
+  w->show();
+  QWidget* picture = w->centralWidget();
+  const QPoint at = picture->rect().center();
+  Mouse(picture, QEvent::MouseButtonPress, at);
+  Mouse(picture, QEvent::MouseButtonRelease, at);
+  Mouse(picture, QEvent::MouseButtonDblClick, at);
+  Mouse(picture, QEvent::MouseButtonRelease, at);
+  return block->Dialogs;
+}
+
+TEST(OperatorWindows, ADoubleClickOnThePictureOpensTheBlocksDialog) {
+  WindowForm f;
+  EXPECT_EQ(DialogsAfterADoubleClick<TSlider>(f), 1) << "slider";
+  EXPECT_EQ(DialogsAfterADoubleClick<TVeButton>(f), 1) << "push button";
+  EXPECT_EQ(DialogsAfterADoubleClick<TRotKnob>(f), 1) << "rotary knob";
+  EXPECT_EQ(DialogsAfterADoubleClick<TAnalogDisplay>(f), 1) << "analog meter";
+  EXPECT_EQ(DialogsAfterADoubleClick<TStatusDisplay>(f), 1) << "status display";
+}
+
 }  // namespace
 }  // namespace velix::display::test
