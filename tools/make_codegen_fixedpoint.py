@@ -185,7 +185,7 @@ def integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, steps):
 
 def lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, steps):
     """Output integers of the fixed-point second-order lag, sample 0 (init) to `steps`: y and
-    v = y'/omega, P = h omega and Q = 2 zeta h omega with the lag form's guard bits (h omega held
+    s = h y', P = (h omega)^2 and Q = 2 zeta h omega with the lag form's guard bits (h omega held
     at 4), the output rounded once."""
     import codegen_fixed_canonical as chains  # it imports this module's helpers
     fmt = Shifted(i, f)
@@ -194,27 +194,25 @@ def lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, steps):
     bits, one, invdt = chain.bits, 1 << chain.bits, 10 << f
     K, W, Z = conv(k_gain), conv(omega), conv(zeta)
     hw = max(0, min(4 * one, (W * one + invdt // 2) // invdt))
-    P = hw
+    P = chain.product(hw, hw)
     Q = chain.hold(2 * chains.guard_times(chain, Z, hw))
     if method == 2:
-        norm, e = 2 * hw + abs(Q), 0
+        norm, e = max(one + abs(Q), P), 0
         while norm > one // 4 and e < 40:
             norm, e = trunc_div(norm, 2), e + 1
         M = [[0] * 3 for _ in range(3)]
-        M[0][1] = chains.widen(chain, hw, bits + e)
-        M[1][0] = -M[0][1]
+        M[0][1] = chains.widen(chain, 1, e)
+        M[1][0] = -chains.widen(chain, hw * hw, 2 * bits + e)
         M[1][1] = -chains.widen(chain, Q, bits + e)
-        M[1][2] = M[0][1]
+        M[1][2] = -M[1][0]
         g = chains.lag_exponential(chain, M, 3, e)
         phi = [[g[r][0], g[r][1]] for r in range(2)]
         h_col = [g[r][2] for r in range(2)]
 
     def slope(z, w):
-        return [chain.product(P, z[1]), chain.hold(chain.product(P, w - z[0]) - chain.product(Q, z[1]))]
+        return [z[1], chain.hold(chain.product(P, w - z[0]) - chain.product(Q, z[1]))]
 
-    yp = conv(yp0)
-    z = [chains.widen(chain, conv(y0), f),
-         chain.hold(trunc_div(yp * one + (-W if yp < 0 else W) // 2 if yp >= 0 else yp * one - W // 2, W)) if W > 0 else 0]
+    z = [chains.widen(chain, conv(y0), f), chain.hold(trunc_div(conv(yp0) * (1 << (bits - f)) * (1 << f), invdt))]
     out = [conv(y0)]
     u_prev = None
     for k in range(1, steps + 1):
