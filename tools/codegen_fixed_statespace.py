@@ -252,14 +252,16 @@ def transfer_run(fmt, method, p, n, steps):
 
 
 def z_run(fmt, method, p, n, steps):
-    """The z-transfer function: sampled every round(T/h) steps, the model stepped as a difference
+    """The z-transfer function: sampled every T/h steps rounded up (the first step whose summed time
+    reaches T), the model stepped as a difference
     equation (companion shift or balanced A x + B u)."""
     mul, one = fmt.mul, 1 << fmt.f
     width = fmt.width
     c = [p["CT[%d]" % i] for i in range(n)]
     x = [p["X[%d]" % i] for i in range(n)]
     d = p["d"]
-    period = min(2000000000, max(1, (over_step(p["SampleTime"], fmt.f, 10 << fmt.f) + one // 2) // one))
+    num, den = p["SampleTime"] * (10 << fmt.f), one * one
+    period = min(2000000000, max(1, 1 if num <= 0 else num // den + (1 if num % den else 0)))
 
     def output(x, v):
         return wrap(sum(mul(c[i], x[i]) for i in range(n)) + mul(d, v), width)

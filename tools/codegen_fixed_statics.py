@@ -116,7 +116,29 @@ class Statics:
         """The controlling element I (second False) or II over the input samples."""
         c = self.conv
         ymin, ymax, dx = c(ymin), c(ymax), c(dx)
-        up, down = self.div(c(vpos), 10 << self.fmt.f), self.div(c(vneg), 10 << self.fmt.f)
+        # The move of a step v h and the output z carry the lag form's guard bits (bits).
+        f = self.fmt.f
+        bits = max(min(f + 16, (58 - self.fmt.i) // 2), f)
+        bound = 1 << (57 - bits)
+        most = min(self.fmt.hi << (bits - f), bound) if self.check else bound
+        inv = 10 << f
+
+        def hold(v):
+            return max(-most, min(most, v))
+
+        def widen(v):
+            m = most >> (bits - f)
+            return max(-m, min(m, v)) << (bits - f)
+
+        def narrow(z):
+            s = bits - f
+            return self.rng(z if s == 0 else (z + (1 << (s - 1))) >> s)
+
+        def rate(v):
+            a = v << bits
+            return hold(trunc_div(a + inv // 2 if a >= 0 else a - inv // 2, inv))
+
+        up, down = rate(c(vpos)), rate(c(vneg))
 
         def limit(v):
             return ymax if max(v, ymin) > ymax else max(v, ymin)
@@ -125,13 +147,16 @@ class Statics:
         if second and from_input and -dx < v < dx:
             v = 0
         y = limit(v)
+        z = widen(y)
         out = [y]
         for x in xs[1:]:
             if second:
-                n = self.rng(y + down) if x < -dx else self.rng(y + up) if x > dx else y
+                z = hold(z + down) if x < -dx else hold(z + up) if x > dx else z
             else:
-                n = self.rng(y + up) if x - y > up else self.rng(y + down) if x - y < down else x
-            y = limit(n)
+                w = widen(x)
+                z = hold(z + up) if w - z > up else hold(z + down) if w - z < down else w
+            z = max(widen(ymin), min(widen(ymax), z))
+            y = narrow(z)
             out.append(y)
         return out
 
