@@ -146,6 +146,11 @@ void ServePendingEvents() { Wait().ServePendingEvents(); }
 
 bool WaitsEnded() { return Wait().WaitsEnded() != 0; }
 
+bool ProgramWaits() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && app->property(kSharedProperty).isValid();
+}
+
 bool EndRunOnFault(const std::string& text, const std::string& caption) {
   return Wait().EndRunOnFault(text.c_str(), caption.c_str()) != 0;
 }

@@ -55,6 +55,10 @@ void ServePendingEvents();
 // Whether a stop stands that ends every wait now: the program ends or the run is stopped.
 bool WaitsEnded();
 
+// Whether the program has said what ends the waits (it runs, possibly unattended). A window
+// tested alone has no program: its waits hold until their condition holds.
+bool ProgramWaits();
+
 // Ends the run on a block's fault (the text is its message), where the program is there to
 // end it. False where there is none: the caller stops the block itself.
 bool EndRunOnFault(const std::string& text, const std::string& caption);

@@ -62,7 +62,9 @@ TRelvoInstance::TRelvoInstance(const std::string& modulePath, TMSGDlg& messages)
   // A paused step ends when the block goes, and wherever the program's one wait ends: the run's
   // stop, SIGTERM, SIGINT, the program's end.
   BlockRuntime->AbortRequested = [this] { return DisposePending || ui::WaitsEnded(); };
-  BlockRuntime->PausesHeld = [] { return ui::TQtUiServices::HasDisplay(); };
+  // Without a display nobody can continue a pause of the program's run, so it is passed; a
+  // window tested without the program holds its pauses as before.
+  BlockRuntime->PausesHeld = [] { return ui::TQtUiServices::HasDisplay() || !ui::ProgramWaits(); };
   BlockRuntime->ReportPassedPause = [](const std::string& text, const std::string& caption) {
     ui::AppUiServices().MessageBox(text, caption, MB_ICONWARNING);
   };
