@@ -82,9 +82,7 @@ TEST_F(MissingTextBox, EveryBoxWithAMissingNumberedTextNamesTheTable) {
     ASSERT_EQ(ui.Boxes().size(), before + 1);
     const TScriptedUiServices::Box& box = ui.Boxes().back();
     EXPECT_EQ(box.Flags, r.Flags);
-    if (r.Flags == question) {
-      EXPECT_EQ(answer, IDNO);
-    }
+    if (r.Flags == question) EXPECT_EQ(answer, IDNO);
     EXPECT_EQ(box.Text, r.Missing ? kMissingTextMessage : r.Text);
     EXPECT_EQ(box.Caption, r.Missing ? kMissingTextCaption : r.Caption);
   }
