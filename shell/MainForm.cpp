@@ -1,10 +1,6 @@
 // Defaults of the main-window state, message boxes and small queries on the model.
 #include "shell/MainForm.h"
 
-#include <optional>
-#include <utility>
-
-#include "foundation/MessageBoxes.h"
 #include "platform/UiServices.h"
 
 namespace velix {
@@ -49,19 +45,8 @@ int TMainForm::MsgBoxText(const std::string& text, int captionId, unsigned flags
   return MessageBox(text, captionId == 0 ? std::string("RT-VELIX") : MessageText(captionId), flags);
 }
 
-std::string TMainForm::TableText(int id) {
-  const TStringTable* table = StringLibrary();
-  std::optional<std::string> text = table != nullptr ? table->Find(id) : std::nullopt;
-  if (!text) TextMissing = true;
-  return text.value_or(std::string());
-}
-
 int TMainForm::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
-  // Every box built from a numbered text comes here, however its text was put together: one
-  // whose text the table lacks names the damaged table, not an empty or half text.
-  const bool missing = std::exchange(TextMissing, false);
   if (Ui == nullptr) return DefaultMessageBoxButton(flags);
-  if (missing) return Ui->MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
   return Ui->MessageBox(text, caption, flags);
 }
 

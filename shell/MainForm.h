@@ -293,9 +293,8 @@ class TMainForm : public display::TMessageOptions {
 
   // ---- services the shell reaches the user and the window through ---------------------------
   TUiServices* Ui = nullptr;  // message boxes and the beep; none: boxes answer their default
-  // Message text by number (the string table; tests put their own). A number the table lacks
-  // gives "" and is noted: the next box (MessageBox) shows the table's fault in its place.
-  std::function<std::string(int)> MessageText = [this](int id) { return TableText(id); };
+  // Message text by number (the string table; tests put their own).
+  std::function<std::string(int)> MessageText = [](int id) { return LoadResString(id); };
   // Posts the command of a main-menu item by its caption ("&Start", "&Beenden", ...).
   std::function<void(const std::string&)> OnPostCommand;
   // The history list changed (the control panel rebuilds its history menu).
@@ -335,8 +334,6 @@ class TMainForm : public display::TMessageOptions {
   // Parameters, levels, run flags, file name, passwords and access mode to their defaults.
   void SetDefaults();
   // A box through Ui; without Ui it is answered with its default button, as in an unattended run.
-  // A box composed from a numbered text the string table lacks (text or caption) shows
-  // "String-Resource nicht gefunden!" under "Fehler" instead, with the caller's buttons and icon.
   int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
   // A box with text number textId and caption number captionId (0: "RT-VELIX").
   int MsgBox(int textId, int captionId, unsigned flags);
@@ -427,8 +424,6 @@ class TMainForm : public display::TMessageOptions {
   void RebuildBatchParList();
 
  private:
-  std::string TableText(int id);
-  bool TextMissing = false;  // a numbered text was missing since the last box
   struct TSavedSystem;
   void PutSystemAside(TSavedSystem& saved);
   void RestoreSystem(TSavedSystem& saved);
