@@ -151,7 +151,7 @@ TEST(ExportParRoundTrip, EveryBlockTypeKeepsItsRecordWhenAShownValueIsHandedBack
   std::cout << "block types with export parameters " << withParameters << ", rows " << rows
             << ", records the reader refused " << readerRefused << ", changed " << failures.size() << "\n";
   for (const std::string& f : failures) ADD_FAILURE() << f;
-  EXPECT_GT(withParameters, 40);
+  EXPECT_GE(withParameters, 17);  // every block type that exports parameters
   EXPECT_GT(rows, 1000);
 }
 

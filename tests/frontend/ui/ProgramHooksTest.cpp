@@ -22,6 +22,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <QCheckBox>
+#include <QRadioButton>
+
 #include <functional>
 #include <string>
 #include <utility>

@@ -1003,12 +1003,12 @@ TEST_F(ToolsFixture, PropertiesRefuseATypedCycleTimeAtOk) {
         if (b->text() == QStringLiteral("OK")) ok = b;
       ASSERT_NE(ok, nullptr);
       const size_t shown = boxes.script.Boxes().size();
-      test::FocusField(dialog, field);
+      velix::test::FocusField(dialog, field);
       field.setText(QString::fromLatin1(r.typed));
       if (enter) {
-        test::PressEnterIn(field);
+        velix::test::PressEnterIn(field);
       } else {
-        test::ClickAsMouse(*ok);
+        velix::test::ClickAsMouse(*ok);
       }
       QApplication::processEvents();
       EXPECT_TRUE(dialog.isVisible());
@@ -1021,9 +1021,9 @@ TEST_F(ToolsFixture, PropertiesRefuseATypedCycleTimeAtOk) {
     }
   PropertiesDlg dialog(&window, plc);
   dialog.EqualGivenTBox->setChecked(true);
-  test::FocusField(dialog, *dialog.CycleTimeEdit);
+  velix::test::FocusField(dialog, *dialog.CycleTimeEdit);
   dialog.CycleTimeEdit->setText(QStringLiteral("0.5"));
-  test::PressEnterIn(*dialog.CycleTimeEdit);
+  velix::test::PressEnterIn(*dialog.CycleTimeEdit);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(plc.Watchdog().CycleTime(), 500);
 }
