@@ -1024,7 +1024,7 @@ TEST_F(DialogSweep, SystemDialogsChangeOnlyWhatTheUserChanged) {
 //   refused, cancel   a value beyond a bounded field typed, OK: refused, the dialog open; Cancel;
 //                     reopen, OK untouched: closes (not refused), the record as the Cancel left it.
 // Dialogs without a bounded field the user reaches skip the last row, counted. The PID family's own
-// checks (reversed limits, every part off) are rows of their own: refused, Cancel (the Part leaves
+// checks (reversed limits, every part off) are rows of their own: refused, Cancel (a refused OK leaves
 // the values in the block), reopen, untouched OK accepted. The memos (annotation, project
 // information) hold no-break spaces, tabs and line ends of every kind through an untouched OK, Esc
 // and OK twice; project information leaves no modified mark on an untouched OK.
