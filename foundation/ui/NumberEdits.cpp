@@ -1,5 +1,6 @@
 #include "foundation/ui/NumberEdits.h"
 
+#include <functional>
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
@@ -73,6 +74,23 @@ QPointer<QObject> SwallowClickOnDefaultButton(QWidget* field) {
   return new TSwallowedClick(button);
 }
 
+// Posts a refusal found on leaving a field: the focus comes back to it, a click on the dialog's OK
+// is swallowed until the box has shown, and the box comes after the focus change has finished, as
+// a posted message would.
+void PostRefusal(QWidget* field, bool& pending, std::function<void()> showBox) {
+  QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+  pending = true;
+  QPointer<QObject> swallow = SwallowClickOnDefaultButton(field);
+  QMetaObject::invokeMethod(
+      field,
+      [&pending, swallow, showBox = std::move(showBox)] {
+        pending = false;
+        if (swallow) swallow->deleteLater();
+        showBox();
+      },
+      Qt::QueuedConnection);
+}
+
 void ShowBox(const TNumberEditBox& box) {
   AppUiServices().MessageBox(box.Text, box.Caption, MB_OK | MB_ICONWARNING);
 }
@@ -114,18 +132,7 @@ bool TNumberEdit::ValidateOnExit() {
   if (ShowsStoredValue()) return true;
   const int code = CheckValueText();
   if (code > 0) {
-    // The box comes after the focus change has finished, as a posted message would.
-    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
-    refusalPending_ = true;
-    QPointer<QObject> swallow = SwallowClickOnDefaultButton(this);
-    QMetaObject::invokeMethod(
-        this,
-        [this, code, swallow] {
-          refusalPending_ = false;
-          if (swallow) swallow->deleteLater();
-          ShowNumberError(code);
-        },
-        Qt::QueuedConnection);
+    PostRefusal(this, refusalPending_, [this, code] { ShowNumberError(code); });
     PutValue(stored_);
     return false;
   }
@@ -237,17 +244,7 @@ bool TSpinNumberEdit::ValidateOnExit() {
   if (ShowsStoredValue()) return true;
   const int code = CheckValueText();
   if (code > 0) {
-    QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
-    refusalPending_ = true;
-    QPointer<QObject> swallow = SwallowClickOnDefaultButton(this);
-    QMetaObject::invokeMethod(
-        this,
-        [this, code, swallow] {
-          refusalPending_ = false;
-          if (swallow) swallow->deleteLater();
-          ShowNumberError(code);
-        },
-        Qt::QueuedConnection);
+    PostRefusal(this, refusalPending_, [this, code] { ShowNumberError(code); });
     lineEdit()->setText(QString::fromStdString(FieldValueText(field_, format_, stored_, noBlanks_)));
     return false;
   }
