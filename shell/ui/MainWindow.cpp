@@ -280,8 +280,9 @@ void TMainWindow::PostCommand(const std::string& caption) {
   QMetaObject::invokeMethod(
       this,
       [this, caption] {
-        // Never inside a step (a block's box handles events there): the command waits.
-        if (InStep()) {
+        // Never inside a step (a block's box handles events there): the command waits. A stop
+        // only marks the run, so it is taken at once: it ends a wait a block holds its step in.
+        if (InStep() && caption != shell::kCmdStop) {
           QTimer::singleShot(5, this, [this, caption] { PostCommand(caption); });
           return;
         }
@@ -434,10 +435,21 @@ bool TMainWindow::HostCommand(const shell::TRemoteCommand& command) {
   return true;
 }
 
+namespace {
+
+bool IsStop(const shell::TRemoteCommand& command) {
+  using namespace shell;
+  return command.Kind == TRemoteCommand::WindowMessage ? command.Value == WM_SIM_STOP : command.Value == SC_STOP;
+}
+
+}  // namespace
+
 void TMainWindow::RunQueuedHostCommands() {
   if (hostQueue_.empty()) return;
-  // Never inside a step (a block's box handles events there): the queue waits, in order.
-  if (InStep()) {
+  // Never inside a step (a block's box handles events there): the queue waits, in order. A stop
+  // at its front only marks the run, so it is taken at once: it ends a wait a block holds its
+  // step in (a PLC's pause), which would otherwise hold the queue for ever.
+  if (InStep() && !IsStop(hostQueue_.front().Command)) {
     QTimer::singleShot(5, this, [this] { RunQueuedHostCommands(); });
     return;
   }

@@ -257,15 +257,8 @@ TEST_F(WaitsSweep, EveryStopEndsAPlcWaitWithItsStatusAndTheFilesWritten) {
   };
   if (haveDisplay) {
     for (const TWait wait : {TWait::Breakpoint, TWait::Error})
-      for (const TStop stop : {TStop::Socket, TStop::Term, TStop::Int}) {
-        if (wait == TWait::Error && stop == TStop::Socket) {
-          // Open: the socket's stop is carried out between steps only, so it does not reach a
-          // pause inside a step (the error's, at t = 0.04); it reaches one in the start pass.
-          std::cout << "[ SKIPPED  ] run-time error | display | socket stop: the stop waits for the step\n";
-          continue;
-        }
+      for (const TStop stop : {TStop::Socket, TStop::Term, TStop::Int})
         rows.push_back({wait, true, stop, stop == TStop::Term ? 143 : stop == TStop::Int ? 130 : 0, ""});
-      }
   } else {
     std::cout << "[ SKIPPED  ] the rows with a display: xvfb-run or xdotool is not installed\n";
   }
