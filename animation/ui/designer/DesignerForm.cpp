@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QWindow>
 #include <QToolTip>
 #include <QCloseEvent>
 #include <QFile>
@@ -426,8 +427,11 @@ void RunDesigner(TPicture& picture, TPictureWindow* window) {
   TSettingsStore store;
   TForm2 form(picture, window, ui, store);
   picture.Designer = &form.Core;
-  // Not modal: the picture window (dragging, popup menu) and the companions stay usable; the
-  // host's other windows wait.
+  // The picture window (dragging, popup menu) and the companions stay usable; the host's other
+  // windows wait. The designer is opened from the host's block dialog, which is modal and
+  // blocks every window that is not its own: so the designer is modal itself (the topmost modal
+  // window decides), and the picture window is made its transient child while it runs, which
+  // keeps it out of the block.
   std::vector<QPointer<QWidget>> disabled;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isEnabled() && !BelongsTo(w, &form) && w != window && !BelongsTo(w, window)) {
@@ -435,12 +439,17 @@ void RunDesigner(TPicture& picture, TPictureWindow* window) {
       disabled.emplace_back(w);
     }
   if (window != nullptr) window->Repaint();
+  form.setWindowModality(Qt::ApplicationModal);
   form.show();
+  QPointer<QWindow> pictureHandle = window != nullptr ? window->windowHandle() : nullptr;
+  QPointer<QWindow> pictureOwner = pictureHandle ? pictureHandle->transientParent() : nullptr;
+  if (pictureHandle && form.windowHandle()) pictureHandle->setTransientParent(form.windowHandle());
   bool finished = false;
   QObject::connect(&form, &QDialog::finished, &form, [&finished] { finished = true; });
   if (auto& hook = DesignerShownHook()) hook(form);
   // The program's one wait: until the designer is closed, or the program's end ends it.
   if (form.isVisible()) ::velix::ui::WaitUntil([&finished] { return finished; });
+  if (pictureHandle) pictureHandle->setTransientParent(pictureOwner);
   for (auto& w : disabled)
     if (w) w->setEnabled(true);
   picture.Designer = nullptr;

@@ -15,9 +15,12 @@
 #include "animation/ui/designer/IOForm.h"
 #include "foundation/ui/NumberEdits.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/UserWait.h"
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QWindow>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -758,6 +761,51 @@ TEST_F(DesignerForm, RunsBesideTheLivePictureAndDisablesOtherWindows) {
   EXPECT_FALSE(hostEnabledMeanwhile);
   EXPECT_TRUE(pictureEnabledMeanwhile);
   EXPECT_TRUE(host.isEnabled());
+  EXPECT_EQ(Picture.Designer, nullptr);
+}
+
+// The designer's one way in is "Dialog..." of the host's block dialog, a modal dialog: the designer
+// and the picture window must take input while it runs (a window the modal dialog blocks takes no
+// click and no key, and the designer could never be closed), and the host's dialog waits.
+TEST_F(DesignerForm, OpenedFromTheHostsModalDialogItAndThePictureTakeInput) {
+  // The last blocked state Qt gave each window (it tells a window when a modal one blocks it).
+  struct TBlockWatch : QObject {
+    std::map<const QObject*, bool> Blocked;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::WindowBlocked) Blocked[o] = true;
+      if (e->type() == QEvent::WindowUnblocked) Blocked[o] = false;
+      return false;
+    }
+    bool Of(const QWindow* w) const {
+      const auto it = Blocked.find(w);
+      return it != Blocked.end() && it->second;
+    }
+  } watch;
+  qApp->installEventFilter(&watch);
+  Window->show();
+  QDialog host;  // stands for the host's block dialog
+  host.setWindowTitle("Block");
+  bool seen = false, designerBlocked = true, pictureBlocked = true, hostBlocked = false;
+  DesignerShownHook() = [&](TForm2& form) {
+    QTimer::singleShot(0, &form, [&] {
+      seen = true;
+      designerBlocked = watch.Of(form.windowHandle());
+      pictureBlocked = watch.Of(Window->windowHandle());
+      hostBlocked = watch.Of(host.windowHandle());
+      form.Button7Click();
+    });
+  };
+  QTimer::singleShot(0, &host, [&] {
+    RunDesigner(Picture, Window.get());
+    host.accept();
+  });
+  EXPECT_EQ(::velix::ui::ExecModal(host), QDialog::Accepted);
+  DesignerShownHook() = nullptr;
+  qApp->removeEventFilter(&watch);
+  ASSERT_TRUE(seen);
+  EXPECT_FALSE(designerBlocked) << "the host's modal dialog blocks the designer";
+  EXPECT_FALSE(pictureBlocked) << "the host's modal dialog blocks the picture window";
+  EXPECT_TRUE(hostBlocked) << "the host's dialog takes input while the designer runs";
   EXPECT_EQ(Picture.Designer, nullptr);
 }
 
