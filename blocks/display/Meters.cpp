@@ -140,15 +140,19 @@ long double TAnalogDisplay::Clamped(long double v) const {
   return v;
 }
 
-float TAnalogDisplay::NeedleAngle(long double v) const {
+float TAnalogDisplay::NeedleAngle(long double v) const { return AngleOfLimited(Clamped(v)); }
+
+float TAnalogDisplay::AngleOfLimited(long double c) const {
   // Swapped ends (from a file) follow the formula; only a ratio no real holds (a scale without
   // width, or one whose width overflows) leaves the angle undefined: the needle stands upright.
-  const long double ratio = (Clamped(v) - YMin) / (YMax - YMin);
+  const long double ratio = (c - YMin) / (YMax - YMin);
   if (!std::isfinite(ratio)) return 0.0f;
   return static_cast<float>((ratio - 0.5L) * TMeterGeometry::kSpan);
 }
 
 TPoint TAnalogDisplay::ScalePoint(long double v, float k) const { return MeterPointAt(NeedleAngle(v), k); }
+
+TPoint TAnalogDisplay::LimitedPoint(long double c, float k) const { return MeterPointAt(AngleOfLimited(c), k); }
 
 TPoint MeterPointAt(double a, double k) {
   const double r = k * TMeterGeometry::kRadius;

@@ -49,6 +49,11 @@ class TAnalogDisplay : public TOutputBlock {
   long double Clamped(long double v) const;
   // Needle angle in radians of a value (0 = upright; also for YMin = YMax).
   float NeedleAngle(long double v) const;
+  // The same for a value already limited to the scale. Limiting is done once: with swapped ends
+  // (from a file) a second limiting would move the value to the other end.
+  float AngleOfLimited(long double c) const;
+  // The point at radius fraction k along the angle of a value already limited to the scale.
+  TPoint LimitedPoint(long double c, float k) const;
   // The point at radius fraction k along the angle of v.
   TPoint ScalePoint(long double v, float k) const;
   // The 22 corners of a band cut to the scale; empty when the band lies outside it.

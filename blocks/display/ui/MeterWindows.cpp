@@ -106,7 +106,14 @@ void TAnalogDisplayWindow::Paint() {
 
 long double TAnalogDisplayWindow::DrawNeedle(long double v) {
   const long double c = meter_.Clamped(v);
-  const TPoint tip = meter_.ScalePoint(c, 1.0f);
+  DrawLimitedNeedle(c);
+  return c;
+}
+
+// The value is on the scale already: it is not limited again, so that the erase of the next step
+// (the value handed back, drawn once more) covers exactly the line drawn, with swapped ends too.
+void TAnalogDisplayWindow::DrawLimitedNeedle(long double c) {
+  const TPoint tip = meter_.LimitedPoint(c, 1.0f);
   const int d = c >= (meter_.YMin + meter_.YMax) / 2 ? 2 : -2;
   QPainter p(&image_);
   p.setClipRect(QRect(QPoint(0, 0), QPoint(500, 89)));
@@ -115,7 +122,6 @@ long double TAnalogDisplayWindow::DrawNeedle(long double v) {
   p.drawLine(TMeterGeometry::kCentreX, TMeterGeometry::kCentreY, tip.X, tip.Y);
   p.setPen(QColor(192, 192, 192));
   p.drawLine(TMeterGeometry::kCentreX + d, TMeterGeometry::kCentreY + 1, tip.X + d, tip.Y + 1);
-  return c;
 }
 
 void TAnalogDisplayWindow::DrawDigitalValue() {
@@ -130,7 +136,7 @@ void TAnalogDisplayWindow::DrawDigitalValue() {
 }
 
 void TAnalogDisplayWindow::StepDone() {
-  DrawNeedle(drawn_);
+  DrawLimitedNeedle(drawn_);
   drawn_ = DrawNeedle(meter_.InputValue);
   if (meter_.ShowDigital) DrawDigitalValue();
   client_->update();

@@ -25,6 +25,7 @@ class TAnalogDisplayWindow : public TOutputBlockWindow {
   const QImage& WindowBitmap() const { return image_; }
 
  private:
+  void DrawLimitedNeedle(long double c);
   void DrawDigitalValue();
   void DrawFace(QPainter& p) const;
   TAnalogDisplay& meter_;

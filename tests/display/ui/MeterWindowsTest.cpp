@@ -288,6 +288,41 @@ TEST(MeterWindows, NeedleInXorTwiceRestoresTheFaceAndStepsMoveIt) {
   f.Save(w, "analog_meter.png");
 }
 
+// A scale whose ends are swapped (a file can hold it; the dialog's Cancel after its refusal keeps
+// it) limits the value once: below YMin the needle stands at YMin's end, and each step's erase
+// removes exactly the needle drawn before, so the face never keeps an old needle. The ordinary
+// scale is the control row.
+TEST(MeterWindows, ASwappedScaleLimitsOnceAndTheStepsEraseTheirNeedles) {
+  struct TCase {
+    long double YMin, YMax;
+    float LeftAngle;  // the angle of an input below both ends
+  };
+  for (const TCase c : {TCase{2, 1, -0.8f}, TCase{1, 2, -0.8f}}) {
+    SCOPED_TRACE(static_cast<double>(c.YMin));
+    WindowForm f;
+    auto* m = Add(f.Form, new TAnalogDisplay(&f.Form));
+    m->YMin = c.YMin, m->YMax = c.YMax;
+    auto* w = dynamic_cast<ui::TAnalogDisplayWindow*>(m->View());
+    ASSERT_NE(w, nullptr);
+    m->InputValue = 0;
+    w->Paint();
+    const QImage shown = w->WindowBitmap().copy();
+    w->DrawNeedle(0);  // the needle off again: the bare face
+    const QImage face = w->WindowBitmap().copy();
+    w->DrawNeedle(0);
+    const TPoint tip = MeterPointAt(c.LeftAngle, 1.0);
+    EXPECT_NE(shown.pixel(tip.X, tip.Y), face.pixel(tip.X, tip.Y)) << "no needle at the end of YMin";
+    // Steps over inputs on, beyond and between the ends; then a fresh picture of the last one.
+    for (const long double v : {0.0L, 1.5L, 3.0L, 1.2L, -4.0L, 1.9L, 0.37L}) {
+      m->InputValue = v;
+      w->StepDone();
+    }
+    const QImage stepped = w->WindowBitmap().copy();
+    w->Paint();
+    EXPECT_EQ(stepped, w->WindowBitmap()) << "a step left an old needle or drew the new one elsewhere";
+  }
+}
+
 TEST(MeterWindows, LampShowsTheStateText) {
   WindowForm f;
   auto* source = Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double t) { return t; }));
