@@ -45,7 +45,8 @@ constexpr const char* kPanelRunning = "Simulation läuft";
 
 std::string ControlPanelStatus(const TMainForm& form) {
   if (!form.Running) return "Bereit";
-  return form.Paused ? "Pause" : kPanelRunning;
+  // A real-time run does not pause (the pause keeps its mark for the next run without it).
+  return form.Paused && !form.RealTime ? "Pause" : kPanelRunning;
 }
 
 std::string ControlPanelRunTime(const TMainForm& form, const std::string& time) {

@@ -86,6 +86,9 @@ TRTControlForm::TRTControlForm(TMainWindow& main)
       main_(main) {
   // The panel is the program's control: a display window the user clicks or moves does not bury it.
   new TKeepAbove(*this);
+  // Its buttons tell what they do while another window of the program is the active one too (the
+  // panel is mostly pointed at from a display window).
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   setWindowIcon(ProgramIcon());
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -146,8 +149,18 @@ void TRTControlForm::CreateButtons() {
   AddButton("panel:tray", "Programm in System Tray ablegen", 0, [this] { MoveToTray(); });
   buttons_["panel:tray"]->setIcon(style()->standardIcon(QStyle::SP_TitleBarMinButton));
   AddButton("panel:quit", "Programm beenden", 1006, [this] { Post(kCmdQuit); });
+  // A tool window of one size: nothing to maximise (a window manager that still offers it would
+  // make the panel, which stays on top, cover the display windows).
   setFixedWidth(347);
+  setFixedHeight(sizeHint().height());
   RebuildHistoryMenu();
+}
+
+// A window manager's close box (some draw one on every window) hides the panel the way the
+// program's own button does, so the icon stands for it and the icon menu's check follows.
+void TRTControlForm::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  MoveToTray();
 }
 
 void TRTControlForm::RebuildHistoryMenu() {

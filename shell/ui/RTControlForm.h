@@ -48,6 +48,9 @@ class TRTControlForm : public QWidget {
   bool TrayIconAvailable() const;
   QWidget* TrayStandIn() const { return standIn_; }
 
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
  private:
   void CreateButtons();
   void AddButton(const std::string& key, const QString& hint, int toolId, std::function<void()> click);

@@ -132,6 +132,24 @@ TEST(CommandTable, MenuTreeIsAUsableCommandTable) {
     EXPECT_TRUE(captions.count(c)) << c;
 }
 
+// The panel's status line says "Pause" only while the run is held: a real-time run goes on with the
+// pause switched on (it keeps its mark for a later run without real time).
+TEST(RuntimeWindows, ControlPanelStatusSaysPauseOnlyWhileTheRunIsHeld) {
+  struct TCase {
+    bool Running, Paused, RealTime;
+    const char* Expected;
+  };
+  for (const TCase& c : {TCase{false, false, false, "Bereit, t = 1.5"}, TCase{false, true, true, "Bereit, t = 1.5"},
+                         TCase{true, false, false, "Simulation läuft, t = 1.5"}, TCase{true, true, false, "Pause, t = 1.5"},
+                         TCase{true, true, true, "Simulation läuft, t = 1.5"},
+                         TCase{true, false, true, "Simulation läuft, t = 1.5"}}) {
+    TMainForm form;
+    form.Running = c.Running, form.Paused = c.Paused, form.RealTime = c.RealTime;
+    EXPECT_EQ(ControlPanelRunTime(form, "  1.5 "), c.Expected) << c.Running << c.Paused << c.RealTime;
+    EXPECT_EQ(ControlPanelProgress(form, 52).substr(0, ControlPanelStatus(form).size()), ControlPanelStatus(form));
+  }
+}
+
 TEST(RuntimeWindows, ControlPanelCaptionAndBackgroundPlace) {
   EXPECT_EQ(ControlPanelCaption(0), "RT-VELIX Control Panel  (0 Blöcke geladen)");
   EXPECT_EQ(ControlPanelCaption(12), "RT-VELIX Control Panel  (12 Blöcke geladen)");

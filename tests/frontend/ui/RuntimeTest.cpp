@@ -612,16 +612,19 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
   // window that says it too is never shown); the run loop writes the run's time there again
   // after the next step.
   struct TStatusCase {
-    bool Running, Paused;
+    bool Running, Paused, RealTime;
     const char* Expected;
   };
-  for (const TStatusCase& c : {TStatusCase{false, false, "Bereit"}, TStatusCase{true, false, "Simulation läuft"},
-                               TStatusCase{true, true, "Pause"}, TStatusCase{false, true, "Bereit"}}) {
+  for (const TStatusCase& c :
+       {TStatusCase{false, false, false, "Bereit"}, TStatusCase{true, false, false, "Simulation läuft"},
+        TStatusCase{true, true, false, "Pause"}, TStatusCase{false, true, false, "Bereit"},
+        TStatusCase{true, true, true, "Simulation läuft"}}) {  // real time does not pause
     w.ShowRunTime(QStringLiteral("0.5"));
-    f.Running = c.Running, f.Paused = c.Paused;
+    f.Running = c.Running, f.Paused = c.Paused, f.RealTime = c.RealTime;
     w.UpdateControls();
-    EXPECT_EQ(panel.StatusText(), QString::fromUtf8(c.Expected)) << c.Running << c.Paused;
+    EXPECT_EQ(panel.StatusText(), QString::fromUtf8(c.Expected)) << c.Running << c.Paused << c.RealTime;
   }
+  f.RealTime = false;
   // The run's time, or how far a run that shows a progress bar (in the main window, never shown)
   // has come, follows the same word: a run paused before its start or between single steps
   // does not read as going on.
@@ -648,6 +651,35 @@ TEST_F(RuntimeTest, ControlPanelAfterStartUp) {
   panel.Restore();
   EXPECT_TRUE(panel.isVisible());
   EXPECT_FALSE(panel.InTray());
+}
+
+// A window manager that draws a close box on the panel: closing it puts the program in the tray as
+// the panel's own button does, and the icon menu's "Control Panel" loses its mark. The panel has
+// one size (nothing to maximise) and shows its buttons' hints while another window is active.
+TEST_F(RuntimeTest, ClosingThePanelPutsTheProgramInTheTray) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  const auto panelChecked = [&panel] {
+    for (QAction* a : panel.TrayMenu()->actions())
+      if (a->data().toInt() == SC_TOGGLE_CONTROL_PANEL) return a->isChecked();
+    ADD_FAILURE() << "no Control Panel item";
+    return false;
+  };
+  w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
+  ASSERT_TRUE(panel.isVisible());
+  EXPECT_TRUE(panelChecked());
+  EXPECT_FALSE(panel.close());
+  EXPECT_FALSE(panel.isVisible());
+  EXPECT_TRUE(panel.InTray());
+  EXPECT_FALSE(panelChecked());
+  EXPECT_TRUE(panel.TrayIconAvailable() || (panel.TrayStandIn() && panel.TrayStandIn()->isVisible()));
+  EXPECT_EQ(panel.minimumSize(), panel.maximumSize());
+  EXPECT_EQ(panel.width(), 347);
+  EXPECT_TRUE(panel.testAttribute(Qt::WA_AlwaysShowToolTips));
+  w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
+  EXPECT_TRUE(panel.isVisible());
+  EXPECT_TRUE(panelChecked());
 }
 
 // The stand-in for the notification-area icon cannot be closed away: its close box brings the
