@@ -175,6 +175,9 @@ void TParOptProcDialog::StartButtonClick() {
   if (running_) return;
   running_ = true;
   stop_ = false;
+  // The graph shows this optimisation: a previous one's points would be joined to it.
+  GenList.clear(), QList.clear(), StepList.clear();
+  PaintBox1->update();
   form_.StudyRunning = true;
   form_.UpdateControls();
   EnableButtons(false);

@@ -342,12 +342,13 @@ TEST_F(StudyDialogs, ProgressWindowShowsTheFitAndItsGraph) {
   dialog.OptParButton->click();
   EXPECT_EQ(form.OptControlPars.InitMode, 1);
   EXPECT_NE(form.OptParList.Get(0)->StartValue, 1.0L);
-  // A second run in the same window appends its points to the graph's lists.
+  // A second run in the same window draws its own graph: the first run's points would join its
+  // last generation to the new first one with a line across the graph.
   form.OptControlPars.nGen = 3;
   dialog.StartButtonClick();
-  ASSERT_EQ(dialog.GenList.size(), 33u);
-  EXPECT_EQ(dialog.GenList[29], 30.0f);
-  EXPECT_EQ(dialog.GenList[30], 1.0f);
+  EXPECT_EQ(dialog.GenList, (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(dialog.QList.size(), 3u);
+  EXPECT_EQ(dialog.StepList.size(), 3u);
 }
 
 // "&Optimierungsparameter anpassen" offers the optimum of the last optimisation that ran to its
