@@ -37,12 +37,14 @@
 // which its bound must reject.
 #include <gtest/gtest-spi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <regex>
 
@@ -123,6 +125,10 @@ struct TStepRow {
   std::function<void(const std::vector<long double>& engine, const std::vector<long double>& compiled,
                      const std::vector<long double>& twin, const TStepConfig&)>
       Check;
+  // Where set: no compiled sample may exceed it (an overdamped lag's step response never passes
+  // its final value).
+  long double Ceiling = std::numeric_limits<long double>::quiet_NaN();
+  bool Slow = false;  // in the suite's share of slow second-order lags at short steps
 };
 
 // Inputs on multiples of 1/64, which every format holds.
@@ -254,35 +260,81 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
     }
 }
 
+// The fixed-point bound of a second-order lag stepped on its own time scale (y and v = y'/omega,
+// the ratio r = h omega, a unit u of the guard bits: 2^-(F + guard bits)), for a unit step into
+// K = 1 (|y|, |w| <= max(peak, 1), |v| = |dy/dtau| <= 1):
+// - the output's rounding: half a quantum, and a quantum for the engine's own parameter;
+// - every step rounds: Euler y + r v (half a unit) and v + r (w - y) - Q v (a unit); Runge-Kutta
+//   its stage sums truncated by 6 as well (1.5 and 2 units); the matrix exponential its three
+//   products a state (1.5 units) and applies Phi and H, each entry off e^M by the rounding of
+//   the series' terms after the first (each below m/2 + 1 = 2.5 units, m = 3), the tail the
+//   series leaves (below (r n)^k/k! for the first term k it drops, n = 1 + 2 zeta the matrix's
+//   norm per step) and, for e halvings, doubled by each squaring plus its own 1.5 units;
+// - an error put into the states moves the output by the sum over the following steps of the
+//   homogeneous response: (1/r) times the integral of |y(tau)| from a unit start of y (2 zeta,
+//   and below 2 zeta + 1/4 for zeta >= 3/4, whose response passes zero by 3 % at most) or of v
+//   (1, below 5/4), and over a run of n steps at most n times the errors of a step;
+// - r held to half a unit, Q = 2 zeta r truncated by up to two: the time scale off by u/(2r),
+//   the damping by u/r; the step response moves by the relative error of its time scale times
+//   max tau |dy/dtau| (below 0.6 for zeta >= 3/4) and by that of the damping times |dy/dzeta|
+//   (below 1/zeta): within (1 + 1/zeta) u/r of the peak.
+long double Pt2Bound(const TStepConfig& cfg, long double peak, long double r, long double zeta, int steps) {
+  const long double u = std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits()), big = std::max<long double>(peak, 1);
+  long double ey = 0.5L, ev = 1;
+  if (cfg.Method == 1) ey = 1.5L, ev = 2;
+  if (cfg.Method == 2) {
+    const long double n = 1 + 2 * zeta;
+    int e = 0;
+    long double x = r * n;
+    while (x > 0.25L && e < 40) x /= 2, ++e;
+    // Terms after the first that the series forms (above half a unit), then its tail.
+    long double term = x, entry = 0;
+    int k = 1;
+    while (term * x / (k + 1) >= u / 2 && k < 30) term = term * x / (k + 1), ++k, entry += 2.5L;
+    entry += term * x / (k + 1) / (1 - x) / u;
+    for (int i = 0; i < e; ++i) entry = 2 * entry * (1 + x) + 1.5L;
+    ey = ev = 1.5L + entry * 3 * big;
+  }
+  const long double kept = std::min<long double>(steps, ((2 * zeta + 0.25L) * ey + 1.25L * ev) / r);
+  return 1.5L * cfg.Quantum() + std::min<long double>(steps * (ey + ev), kept) * u + (1 + 1 / zeta) * u / r * peak;
+}
+
 void AddPt2Rows(std::vector<TStepRow>& rows, int most) {
   for (long double h : StepSizes())
     for (long double hw : {0.0005L, 0.002L, 0.01L, 0.1L, 0.5L, 2.0L})
       for (long double zeta : {0.75L, 1.5L}) {
         const long double omega = hw / h;
-        // A slow lag at a short step (h omega = 5e-4) still loses its input in fixed point: the
-        // full sweep runs those rows (open), the suite the ones that hold.
         const bool core = zeta == 0.75L && h == 0.01L && hw == 0.1L;
-        const int steps = RunLength(2 / (hw * zeta), most);
-        rows.push_back(
-            {"PT2", "h=" + Fmt(h) + " h omega=" + Fmt(hw) + " zeta=" + Fmt(zeta), h, steps, core,
-             [](int k) { return k < 1 ? 0.0L : 1.0L; },
-             [omega, zeta](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
-               auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
-               b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = zeta, b->Y0 = 0, b->Yp0 = 0;
-               return b;
-             },
-             [omega](const TStepConfig&) { return std::vector<long double>{omega}; },
-             [hw, omega](const TStepConfig& cfg) -> std::string {
-               if (cfg.Method != 2 && hw > 0.5L) return "explicit methods leave their stable region at h omega > 0.5";
-               if (cfg.Fixed() && omega < cfg.Quantum()) return "omega lies below the format's quantum";
-               return "";
-             },
-             [=](const TStepConfig& cfg, long double peak) {
-               const long double r = h * cfg.Held(omega);
-               if (cfg.Fixed()) return LagBound(cfg, peak, r, 4 / (r * zeta), 2);
-               return FloatBound(cfg, peak, 2 / (r * zeta), TenDigits(cfg, h, Dyadic(omega), 10));
-             },
-             nullptr});
+        // The slow lags at the short steps controllers run at (h omega down to 5e-4, where
+        // (h omega)^2 is a unit of 10.6's guard bits): the suite runs them in the formats with
+        // and without the range check and in every method.
+        const bool slow = (h == 0.002L || h == 0.001L) && hw <= 0.002L;
+        // Long enough for the slow lag to rise near its final value (h omega = 5e-4: 12000
+        // steps are 6 of its time units), so that an overshoot shows.
+        const int steps = RunLength(2 / (hw * zeta), slow ? 12000 : most);
+        TStepRow row{"PT2", "h=" + Fmt(h) + " h omega=" + Fmt(hw) + " zeta=" + Fmt(zeta), h, steps, core,
+                     [](int k) { return k < 1 ? 0.0L : 1.0L; },
+                     [omega, zeta](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                       auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
+                       b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = zeta, b->Y0 = 0, b->Yp0 = 0;
+                       return b;
+                     },
+                     [omega](const TStepConfig&) { return std::vector<long double>{omega}; },
+                     [hw, omega](const TStepConfig& cfg) -> std::string {
+                       if (cfg.Method != 2 && hw > 0.5L) return "explicit methods leave their stable region at h omega > 0.5";
+                       if (cfg.Fixed() && omega < cfg.Quantum()) return "omega lies below the format's quantum";
+                       return "";
+                     },
+                     [=](const TStepConfig& cfg, long double peak) {
+                       const long double r = h * cfg.Held(omega);
+                       if (cfg.Fixed()) return Pt2Bound(cfg, peak, r, zeta, steps);
+                       return FloatBound(cfg, peak, 2 / (r * zeta), TenDigits(cfg, h, Dyadic(omega), 10));
+                     },
+                     nullptr};
+        row.Slow = slow;
+        // The step response of the overdamped lag rises to K = 1 and never beyond.
+        if (zeta > 1) row.Ceiling = 1;
+        rows.push_back(row);
       }
 }
 
@@ -660,6 +712,10 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       size_t at = 0;
       for (size_t k = 0; k < expected.size(); ++k)
         if (!(std::fabs(compiled[k] - expected[k]) <= worst)) worst = std::fabs(compiled[k] - expected[k]), at = k;
+      if (!std::isnan(r.Ceiling)) {
+        const long double top = *std::max_element(compiled.begin(), compiled.end());
+        EXPECT_LE(top, r.Ceiling) << c.Names[o] << ": the output passes its final value";
+      }
       const bool held = Within(compiled, expected, bound);
       EXPECT_TRUE(held) << c.Names[o] << ": worst at sample " << at << ": compiled " << static_cast<double>(compiled[at])
                         << ", engine " << static_cast<double>(expected[at]) << ", bound " << static_cast<double>(bound)
@@ -687,11 +743,11 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
   }
 }
 
-void RunConfig(const TStepConfig& cfg, bool coreOnly) {
+void RunConfig(const TStepConfig& cfg, const std::function<bool(const TStepRow&)>& take) {
   TTally tally;
   std::map<long double, std::vector<const TStepRow*>> groups;
   for (const TStepRow& r : Rows()) {
-    if ((coreOnly && !r.Core) || !Chosen(r)) continue;
+    if (!take(r) || !Chosen(r)) continue;
     if (const std::string why = r.Outside ? r.Outside(cfg) : ""; !why.empty()) {
       ++tally.Skipped[r.Family + ": " + why];
       continue;
@@ -737,14 +793,37 @@ std::vector<TStepConfig> AllConfigs() {
 
 class OptionSweepSteps : public ::testing::TestWithParam<TStepConfig> {};
 
-TEST_P(OptionSweepSteps, EveryRowFollowsTheEngine) { RunConfig(GetParam(), !FullSweep()); }
+TEST_P(OptionSweepSteps, EveryRowFollowsTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow& r) { return FullSweep() || r.Core; });
+}
 
 INSTANTIATE_TEST_SUITE_P(Core, OptionSweepSteps, ::testing::ValuesIn(CoreConfigs()),
                          [](const auto& info) { return info.param.Name; });
 
+// The slow second-order lags at short steps in the default format, in 16.16 with and 24.8
+// without the range check, in every method (the full sweep runs them in every configuration).
+std::vector<TStepConfig> SlowLagConfigs() {
+  std::vector<TStepConfig> l;
+  for (int method : {0, 1, 2})
+    for (TStepConfig cfg : {Fixed(method, 10, 6, 13), Fixed(method, 16, 16, 9), Fixed(method, 24, 8, 1)}) l.push_back(cfg);
+  return l;
+}
+
+class OptionSweepSlowLags : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepSlowLags, FollowTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow& r) { return r.Slow; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, OptionSweepSlowLags, ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{} : SlowLagConfigs()),
+                         [](const auto& info) { return info.param.Name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepSlowLags);
+
 class OptionSweepStepsFull : public ::testing::TestWithParam<TStepConfig> {};
 
-TEST_P(OptionSweepStepsFull, EveryRowFollowsTheEngine) { RunConfig(GetParam(), false); }
+TEST_P(OptionSweepStepsFull, EveryRowFollowsTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow&) { return true; });
+}
 
 std::vector<TStepConfig> FullTable() { return FullSweep() ? AllConfigs() : std::vector<TStepConfig>{}; }
 
