@@ -418,6 +418,37 @@ void AddPidRows(std::vector<TStepRow>& rows, int most) {
       }
 }
 
+// The adaptive PID with only its error connected: the diagram takes an open parameter input as
+// 1 (multiplicative variation) or 0 (additive) and an open scale input as 1; in the generated
+// code each open input is an input of the controller, which its caller gives. Fed those values,
+// the controller must follow the engine over a run that takes it into its limits and back.
+void AddOpenInputRows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : {0.01L, 0.003L})
+    for (uint8_t variation : {uint8_t(0), uint8_t(1)}) {
+      const int steps = std::min(most, 1200);
+      rows.push_back(
+          {"ADAPID", std::string("inputs 2-5 open, ") + (variation == 0 ? "multiplicative" : "additive") + " h=" + Fmt(h), h, steps,
+           h == 0.01L, [steps](int k) { return k < steps / 3 ? 2.0L : k < 2 * steps / 3 ? -2.0L : 0.5L; },
+           [variation](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+             auto* b = c.Marked(new blocks::TAdaPID(&c.Form), {u});
+             b->KR = 1.25L, b->TN = 0.5L, b->TV = 0.125L, b->TVz = 0.25L, b->Y0 = 0.25L, b->Variation = variation;
+             b->Limit = true, b->YMin = -1.5L, b->YMax = 1.5L, b->AWMode = 1;
+             const long double parameter = variation == 0 ? 1 : 0;
+             for (int port = 2; port <= 4; ++port) c.OpenInput(b, port, [parameter](int) { return parameter; });
+             c.OpenInput(b, 5, [](int) { return 1.0L; });
+             return b;
+           },
+           [](const TStepConfig&) { return std::vector<long double>{4, 1.5L}; }, nullptr,
+           [=](const TStepConfig& cfg, long double peak) {
+             // As the closed loop's rows: P a quantum, I a unit of the guard bits a step, D its
+             // lag's (h/TVz = 4 h).
+             if (cfg.Fixed()) return LagBound(cfg, peak, h * 4, steps, 3);
+             return FloatBound(cfg, peak, steps / 16.0L, TenDigits(cfg, h, true, 10));
+           },
+           nullptr});
+    }
+}
+
 // The steps a period or a delay gives: the engine's from the time as typed, the controller's
 // from the time as the format holds it.
 struct TSteps {
@@ -607,6 +638,7 @@ const std::vector<TStepRow>& Rows() {
     AddLagRows(l, most);
     AddPt2Rows(l, most);
     AddPidRows(l, most);
+    AddOpenInputRows(l, most);
     AddStepCountRows(l, most);
     AddRateAndTimerRows(l, most);
     return l;
