@@ -54,6 +54,7 @@
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "blocks/sources_dynamic/TransFct.h"
+#include "blocks/sources_dynamic/Vco.h"
 #include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Comparators.h"
 #include "blocks/static_logic/EdgeBlocks.h"
@@ -449,6 +450,43 @@ void AddOpenInputRows(std::vector<TStepRow>& rows, int most) {
     }
 }
 
+// The oscillator at short steps: its phase advances by h omega a step (omega = W u, or W 10^u),
+// a ratio h/T of the time 1/omega that is summed over the whole run, so that a step held
+// coarsely moves the frequency and the phase drifts without end.
+void AddOscillatorRows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : {0.01L, 0.002L, 0.001L})
+    for (long double w : {3.0L, 0.5L})
+      for (uint8_t exponential : {uint8_t(0), uint8_t(1)}) {
+        const int steps = std::min(most, static_cast<int>(std::ceil(20 / h)));
+        rows.push_back(
+            {"VCO", std::string(exponential ? "exponential" : "linear") + " W=" + Fmt(w) + " h=" + Fmt(h), h, steps,
+             h == 0.001L && w == 3, [](int k) { return k < 400 ? 0.75L : 1.25L; },
+             [w, exponential](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+               auto* b = c.Marked(new blocks::TVCO(&c.Form, 0, 0, false, -1), {u});
+               b->BaseOmega = w, b->Amplitude = 0.75L, b->Offset = 0.125L, b->Exponential = exponential;
+               return b;
+             },
+             nullptr, nullptr,
+             [=](const TStepConfig& cfg, long double peak) {
+               // Fixed point: the sine within 4 quanta, the product with the amplitude and the
+               // input exact (multiples of 1/64): 5 quanta, and the phase: each step truncated
+               // by under a unit of the angle's 2F + G fraction bits (G its guard bits), 10^u
+               // within 2^-23 of it relative, the turn held to half a unit per wrap; over the
+               // run of n steps (at most n wraps) 2 n units and n 2^-23 h omega, times the
+               // amplitude. Floating point: the phase sums as the engine's, each step rounded
+               // (h omega, 10^u, the reduction by 2 pi: 16 eps of the 2 pi it is kept below).
+               const long double n = steps, omega = w * (exponential ? std::pow(10.0L, 1.25L) : 1.25L);
+               if (cfg.Fixed()) {
+                 const int g = std::clamp(46 - (cfg.IntPart - 1 + 2 * cfg.FracPart), 0, 16);
+                 const long double unit = std::ldexp(1.0L, -2 * cfg.FracPart - g);
+                 return 5 * cfg.Quantum() + 0.75L * (2 * n * unit + n * h * omega * std::ldexp(1.0L, -23));
+               }
+               return FloatBound(cfg, peak, 8 * n, TenDigits(cfg, h, true, 10));
+             },
+             nullptr});
+      }
+}
+
 // The steps a period or a delay gives: the engine's from the time as typed, the controller's
 // from the time as the format holds it.
 struct TSteps {
@@ -639,6 +677,7 @@ const std::vector<TStepRow>& Rows() {
     AddPt2Rows(l, most);
     AddPidRows(l, most);
     AddOpenInputRows(l, most);
+    AddOscillatorRows(l, most);
     AddStepCountRows(l, most);
     AddRateAndTimerRows(l, most);
     return l;
