@@ -12,7 +12,11 @@
 // |                          |                                                          | of 10, 3, 2 and 1 ms; 1/8 holds in binary exactly     |
 // | ratio h/T of a lag       | 1/8000 .. 1/1000 (below a quantum of 10.6), 1/100, 1/10, | every time constant the dialogs allow: slow plants at |
 // | (PT1, PTn, I, D)         | T = h, T = h/2 (T < h); the matrix exponential up to 4   | short steps up to T below the step                    |
-// | h omega of a PT2         | 1/2000 .. 4, damping 0.75 and 1.5                        | a slow oscillator at a short step, an overdamped one  |
+// | h omega of a PT2         | 1/2000 .. 4, damping 0.75 and 1.5 (the overdamped lag    | a slow oscillator at a short step, an overdamped one  |
+// |                          | never passes its final value)                            |                                                       |
+// | h omega of an oscillator | W 3 and 0.5 times u or 10^u, 20 s at 10, 2 and 1 ms      | a phase summed over every step of a long run          |
+// | open inputs              | the adaptive PID's parameter and scale inputs open, fed  | an input the diagram leaves open is the controller's  |
+// |                          | 1 / 0 (multiplicative / additive) and 1 by the caller    | own; the caller gives what the diagram takes          |
 // | h/TVz of the PIDs'       | 1/8000 .. 4 (the lag's 1/TVz as the format holds it);    | the derivative part's lag over decades, down to h/TVz |
 // | derivative lag           | beyond the format's range: a refusal                     | far below one quantum                                 |
 // | sample period of a unit  | h, 3h, 2.5h, 3.1h, 0.5h; with h = 0.003 the step the     | a period that is or is not a whole multiple of h, and |
@@ -27,7 +31,8 @@
 // | optimisation             | -O2, none; -O2 under the address and UB sanitizers       | how users build the controller                        |
 //
 // The suite runs a few rows of every dimension in the default configuration and in double (and
-// the matrix exponential's rows in both, long double's bound too); VELIX_SWEEP_FULL=1
+// the matrix exponential's rows in both, long double's bound too), and the slow second-order
+// lags at 2 and 1 ms in 10.6, 16.16 and 24.8 in every method; VELIX_SWEEP_FULL=1
 // (tools/codegen_option_sweep.sh) runs every row in every configuration. Fixed-point rows give
 // the engine every parameter as the format holds it (the nearest quantum), so that what remains
 // is the controller's own arithmetic; the step-count rows give it the time as the user typed it,
