@@ -641,7 +641,14 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       },
                       nullptr});
     const long double t = 17.0L / 64;
-    const auto pulses = [steps](int k) { return (k * 3 / std::max(1, steps / 20)) % 3 == 0 ? 0.0L : 5.0L; };
+    // A pulse of 0.5 s, longer than the timers' time, and one of 0.1 s, shorter, each second:
+    // the timers both switch and stay off (pulses of a fixed share of the run were 0.13 s at
+    // every step size here, shorter than the time, and the on-delay and the discriminator never
+    // switched: a row that compared 0 with 0).
+    const auto pulses = [h](int k) {
+      const long double t = k * h, f = t - std::floor(t);
+      return (f >= 0.1L && f < 0.6L) || (f >= 0.75L && f < 0.85L) ? 5.0L : 0.0L;
+    };
     const auto timerBound = [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; };
     rows.push_back({"MonoFlop", "T=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
@@ -666,9 +673,18 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       return b;
                     },
                     nullptr,
-                    [](const TStepConfig& cfg) -> std::string {
-                      // The time of a step is held to a unit of the format, the switch time too.
-                      return cfg.Fixed() && cfg.FracPart < 8 ? "the format holds the time of a step to a unit only" : "";
+                    [h, steps](const TStepConfig& cfg) -> std::string {
+                      // The on-delay compares the time of the step (k h truncated to a unit of
+                      // the format, KX_StepTime) with the rising edge's time plus T1: where a unit
+                      // is more than half a step (8.8 at 3 ms and below), the truncations move
+                      // the switch by a step (8.8, h = 1 ms: on at step 455, the engine at 456).
+                      // The time of a step is a signal, held at the format's range: a run longer
+                      // than it (4.12: 8 s) never switches after that. Both are open: the
+                      // controller would have to count the steps from the edge, as its timers do.
+                      if (cfg.Fixed() && (cfg.FracPart < 8 || cfg.Quantum() > h / 2))
+                        return "the format holds the time of a step to a unit only, coarser than half a step";
+                      if (cfg.Fixed() && steps * h > cfg.SignalMax()) return "the run's time passes the format's range";
+                      return "";
                     },
                     timerBound, nullptr});
   }
@@ -783,6 +799,7 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       long double peak = 0;
       for (long double v : expected) peak = std::max(peak, std::fabs(v));
       const long double bound = r.Bound(cfg, peak);
+      EXPECT_GT(peak, 0) << c.Names[o] << ": the engine's output stays 0, the row compares nothing";
       EXPECT_LE(bound, peak / 4) << c.Names[o] << ": the bound is not far below the signal";
       long double worst = 0;
       size_t at = 0;
