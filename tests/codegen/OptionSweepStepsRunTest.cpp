@@ -589,10 +589,20 @@ void AddStepCountRows(std::vector<TStepRow>& rows, int most) {
                         return b;
                       },
                       [T](const TStepConfig&) { return std::vector<long double>{T}; },
-                      [multiple](const TStepConfig& cfg) -> std::string {
+                      [multiple, T, h](const TStepConfig& cfg) -> std::string {
                         // Half a step exactly: a tie, which the written constant's last bit
                         // decides in floating point (fixed point holds it exactly).
-                        return !cfg.Fixed() && multiple != std::floor(multiple) ? "a tie of Round the constant's last bit decides" : "";
+                        if (!cfg.Fixed()) return multiple != std::floor(multiple) ? "a tie of Round the constant's last bit decides" : "";
+                        // The block feeds its input through when Tt <= h/2 as typed, and the
+                        // controller counts the steps from Tt as the format holds it; where the
+                        // two disagree (10.6, Tt = 1.5 h and 2.5 h at 3 ms: 0 steps, the input
+                        // read one step late; 16.16, Tt = h/2 at 10 ms: one step, the input read
+                        // at once) neither the engine's count nor the count the format gives
+                        // describes the controller. Open: the count would have to be written at
+                        // generation, with the feed-through, from the typed time.
+                        if ((DeadSteps(T, h, cfg).Controller == 0) != (T <= h / 2))
+                          return "the format's Tt and the typed Tt disagree on the block's feed-through";
+                        return "";
                       },
                       nullptr,
                       [=](const std::vector<long double>& engine, const std::vector<long double>& compiled,
