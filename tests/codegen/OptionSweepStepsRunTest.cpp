@@ -816,8 +816,10 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       for (size_t k = 0; k < expected.size(); ++k)
         if (!(std::fabs(compiled[k] - expected[k]) <= worst)) worst = std::fabs(compiled[k] - expected[k]), at = k;
       if (!std::isnan(r.Ceiling)) {
+        // Beyond the final value by no more than the row's roundings (a floating-point run ends
+        // an ulp above it); the old fixed-point lag overshot by half its step.
         const long double top = *std::max_element(compiled.begin(), compiled.end());
-        EXPECT_LE(top, r.Ceiling) << c.Names[o] << ": the output passes its final value";
+        EXPECT_LE(top, r.Ceiling + r.Bound(cfg, r.Ceiling)) << c.Names[o] << ": the output passes its final value";
       }
       const bool held = Within(compiled, expected, bound);
       EXPECT_TRUE(held) << c.Names[o] << ": worst at sample " << at << ": compiled " << static_cast<double>(compiled[at])
@@ -868,6 +870,9 @@ void RunConfig(const TStepConfig& cfg, const std::function<bool(const TStepRow&)
             << tally.Refused << " refused with error 3 (asserted), " << skipped << " skipped, " << tally.MutantsRejected
             << " mutants rejected\n";
   for (const auto& [why, n] : tally.Skipped) std::cout << "[ skipped  ]   " << n << " x " << why << "\n";
+  // Flushed at once: a compiler or controller started later must not inherit these lines and
+  // print them again (the tool sums them).
+  std::cout << std::flush;
   EXPECT_GT(tally.Ran, 0) << cfg.Name << ": no row ran";
 }
 
