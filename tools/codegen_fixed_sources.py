@@ -203,9 +203,17 @@ def vco_input(k):
     return ((k * 3) % 7 - 3) * 0.25
 
 
+def vco_guard(fmt):
+    """The angle's guard bits beyond 2F: at most 16, h W 2^(2F + G) below 2^46 at h = 1."""
+    return max(0, min(16, 46 - (fmt.i - 1 + 2 * fmt.f)))
+
+
 def vco_run(fmt, linear, base, amp, off):
     W, AM, O = fmt.conv(base), fmt.conv(amp), fmt.conv(off)
-    q = fmt.time(W)  # h W in units of the angle
+    g = vco_guard(fmt)
+    s = 28 - 2 * fmt.f - g
+    turn = (1686629713 + (1 << (s - 1))) >> s if s > 0 else 1686629713 << -s
+    q = trunc_div(W * fmt.one * fmt.one * (1 << g), fmt.invdt)  # h W in units of the angle
     angle, out = 0, [O]
     for k in range(1, STEPS + 1):
         u = fmt.conv(vco_input(k))
@@ -214,8 +222,8 @@ def vco_run(fmt, linear, base, amp, off):
         else:
             m, n = fmt.pow10(u)
             step = fmt.vco_product(q, m, 30 - n)
-        angle = (angle + c_mod(step, fmt.turn)) % fmt.turn
-        out.append(fmt.rng(fmt.mul(fmt.sin(angle), AM) + O))
+        angle = (angle + c_mod(step, turn)) % turn
+        out.append(fmt.rng(fmt.mul(fmt.sin(angle >> g), AM) + O))
     return out
 
 

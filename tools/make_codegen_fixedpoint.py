@@ -15,7 +15,7 @@ The integrator (reset 1: the resettable one, reset input reset_input(k) read at 
 threshold 2.5) under the same conditions; the matrix exponential integrates as Euler; q is h/Tn with
 the chain's bits.
   PT2 <I> <F> <method> <K> <omega> <zeta> <y0> <yp0> : <outputs as above>
-The second-order lag on y and its change per step s = h y', both with the lag form's guard bits.
+The second-order lag on y and v = y'/omega, both with the lag form's guard bits.
 """
 from fractions import Fraction
 import math
@@ -183,10 +183,21 @@ def integrator_run(i, f, method, with_reset, tn, ymax, ymin, y0, steps):
     return q, out
 
 
+def scale(chain, x, a, b):
+    """x a / b (b > 0) rounded to the nearest, held: the quotient and the rest of x by b as C
+    divides (towards zero), the rest's share rounded halves away from zero."""
+    q, rest = trunc_div(x, b), x - trunc_div(x, b) * b
+    if a != 0 and abs(q) > chain.limit // abs(a):
+        return chain.limit if (q < 0) == (a < 0) else -chain.limit
+    tail = rest * a
+    tail = trunc_div(tail + (-(b // 2) if tail < 0 else b // 2), b)
+    return chain.hold(q * a + tail)
+
+
 def lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, steps):
     """Output integers of the fixed-point second-order lag, sample 0 (init) to `steps`: y and
-    s = h y', P = (h omega)^2 and Q = 2 zeta h omega with the lag form's guard bits (h omega held
-    at 4), the output rounded once."""
+    v = y'/omega stepped on the lag's own time scale, r = h omega and Q = 2 zeta r with the lag
+    form's guard bits (h omega held at 4), the output rounded once."""
     import codegen_fixed_canonical as chains  # it imports this module's helpers
     fmt = Shifted(i, f)
     conv = fmt.conv
@@ -194,25 +205,25 @@ def lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, steps):
     bits, one, invdt = chain.bits, 1 << chain.bits, 10 << f
     K, W, Z = conv(k_gain), conv(omega), conv(zeta)
     hw = max(0, min(4 * one, (W * one + invdt // 2) // invdt))
-    P = chain.product(hw, hw)
+    P = hw
     Q = chain.hold(2 * chains.guard_times(chain, Z, hw))
     if method == 2:
-        norm, e = max(one + abs(Q), P), 0
+        norm, e = hw + abs(Q), 0
         while norm > one // 4 and e < 40:
             norm, e = trunc_div(norm, 2), e + 1
         M = [[0] * 3 for _ in range(3)]
-        M[0][1] = chains.widen(chain, 1, e)
-        M[1][0] = -chains.widen(chain, hw * hw, 2 * bits + e)
+        M[0][1] = chains.widen(chain, hw, bits + e)
+        M[1][0] = -M[0][1]
         M[1][1] = -chains.widen(chain, Q, bits + e)
-        M[1][2] = -M[1][0]
+        M[1][2] = M[0][1]
         g = chains.lag_exponential(chain, M, 3, e)
         phi = [[g[r][0], g[r][1]] for r in range(2)]
         h_col = [g[r][2] for r in range(2)]
 
     def slope(z, w):
-        return [z[1], chain.hold(chain.product(P, w - z[0]) - chain.product(Q, z[1]))]
+        return [chain.product(P, z[1]), chain.hold(chain.product(P, w - z[0]) - chain.product(Q, z[1]))]
 
-    z = [chains.widen(chain, conv(y0), f), chain.hold(trunc_div(conv(yp0) * (1 << (bits - f)) * (1 << f), invdt))]
+    z = [chains.widen(chain, conv(y0), f), scale(chain, chains.widen(chain, conv(yp0), f), 1 << f, W) if W > 0 else 0]
     out = [conv(y0)]
     u_prev = None
     for k in range(1, steps + 1):

@@ -458,9 +458,12 @@ static void KX_PT2Form(PT2Struct *p)
 }
 #else
 #INSERTBLOCK /*Fixed-point lag form*/
-/* Fixed point, in steps of h: y' = s, s' = P (w - y) - Q s with w = K u, states and factors with
-   the lag form's guard bits (at h omega = 0.01, P = 1e-4 lies below the quantum of 10.6), the
-   output rounded once. h omega is held at 4. */
+/* Fixed point, in steps of h, on the time scale of the lag (tau = omega t, a step is r = h omega
+   of it): y' = omega v, v' = omega (w - y) - 2 zeta omega v with w = K u, so that per step
+   y gains r v and v gains r (w - y) - Q v, Q = 2 zeta r. v = y'/omega has the size of the signal,
+   and every factor of a step is the one ratio r (not its square: at h omega = 5e-4, (h omega)^2
+   is a single unit of the guard bits, and the lag would never see its input). States and
+   factors carry the lag form's guard bits, the output is rounded once. h omega is held at 4. */
 static void KX_PT2Factors(PT2Struct *p)
 {
   const int bits = KX_LagBits();
@@ -468,39 +471,50 @@ static void KX_PT2Factors(PT2Struct *p)
   long long hw = INVDELTAT > 0 ? ((long long)p->Omega * one + INVDELTAT / 2) / INVDELTAT : 4 * one;
   if (hw > 4 * one) hw = 4 * one;
   if (hw < 0) hw = 0;
-  p->P = KX_LagProduct(hw, hw);
+  p->P = hw;
   p->Q = KX_LagHold(2 * KX_GuardTimes(p->Zeta, hw));
 #ifdef SystemIntegration
   {
-    /* A = (0 1; -P -Q) per step and the input column (0, P), as the exponential of the matrix
-       [A b; 0 0] of order 3 on the step h / 2^e, e the halvings until no column sum exceeds a
-       quarter (KX_LagExponential); P formed anew from h omega on that step. */
+    /* A = r (0 1; -1 -2 zeta) per step and the input column (0, r), as the exponential of the
+       matrix [A b; 0 0] of order 3 on the step h / 2^e, e the halvings until no column sum
+       exceeds a quarter (KX_LagExponential); each entry rounded to the chain's bits once. */
     long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1], E[MAX_DYNAMIC_ORDER + 1][MAX_DYNAMIC_ORDER + 1];
-    long long norm = one + (p->Q < 0 ? -p->Q : p->Q);
+    long long norm = hw + (p->Q < 0 ? -p->Q : p->Q);
     int i, e = 0;
-    if (p->P > norm) norm = p->P;
     while (norm > one / 4 && e < 40) norm = norm / 2, ++e;
     memset(M, 0, sizeof M);
-    M[0][1] = KX_LagWiden(1, e);
-    M[1][0] = -KX_LagWiden(hw * hw, 2 * bits + e);
+    M[0][1] = KX_LagWiden(hw, bits + e);
+    M[1][0] = -M[0][1];
     M[1][1] = -KX_LagWiden(p->Q, bits + e);
-    M[1][2] = -M[1][0];
+    M[1][2] = M[0][1];
     KX_LagExponential(M, 3, e, E);
     for (i = 0; i < 2; ++i) p->Phi[i][0] = E[i][0], p->Phi[i][1] = E[i][1], p->H[i] = E[i][2];
   }
 #endif
 }
+/* x a / b (b > 0) rounded to the nearest, held: from the quotient and the rest of x by b, so that
+   x a does not leave long long. */
+static long long KX_PT2Scale(long long x, long long a, long long b)
+{
+  const long long limit = KX_LagLimit(), q = x / b, rest = x % b, aa = a < 0 ? -a : a;
+  long long tail;
+  if (b <= 0) return x;
+  if (aa != 0 && (q < 0 ? -q : q) > limit / aa) return (q < 0) == (a < 0) ? limit : -limit;
+  tail = rest * a;
+  tail = (tail + (tail < 0 ? -b / 2 : b / 2)) / b;
+  return KX_LagHold(q * a + tail);
+}
 #ifndef SystemIntegration
-/* The change per step of y and s at the states z for the input w. */
+/* The change per step of y and v at the states z for the input w. */
 static void KX_PT2Slope(const PT2Struct *p, const long long *z, long long w, long long *k)
 {
-  k[0] = z[1];
+  k[0] = KX_LagProduct(p->P, z[1]);
   k[1] = KX_LagHold(KX_LagProduct(p->P, w - z[0]) - KX_LagProduct(p->Q, z[1]));
 }
 #endif
 #endif
 /* 1 K, 2 Zeta, 3 Omega (at least 1e-30, in fixed point one unit); floating point rescales the
-   states, fixed point keeps y and s, so that the output goes on without a jump. */
+   states, fixed point keeps y and y', so that the output goes on without a jump. */
 MEM_ATTRIBUTE int PT2_SetParam(void *v, int number, double value)
 {
   PT2Struct *p = (PT2Struct *)v;
@@ -518,11 +532,13 @@ MEM_ATTRIBUTE int PT2_SetParam(void *v, int number, double value)
   r = omegaOld / p->Omega;
   for (k = 0; k < 2; ++k) p->s.x[k] = r * r * (kOld * p->s.x[k] / p->K);
 #else
-  const SVartyp x = KX_ParamValue(value);
+  const SVartyp x = KX_ParamValue(value), omegaOld = p->Omega;
   if (number == 1) p->K = x;
   else if (number == 2) p->Zeta = x;
   else if (number == 3) p->Omega = x < 1 ? 1 : x;
   else return 1;
+  /* y' = omega v goes on: v takes the factor omega_old / omega. */
+  if (p->Omega != omegaOld && omegaOld > 0) p->z[1] = KX_PT2Scale(p->z[1], omegaOld, p->Omega);
   KX_PT2Factors(p);
 #endif
   return 0;
@@ -545,7 +561,7 @@ MEM_ATTRIBUTE SVartyp PT2_init(PT2Struct *p, SVartyp *u)
 #else
   KX_PT2Factors(p);
   p->z[0] = KX_LagWiden(p->y0, (int)FracPart);
-  p->z[1] = KX_LagHold(INVDELTAT > 0 ? (long long)p->yp0 * KX_Power2(KX_LagBits() - (int)FracPart) * One / INVDELTAT : 0);
+  p->z[1] = p->Omega > 0 ? KX_PT2Scale(KX_LagWiden(p->yp0, (int)FracPart), One, p->Omega) : 0;
   p->uPrevSet = 0;
 #endif
   return p->y0;

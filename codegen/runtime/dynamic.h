@@ -32,9 +32,9 @@ void Runge_Kutta(KXCanonical *s, SVartyp u);
 void IntegrationMethod(KXCanonical *s, SVartyp u);
 
 typedef struct { SVartyp K; } PStruct;
-/* Fixed point steps y and its change per step s = h y' (z[0], z[1]) with P = (h omega)^2,
-   Q = 2 zeta h omega, all with the lag form's guard bits; under the matrix exponential with the
-   discrete model Phi, H of that system. */
+/* Fixed point steps y and v = y'/omega (z[0], z[1]) with P = h omega, Q = 2 zeta h omega, all
+   with the lag form's guard bits; under the matrix exponential with the discrete model Phi, H of
+   that system. */
 typedef struct
 {
   SVartyp K, Omega, Zeta, yp0, y0;

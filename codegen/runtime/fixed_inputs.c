@@ -201,10 +201,38 @@ static long long KX_VcoProduct(long long q, long long m, long long s)
     r = hi * (1LL << (16 - s)) + (s >= 0 ? lo >> s : lo * (1LL << -s));
   return q < 0 ? -r : r;
 }
-/* The angle (2 FracPart fraction bits, in [0, 2 pi)) advances by h omega with omega = u W
-   (linear) or 10^u W: h W in units of the angle (q = W One One / INVDELTAT, KX_FixTimes) times u
-   (FracPart fraction bits) or times the mantissa of 10^u (30 - n fraction bits), truncated once;
-   the step is taken modulo a turn before it is added. */
+/* The angle's guard bits G beyond its 2 FracPart: as many (at most 16) as keep h W 2^(2 FracPart + G)
+   below 2^46 (KX_VcoProduct) for every W the format holds at h = 1. The phase sums its step over
+   the whole run: held to 2 FracPart bits alone, h W at h = 10 ms and W = 3 (122.88 units of
+   10.6's angle) would be 0.7 % slow, and the phase would drift without end. */
+static int KX_VcoGuard(void)
+{
+  const int g = 46 - ((int)IntPart - 1 + 2 * (int)FracPart);
+  return g < 0 ? 0 : g > 16 ? 16 : g;
+}
+/* 2 pi with 2 FracPart + G fraction bits, rounded from 2 pi 2^28. */
+static long long KX_VcoTurn(int g)
+{
+  const long long twoPi28 = 1686629713LL;
+  const int s = 28 - 2 * (int)FracPart - g;
+  return s > 0 ? (twoPi28 + (1LL << (s - 1))) >> s : twoPi28 * (1LL << -s);
+}
+/* W One One 2^G / INVDELTAT (h W with the angle's bits), truncated towards zero: from the
+   quotient and the rest of One One by INVDELTAT and of W times that rest by INVDELTAT, so that
+   no product leaves long long. */
+static long long KX_VcoRate(SVartyp W, int g)
+{
+  const long long oneOne = (long long)One * One;
+  long long t, whole;
+  if (INVDELTAT <= 0) return 0;
+  t = (long long)W * (oneOne % INVDELTAT);
+  whole = (long long)W * (oneOne / INVDELTAT) + t / INVDELTAT;
+  return whole * (1LL << g) + (t % INVDELTAT) * (1LL << g) / INVDELTAT;
+}
+/* The angle (2 FracPart + G fraction bits, in [0, 2 pi)) advances by h omega with omega = u W
+   (linear) or 10^u W: h W in units of the angle (KX_VcoRate) times u (FracPart fraction bits) or
+   times the mantissa of 10^u (30 - n fraction bits), truncated once; the step is taken modulo a
+   turn before it is added; the sine takes the angle with 2 FracPart bits. */
 MEM_ATTRIBUTE SVartyp VCO_init(VCOStruct *p, SVartyp u)
 {
   (void)u;
@@ -214,7 +242,8 @@ MEM_ATTRIBUTE SVartyp VCO_init(VCOStruct *p, SVartyp u)
 }
 MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 {
-  const long long turn = KX_FixTurn(), q = KX_FixTimes(p->W);
+  const int g = KX_VcoGuard();
+  const long long turn = KX_VcoTurn(g), q = KX_VcoRate(p->W, g);
   long long step, n = 0;
   if (p->LINEAR)
     step = KX_VcoProduct(u < 0 ? -q : q, u < 0 ? -(long long)u : (long long)u, FracPart);
@@ -225,7 +254,7 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
   }
   p->Angle = (p->Angle + step % turn) % turn;
   if (p->Angle < 0) p->Angle += turn;
-  return RANGE(MUL(KX_FixSin(p->Angle), p->AM) + p->OFFSET);
+  return RANGE(MUL(KX_FixSin(p->Angle / (1LL << g)), p->AM) + p->OFFSET);
 }
 /*END*/
 

@@ -249,3 +249,47 @@ INSTANTIATE_TEST_SUITE_P(FloatTypes, FullPrecisionDriver,
 
 }  // namespace
 }  // namespace velix::codegen::test
+
+#include "blocks/sources_dynamic/Lag.h"
+#include "tests/codegen/EngineCompare.h"
+
+namespace velix::codegen::test {
+namespace {
+
+// The standard-input frame run far beyond 2^15 and 2^16 steps with the real library, in the
+// settings' default format (10.6, whose signals are 16 bits wide): the step counter, the time
+// the frame prints and the controller's state must go on past every 16-bit boundary. A first-
+// order lag (T = 1 s at h = 10 ms) fed 0.75 from the frame settles and must stay there to the
+// end; each line's time is its step times h.
+TEST(StdioFrame, FixedPointRunGoesOnBeyondSixteenBitStepCounts) {
+  TEngineCompare c(0.01L, 0, 2);
+  c.SetFixedPoint(10, 6, 13);
+  c.Config.Params.AsExample = 1;
+  auto* lag = c.Marked(new blocks::TPT1(&c.Form), {c.Source([](int) { return 0.75L; })});
+  lag->BlockName = "lag", lag->K = 1, lag->T = 1;
+  std::string text;
+  ASSERT_EQ(c.Generate(text), 0) << text;
+  std::string log, out;
+  const std::string exe = c.Dir / "ctrl";
+  ASSERT_TRUE(Compile(c.Dir / "ctrl.c", exe, log, c.Dir.Path.string())) << log;
+  const unsigned last = 70000;
+  ASSERT_EQ(RunProgram({exe}, "0.75\n" + std::to_string(last) + "\n", out, c.Dir.Path.string()), 0) << out.substr(0, 2000);
+  std::istringstream in(out);
+  std::string line;
+  unsigned k = 0;
+  while (std::getline(in, line)) {
+    const auto at = line.find("t=");
+    if (at == std::string::npos || line.find("output:") == std::string::npos) continue;
+    const long double t = std::strtold(line.c_str() + at + 2, nullptr);
+    const long double y = std::strtold(line.c_str() + line.rfind('=') + 1, nullptr);
+    ASSERT_NEAR(t, k * 0.01L, 1e-4L) << line;
+    if (k >= 2000) {
+      ASSERT_NEAR(y, 0.75L, 1.0L / 64) << "step " << k << ": " << line;
+    }
+    ++k;
+  }
+  EXPECT_EQ(k, last + 1) << "the frame runs the steps 0 .. the last one asked for";
+}
+
+}  // namespace
+}  // namespace velix::codegen::test

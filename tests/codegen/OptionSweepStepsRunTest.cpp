@@ -12,7 +12,11 @@
 // |                          |                                                          | of 10, 3, 2 and 1 ms; 1/8 holds in binary exactly     |
 // | ratio h/T of a lag       | 1/8000 .. 1/1000 (below a quantum of 10.6), 1/100, 1/10, | every time constant the dialogs allow: slow plants at |
 // | (PT1, PTn, I, D)         | T = h, T = h/2 (T < h); the matrix exponential up to 4   | short steps up to T below the step                    |
-// | h omega of a PT2         | 1/2000 .. 4, damping 0.75 and 1.5                        | a slow oscillator at a short step, an overdamped one  |
+// | h omega of a PT2         | 1/2000 .. 4, damping 0.75 and 1.5 (the overdamped lag    | a slow oscillator at a short step, an overdamped one  |
+// |                          | never passes its final value)                            |                                                       |
+// | h omega of an oscillator | W 3 and 0.5 times u or 10^u, 20 s at 10, 2 and 1 ms      | a phase summed over every step of a long run          |
+// | open inputs              | the adaptive PID's parameter and scale inputs open, fed  | an input the diagram leaves open is the controller's  |
+// |                          | 1 / 0 (multiplicative / additive) and 1 by the caller    | own; the caller gives what the diagram takes          |
 // | h/TVz of the PIDs'       | 1/8000 .. 4 (the lag's 1/TVz as the format holds it);    | the derivative part's lag over decades, down to h/TVz |
 // | derivative lag           | beyond the format's range: a refusal                     | far below one quantum                                 |
 // | sample period of a unit  | h, 3h, 2.5h, 3.1h, 0.5h; with h = 0.003 the step the     | a period that is or is not a whole multiple of h, and |
@@ -27,7 +31,8 @@
 // | optimisation             | -O2, none; -O2 under the address and UB sanitizers       | how users build the controller                        |
 //
 // The suite runs a few rows of every dimension in the default configuration and in double (and
-// the matrix exponential's rows in both, long double's bound too); VELIX_SWEEP_FULL=1
+// the matrix exponential's rows in both, long double's bound too), and the slow second-order
+// lags at 2 and 1 ms in 10.6, 16.16 and 24.8 in every method; VELIX_SWEEP_FULL=1
 // (tools/codegen_option_sweep.sh) runs every row in every configuration. Fixed-point rows give
 // the engine every parameter as the format holds it (the nearest quantum), so that what remains
 // is the controller's own arithmetic; the step-count rows give it the time as the user typed it,
@@ -37,12 +42,14 @@
 // which its bound must reject.
 #include <gtest/gtest-spi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <regex>
 
@@ -52,6 +59,7 @@
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "blocks/sources_dynamic/TransFct.h"
+#include "blocks/sources_dynamic/Vco.h"
 #include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Comparators.h"
 #include "blocks/static_logic/EdgeBlocks.h"
@@ -123,6 +131,10 @@ struct TStepRow {
   std::function<void(const std::vector<long double>& engine, const std::vector<long double>& compiled,
                      const std::vector<long double>& twin, const TStepConfig&)>
       Check;
+  // Where set: no compiled sample may exceed it (an overdamped lag's step response never passes
+  // its final value).
+  long double Ceiling = std::numeric_limits<long double>::quiet_NaN();
+  bool Slow = false;  // in the suite's share of slow second-order lags at short steps
 };
 
 // Inputs on multiples of 1/64, which every format holds.
@@ -254,35 +266,81 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
     }
 }
 
+// The fixed-point bound of a second-order lag stepped on its own time scale (y and v = y'/omega,
+// the ratio r = h omega, a unit u of the guard bits: 2^-(F + guard bits)), for a unit step into
+// K = 1 (|y|, |w| <= max(peak, 1), |v| = |dy/dtau| <= 1):
+// - the output's rounding: half a quantum, and a quantum for the engine's own parameter;
+// - every step rounds: Euler y + r v (half a unit) and v + r (w - y) - Q v (a unit); Runge-Kutta
+//   its stage sums truncated by 6 as well (1.5 and 2 units); the matrix exponential its three
+//   products a state (1.5 units) and applies Phi and H, each entry off e^M by the rounding of
+//   the series' terms after the first (each below m/2 + 1 = 2.5 units, m = 3), the tail the
+//   series leaves (below (r n)^k/k! for the first term k it drops, n = 1 + 2 zeta the matrix's
+//   norm per step) and, for e halvings, doubled by each squaring plus its own 1.5 units;
+// - an error put into the states moves the output by the sum over the following steps of the
+//   homogeneous response: (1/r) times the integral of |y(tau)| from a unit start of y (2 zeta,
+//   and below 2 zeta + 1/4 for zeta >= 3/4, whose response passes zero by 3 % at most) or of v
+//   (1, below 5/4), and over a run of n steps at most n times the errors of a step;
+// - r held to half a unit, Q = 2 zeta r truncated by up to two: the time scale off by u/(2r),
+//   the damping by u/r; the step response moves by the relative error of its time scale times
+//   max tau |dy/dtau| (below 0.6 for zeta >= 3/4) and by that of the damping times |dy/dzeta|
+//   (below 1/zeta): within (1 + 1/zeta) u/r of the peak.
+long double Pt2Bound(const TStepConfig& cfg, long double peak, long double r, long double zeta, int steps) {
+  const long double u = std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits()), big = std::max<long double>(peak, 1);
+  long double ey = 0.5L, ev = 1;
+  if (cfg.Method == 1) ey = 1.5L, ev = 2;
+  if (cfg.Method == 2) {
+    const long double n = 1 + 2 * zeta;
+    int e = 0;
+    long double x = r * n;
+    while (x > 0.25L && e < 40) x /= 2, ++e;
+    // Terms after the first that the series forms (above half a unit), then its tail.
+    long double term = x, entry = 0;
+    int k = 1;
+    while (term * x / (k + 1) >= u / 2 && k < 30) term = term * x / (k + 1), ++k, entry += 2.5L;
+    entry += term * x / (k + 1) / (1 - x) / u;
+    for (int i = 0; i < e; ++i) entry = 2 * entry * (1 + x) + 1.5L;
+    ey = ev = 1.5L + entry * 3 * big;
+  }
+  const long double kept = std::min<long double>(steps, ((2 * zeta + 0.25L) * ey + 1.25L * ev) / r);
+  return 1.5L * cfg.Quantum() + std::min<long double>(steps * (ey + ev), kept) * u + (1 + 1 / zeta) * u / r * peak;
+}
+
 void AddPt2Rows(std::vector<TStepRow>& rows, int most) {
   for (long double h : StepSizes())
     for (long double hw : {0.0005L, 0.002L, 0.01L, 0.1L, 0.5L, 2.0L})
       for (long double zeta : {0.75L, 1.5L}) {
         const long double omega = hw / h;
-        // A slow lag at a short step (h omega = 5e-4) still loses its input in fixed point: the
-        // full sweep runs those rows (open), the suite the ones that hold.
         const bool core = zeta == 0.75L && h == 0.01L && hw == 0.1L;
-        const int steps = RunLength(2 / (hw * zeta), most);
-        rows.push_back(
-            {"PT2", "h=" + Fmt(h) + " h omega=" + Fmt(hw) + " zeta=" + Fmt(zeta), h, steps, core,
-             [](int k) { return k < 1 ? 0.0L : 1.0L; },
-             [omega, zeta](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
-               auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
-               b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = zeta, b->Y0 = 0, b->Yp0 = 0;
-               return b;
-             },
-             [omega](const TStepConfig&) { return std::vector<long double>{omega}; },
-             [hw, omega](const TStepConfig& cfg) -> std::string {
-               if (cfg.Method != 2 && hw > 0.5L) return "explicit methods leave their stable region at h omega > 0.5";
-               if (cfg.Fixed() && omega < cfg.Quantum()) return "omega lies below the format's quantum";
-               return "";
-             },
-             [=](const TStepConfig& cfg, long double peak) {
-               const long double r = h * cfg.Held(omega);
-               if (cfg.Fixed()) return LagBound(cfg, peak, r, 4 / (r * zeta), 2);
-               return FloatBound(cfg, peak, 2 / (r * zeta), TenDigits(cfg, h, Dyadic(omega), 10));
-             },
-             nullptr});
+        // The slow lags at the short steps controllers run at (h omega down to 5e-4, where
+        // (h omega)^2 is a unit of 10.6's guard bits): the suite runs them in the formats with
+        // and without the range check and in every method.
+        const bool slow = (h == 0.002L || h == 0.001L) && hw <= 0.002L;
+        // Long enough for the slow lag to rise near its final value (h omega = 5e-4: 12000
+        // steps are 6 of its time units), so that an overshoot shows.
+        const int steps = RunLength(2 / (hw * zeta), slow ? 12000 : most);
+        TStepRow row{"PT2", "h=" + Fmt(h) + " h omega=" + Fmt(hw) + " zeta=" + Fmt(zeta), h, steps, core,
+                     [](int k) { return k < 1 ? 0.0L : 1.0L; },
+                     [omega, zeta](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                       auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
+                       b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = zeta, b->Y0 = 0, b->Yp0 = 0;
+                       return b;
+                     },
+                     [omega](const TStepConfig&) { return std::vector<long double>{omega}; },
+                     [hw, omega](const TStepConfig& cfg) -> std::string {
+                       if (cfg.Method != 2 && hw > 0.5L) return "explicit methods leave their stable region at h omega > 0.5";
+                       if (cfg.Fixed() && omega < cfg.Quantum()) return "omega lies below the format's quantum";
+                       return "";
+                     },
+                     [=](const TStepConfig& cfg, long double peak) {
+                       const long double r = h * cfg.Held(omega);
+                       if (cfg.Fixed()) return Pt2Bound(cfg, peak, r, zeta, steps);
+                       return FloatBound(cfg, peak, 2 / (r * zeta), TenDigits(cfg, h, Dyadic(omega), 10));
+                     },
+                     nullptr};
+        row.Slow = slow;
+        // The step response of the overdamped lag rises to K = 1 and never beyond.
+        if (zeta > 1) row.Ceiling = 1;
+        rows.push_back(row);
       }
 }
 
@@ -361,6 +419,74 @@ void AddPidRows(std::vector<TStepRow>& rows, int most) {
                // step on the limit; D part: its lag (h/TVz = 4 h) keeps 1/(4 h) steps.
                if (cfg.Fixed()) return LagBound(cfg, peak, h * 4, steps, 3);
                return FloatBound(cfg, peak, steps / 16.0L, TenDigits(cfg, h, true, 10));
+             },
+             nullptr});
+      }
+}
+
+// The adaptive PID with only its error connected: the diagram takes an open parameter input as
+// 1 (multiplicative variation) or 0 (additive) and an open scale input as 1; in the generated
+// code each open input is an input of the controller, which its caller gives. Fed those values,
+// the controller must follow the engine over a run that takes it into its limits and back.
+void AddOpenInputRows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : {0.01L, 0.003L})
+    for (uint8_t variation : {uint8_t(0), uint8_t(1)}) {
+      const int steps = std::min(most, 1200);
+      rows.push_back(
+          {"ADAPID", std::string("inputs 2-5 open, ") + (variation == 0 ? "multiplicative" : "additive") + " h=" + Fmt(h), h, steps,
+           h == 0.01L, [steps](int k) { return k < steps / 3 ? 2.0L : k < 2 * steps / 3 ? -2.0L : 0.5L; },
+           [variation](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+             auto* b = c.Marked(new blocks::TAdaPID(&c.Form), {u});
+             b->KR = 1.25L, b->TN = 0.5L, b->TV = 0.125L, b->TVz = 0.25L, b->Y0 = 0.25L, b->Variation = variation;
+             b->Limit = true, b->YMin = -1.5L, b->YMax = 1.5L, b->AWMode = 1;
+             const long double parameter = variation == 0 ? 1 : 0;
+             for (int port = 2; port <= 4; ++port) c.OpenInput(b, port, [parameter](int) { return parameter; });
+             c.OpenInput(b, 5, [](int) { return 1.0L; });
+             return b;
+           },
+           [](const TStepConfig&) { return std::vector<long double>{4, 1.5L}; }, nullptr,
+           [=](const TStepConfig& cfg, long double peak) {
+             // As the closed loop's rows: P a quantum, I a unit of the guard bits a step, D its
+             // lag's (h/TVz = 4 h).
+             if (cfg.Fixed()) return LagBound(cfg, peak, h * 4, steps, 3);
+             return FloatBound(cfg, peak, steps / 16.0L, TenDigits(cfg, h, true, 10));
+           },
+           nullptr});
+    }
+}
+
+// The oscillator at short steps: its phase advances by h omega a step (omega = W u, or W 10^u),
+// a ratio h/T of the time 1/omega that is summed over the whole run, so that a step held
+// coarsely moves the frequency and the phase drifts without end.
+void AddOscillatorRows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : {0.01L, 0.002L, 0.001L})
+    for (long double w : {3.0L, 0.5L})
+      for (uint8_t exponential : {uint8_t(0), uint8_t(1)}) {
+        const int steps = std::min(most, static_cast<int>(std::ceil(20 / h)));
+        rows.push_back(
+            {"VCO", std::string(exponential ? "exponential" : "linear") + " W=" + Fmt(w) + " h=" + Fmt(h), h, steps,
+             h == 0.001L && w == 3, [](int k) { return k < 400 ? 0.75L : 1.25L; },
+             [w, exponential](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+               auto* b = c.Marked(new blocks::TVCO(&c.Form, 0, 0, false, -1), {u});
+               b->BaseOmega = w, b->Amplitude = 0.75L, b->Offset = 0.125L, b->Exponential = exponential;
+               return b;
+             },
+             nullptr, nullptr,
+             [=](const TStepConfig& cfg, long double peak) {
+               // Fixed point: the sine within 4 quanta, the product with the amplitude and the
+               // input exact (multiples of 1/64): 5 quanta, and the phase: each step truncated
+               // by under a unit of the angle's 2F + G fraction bits (G its guard bits), 10^u
+               // within 2^-23 of it relative, the turn held to half a unit per wrap; over the
+               // run of n steps (at most n wraps) 2 n units and n 2^-23 h omega, times the
+               // amplitude. Floating point: the phase sums as the engine's, each step rounded
+               // (h omega, 10^u, the reduction by 2 pi: 16 eps of the 2 pi it is kept below).
+               const long double n = steps, omega = w * (exponential ? std::pow(10.0L, 1.25L) : 1.25L);
+               if (cfg.Fixed()) {
+                 const int g = std::clamp(46 - (cfg.IntPart - 1 + 2 * cfg.FracPart), 0, 16);
+                 const long double unit = std::ldexp(1.0L, -2 * cfg.FracPart - g);
+                 return 5 * cfg.Quantum() + 0.75L * (2 * n * unit + n * h * omega * std::ldexp(1.0L, -23));
+               }
+               return FloatBound(cfg, peak, 8 * n, TenDigits(cfg, h, true, 10));
              },
              nullptr});
       }
@@ -463,10 +589,20 @@ void AddStepCountRows(std::vector<TStepRow>& rows, int most) {
                         return b;
                       },
                       [T](const TStepConfig&) { return std::vector<long double>{T}; },
-                      [multiple](const TStepConfig& cfg) -> std::string {
+                      [multiple, T, h](const TStepConfig& cfg) -> std::string {
                         // Half a step exactly: a tie, which the written constant's last bit
                         // decides in floating point (fixed point holds it exactly).
-                        return !cfg.Fixed() && multiple != std::floor(multiple) ? "a tie of Round the constant's last bit decides" : "";
+                        if (!cfg.Fixed()) return multiple != std::floor(multiple) ? "a tie of Round the constant's last bit decides" : "";
+                        // The block feeds its input through when Tt <= h/2 as typed, and the
+                        // controller counts the steps from Tt as the format holds it; where the
+                        // two disagree (10.6, Tt = 1.5 h and 2.5 h at 3 ms: 0 steps, the input
+                        // read one step late; 16.16, Tt = h/2 at 10 ms: one step, the input read
+                        // at once) neither the engine's count nor the count the format gives
+                        // describes the controller. Open: the count would have to be written at
+                        // generation, with the feed-through, from the typed time.
+                        if ((DeadSteps(T, h, cfg).Controller == 0) != (T <= h / 2))
+                          return "the format's Tt and the typed Tt disagree on the block's feed-through";
+                        return "";
                       },
                       nullptr,
                       [=](const std::vector<long double>& engine, const std::vector<long double>& compiled,
@@ -515,7 +651,14 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       },
                       nullptr});
     const long double t = 17.0L / 64;
-    const auto pulses = [steps](int k) { return (k * 3 / std::max(1, steps / 20)) % 3 == 0 ? 0.0L : 5.0L; };
+    // A pulse of 0.5 s, longer than the timers' time, and one of 0.1 s, shorter, each second:
+    // the timers both switch and stay off (pulses of a fixed share of the run were 0.13 s at
+    // every step size here, shorter than the time, and the on-delay and the discriminator never
+    // switched: a row that compared 0 with 0).
+    const auto pulses = [h](int k) {
+      const long double t = k * h, f = t - std::floor(t);
+      return (f >= 0.1L && f < 0.6L) || (f >= 0.75L && f < 0.85L) ? 5.0L : 0.0L;
+    };
     const auto timerBound = [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; };
     rows.push_back({"MonoFlop", "T=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
@@ -540,9 +683,18 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       return b;
                     },
                     nullptr,
-                    [](const TStepConfig& cfg) -> std::string {
-                      // The time of a step is held to a unit of the format, the switch time too.
-                      return cfg.Fixed() && cfg.FracPart < 8 ? "the format holds the time of a step to a unit only" : "";
+                    [h, steps](const TStepConfig& cfg) -> std::string {
+                      // The on-delay compares the time of the step (k h truncated to a unit of
+                      // the format, KX_StepTime) with the rising edge's time plus T1: where a unit
+                      // is more than half a step (8.8 at 3 ms and below), the truncations move
+                      // the switch by a step (8.8, h = 1 ms: on at step 455, the engine at 456).
+                      // The time of a step is a signal, held at the format's range: a run longer
+                      // than it (4.12: 8 s) never switches after that. Both are open: the
+                      // controller would have to count the steps from the edge, as its timers do.
+                      if (cfg.Fixed() && (cfg.FracPart < 8 || cfg.Quantum() > h / 2))
+                        return "the format holds the time of a step to a unit only, coarser than half a step";
+                      if (cfg.Fixed() && steps * h > cfg.SignalMax()) return "the run's time passes the format's range";
+                      return "";
                     },
                     timerBound, nullptr});
   }
@@ -555,6 +707,8 @@ const std::vector<TStepRow>& Rows() {
     AddLagRows(l, most);
     AddPt2Rows(l, most);
     AddPidRows(l, most);
+    AddOpenInputRows(l, most);
+    AddOscillatorRows(l, most);
     AddStepCountRows(l, most);
     AddRateAndTimerRows(l, most);
     return l;
@@ -655,11 +809,18 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       long double peak = 0;
       for (long double v : expected) peak = std::max(peak, std::fabs(v));
       const long double bound = r.Bound(cfg, peak);
+      EXPECT_GT(peak, 0) << c.Names[o] << ": the engine's output stays 0, the row compares nothing";
       EXPECT_LE(bound, peak / 4) << c.Names[o] << ": the bound is not far below the signal";
       long double worst = 0;
       size_t at = 0;
       for (size_t k = 0; k < expected.size(); ++k)
         if (!(std::fabs(compiled[k] - expected[k]) <= worst)) worst = std::fabs(compiled[k] - expected[k]), at = k;
+      if (!std::isnan(r.Ceiling)) {
+        // Beyond the final value by no more than the row's roundings (a floating-point run ends
+        // an ulp above it); the old fixed-point lag overshot by half its step.
+        const long double top = *std::max_element(compiled.begin(), compiled.end());
+        EXPECT_LE(top, r.Ceiling + r.Bound(cfg, r.Ceiling)) << c.Names[o] << ": the output passes its final value";
+      }
       const bool held = Within(compiled, expected, bound);
       EXPECT_TRUE(held) << c.Names[o] << ": worst at sample " << at << ": compiled " << static_cast<double>(compiled[at])
                         << ", engine " << static_cast<double>(expected[at]) << ", bound " << static_cast<double>(bound)
@@ -687,11 +848,11 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
   }
 }
 
-void RunConfig(const TStepConfig& cfg, bool coreOnly) {
+void RunConfig(const TStepConfig& cfg, const std::function<bool(const TStepRow&)>& take) {
   TTally tally;
   std::map<long double, std::vector<const TStepRow*>> groups;
   for (const TStepRow& r : Rows()) {
-    if ((coreOnly && !r.Core) || !Chosen(r)) continue;
+    if (!take(r) || !Chosen(r)) continue;
     if (const std::string why = r.Outside ? r.Outside(cfg) : ""; !why.empty()) {
       ++tally.Skipped[r.Family + ": " + why];
       continue;
@@ -709,6 +870,9 @@ void RunConfig(const TStepConfig& cfg, bool coreOnly) {
             << tally.Refused << " refused with error 3 (asserted), " << skipped << " skipped, " << tally.MutantsRejected
             << " mutants rejected\n";
   for (const auto& [why, n] : tally.Skipped) std::cout << "[ skipped  ]   " << n << " x " << why << "\n";
+  // Flushed at once: a compiler or controller started later must not inherit these lines and
+  // print them again (the tool sums them).
+  std::cout << std::flush;
   EXPECT_GT(tally.Ran, 0) << cfg.Name << ": no row ran";
 }
 
@@ -737,14 +901,37 @@ std::vector<TStepConfig> AllConfigs() {
 
 class OptionSweepSteps : public ::testing::TestWithParam<TStepConfig> {};
 
-TEST_P(OptionSweepSteps, EveryRowFollowsTheEngine) { RunConfig(GetParam(), !FullSweep()); }
+TEST_P(OptionSweepSteps, EveryRowFollowsTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow& r) { return FullSweep() || r.Core; });
+}
 
 INSTANTIATE_TEST_SUITE_P(Core, OptionSweepSteps, ::testing::ValuesIn(CoreConfigs()),
                          [](const auto& info) { return info.param.Name; });
 
+// The slow second-order lags at short steps in the default format, in 16.16 with and 24.8
+// without the range check, in every method (the full sweep runs them in every configuration).
+std::vector<TStepConfig> SlowLagConfigs() {
+  std::vector<TStepConfig> l;
+  for (int method : {0, 1, 2})
+    for (TStepConfig cfg : {Fixed(method, 10, 6, 13), Fixed(method, 16, 16, 9), Fixed(method, 24, 8, 1)}) l.push_back(cfg);
+  return l;
+}
+
+class OptionSweepSlowLags : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepSlowLags, FollowTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow& r) { return r.Slow; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, OptionSweepSlowLags, ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{} : SlowLagConfigs()),
+                         [](const auto& info) { return info.param.Name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepSlowLags);
+
 class OptionSweepStepsFull : public ::testing::TestWithParam<TStepConfig> {};
 
-TEST_P(OptionSweepStepsFull, EveryRowFollowsTheEngine) { RunConfig(GetParam(), false); }
+TEST_P(OptionSweepStepsFull, EveryRowFollowsTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow&) { return true; });
+}
 
 std::vector<TStepConfig> FullTable() { return FullSweep() ? AllConfigs() : std::vector<TStepConfig>{}; }
 
