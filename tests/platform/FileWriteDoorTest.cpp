@@ -93,12 +93,6 @@ const TAllowed kAllowed[] = {
      "a private scratch name in the user's runtime folder"},
     {"shell/RevisionCommands.cpp", "std::filesystem::remove(target, ec);", "the scratch file is removed after reading"},
     {"shell/RevisionCommands.cpp", "std::filesystem::remove(temp, ec);", "the scratch name is removed after reading"},
-    // The animation plug-in's online message file is written line by line while the run goes
-    // on, like a run's line writer; it holds its file with the same lock before emptying it.
-    {"animation/elements/display/MsgListGraph.cpp", "fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);",
-     "the animation plug-in's online message file, locked before it is emptied"},
-    {"animation/elements/display/MsgListGraph.cpp", "std::FILE* file = ::fdopen(fd, \"wb\");",
-     "the online message file opened above, as a stream"},
     {"animation/ui/PictureWindow.cpp", "Buffer_.save(&memory, \"BMP\")",
      "the picture encoded into memory; the program's writer writes the file"},
     // The run-time library of the generated C programs: it runs in the user's program, not here.
