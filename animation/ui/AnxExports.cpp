@@ -147,6 +147,7 @@ VELIX_EXPORT void DisposeUserDLL(TPlugInParams* p) {
   if (i == nullptr) return;
   Guard([&] {
     --gLiveInstances;
+    velix::coupling::RemoveLibraryFiles(i->Picture.Files);
     RemoveANXForm(FormOf(i));
     RemoveANXFormMan(FormOf(i));
     p->UserData = nullptr;
@@ -186,7 +187,11 @@ VELIX_EXPORT int32_t CanSimulateDLL(TPlugInParams* p) {
 
 // Every file the picture writes goes through the program's writer the host hands over.
 VELIX_EXPORT void SetHostFilesDLL(TPlugInParams* p, const TVelixFiles* files) {
-  if (TInstance* i = Of(p)) i->Picture.Files = files;
+  TInstance* i = Of(p);
+  if (i == nullptr) return;
+  velix::coupling::RemoveLibraryFiles(i->Picture.Files);
+  i->Picture.Files = files;
+  velix::coupling::AddLibraryFiles(files);
 }
 
 VELIX_EXPORT void InitSimulationDLL2(long double stepSize, TPlugInParams* p, const long double* in,

@@ -78,10 +78,11 @@ typedef struct TVelixFiles {
   int32_t (*WriteRunFile)(void* file, const char* bytes, uint64_t size);
   /* Closes a file OpenRunFile gave; 0 when its last bytes did not reach it (told). */
   int32_t (*CloseRunFile)(void* file);
-  /* Writes a whole file: 1 when it is in place, 0 when it was not written (told; the old file
-   * stays as it was). */
+  /* Writes a whole file: 1 when it is in place, 0 when it was not written (the old file stays as
+   * it was). With `reason` (a buffer of reasonSize bytes) the failure is not told: the plug-in
+   * tells it in its own words and gets the reason there; it counts as an error all the same. */
   int32_t (*WriteWholeFile)(const struct TVelixFiles* files, const char* name, const char* bytes,
-                            uint64_t size);
+                            uint64_t size, char* reason, uint32_t reasonSize);
 } TVelixFiles;
 
 /* The parameter record; one lives in every plug-in block, and its address is passed to nearly

@@ -253,6 +253,48 @@ TEST(FileWriteDoor, TheScannerFindsEveryKindOfWritingCall) {
   }
 }
 
+// The plug-ins' folders: their files go through the writer the program hands them
+// (coupling::WritePlugInFile, TPlugInRunFile), never through the library's own copy of the
+// program's writer, which would bypass the run's claims, the program's messages and the job's status.
+const char* const kPlugInFolders[] = {"animation", "plc"};
+
+// A plug-in's own file writer: a file TTextWriter made from a name, or the data-file writers.
+std::vector<TCall> OwnWriters(const std::string& file, const std::string& text) {
+  static const std::regex own(
+      R"(\bTTextWriter\s+\w+\s*[({]\s*(std::filesystem::path|fs::path|path\b|name\b|file\b)|\b(RewriteWithBackup|CommitOrRaise)\s*\()");
+  std::vector<TCall> calls;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (std::regex_search(CodeOf(line, false), own)) calls.push_back({file, number, line});
+  }
+  return calls;
+}
+
+TEST(FileWriteDoor, ThePlugInsWriteThroughTheWriterTheProgramHandsThem) {
+  // The scanner finds a writer of the library's own and leaves the program's service alone.
+  EXPECT_EQ(OwnWriters("x.cpp", "  rtl::TTextWriter out{std::filesystem::path(path)};").size(), 1u);
+  EXPECT_EQ(OwnWriters("x.cpp", "  auto f = RewriteWithBackup(name, false);").size(), 1u);
+  EXPECT_EQ(OwnWriters("x.cpp", "  rtl::TTextWriter text;").size(), 0u);
+  EXPECT_EQ(OwnWriters("x.cpp", "  return coupling::WritePlugInFile(nullptr, path, bytes, &reason);").size(), 0u);
+  const fs::path root(VELIX_SOURCE_DIR);
+  std::string own;
+  for (const char* folder : kPlugInFolders) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      for (const TCall& c : OwnWriters(entry.path().lexically_relative(root).generic_string(), text.str()))
+        own += c.File + ":" + std::to_string(c.Line) + ": " + c.Text + "\n";
+    }
+  }
+  EXPECT_TRUE(own.empty()) << "plug-in files written around the program's writer:\n" << own;
+}
+
 // No call outside the door writes a file unless it is in the list, and every entry still has
 // its call.
 TEST(FileWriteDoor, EveryFileTheProgramWritesGoesThroughTheOneWriter) {

@@ -11,6 +11,7 @@
 #include "animation/elements/display/WallClock.h"
 #include "foundation/DataFileDialogs.h"
 #include "foundation/FileServices.h"
+#include "foundation/RunTimeErrors.h"
 #include "foundation/FloatText.h"
 #include "platform/LostLetters.h"
 #include "animation/elements/display/TextBox.h"
@@ -210,9 +211,9 @@ void TMsgListGraph::SaveMessagesTo(const std::string& file) {
     bytes += rtl::Utf8ToCp1252(l.Text, lacking) + "\r\n";
   // A file that cannot be created or written raises, as the plot data files do, so the user
   // learns that the messages were not saved; the previous file stays until the write is done.
-  std::unique_ptr<rtl::TTextWriter> out = RewriteWithBackup(file, false);
-  out->WriteBytes(bytes);
-  CommitOrRaise(*out, file);
+  std::string reason;
+  if (!coupling::WritePlugInFile(Window->Files, file, bytes, &reason))
+    throw EInOutError("E/A-Fehler beim Schreiben der Datei \"" + file + "\" (" + reason + ")");
   ReportLostLetters(Messages(*Window), file, lacking);
 }
 

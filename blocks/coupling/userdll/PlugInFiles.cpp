@@ -1,5 +1,6 @@
 #include "blocks/coupling/userdll/PlugInFiles.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/rtl/TextFile.h"
@@ -54,10 +55,18 @@ TFileService::TFileService() {
       return 0;
     }
   };
-  table_.WriteWholeFile = [](const TVelixFiles* f, const char* name, const char* bytes, uint64_t size) -> int32_t {
+  table_.WriteWholeFile = [](const TVelixFiles* f, const char* name, const char* bytes, uint64_t size, char* reason,
+                             uint32_t reasonSize) -> int32_t {
     try {
-      return Self(f).WriteWholeFile(Text(name), std::string_view(bytes != nullptr ? bytes : "", bytes ? size : 0)) ? 1
-                                                                                                               : 0;
+      std::string why;
+      const bool written = Self(f).WriteWholeFile(
+          Text(name), std::string_view(bytes != nullptr ? bytes : "", bytes ? size : 0), reason ? &why : nullptr);
+      if (reason != nullptr && reasonSize > 0) {
+        const size_t n = std::min<size_t>(why.size(), reasonSize - 1);
+        why.copy(reason, n);
+        reason[n] = '\0';
+      }
+      return written ? 1 : 0;
     } catch (...) {
       return 0;
     }
@@ -74,11 +83,11 @@ std::string TFileService::Prefixed(const std::string& text) const {
   return subject.empty() ? text : subject + ": " + text;
 }
 
-void TFileService::Failed(const std::string& path, const std::string& text) {
+void TFileService::Failed(const std::string& path, const std::string& text, bool tell) {
   const bool running = InRun();
   if (!running) reported_.clear();
   // In a run a file is told once (a recorder meets the same refusal at every picture).
-  if (reported_.insert(path).second) Report(Prefixed(text));
+  if (reported_.insert(path).second && tell) Report(Prefixed(text));
   if (running)
     RunFileFailed();
   else
@@ -157,15 +166,19 @@ bool TFileService::CloseRunFile(TRunFile* file) {
   return ok;
 }
 
-bool TFileService::WriteWholeFile(const std::string& stored, std::string_view bytes) {
-  const std::string path = display::HostFileName(stored);
+bool TFileService::WriteWholeFile(const std::string& path, std::string_view bytes, std::string* reason) {
+  // The name as given: a name a dialog chose is this system's own, and a stored name was resolved
+  // by the plug-in (the picture sequence's next name); resolving again could pick another file
+  // whose name differs in case only.
   rtl::TTextWriter out{std::filesystem::path(path)};
   out.WriteBytes(bytes);
   if (out.Commit()) {
     reported_.erase(path);
     return true;
   }
-  Failed(path, "Die Datei \"" + path + "\" kann nicht geschrieben werden (" + out.FailureReason() + ").");
+  if (reason != nullptr) *reason = out.FailureReason();
+  Failed(path, "Die Datei \"" + path + "\" kann nicht geschrieben werden (" + out.FailureReason() + ").",
+         reason == nullptr);
   return false;
 }
 
@@ -188,12 +201,29 @@ class TOwnFiles final : public TFileService {
   TFileClaims claims_;
 };
 
+std::vector<const TVelixFiles*>& LibraryFiles() {
+  static std::vector<const TVelixFiles*> files;
+  return files;
+}
+
+bool Usable(const TVelixFiles* files) { return files != nullptr && files->Size >= sizeof(TVelixFiles); }
+
 }  // namespace
 
 const TVelixFiles* PlugInFiles(const TVelixFiles* fromHost) {
-  if (fromHost != nullptr && fromHost->Size >= sizeof(TVelixFiles)) return fromHost;
+  if (Usable(fromHost)) return fromHost;
+  if (!LibraryFiles().empty()) return LibraryFiles().back();
   static TOwnFiles own;
   return own.Table();
+}
+
+void AddLibraryFiles(const TVelixFiles* files) {
+  if (Usable(files)) LibraryFiles().push_back(files);
+}
+
+void RemoveLibraryFiles(const TVelixFiles* files) {
+  std::vector<const TVelixFiles*>& all = LibraryFiles();
+  all.erase(std::remove(all.begin(), all.end(), files), all.end());
 }
 
 void SetOwnFilesSink(void (*sink)(const std::string& text)) { gOwnSink = sink; }
@@ -217,9 +247,13 @@ bool TPlugInRunFile::Close() {
   return ok;
 }
 
-bool WritePlugInFile(const TVelixFiles* files, const std::string& name, std::string_view bytes) {
+bool WritePlugInFile(const TVelixFiles* files, const std::string& name, std::string_view bytes, std::string* reason) {
   files = PlugInFiles(files);
-  return files->WriteWholeFile(files, name.c_str(), bytes.data(), bytes.size()) != 0;
+  char why[512] = {};
+  const bool written =
+      files->WriteWholeFile(files, name.c_str(), bytes.data(), bytes.size(), reason ? why : nullptr, sizeof why) != 0;
+  if (reason != nullptr) *reason = why;
+  return written;
 }
 
 }  // namespace velix::coupling

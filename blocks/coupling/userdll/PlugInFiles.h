@@ -7,6 +7,7 @@
 // which holds the same locks and tells failures through the sink it was given.
 #include <memory>
 #include <set>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -33,8 +34,9 @@ class TFileService {
   TRunFile* OpenRunFile(const std::string& name);
   static bool WriteRunFile(TRunFile* file, std::string_view bytes);
   static bool CloseRunFile(TRunFile* file);
-  // A whole file through the program's writer; false after the failure was told.
-  bool WriteWholeFile(const std::string& name, std::string_view bytes);
+  // A whole file through the program's writer, under the name as given; false after the failure
+  // was told, or, with `reason`, kept there untold.
+  bool WriteWholeFile(const std::string& name, std::string_view bytes, std::string* reason = nullptr);
 
  protected:
   // The claims the run's files join.
@@ -51,16 +53,21 @@ class TFileService {
  private:
   std::string Writer() const;
   std::string Prefixed(const std::string& text) const;
-  void Failed(const std::string& path, const std::string& text);
+  void Failed(const std::string& path, const std::string& text, bool tell = true);
 
   TVelixFiles table_{};
   std::set<std::string> claimed_;   // files this service claimed for the run
   std::set<std::string> reported_;  // files whose failure was told in this run
 };
 
-// The service a plug-in writes through: the program's when it handed a usable one, else the
-// library's own.
+// The service a plug-in writes through: the program's when it handed a usable one, else the one
+// the program handed a block of this library last (for the library's writers that belong to no
+// block: its settings and side files), else the library's own.
 const TVelixFiles* PlugInFiles(const TVelixFiles* fromHost);
+// The library's blocks' services as the program hands and takes them back (SetHostFilesDLL,
+// DisposeUserDLL).
+void AddLibraryFiles(const TVelixFiles* files);
+void RemoveLibraryFiles(const TVelixFiles* files);
 // Where the library's own service tells its failures (none: they are only returned).
 void SetOwnFilesSink(void (*sink)(const std::string& text));
 
@@ -80,6 +87,8 @@ class TPlugInRunFile {
   const TVelixFiles* files_;
   void* file_ = nullptr;
 };
-bool WritePlugInFile(const TVelixFiles* files, const std::string& name, std::string_view bytes);
+// With `reason`, a failure is kept there for the plug-in's own message instead of being told.
+bool WritePlugInFile(const TVelixFiles* files, const std::string& name, std::string_view bytes,
+                     std::string* reason = nullptr);
 
 }  // namespace velix::coupling
