@@ -211,6 +211,9 @@ class TGraph {
   virtual void KeyDown(int32_t key);
   virtual void KeyUp(int32_t key);
   virtual std::string DocText();
+  // The files the element writes in the coming run, claimed with the run's files; false when
+  // one is refused (told already): the run does not start.
+  virtual bool ClaimRunFiles() { return true; }
   virtual void InitSimulation();
   virtual void EndSimulation();
 

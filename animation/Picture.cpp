@@ -50,6 +50,12 @@ long double TPicture::ControlValue(int32_t variable) const {
   return variable >= 1 && variable <= kVariableCount ? Values[variable] : 0.0L;
 }
 
+bool TPicture::ClaimRunFiles() {
+  bool all = true;
+  for (auto& e : Elements) all = e->ClaimRunFiles() && all;
+  return all;
+}
+
 void TPicture::StartRun(long double stepWidth, const long double* in, long double* out) {
   Running = true;
   RepaintCounter = -1;

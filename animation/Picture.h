@@ -11,7 +11,8 @@
 #include <string>
 #include <vector>
 
-struct TVelixHost;  // velix/userdll.h
+struct TVelixHost;   // velix/userdll.h
+struct TVelixFiles;  // velix/userdll.h
 
 namespace velix::anx {
 
@@ -106,6 +107,8 @@ class TPicture {
   const TBitmapLibraries* Libraries = nullptr;
   // The host the picture's block lives in (its run commands go there), null headless.
   ::TVelixHost* Host = nullptr;
+  // The program's file writer the host handed the plug-in; null: the plug-in's own.
+  const ::TVelixFiles* Files = nullptr;
 
   // Appends an element (the factory and the designer use it).
   TGraph& Add(std::unique_ptr<TGraph> element);
@@ -114,6 +117,8 @@ class TPicture {
   // ---- run
   // Reset, counters 0, HasDynamic, InitSimulation, then one step at t = 0.
   void StartRun(long double stepWidth, const long double* in, long double* out);
+  // Every element's files of the coming run claimed (the run's checks); false when one is refused.
+  bool ClaimRunFiles();
   void StepRun(long double time, const long double* in, long double* out);
   void EndRun();
   void UpdateOutputs();  // WriteOutput(0) of every element

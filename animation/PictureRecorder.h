@@ -24,7 +24,7 @@ std::string NextSequenceFileName(const std::string& storedName);
 
 // While the picture runs: every recorder element's elapsed time grows by the step width; one
 // that reaches its interval, with a usable file name, restarts and has `save` write the buffer
-// under the next free name. Failures of `save` are ignored. Returns the names written.
+// under the next free name; `save` tells its own failures. Returns the names written.
 std::vector<std::string> ServeRecorders(TPicture& picture,
                                         const std::function<bool(const std::string&)>& save);
 

@@ -1,5 +1,6 @@
 #include "animation/designer/DesignerSession.h"
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "animation/ElementFactory.h"
 #include "animation/PictureText.h"
 #include "animation/PropertyChecks.h"
@@ -104,9 +105,8 @@ bool TDesignerSession::SaveTo(const std::string& path, TUiServices& ui) {
   std::string lacking;
   // Written beside the file and put in its place at the end: a save that fails keeps the
   // previous picture file whole.
-  rtl::TTextWriter out{std::filesystem::path(path)};
-  out.WriteBytes(PictureFileText(&lacking));
-  if (!out.Commit()) {
+  std::string reason;
+  if (!coupling::WritePlugInFile(nullptr, path, PictureFileText(&lacking), &reason)) {
     ui.MessageBox("Fehler beim Speichern der Datei!", "ANX", MB_OK | MB_ICONERROR);
     return false;
   }

@@ -10,6 +10,7 @@
 #include "animation/ui/ManagerPlacement.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/designer/DesignerForm.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/PathResolver.h"
 #include "platform/rtl/Cp1252.h"
@@ -112,6 +113,7 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
   if (p == nullptr) return;
   Guard([&] {
     SetPlugInMessageSink(&ShowBox);
+    velix::coupling::SetOwnFilesSink(&ShowPlugInMessage);
     {
       velix::TSettingsStore store;
       StartAnimationModule(store);
@@ -145,6 +147,7 @@ VELIX_EXPORT void DisposeUserDLL(TPlugInParams* p) {
   if (i == nullptr) return;
   Guard([&] {
     --gLiveInstances;
+    velix::coupling::RemoveLibraryFiles(i->Picture.Files);
     RemoveANXForm(FormOf(i));
     RemoveANXFormMan(FormOf(i));
     p->UserData = nullptr;
@@ -172,7 +175,24 @@ VELIX_EXPORT void CallParameterDialogDLL(TPlugInParams* p, TPlugInPortRecord* po
   });
 }
 
-VELIX_EXPORT int32_t CanSimulateDLL(TPlugInParams*) { return 1; }
+// The picture's files of the coming run (the message lists' online files) are claimed with the
+// run's other files: a file another writer has refuses the run before anything is written.
+VELIX_EXPORT int32_t CanSimulateDLL(TPlugInParams* p) {
+  TInstance* i = Of(p);
+  if (i == nullptr) return 1;
+  int32_t accepted = 0;
+  Guard([&] { accepted = i->Picture.ClaimRunFiles() ? 1 : 0; });
+  return accepted;
+}
+
+// Every file the picture writes goes through the program's writer the host hands over.
+VELIX_EXPORT void SetHostFilesDLL(TPlugInParams* p, const TVelixFiles* files) {
+  TInstance* i = Of(p);
+  if (i == nullptr) return;
+  velix::coupling::RemoveLibraryFiles(i->Picture.Files);
+  i->Picture.Files = files;
+  velix::coupling::AddLibraryFiles(files);
+}
 
 VELIX_EXPORT void InitSimulationDLL2(long double stepSize, TPlugInParams* p, const long double* in,
                                      long double* out) {

@@ -3,6 +3,7 @@
 #include "animation/DesignerLink.h"
 #include "animation/PicturePaint.h"
 #include "animation/PictureRecorder.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "animation/SearchPaths.h"
 #include "animation/elements/operator/OperatorRules.h"
 #include "animation/ui/SmallDialogs.h"
@@ -221,9 +222,9 @@ void TPictureWindow::Repaint() {
     QByteArray bytes;
     QBuffer memory(&bytes);
     if (!memory.open(QBuffer::WriteOnly) || !Buffer_.save(&memory, "BMP")) return false;
-    rtl::TTextWriter out{std::filesystem::path(file)};
-    out.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-    return out.Commit();
+    // A picture that cannot be written is told (naming the file) and counts as the run's error.
+    return coupling::WritePlugInFile(Picture_.Files, file,
+                                     std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   });
 }
 

@@ -66,13 +66,17 @@ bool TLineFile::RewriteWithBackup(const std::string& name) {
 bool TLineFile::Append(const std::string& name) { return Open(name, "ab"); }
 
 bool TLineFile::Write(std::string_view utf8) {
+  if (file_ == nullptr || failed_) return WriteBytes(utf8);
+  return WriteBytes(rtl::Utf8ToCp1252(utf8, lacking_));
+}
+
+bool TLineFile::WriteBytes(std::string_view bytes) {
   // After a failure nothing more is written: the file keeps its whole lines.
   if (file_ == nullptr || failed_) {
     errno = 0;
     Fail();
     return false;
   }
-  const std::string bytes = rtl::Utf8ToCp1252(utf8, lacking_);
   errno = 0;
   const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file_) == bytes.size() &&
                   std::fflush(file_) == 0;

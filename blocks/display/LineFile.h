@@ -31,6 +31,8 @@ class TLineFile {
   // Windows-1252 lacks is written as "?" and kept in Lacking().
   bool Write(std::string_view utf8);
   bool WriteLn(std::string_view utf8 = {});
+  // Windows-1252 bytes as they are (a writer that converted its text itself); the same rules.
+  bool WriteBytes(std::string_view cp1252);
   // Closes; false when flushing the last bytes failed.
   bool Close();
   bool Failed() const { return failed_; }

@@ -53,6 +53,38 @@ typedef struct TVelixHost {
   void* HostData; /* the host's own */
 } TVelixHost;
 
+/* The program's file writer, handed to a plug-in through its export SetHostFilesDLL (a plug-in
+ * without that export loads and runs as before). Every file the plug-in writes goes through it:
+ * the file is claimed against every other writer of the run and of other programs, a name is
+ * resolved as the host resolves the names of a system file (Windows separators, any case), a
+ * whole file replaces the old one only when it is complete, and every failure is told by the
+ * host, naming the block and the file; in a run it counts as the run's error (an unattended job
+ * then ends with status 2). Names are UTF-8; the bytes are written as they are.
+ *
+ * Size is sizeof(TVelixFiles) as the host built it: later members are added at the end only,
+ * and a plug-in uses a member only when Size covers it. */
+typedef struct TVelixFiles {
+  uint32_t Size;
+  void* Context; /* the host's own */
+  /* Claims a file the block writes during the coming run (from CanSimulateDLL): 1 when granted;
+   * 0 when another writer has it or it cannot be made (the host has said why and refuses the
+   * run). */
+  int32_t (*ClaimRunFile)(const struct TVelixFiles* files, const char* name);
+  /* Opens the file anew for writing during the run (claiming it when not claimed yet); null
+   * when that fails (told by the host). */
+  void* (*OpenRunFile)(const struct TVelixFiles* files, const char* name);
+  /* Writes bytes at once, as whole lines; 0 when they did not reach the file (the first failure
+   * is told). */
+  int32_t (*WriteRunFile)(void* file, const char* bytes, uint64_t size);
+  /* Closes a file OpenRunFile gave; 0 when its last bytes did not reach it (told). */
+  int32_t (*CloseRunFile)(void* file);
+  /* Writes a whole file: 1 when it is in place, 0 when it was not written (the old file stays as
+   * it was). With `reason` (a buffer of reasonSize bytes) the failure is not told: the plug-in
+   * tells it in its own words and gets the reason there; it counts as an error all the same. */
+  int32_t (*WriteWholeFile)(const struct TVelixFiles* files, const char* name, const char* bytes,
+                            uint64_t size, char* reason, uint32_t reasonSize);
+} TVelixFiles;
+
 /* The parameter record; one lives in every plug-in block, and its address is passed to nearly
  * every export. */
 typedef struct TPlugInParams {
@@ -159,6 +191,9 @@ typedef void (*TSetExportParDLL)(TPlugInParams* P, TPlugInPortRecord* Port, int3
                                  TPlugInExportPar* Par);
 typedef int32_t (*TGenerateCCode)(TPlugInParams* P, TPlugInPortRecord* Port, int32_t Mode,
                                   char* Text, int32_t MaxLength);
+/* Optional, looked up apart from the list below: called by the host once the block's plug-in
+ * instance exists (after InitUserDLL); `Files` lives as long as the block. */
+typedef void (*TSetHostFilesDLL)(TPlugInParams* P, const TVelixFiles* Files);
 
 /* Every export name, in the order the host looks them up: X(name). */
 #define VELIX_USERDLL_EXPORTS(X)                                                              \
@@ -312,6 +347,10 @@ VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, BlockName) == 5408, "layout");
 VELIX_STATIC_ASSERT(offsetof(TModelLibraryParams, Reserved) == 5416, "layout");
 VELIX_STATIC_ASSERT(sizeof(TModelLibraryParams) == 5888, "layout");
 VELIX_STATIC_ASSERT(sizeof(TVelixHost) == 24, "layout");
+VELIX_STATIC_ASSERT(offsetof(TVelixFiles, Context) == 8, "layout");
+VELIX_STATIC_ASSERT(offsetof(TVelixFiles, ClaimRunFile) == 16, "layout");
+VELIX_STATIC_ASSERT(offsetof(TVelixFiles, WriteWholeFile) == 48, "layout");
+VELIX_STATIC_ASSERT(sizeof(TVelixFiles) == 56, "layout");
 
 #ifdef __cplusplus
 }

@@ -1,4 +1,5 @@
 #include "platform/rtl/TextFile.h"
+#include "platform/rtl/WriteFailures.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -456,51 +457,66 @@ bool TTextWriter::MakeBackup() {
   return error ? Fail(error) : true;
 }
 
+namespace {
+TWriteFailureObserver gWriteFailureObserver = nullptr;
+}  // namespace
+
+void SetWriteFailureObserver(TWriteFailureObserver observer) { gWriteFailureObserver = observer; }
+
+void TellWriteFailure(const std::filesystem::path& file) {
+  if (gWriteFailureObserver != nullptr) gWriteFailureObserver(file);
+}
+
 bool TTextWriter::Commit() {
   if (!toFile_) return !failed_;
-  if (fd_ >= 0 && temp_.empty()) {
-    // Rewritten in place: the whole text was kept in memory, so the target is only touched now.
-    // A device or FIFO is neither truncated nor synced.
-    struct stat kind {};
-    const bool regular = ::fstat(fd_, &kind) == 0 && S_ISREG(kind.st_mode);
-    if (regular && !failed_) MakeBackup();
-    int error = failed_ ? 0 : !regular || ::ftruncate(fd_, 0) == 0 ? WriteAll(fd_, buffer_) : errno;
-    if (regular && !failed_ && !error && ::fsync(fd_) != 0) error = errno;
-    if (::close(fd_) != 0 && !error) error = errno;
-    fd_ = -1;
-    buffer_.clear();
-    ReleaseLocks();
-    if (error) Fail(error);
-    return !failed_;
-  }
-  Flush();
-  if (fd_ < 0 || failed_) {
+  // A file the writer did not put in place is told once, whatever stopped it.
+  const bool committed = [this] {
+    if (fd_ >= 0 && temp_.empty()) {
+      // Rewritten in place: the whole text was kept in memory, so the target is only touched now.
+      // A device or FIFO is neither truncated nor synced.
+      struct stat kind {};
+      const bool regular = ::fstat(fd_, &kind) == 0 && S_ISREG(kind.st_mode);
+      if (regular && !failed_) MakeBackup();
+      int error = failed_ ? 0 : !regular || ::ftruncate(fd_, 0) == 0 ? WriteAll(fd_, buffer_) : errno;
+      if (regular && !failed_ && !error && ::fsync(fd_) != 0) error = errno;
+      if (::close(fd_) != 0 && !error) error = errno;
+      fd_ = -1;
+      buffer_.clear();
+      ReleaseLocks();
+      if (error) Fail(error);
+      return !failed_;
+    }
+    Flush();
+    if (fd_ < 0 || failed_) {
+      Abort();
+      return false;
+    }
+    // The new file takes the old one's permissions, or the usual ones for a new file.
+    struct stat old {};
+    mode_t mode = 0;
+    if (::stat(target_.c_str(), &old) == 0) {
+      mode = old.st_mode & 07777;
+    } else {
+      mode = 0666 & ~ProcessUmask();
+    }
+    bool ok = ::fchmod(fd_, mode) == 0;
+    ok = ::fsync(fd_) == 0 && ok;
+    if (!ok) Fail(errno);
+    // The backup only now: the new file is whole.
+    if (ok && !MakeBackup()) ok = false;
+    if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
+      temp_.clear();
+      const bool closed = ::close(fd_) == 0;
+      fd_ = -1;
+      ReleaseLocks();
+      return closed || Fail(errno);
+    }
+    Fail(errno);
     Abort();
     return false;
-  }
-  // The new file takes the old one's permissions, or the usual ones for a new file.
-  struct stat old {};
-  mode_t mode = 0;
-  if (::stat(target_.c_str(), &old) == 0) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode = 0666 & ~ProcessUmask();
-  }
-  bool ok = ::fchmod(fd_, mode) == 0;
-  ok = ::fsync(fd_) == 0 && ok;
-  if (!ok) Fail(errno);
-  // The backup only now: the new file is whole.
-  if (ok && !MakeBackup()) ok = false;
-  if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
-    temp_.clear();
-    const bool closed = ::close(fd_) == 0;
-    fd_ = -1;
-    ReleaseLocks();
-    return closed || Fail(errno);
-  }
-  Fail(errno);
-  Abort();
-  return false;
+  }();
+  if (!committed) TellWriteFailure(named_);
+  return committed;
 }
 
 void TTextWriter::Abort() {

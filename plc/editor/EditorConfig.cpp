@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "plc/engine/SectionStream.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
@@ -51,9 +52,9 @@ std::string EditorConfig::Text() const {
 }
 
 bool EditorConfig::Save(const std::string& path) const {
-  rtl::TTextWriter file{std::filesystem::path(path)};
-  file.WriteBytes(rtl::Utf8ToCp1252Exact(Text()));  // font name and folders in Windows-1252
-  return file.Commit();
+  // Font name and folders in Windows-1252; the caller tells a failure.
+  std::string reason;
+  return coupling::WritePlugInFile(nullptr, path, rtl::Utf8ToCp1252Exact(Text()), &reason);
 }
 
 EditorFontSize FontSizeOfHeight(int32_t height) {

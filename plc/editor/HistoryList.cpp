@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "plc/engine/SectionStream.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
@@ -106,9 +107,9 @@ std::string THistoryList::FileText() const {
 }
 
 bool THistoryList::SaveToFile(const std::string& path) const {
-  rtl::TTextWriter file{std::filesystem::path(path)};
-  file.WriteBytes(rtl::Utf8ToCp1252Exact(FileText()));  // the paths in Windows-1252
-  return file.Commit();
+  // The paths in Windows-1252; the caller tells a failure.
+  std::string reason;
+  return coupling::WritePlugInFile(nullptr, path, rtl::Utf8ToCp1252Exact(FileText()), &reason);
 }
 
 }  // namespace velix::plc::editor

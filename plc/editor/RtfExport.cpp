@@ -1,6 +1,7 @@
 #include "plc/editor/RtfExport.h"
 
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "foundation/RtfPieces.h"
 #include "plc/editor/AwlHighlighter.h"
 #include "platform/rtl/TextFile.h"
@@ -50,9 +51,8 @@ std::string AwlToRtf(std::string_view editorText, const std::string& fontName, i
 }
 
 bool ExportAwlRtf(const std::string& path, std::string_view editorText, const std::string& fontName, int pointSize) {
-  rtl::TTextWriter f{std::filesystem::path(path)};
-  f.WriteBytes(AwlToRtf(editorText, fontName, pointSize));
-  return f.Commit();
+  std::string reason;
+  return coupling::WritePlugInFile(nullptr, path, AwlToRtf(editorText, fontName, pointSize), &reason);
 }
 
 }  // namespace velix::plc::editor

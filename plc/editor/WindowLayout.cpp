@@ -5,6 +5,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "plc/engine/SectionStream.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextCase.h"
@@ -225,9 +226,9 @@ std::string TDesktopFile::Text() const {
 }
 
 bool TDesktopFile::Save(const std::string& path) const {
-  rtl::TTextWriter file{std::filesystem::path(path)};
-  file.WriteBytes(rtl::Utf8ToCp1252Exact(Text()));  // desktop names in Windows-1252
-  return file.Commit();
+  // Desktop names in Windows-1252; the caller tells a failure.
+  std::string reason;
+  return coupling::WritePlugInFile(nullptr, path, rtl::Utf8ToCp1252Exact(Text()), &reason);
 }
 
 void TDesktopFile::Store(const std::string& name, const std::string& layoutText) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "plc/engine/PlcTexts.h"
 #include "plc/engine/PlcTypes.h"
 #include "platform/rtl/TextFile.h"
@@ -143,10 +144,10 @@ void TExtStringStream::SaveToFile(const std::string& path) {
   Pos = 0;
   // Written beside the file and put in its place only when every byte is on the disk: a save
   // that fails (a full disk, a file-size limit) keeps the previous file whole.
-  rtl::TTextWriter out{std::filesystem::path(path)};
-  if (!out.IsOpen()) throw std::runtime_error("Datei " + path + " kann nicht erstellt werden");
-  out.WriteBytes(Data);
-  if (!out.Commit()) throw std::runtime_error("Datei " + path + " kann nicht geschrieben werden");
+  // Through the program's writer when the plug-in runs in the program.
+  std::string reason;
+  if (!coupling::WritePlugInFile(nullptr, path, Data, &reason))
+    throw std::runtime_error("Datei " + path + " kann nicht geschrieben werden (" + reason + ")");
 }
 
 void TExtStringStream::Write(std::string_view bytes) {

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,6 +50,7 @@
 #include "blocks/static_logic/ui/DataDialogRegistry.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/QtUiServices.h"
+#include "platform/rtl/WriteFailures.h"
 #include "shell/ui/QtRunEnvironment.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/RunMessages.h"
@@ -72,7 +74,20 @@ QString ProgramFolder() {
 
 }  // namespace
 
+namespace {
+// The form whose job a file that was not written counts against (the last main window made).
+TMainForm* gJobForm = nullptr;
+
+// A file the program did not write (a save, the documentation, an export, a run's file) ends a
+// job with status 2; the writer has told which file. A session with a user is not judged by it.
+void CountFailedWrite(const std::filesystem::path&) {
+  if (gJobForm != nullptr) gJobForm->SwitchJobStatus = std::max<int32_t>(gJobForm->SwitchJobStatus, 2);
+}
+}  // namespace
+
 TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std::make_unique<TMainForm>()) {
+  gJobForm = form_.get();
+  rtl::SetWriteFailureObserver(&CountFailedWrite);
   setWindowTitle("VELIX");
   setObjectName("TMainForm");  // plug-ins find the host's main window by this name and the title
   ui_ = options_.Ui ? options_.Ui : &AppUiServices();
@@ -193,6 +208,10 @@ void TMainWindow::InstallBlockWindows() {
 }
 
 TMainWindow::~TMainWindow() {
+  if (gJobForm == form_.get()) {
+    gJobForm = nullptr;
+    rtl::SetWriteFailureObserver(nullptr);
+  }
   // The blocks' windows go with the blocks, before the environment they were made through.
   form_->ClearModel();
   modelServices_.reset();

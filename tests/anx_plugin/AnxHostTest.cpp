@@ -70,7 +70,7 @@ TEST(AnxExports, ExactlyThePlugInsExportsAreVisible) {
       "CallParameterDialogDLL", "CanSimulateDLL", "InitSimulationDLL2", "SimulateDLL",
       "EndSimulationDLL2", "ShowWindowDLL", "HideWindowDLL", "WriteParToDocFileDLL",
       "WriteToFile", "ReadFromFile", "NumberOfLinesInSystemFile", "LoadANXFile",
-      "SetANXWindowPos", "SetANXManWindowPos"};
+      "SetANXWindowPos", "SetANXManWindowPos", "SetHostFilesDLL"};
   EXPECT_EQ(names, expected);
 }
 

@@ -9,13 +9,21 @@
 // program writes its file, a generation, a generation refused by the generator, a generation
 // refused in the checks, the identifier check and its refusal in the checks, the system save, the
 // documentation, the saved message list) x the command before it. The commands are those the
-// program offers on a diagram with a file output; a second program is stood in for by an
-// exclusive lock on the output file (the lock the program's runs take).
+// program offers on a diagram with a file output; in the pairs a second program is stood in for
+// by an exclusive lock on the output file (the lock the program's runs take). The program itself
+// is the second program of the commands that claim files: started while a command of this one
+// runs, and started after each command on the file the command claimed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -31,11 +39,12 @@
 #include "shell/RunEnvironment.h"
 #include "tests/codegen/CodegenFixture.h"
 #include "tests/frontend/DiagramBuild.h"
+#include "tests/frontend/ExampleSystems.h"
+#include "tests/frontend/JobSystem.h"
+#include "tests/frontend/ProgramFixture.h"
 
 namespace velix::frontend::test {
 namespace {
-
-namespace fs = std::filesystem;
 
 // The diagram: the generator's chain (two blocks marked for code) with two file outputs; the
 // second one's name turns into a pattern for the commands refused in their checks, after the
@@ -173,6 +182,122 @@ TEST(CommandSequence, EveryCommandAfterEveryOtherGivesBackWhatItTook) {
       if (second.Saves) modified = false;
       ExpectNothingLeft(d, blocks, modified, second.Name);
     }
+  }
+}
+
+
+// The program itself as the second program: a job on a system whose signal output writes the
+// diagram's output file.
+class CommandSequenceSecondProgram : public ProgramTest {
+ protected:
+  // `holds`: a run paced to real time for 1000 s, which holds its file until it is stopped.
+  std::string SecondSystem(const fs::path& output, bool holds) {
+    const std::string name = holds ? "HOLD.BSY" : "SECOND.BSY";
+    const std::string path = (dir / name).string();
+    const fs::path work = dir / "work";
+    EXPECT_TRUE(WriteExample({name, "", [&](TMainForm& f) { BuildJob(f, {.Long = holds, .Output = output.string()}, work); }},
+                             path));
+    return path;
+  }
+
+  // Starts the program on `system` with `switches` without a display; its pid.
+  pid_t Start(const std::string& system, const std::string& switches) {
+    const std::string command = "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
+                                " XDG_CONFIG_HOME='" + (dir / "config").string() + "' XDG_RUNTIME_DIR='" +
+                                RuntimeFolder() + "' VELIX_CONTROL_SOCKET='" + ControlSocket() +
+                                "' '" VELIX_BINARY_DIR "/RTVelix' '" + system + "' " + switches +
+                                " >/dev/null 2>second.txt";
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
+    posix_spawnattr_destroy(&attributes);
+    return pid;
+  }
+
+  // Waits for `done`; false after a minute, which only keeps a fault from hanging the suite.
+  static bool Until(const std::function<bool()>& done) {
+    for (int k = 0; k < 6000; ++k) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  static bool HeldByAnother(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    ::close(fd);
+    return held;
+  }
+
+  // The exit status of a program stopped by SIGTERM (or -1 when it did not end).
+  static int Stop(pid_t pid) {
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    if (!Until([&] { return ::waitpid(pid, &status, WNOHANG) == pid; })) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+// Each command that claims, locks or marks, with the program as the second program: started
+// while the command runs on a file that program writes, the command gives what it gives while
+// another program writes its file and leaves that program's file alone; and after the command a
+// job of that program on the command's file runs (nothing of it is left claimed or locked).
+TEST_F(CommandSequenceSecondProgram, EveryCommandLeavesItsFilesToASecondProgram) {
+  struct TRow {
+    const char* Command;  // one of Commands()
+    int WhileHeld;        // its result while the second program writes the output file
+  };
+  const TRow rows[] = {
+      {"run", 0},
+      {"generation", -1},
+      {"identifier check", 0},
+      {"system save", 1},
+      {"documentation", 1},
+      {"message list saved", 1},
+  };
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Command);
+    const TCommand* command = nullptr;
+    for (const TCommand& c : Commands())
+      if (std::string(c.Name) == row.Command) command = &c;
+    ASSERT_NE(command, nullptr);
+    TDiagram d;
+    const int32_t blocks = d.Chain.Form.BlockList.Count();
+    const bool modified = d.Chain.Form.Modified;
+
+    // While the second program's run writes the output file.
+    const pid_t holder = Start(SecondSystem(d.File, true), "/S /C");
+    ASSERT_TRUE(Until([&] { return HeldByAnother(d.File) && !ReadAll(d.File).empty(); }))
+        << ReadAll(dir / "second.txt");
+    const std::string before = ReadAll(d.File);
+    EXPECT_EQ(command->Run(d), row.WhileHeld);
+    EXPECT_EQ(Stop(holder), 143) << ReadAll(dir / "second.txt");
+    ExpectNothingLeft(d, blocks, command->Saves ? false : modified, std::string(row.Command) + " while held");
+    // The second program's file is its own: what it had written stays, its lines whole.
+    const std::string written = ReadAll(d.File);
+    EXPECT_EQ(written.substr(0, before.size()), before);
+    EXPECT_TRUE(written.ends_with("\r\n"));
+
+    // After the command, and after it once more: the second program's job on the same file.
+    EXPECT_EQ(command->Run(d), command->Result);
+    ExpectNothingLeft(d, blocks, command->Saves ? false : modified, row.Command);
+    std::string err;
+    fs::remove(d.File);
+    EXPECT_EQ(Run("'" + SecondSystem(d.File, false) + "' /S /C", err), 0) << err;
+    EXPECT_FALSE(ReadAll(d.File).empty());
   }
 }
 

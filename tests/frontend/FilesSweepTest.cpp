@@ -36,9 +36,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <csignal>
+#include <iostream>
 #include <unistd.h>
 #include <vector>
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
+#include "blocks/coupling/userdll/User1.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/MessageBlock.h"
 #include "blocks/display/MessageList.h"
@@ -53,6 +56,7 @@
 #include "foundation/DataFiles.h"
 #include "foundation/FileClaims.h"
 #include "foundation/RunTimeErrors.h"
+#include "foundation/Settings.h"
 #include "plc/editor/AwlEditor.h"
 #include "platform/Canvas.h"
 #include "shell/DocumentExport.h"
@@ -965,6 +969,192 @@ TEST_F(FilesSweep, AGenerationIntoTheFileOfARunningSignalOutputIsRefusedBeforeWr
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   EXPECT_EQ(text.find("#include"), std::string::npos) << text.substr(0, 400);
+}
+
+// A second program holding a file as its run does: a child process with the file open under an
+// exclusive lock, until it is let go.
+class TSecondProgramHolds {
+ public:
+  explicit TSecondProgramHolds(const fs::path& file) {
+    int ready[2], go[2];
+    if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);  // the pipe ends when the parent lets go
+      const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
+      (void)!::write(ready[1], &held, 1);
+      char done = 0;
+      (void)!::read(go[0], &done, 1);
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    go_ = go[1];
+    char held = '0';
+    Held = ::read(ready[0], &held, 1) == 1 && held == '1';
+    ::close(ready[0]);
+  }
+  ~TSecondProgramHolds() {
+    if (go_ >= 0) ::close(go_);
+    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+  }
+  bool Held = false;
+
+ private:
+  pid_t pid_ = -1;
+  int go_ = -1;
+};
+
+// The table of every writer outside a run, and the files a plug-in writes through the program's
+// writer, crossed with every case of its file: another writer of the same run, a run of this
+// program, a second program, backups on and off, a symbolic and a dangling link, a folder in its
+// place, a missing folder, a file-size limit, a name that resolves elsewhere. A case that does not
+// apply to a writer is counted and printed with its reason. A writer that writes puts the whole
+// file in place (through a link, which stays), makes a backup only of the old file and only with
+// backups on; one that does not write says so and leaves every file as it was.
+TEST_F(FilesSweep, EveryWriterAgainstEveryCaseOfItsFile) {
+  std::vector<TOutsideWriter> writers = OutsideWriters(dir / "plc");
+  // The plug-in's whole files (the picture sequence, the editor's files) through the service a
+  // plug-in block of the program hands out.
+  TMainForm host;
+  host.SetDefaults();
+  auto* block = new coupling::TUser1(&host);
+  block->BlockName = "Bild";
+  host.BlockList.Add(block);
+  const std::unique_ptr<coupling::TFileService> service = coupling::MakeBlockFiles(*block);
+  writers.push_back({"plug-in file through the program's writer", [&service](const std::string& p) {
+                       return coupling::WritePlugInFile(service->Table(), p, std::string(6000, 'b'));
+                     }});
+  enum TCase {
+    kSameRun, kThisProgram, kSecondProgram, kBackupOn, kBackupOff, kLink, kDangling, kFolder, kMissing,
+    kSizeLimit, kWindowsName, kCaseCount
+  };
+  const char* const caseNames[kCaseCount] = {"another writer of the same run", "a run of this program",
+                                             "a second program", "backups on", "backups off", "a symbolic link",
+                                             "a dangling link", "a folder in its place", "a missing folder",
+                                             "a file-size limit", "a name that resolves elsewhere"};
+  std::vector<std::string> skipped;
+  int ran = 0;
+  const bool backupsBefore = GeneralSettings().CreateBakFiles;
+  for (const auto& [name, write] : writers) {
+    const bool plugIn = name.rfind("plug-in", 0) == 0;
+    for (int k = 0; k < kCaseCount; ++k) {
+      SCOPED_TRACE(name + " x " + caseNames[k]);
+      if (k == kSameRun) {
+        skipped.push_back(name + " x " + caseNames[k] + ": it writes outside a run, a run's writers have rows of their own");
+        continue;
+      }
+      if (k == kWindowsName) {
+        skipped.push_back(name + " x " + caseNames[k] +
+                          (plugIn ? ": a whole file takes the name its plug-in resolved (the run files resolve theirs)"
+                                  : ": its name comes from a file dialog, a name of this system"));
+        continue;
+      }
+      ++ran;
+      const fs::path folder = dir / "t";
+      fs::remove_all(folder);
+      fs::create_directories(folder / "ziel");
+      const fs::path file = folder / "ALT.BSY";
+      std::ofstream(file, std::ios::binary) << kOld;
+      std::string target = file.string();
+      fs::path written = file;    // where the text must arrive when the writer writes
+      bool mustWrite = true;
+      std::unique_ptr<TFileClaims> run;
+      std::unique_ptr<TSecondProgramHolds> other;
+      GeneralSettings().CreateBakFiles = k == kBackupOn;
+      switch (k) {
+        case kThisProgram:
+          run = std::make_unique<TFileClaims>();
+          ASSERT_TRUE(run->Claim(BlockWriterName("Ausgang"), file.string()));
+          mustWrite = false;
+          break;
+        case kSecondProgram:
+          other = std::make_unique<TSecondProgramHolds>(file);
+          ASSERT_TRUE(other->Held);
+          mustWrite = false;
+          break;
+        case kLink:
+          std::ofstream(folder / "ziel" / "ECHT.BSY", std::ios::binary) << kOld;
+          fs::create_symlink(folder / "ziel" / "ECHT.BSY", folder / "LINK.BSY");
+          target = (folder / "LINK.BSY").string();
+          written = folder / "ziel" / "ECHT.BSY";
+          break;
+        case kDangling:
+          fs::create_symlink(folder / "ziel" / "NEU.BSY", folder / "LINK.BSY");
+          target = (folder / "LINK.BSY").string();
+          written = folder / "ziel" / "NEU.BSY";
+          break;
+        case kFolder:
+          fs::create_directories(folder / "ORDNER.BSY");
+          target = (folder / "ORDNER.BSY").string();
+          mustWrite = false;
+          break;
+        case kMissing:
+          target = (folder / "fehlt" / "X.BSY").string();
+          mustWrite = false;
+          break;
+        case kWindowsName:
+          target = folder.string() + "\\ZIEL\\neu.bsy";
+          written = folder / "ziel" / "neu.bsy";
+          break;
+        default:
+          break;
+      }
+      bool result = false;
+      if (k == kSizeLimit) {
+        GeneralSettings().CreateBakFiles = true;  // a backup must not cost the old file its name
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+          std::signal(SIGXFSZ, SIG_IGN);
+          const rlimit limit{128, 128};
+          ::setrlimit(RLIMIT_FSIZE, &limit);
+          ::_exit(write(target) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        result = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        mustWrite = false;
+      } else {
+        result = write(target);
+      }
+      run.reset();
+      other.reset();
+      GeneralSettings().CreateBakFiles = backupsBefore;
+      EXPECT_EQ(result, mustWrite);
+      // The old file keeps its name and, unless it was written, its bytes.
+      if (!mustWrite) {
+        EXPECT_EQ(ReadAll(file), kOld);
+      }
+      if (mustWrite) {
+        EXPECT_TRUE(fs::is_regular_file(written)) << written;
+        EXPECT_NE(ReadAll(written), kOld);
+        EXPECT_FALSE(ReadAll(written).empty());
+      }
+      if (k == kLink || k == kDangling) {
+        EXPECT_TRUE(fs::is_symlink(folder / "LINK.BSY"));
+      }
+      if (k == kFolder) {
+        EXPECT_TRUE(fs::is_directory(folder / "ORDNER.BSY"));
+      }
+      if (k == kMissing) {
+        EXPECT_FALSE(fs::exists(folder / "fehlt"));
+      }
+      // A backup only with backups on, and only of the old file.
+      for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string n = e.path().filename().string();
+        if (n.find(".~") == std::string::npos) continue;
+        EXPECT_EQ(k, kBackupOn) << "a backup without the setting: " << n;
+        EXPECT_EQ(ReadAll(e.path()), kOld) << n;
+      }
+    }
+  }
+  std::cout << "[ files table ] " << writers.size() << " writers x " << kCaseCount << " cases: " << ran
+            << " ran, " << skipped.size() << " do not apply:\n";
+  for (const std::string& s : skipped) std::cout << "  " << s << "\n";
+  EXPECT_EQ(ran + static_cast<int>(skipped.size()), static_cast<int>(writers.size()) * kCaseCount);
 }
 
 }  // namespace

@@ -93,12 +93,6 @@ const TAllowed kAllowed[] = {
      "a private scratch name in the user's runtime folder"},
     {"shell/RevisionCommands.cpp", "std::filesystem::remove(target, ec);", "the scratch file is removed after reading"},
     {"shell/RevisionCommands.cpp", "std::filesystem::remove(temp, ec);", "the scratch name is removed after reading"},
-    // The animation plug-in's online message file is written line by line while the run goes
-    // on, like a run's line writer; it holds its file with the same lock before emptying it.
-    {"animation/elements/display/MsgListGraph.cpp", "fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);",
-     "the animation plug-in's online message file, locked before it is emptied"},
-    {"animation/elements/display/MsgListGraph.cpp", "std::FILE* file = ::fdopen(fd, \"wb\");",
-     "the online message file opened above, as a stream"},
     {"animation/ui/PictureWindow.cpp", "Buffer_.save(&memory, \"BMP\")",
      "the picture encoded into memory; the program's writer writes the file"},
     // The run-time library of the generated C programs: it runs in the user's program, not here.
@@ -257,6 +251,48 @@ TEST(FileWriteDoor, TheScannerFindsEveryKindOfWritingCall) {
     SCOPED_TRACE(c.Line);
     EXPECT_EQ(WritingCalls("x.cpp", c.Line).size(), c.Writes ? 1u : 0u);
   }
+}
+
+// The plug-ins' folders: their files go through the writer the program hands them
+// (coupling::WritePlugInFile, TPlugInRunFile), never through the library's own copy of the
+// program's writer, which would bypass the run's claims, the program's messages and the job's status.
+const char* const kPlugInFolders[] = {"animation", "plc"};
+
+// A plug-in's own file writer: a file TTextWriter made from a name, or the data-file writers.
+std::vector<TCall> OwnWriters(const std::string& file, const std::string& text) {
+  static const std::regex own(
+      R"(\bTTextWriter\s+\w+\s*[({]\s*(std::filesystem::path|fs::path|path\b|name\b|file\b)|\b(RewriteWithBackup|CommitOrRaise)\s*\()");
+  std::vector<TCall> calls;
+  std::istringstream in(text);
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (std::regex_search(CodeOf(line, false), own)) calls.push_back({file, number, line});
+  }
+  return calls;
+}
+
+TEST(FileWriteDoor, ThePlugInsWriteThroughTheWriterTheProgramHandsThem) {
+  // The scanner finds a writer of the library's own and leaves the program's service alone.
+  EXPECT_EQ(OwnWriters("x.cpp", "  rtl::TTextWriter out{std::filesystem::path(path)};").size(), 1u);
+  EXPECT_EQ(OwnWriters("x.cpp", "  auto f = RewriteWithBackup(name, false);").size(), 1u);
+  EXPECT_EQ(OwnWriters("x.cpp", "  rtl::TTextWriter text;").size(), 0u);
+  EXPECT_EQ(OwnWriters("x.cpp", "  return coupling::WritePlugInFile(nullptr, path, bytes, &reason);").size(), 0u);
+  const fs::path root(VELIX_SOURCE_DIR);
+  std::string own;
+  for (const char* folder : kPlugInFolders) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      const std::string ext = entry.path().extension().string();
+      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      for (const TCall& c : OwnWriters(entry.path().lexically_relative(root).generic_string(), text.str()))
+        own += c.File + ":" + std::to_string(c.Line) + ": " + c.Text + "\n";
+    }
+  }
+  EXPECT_TRUE(own.empty()) << "plug-in files written around the program's writer:\n" << own;
 }
 
 // No call outside the door writes a file unless it is in the list, and every entry still has

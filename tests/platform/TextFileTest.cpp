@@ -2,6 +2,7 @@
 #include "tests/support/TestFolder.h"
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,9 +13,11 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/rtl/WriteFailures.h"
 
 namespace velix::rtl {
 namespace {
@@ -476,6 +479,49 @@ TEST_F(TextFileTest, WriterKeepsTheLettersItWroteAsQuestionMarks) {
   TTextWriter whole;
   whole.WriteLn("\u0152uvre \u20AC \u00C4\u00D6\u00DC\u00DF");
   EXPECT_EQ(whole.Lacking(), "");
+}
+
+// The program counts every file a writer did not put in place (for its job's status): a failed
+// write, a missing folder, a folder in the file's place, a file another run holds; a written file
+// and an in-memory text are not counted.
+std::vector<fs::path> gFailedWrites;
+void RecordFailedWrite(const fs::path& file) { gFailedWrites.push_back(file); }
+
+TEST_F(TextFileTest, EveryFileNotWrittenIsCountedOnce) {
+  gFailedWrites.clear();
+  SetWriteFailureObserver(&RecordFailedWrite);
+  fs::create_directories(dir_ / "ordner.txt");
+  {
+    std::ofstream(dir_ / "held.txt") << "FREMD";
+  }
+  const int held = ::open((dir_ / "held.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  struct TCase {
+    fs::path File;
+    bool Written;
+  };
+  const TCase cases[] = {
+      {dir_ / "neu.txt", true},
+      {dir_ / "fehlt" / "neu.txt", false},
+      {dir_ / "ordner.txt", false},
+      {dir_ / "held.txt", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.File.string());
+    gFailedWrites.clear();
+    TTextWriter w(c.File);
+    w.WriteLn("Zeile");
+    EXPECT_EQ(w.Commit(), c.Written);
+    EXPECT_EQ(gFailedWrites, c.Written ? std::vector<fs::path>{} : std::vector<fs::path>{c.File});
+  }
+  gFailedWrites.clear();
+  TTextWriter memory;
+  memory.WriteLn("Zeile");
+  EXPECT_TRUE(memory.Commit());
+  EXPECT_TRUE(gFailedWrites.empty());
+  ::close(held);
+  SetWriteFailureObserver(nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "animation/elements/display/MsgListGraph.h"
 
 #include "animation/Picture.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "animation/PropertyChecks.h"
 #include "animation/WindowEffects.h"
 #include "animation/elements/display/ShapeSupport.h"
@@ -10,20 +11,15 @@
 #include "animation/elements/display/WallClock.h"
 #include "foundation/DataFileDialogs.h"
 #include "foundation/FileServices.h"
+#include "foundation/RunTimeErrors.h"
 #include "foundation/FloatText.h"
-#include "platform/FileLock.h"
 #include "platform/LostLetters.h"
 #include "animation/elements/display/TextBox.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <utility>
 
@@ -50,32 +46,6 @@ std::array<TTypedRow, 10> Rows(TMsgListGraph& m) {
 const char* const kLaterLabels[6] = {"Threshold", "MsgMode (0/1)", "MsgColor", "MsgBeep (0/1)",
                                      "PrintOnline (0/1)", "SaveOnlineFile"};
 const char* const kLaterDefaults[6] = {"0.0", "0", "0", "0", "0", ""};
-
-// Opens the online message file; null when it cannot be created. A missing or regular file is
-// made anew (an existing one emptied). Another existing target (a serial line, a printer port,
-// a FIFO) is written in place; a FIFO nobody reads cannot be opened without waiting, so it
-// counts as a file that cannot be created instead of holding up the run's start. A folder or a
-// block device is refused: message lines never go onto a disk's blocks.
-std::FILE* OpenOnlineMessageFile(const std::string& name) {
-  struct stat target {};
-  int fd = -1;
-  if (::stat(name.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-    if (S_ISDIR(target.st_mode) || S_ISBLK(target.st_mode)) return nullptr;
-    fd = rtl::OpenInPlaceForWriting(name);
-  } else {
-    // Held as every run holds its files before anything of it is emptied: a file another run
-    // (of this program or another) writes is not touched.
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd >= 0 && (!platform::LockOpenFile(fd) || ::ftruncate(fd, 0) != 0)) {
-      ::close(fd);
-      return nullptr;
-    }
-  }
-  if (fd < 0) return nullptr;
-  std::FILE* file = ::fdopen(fd, "wb");
-  if (file == nullptr) ::close(fd);
-  return file;
-}
 
 // The program's message services, reached through the picture's window (none when headless).
 TUiServices* Messages(TPicture& picture) {
@@ -193,12 +163,9 @@ void TMsgListGraph::Step(long double time) {
   TMsgListGraph& master = MasterAs<TMsgListGraph>();
   master.List().AddColor(line, static_cast<TColor>(MsgColor) & 0xFFFFFF);
   if (MsgBeep == 1 && SoundService() != nullptr) SoundService()->Beep();
-  if (master.SaveFileOpen) {
-    const std::string bytes = rtl::Utf8ToCp1252(line, master.saveFileLacking_) + "\r\n";
-    std::fwrite(bytes.data(), 1, bytes.size(), master.SaveFile.get());
-    std::fflush(master.SaveFile.get());
-    std::clearerr(master.SaveFile.get());  // a failed write is swallowed, the next line tried again
-  }
+  // A line that does not reach the file is told once by the program's writer and ends the run
+  // on an error; the file keeps its whole lines.
+  if (master.SaveFileOpen) master.SaveFile->Write(rtl::Utf8ToCp1252(line, master.saveFileLacking_) + "\r\n");
   if (master.PrintFileOpen && master.PrintFile) master.PrintFile->WriteLine(line);
 }
 
@@ -210,16 +177,28 @@ void TMsgListGraph::InitSimulation() {
     master.PrintFile = TextPrinter()->BeginText(false);
     master.PrintFileOpen = master.PrintFile != nullptr;
   }
+  // Made anew through the program's writer, which holds it against every other writer and tells
+  // a file that cannot be made (naming it) as the run's error.
   if (!master.SaveFileOpen && !master.SaveOnlineFile.empty()) {
-    master.SaveFile.reset(OpenOnlineMessageFile(master.SaveOnlineFile));
-    master.SaveFileOpen = master.SaveFile != nullptr;
+    master.SaveFile = std::make_unique<coupling::TPlugInRunFile>(Window->Files, master.SaveOnlineFile);
+    master.SaveFileOpen = master.SaveFile->IsOpen();
+    if (!master.SaveFileOpen) master.SaveFile.reset();
   }
+}
+
+bool TMsgListGraph::ClaimRunFiles() {
+  // The master writes the group's online file: claimed with the run's files, before the run.
+  if (&MasterAs<TMsgListGraph>() != this || SaveOnlineFile.empty()) return true;
+  return coupling::ClaimPlugInRunFile(Window->Files, SaveOnlineFile);
 }
 
 void TMsgListGraph::EndSimulation() {
   TMsgListGraph& master = MasterAs<TMsgListGraph>();
   // The run is the online file's one save: the letters it lost are told once, at its end.
-  if (master.SaveFile) ReportLostLetters(Messages(*Window), master.SaveOnlineFile, std::exchange(master.saveFileLacking_, {}));
+  if (master.SaveFile) {
+    master.SaveFile->Close();
+    ReportLostLetters(Messages(*Window), master.SaveOnlineFile, std::exchange(master.saveFileLacking_, {}));
+  }
   master.SaveFile.reset();
   master.PrintFile.reset();  // prints what was written
   master.SaveFileOpen = false;
@@ -232,9 +211,9 @@ void TMsgListGraph::SaveMessagesTo(const std::string& file) {
     bytes += rtl::Utf8ToCp1252(l.Text, lacking) + "\r\n";
   // A file that cannot be created or written raises, as the plot data files do, so the user
   // learns that the messages were not saved; the previous file stays until the write is done.
-  std::unique_ptr<rtl::TTextWriter> out = RewriteWithBackup(file, false);
-  out->WriteBytes(bytes);
-  CommitOrRaise(*out, file);
+  std::string reason;
+  if (!coupling::WritePlugInFile(Window->Files, file, bytes, &reason))
+    throw EInOutError("E/A-Fehler beim Schreiben der Datei \"" + file + "\" (" + reason + ")");
   ReportLostLetters(Messages(*Window), file, lacking);
 }
 

@@ -7,9 +7,12 @@
 #include "animation/elements/display/GroupControlGraph.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <string>
+
+namespace velix::coupling {
+class TPlugInRunFile;
+}
 
 namespace velix::anx {
 
@@ -26,6 +29,7 @@ class TMsgListGraph : public TGroupControlGraph {
   void WriteOutput(int32_t code) override;
   void Reset() override;
   void Step(long double time) override;
+  bool ClaimRunFiles() override;
   void InitSimulation() override;
   void EndSimulation() override;
 
@@ -55,10 +59,8 @@ class TMsgListGraph : public TGroupControlGraph {
 
  private:
   std::string TimeStamp(long double time) const;
-  struct TFileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, TFileCloser> SaveFile;
+  // The online file, written through the program's writer as the run goes on.
+  std::unique_ptr<coupling::TPlugInRunFile> SaveFile;
   std::unique_ptr<TTextPrintJob> PrintFile;
   // The letters the online file got as "?" (Windows-1252 lacks them): told when the run ends.
   std::string saveFileLacking_;

@@ -1,6 +1,7 @@
 #include "animation/elements/display/PlotDataFiles.h"
 
-#include "foundation/FileServices.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
+#include "foundation/RunTimeErrors.h"
 #include "platform/rtl/RealText.h"
 
 #include <algorithm>
@@ -37,9 +38,9 @@ std::string PlotDataText(const TSingleList& first, const TSingleList& second,
 
 void WritePlotDataFile(const std::string& fileName, const TSingleList& first,
                        const TSingleList& second, const char* separator) {
-  std::unique_ptr<rtl::TTextWriter> file = RewriteWithBackup(fileName, false);
-  file->WriteBytes(PlotDataText(first, second, separator));
-  CommitOrRaise(*file, fileName);
+  std::string reason;
+  if (!coupling::WritePlugInFile(nullptr, fileName, PlotDataText(first, second, separator), &reason))
+    throw EInOutError("E/A-Fehler beim Schreiben der Datei \"" + fileName + "\" (" + reason + ")");
 }
 
 bool SaveSimDataFile(TDataFileDialogs* dialogs, const TSingleList& times,

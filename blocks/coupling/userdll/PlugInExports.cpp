@@ -8,6 +8,7 @@ void TPlugInExports::Bind(TDynamicLibrary& library) {
 #define VELIX_EXPORT_LOOKUP(name) name = library.GetProc<T##name>(#name);
   VELIX_USERDLL_EXPORTS(VELIX_EXPORT_LOOKUP)
 #undef VELIX_EXPORT_LOOKUP
+  SetHostFilesDLL = library.GetProc<TSetHostFilesDLL>("SetHostFilesDLL");
 }
 
 bool TPlugInLibrary::Load(const std::string& path, bool keepLoaded) {

@@ -14,6 +14,8 @@ struct TPlugInExports {
 #define VELIX_EXPORT_ENTRY(name) T##name name = nullptr;
   VELIX_USERDLL_EXPORTS(VELIX_EXPORT_ENTRY)
 #undef VELIX_EXPORT_ENTRY
+  // Offered by newer plug-ins only; not one of the names every plug-in is measured against.
+  TSetHostFilesDLL SetHostFilesDLL = nullptr;
 
   // Looks every name up in the library (one lookup per name).
   void Bind(TDynamicLibrary& library);

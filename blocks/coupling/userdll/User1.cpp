@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "model/ExportPar.h"
 #include "platform/BmpFile.h"
 #include "platform/rtl/Cp1252.h"
@@ -53,6 +54,7 @@ TUser1::TUser1(TMainForm* owner, int32_t parentIndex, bool passive)
   NumInputs = NumOutputs = 0;
   DefaultParameters();
   ConnectVelixHost(host_, owner);
+  files_ = MakeBlockFiles(*this);
 }
 
 TUser1::~TUser1() { ReleaseLibrary(); }
@@ -105,6 +107,7 @@ void TUser1::PlaceOnDiagram(bool findFreePlace) {
   }
   const TPlugInExports& x = Exports();
   if (x.InitUserDLL) x.InitUserDLL(&Params);
+  if (x.SetHostFilesDLL) x.SetHostFilesDLL(&Params, files_->Table());
   if (x.ReadFromFile && pendingReader_ != nullptr) ReadPlugInData();
   pendingReader_ = nullptr;
   if (x.GetNumberOfInputsOutputs2)

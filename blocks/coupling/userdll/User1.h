@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,8 @@
 #include "model/Block.h"
 
 namespace velix::coupling {
+
+class TFileService;
 
 // Where the library name being bound came from: a system file may name a library only in the
 // program folder or the search folders (anything else needs the user's consent); a name the
@@ -101,6 +104,7 @@ class TUser1 : public model::TBlock {
   std::string ResolveLibrary(TBindOrigin origin, bool& found);
 
   TVelixHost host_{};
+  std::unique_ptr<TFileService> files_;  // the program's writer as the plug-in reaches it
   std::string blockNameBytes_;      // BlockName as the plug-in reads it (Windows-1252)
   rtl::TTextReader* pendingReader_ = nullptr;  // between reading and placing
   std::array<uint8_t, kMaxPins> connected_{};
@@ -122,5 +126,9 @@ model::TBlock* CreateUser1(TMainForm* owner, int32_t parentIndex, bool passive);
 // the plug-in's own windows and boxes, and the run commands it may send, carried out through
 // the form's command table.
 void ConnectVelixHost(TVelixHost& host, TMainForm* form);
+
+// The file service a plug-in block hands its plug-in (SetHostFilesDLL): its files join the run's
+// claims, failures are told naming the block and the file and count as the run's error.
+std::unique_ptr<TFileService> MakeBlockFiles(TUser1& block);
 
 }  // namespace velix::coupling

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "blocks/coupling/userdll/User1.h"
 #include "model/Connection.h"
 #include "platform/UiServices.h"
@@ -91,6 +92,7 @@ void TUser1::BindPlugInExports(TBindOrigin origin, bool askReload) {
       std::strchr(Params.ParameterFile, '*') != nullptr)
     std::memcpy(Params.ParameterFile, remembered.c_str(), remembered.size() + 1);
   if (x.InitUserDLL && Params.HostAppHandle != nullptr) x.InitUserDLL(&Params);
+  if (x.SetHostFilesDLL && Params.HostAppHandle != nullptr) x.SetHostFilesDLL(&Params, files_->Table());
   if (x.GetNumberOfInputsOutputs) x.GetNumberOfInputsOutputs(&Port);
   if (x.GetNumberOfInputsOutputs2)
     x.GetNumberOfInputsOutputs2(&Port, Params.ParameterFile, Params.UserData, Params.Reserved);

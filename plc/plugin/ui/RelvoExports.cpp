@@ -7,7 +7,9 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "plc/editor/AwlEditor.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
 #include "plc/engine/PlcTexts.h"
@@ -195,10 +197,22 @@ VELIX_EXPORT void WriteToFile(int File, TPlugInParams* P) {
   });
 }
 
+// The editor's files (the program, its export, the side files) go through the program's writer.
+VELIX_EXPORT void SetHostFilesDLL(TPlugInParams* P, const TVelixFiles* files) {
+  GuardedVoid([&] {
+    auto* instance = InstanceOf(P);
+    if (!instance) return;
+    velix::coupling::RemoveLibraryFiles(instance->HostFiles);
+    instance->HostFiles = files;
+    velix::coupling::AddLibraryFiles(files);
+  });
+}
+
 VELIX_EXPORT void DisposeUserDLL(TPlugInParams* P) {
   GuardedVoid([&] {
     auto* instance = InstanceOf(P);
     if (!instance) return;
+    velix::coupling::RemoveLibraryFiles(std::exchange(instance->HostFiles, nullptr));
     P->UserData = nullptr;
     --gInstances;
     if (instance->StepDepth > 0) {

@@ -42,6 +42,8 @@ class TRelvoInstance {
   // out when that returns, through Release.
   int StepDepth = 0;
   bool DisposePending = false;
+  // The program's file writer the host handed this block (null: the library's own).
+  const TVelixFiles* HostFiles = nullptr;
   void (*Release)(TRelvoInstance*) = nullptr;
   std::string FileNameBytes;  // the program file name as GetAWLFilename hands it out
 

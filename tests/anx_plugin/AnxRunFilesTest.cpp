@@ -1,0 +1,296 @@
+// The animation plug-in's files go through the program's writer the host hands it: the online
+// message file of a message list is claimed with the run's files (a file another writer has, of
+// this run or of another program, refuses the run before anything is written), is written where
+// its name leads, and a failure is told naming the block and the file and ends the run on an
+// error; a whole file the plug-in writes (the picture sequence) is held and told the same way.
+#define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
+#include "animation/Picture.h"
+#include "animation/PictureText.h"
+#include "animation/elements/display/MsgListGraph.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
+#include "platform/rtl/Cp1252.h"
+#include "tests/userdll/UserDllFixture.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <functional>
+
+namespace velix::coupling::test {
+namespace {
+
+const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
+
+struct TPrivateSettings {
+  fs::path Root = fs::temp_directory_path() / ("velix_anxfiles_config_" + std::to_string(getpid()));
+  TPrivateSettings() {
+    fs::create_directories(Root);
+    ::setenv("XDG_CONFIG_HOME", Root.c_str(), 1);
+  }
+  ~TPrivateSettings() {
+    std::error_code ec;
+    fs::remove_all(Root, ec);
+  }
+} gPrivateSettings;
+
+template <class F>
+F Export(const char* name) {
+  void* handle = ::dlopen(kAnx.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (handle == nullptr) handle = ::dlopen(kAnx.c_str(), RTLD_NOW);
+  return reinterpret_cast<F>(handle != nullptr ? ::dlsym(handle, name) : nullptr);
+}
+
+using TLoadAnx = void (*)(TPlugInParams*, const char*);
+
+// Another program's run holding a file: an open file with the lock every run holds.
+struct THeld {
+  int Fd = -1;
+  explicit THeld(const fs::path& file) {
+    Fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (Fd >= 0 && ::flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(Fd);
+      Fd = -1;
+    }
+  }
+  ~THeld() {
+    if (Fd >= 0) ::close(Fd);
+  }
+};
+
+// A file-size limit for this process, its signal ignored (writes fail with EFBIG instead).
+struct TSizeLimit {
+  rlimit Old{};
+  void (*OldHandler)(int) = nullptr;
+  explicit TSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &Old);
+    OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = Old;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &Old);
+    std::signal(SIGXFSZ, OldHandler);
+  }
+};
+
+class AnxRunFilesTest : public UserDllTest {
+ protected:
+  // A placed picture block whose one message list says "Alarm" in the first step and writes it
+  // to `onlineFile`.
+  TUser1* AddPicture(const std::string& blockName, const std::string& onlineFile) {
+    anx::TPicture picture;
+    auto& list = static_cast<anx::TMsgListGraph&>(
+        picture.Add(std::make_unique<anx::TMsgListGraph>(picture, picture.Values)));
+    list.Input = "1.0";  // a constant: a whole number would name an input
+    list.Threshold = 0.5L;
+    list.TimeMode = 0;
+    list.MsgText = "Alarm";
+    list.SaveOnlineFile = onlineFile;
+    const fs::path anxFile = dir / (blockName + ".anx");
+    WriteAll(anxFile, anx::WritePictureFile(picture));
+    TUser1* u = Add(blockName, "ANX.DLL");
+    EXPECT_TRUE(u->Bound());
+    const auto load = Export<TLoadAnx>("LoadANXFile");
+    const auto ports = Export<TGetNumberOfInputsOutputs2>("GetNumberOfInputsOutputs2");
+    if (!u->Bound() || !load || !ports) return u;
+    load(&u->Params, rtl::Utf8ToCp1252(anxFile.string()).c_str());
+    ports(&u->Port, u->Params.ParameterFile, u->Params.UserData, u->Params.Reserved);
+    u->TakePortCounts();
+    return u;
+  }
+
+  // The boxes shown since the last look.
+  std::string Boxes() {
+    std::string all;
+    const std::vector<std::string> texts = BoxTexts();
+    for (size_t k = seen_; k < texts.size(); ++k) all += texts[k] + "\n";
+    seen_ = texts.size();
+    return all;
+  }
+
+ private:
+  size_t seen_ = 0;
+};
+
+enum class TOutcome { Written, Refused, Failed };
+
+// The message list's online file against every case of a file the run writes.
+TEST_F(AnxRunFilesTest, TheOnlineFileIsClaimedWrittenThroughTheProgramAndItsFailuresTold) {
+  struct TCase {
+    const char* Name;
+    // Prepares the folder; returns the name the picture stores.
+    std::function<std::string(const fs::path&)> Setup;
+    TOutcome Expected;
+    const char* Told;  // a text of the message (empty: none)
+    // The file the lines reach (relative to the case folder), when written.
+    const char* Reached;
+  };
+  const std::string kOld = "FREMD\r\n";
+  const TCase cases[] = {
+      {"a free file, replaced",
+       [&](const fs::path& d) {
+         WriteAll(d / "online.txt", kOld);
+         return (d / "online.txt").string();
+       },
+       TOutcome::Written, "", "online.txt"},
+      {"held by another program's run",
+       [&](const fs::path& d) {
+         WriteAll(d / "online.txt", kOld);
+         return (d / "online.txt").string();
+       },
+       TOutcome::Refused, "wird gerade von einem anderen Lauf geschrieben", nullptr},
+      {"another writer of the same run", [&](const fs::path& d) { return (d / "online.txt").string(); },
+       TOutcome::Refused, "schreibt schon der Block", nullptr},
+      {"a folder in its place",
+       [&](const fs::path& d) {
+         fs::create_directories(d / "online.txt");
+         return (d / "online.txt").string();
+       },
+       TOutcome::Refused, "kann nicht angelegt werden", nullptr},
+      {"a missing folder", [&](const fs::path& d) { return (d / "fehlt" / "online.txt").string(); },
+       TOutcome::Refused, "kann nicht angelegt werden", nullptr},
+      {"a symbolic link, written through",
+       [&](const fs::path& d) {
+         fs::create_directories(d / "ziel");
+         WriteAll(d / "ziel" / "echt.txt", kOld);
+         fs::create_symlink(d / "ziel" / "echt.txt", d / "link.txt");
+         return (d / "link.txt").string();
+       },
+       TOutcome::Written, "", "ziel/echt.txt"},
+      {"a dangling link, its file made",
+       [&](const fs::path& d) {
+         fs::create_directories(d / "ziel");
+         fs::create_symlink(d / "ziel" / "neu.txt", d / "link.txt");
+         return (d / "link.txt").string();
+       },
+       TOutcome::Written, "", "ziel/neu.txt"},
+      {"a Windows name that resolves into an existing folder",
+       [&](const fs::path& d) {
+         fs::create_directories(d / "ergebnis");
+         return d.string() + "\\ERGEBNIS\\online.txt";
+       },
+       TOutcome::Written, "", "ergebnis/online.txt"},
+      {"a size limit", [&](const fs::path& d) { return (d / "online.txt").string(); }, TOutcome::Failed,
+       "kann nicht geschrieben werden", nullptr},
+  };
+  const auto held = std::string(cases[1].Name);
+  const auto sameRun = std::string(cases[2].Name);
+  const auto limited = std::string(cases[8].Name);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    b.Form.ClearModel();
+    const fs::path d = dir / "case";
+    fs::remove_all(d);
+    fs::create_directories(d);
+    const std::string stored = c.Setup(d);
+    TUser1* picture = AddPicture("Bild", stored);
+    if (c.Name == sameRun) AddPicture("Bild 2", stored);
+    ASSERT_TRUE(picture->Bound());
+    Boxes();
+    std::unique_ptr<THeld> other;
+    if (c.Name == held) {
+      other = std::make_unique<THeld>(d / "online.txt");
+      ASSERT_GE(other->Fd, 0);
+    }
+    bool started = false;
+    {
+      std::unique_ptr<TSizeLimit> limit;
+      if (c.Name == limited) limit = std::make_unique<TSizeLimit>(3);
+      started = b.Run.RunToEnd();
+    }
+    const std::string told = Boxes();
+    switch (c.Expected) {
+      case TOutcome::Written:
+        EXPECT_TRUE(started) << told;
+        EXPECT_FALSE(b.Form.RunFault) << told;
+        EXPECT_EQ(told, "");
+        EXPECT_EQ(ReadAll(d / c.Reached), "Alarm\r\n");
+        break;
+      case TOutcome::Refused:
+        EXPECT_FALSE(started);
+        EXPECT_NE(told.find(c.Told), std::string::npos) << told;
+        EXPECT_NE(told.find("online.txt"), std::string::npos) << told;
+        // Nothing of any file was written: the other writer's file keeps its bytes.
+        if (fs::is_regular_file(d / "online.txt")) {
+          EXPECT_EQ(ReadAll(d / "online.txt"), c.Name == held ? kOld : "");
+        }
+        break;
+      case TOutcome::Failed:
+        EXPECT_TRUE(b.Form.RunFault) << told;
+        EXPECT_NE(told.find(c.Told), std::string::npos) << told;
+        EXPECT_NE(told.find("Bild: "), std::string::npos) << told;
+        EXPECT_NE(told.find("online.txt"), std::string::npos) << told;
+        break;
+    }
+    // The run gave back every claim it took.
+    EXPECT_EQ(b.Form.FileClaims.Count(), 0u);
+    // A link the user named stays a link.
+    if (c.Reached != nullptr && std::string(c.Reached).rfind("ziel/", 0) == 0) {
+      EXPECT_TRUE(fs::is_symlink(d / "link.txt"));
+    }
+  }
+}
+
+// A whole file the plug-in writes (a picture of the sequence) through the block's service: a file
+// another program's run holds is refused and kept, a failure is told naming block and file and,
+// in a run, is the run's error; written, the file is whole and a link stays a link.
+TEST_F(AnxRunFilesTest, AWholeFileOfThePlugInGoesThroughTheProgramsWriter) {
+  TUser1* picture = AddPicture("Bild", "");
+  ASSERT_TRUE(picture->Bound());
+  std::unique_ptr<TFileService> service = MakeBlockFiles(*picture);
+  const fs::path d = dir / "whole";
+  fs::create_directories(d / "ziel");
+  WriteAll(d / "held.bmp", "FREMD");
+  fs::create_symlink(d / "ziel" / "neu.bmp", d / "link.bmp");
+  fs::create_directories(d / "ordner.bmp");
+  struct TCase {
+    const char* Name;
+    fs::path File;
+    bool Running;
+    bool Written;
+    const char* Told;
+  };
+  const TCase cases[] = {
+      {"a new file", d / "bild_0001.bmp", true, true, ""},
+      {"held by another program's run", d / "held.bmp", true, false, "anderen Lauf"},
+      {"a dangling link", d / "link.bmp", true, true, ""},
+      {"a folder in its place", d / "ordner.bmp", true, false, "kann nicht geschrieben werden"},
+      {"a missing folder", d / "fehlt" / "bild_0001.bmp", true, false, "kann nicht geschrieben werden"},
+      {"a missing folder, outside a run", d / "fehlt" / "bild_0002.bmp", false, false,
+       "kann nicht geschrieben werden"},
+  };
+  THeld other(d / "held.bmp");
+  ASSERT_GE(other.Fd, 0);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Boxes();
+    b.Form.RunFault = false;
+    b.Form.Running = c.Running;
+    const bool written = WritePlugInFile(service->Table(), c.File.string(), "BM-Bild");
+    b.Form.Running = false;
+    EXPECT_EQ(written, c.Written);
+    const std::string told = Boxes();
+    if (c.Written) {
+      EXPECT_EQ(told, "");
+      EXPECT_EQ(ReadAll(fs::is_symlink(c.File) ? d / "ziel" / "neu.bmp" : c.File), "BM-Bild");
+      EXPECT_FALSE(b.Form.RunFault);
+    } else {
+      EXPECT_NE(told.find(c.Told), std::string::npos) << told;
+      EXPECT_NE(told.find("Bild: "), std::string::npos) << told;
+      EXPECT_NE(told.find(c.File.filename().string()), std::string::npos) << told;
+      // In a run the failure is the run's error; outside one, the job's.
+      EXPECT_EQ(b.Form.RunFault, c.Running);
+      EXPECT_EQ(b.Form.SwitchJobStatus, c.Running ? 0 : 2);
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(d / "link.bmp"));
+  EXPECT_EQ(ReadAll(d / "held.bmp"), "FREMD");
+}
+
+}  // namespace
+}  // namespace velix::coupling::test
