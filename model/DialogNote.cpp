@@ -1,0 +1,45 @@
+#include "model/DialogNote.h"
+
+#include <string>
+
+#include "model/Block.h"
+#include "platform/rtl/TextFile.h"
+
+namespace velix::model {
+namespace {
+
+struct TDialogNote {
+  const TBlock* Block = nullptr;
+  std::string Record;
+  bool Closed = false, Accepted = false;
+};
+
+TDialogNote& Note() {
+  static TDialogNote note;
+  return note;
+}
+
+std::string RecordOf(TBlock& block) {
+  rtl::TTextWriter w;
+  block.WriteToFile(w);
+  return w.Bytes();
+}
+
+}  // namespace
+
+void NoteDialogOpened(TBlock& block) { Note() = {&block, RecordOf(block), false, false}; }
+
+void NoteDialogClosed(const TBlock& block, bool accepted) {
+  TDialogNote& n = Note();
+  if (n.Block != &block) return;
+  n.Closed = true;
+  n.Accepted = accepted;
+}
+
+bool TakeUnchangedDialogNote(TBlock& block) {
+  TDialogNote n = std::move(Note());
+  Note() = {};
+  return n.Block == &block && n.Closed && !n.Accepted && n.Record == RecordOf(block);
+}
+
+}  // namespace velix::model
