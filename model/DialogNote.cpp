@@ -1,5 +1,6 @@
 #include "model/DialogNote.h"
 
+#include <set>
 #include <string>
 
 #include "model/Block.h"
@@ -25,9 +26,22 @@ std::string RecordOf(TBlock& block) {
   return w.Bytes();
 }
 
+std::set<int32_t>& Unnoted() {
+  static std::set<int32_t> types;
+  return types;
+}
+
 }  // namespace
 
-void NoteDialogOpened(TBlock& block) { Note() = {&block, RecordOf(block), false, false}; }
+void TakeNoRecordAroundDialog(int32_t typeId) { Unnoted().insert(typeId); }
+
+void NoteDialogOpened(TBlock& block) {
+  if (Unnoted().count(block.TypeId)) {
+    Note() = {};
+    return;
+  }
+  Note() = {&block, RecordOf(block), false, false};
+}
 
 void NoteDialogClosed(const TBlock& block, bool accepted) {
   TDialogNote& n = Note();

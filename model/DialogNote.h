@@ -5,9 +5,15 @@
 // modified mark and the blocks it feeds alone when the dialog closed without OK (Cancel, Esc, the
 // close box) and the record is as it came. One dialog is open at a time: one note is kept.
 
+#include <cstdint>
+
 namespace velix::model {
 
 class TBlock;
+
+// A type whose record a plug-in writes is not written around its dialog (the plug-in sees its
+// calls in the order of the block's life): its dialogs note nothing and mark as every dialog did.
+void TakeNoRecordAroundDialog(int32_t typeId);
 
 void NoteDialogOpened(TBlock& block);
 void NoteDialogClosed(const TBlock& block, bool accepted);

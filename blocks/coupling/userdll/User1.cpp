@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/DialogNote.h"
 #include "model/ExportPar.h"
 #include "platform/BmpFile.h"
 #include "platform/rtl/Cp1252.h"
@@ -53,6 +54,7 @@ TUser1::TUser1(TMainForm* owner, int32_t parentIndex, bool passive)
   NumInputs = NumOutputs = 0;
   DefaultParameters();
   ConnectVelixHost(host_, owner);
+  model::TakeNoRecordAroundDialog(kTypeId);
 }
 
 TUser1::~TUser1() { ReleaseLibrary(); }

@@ -4,7 +4,6 @@
 
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
-#include "model/DialogNote.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 
@@ -107,9 +106,7 @@ void TUser1::GetParameter() {
     confirmed = blocks::ShowParameterDialog(*this);
   } else if (Params.FloatCount > 0 || Params.IntCount > 0 || Params.SwitchCount > 0 ||
              x.CallParameterDialogDLL != nullptr) {
-    model::NoteDialogOpened(*this);
     confirmed = EditPlugInParameters();
-    model::NoteDialogClosed(*this, confirmed);
   }
   TBlock::GetParameter();
   SetHostFields();
