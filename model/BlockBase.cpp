@@ -3,6 +3,7 @@
 
 #include "model/Block.h"
 #include "model/Connection.h"
+#include "model/DialogNote.h"
 #include "model/PaintWindow.h"
 #include "shell/MainForm.h"
 
@@ -175,6 +176,8 @@ int32_t TBlock::CountOuterOutputs() const {
 
 void TBlock::ParametersChanged() {
   RepaintFace();  // name and face values as the dialog left them
+  // A dialog closed without OK that left the block as it came changed nothing.
+  if (TakeUnchangedDialogNote(*this)) return;
   auto& list = owner_->BlockList;
   for (int b = 0; b < list.Count(); ++b) {
     TBlock* other = list.Get(b);

@@ -5,6 +5,7 @@
 
 #include "blocks/display/MessageList.h"
 #include "model/Block.h"
+#include "model/DialogNote.h"
 #include "shell/MainForm.h"
 
 namespace velix::display {
@@ -40,7 +41,11 @@ void SetSinkEnvironment(const TMainForm* form, TSinkEnvironment* env) {
 
 void ShowParameterDialog(model::TBlock& block) {
   const TSinkEnvironment& env = SinkEnvironment(block.Owner());
-  if (env.ShowDialog) env.ShowDialog(block);
+  if (!env.ShowDialog) return;
+  // These dialogs do not say how they closed: the record alone tells whether one changed the block.
+  model::NoteDialogOpened(block);
+  env.ShowDialog(block);
+  model::NoteDialogClosed(block, false);
 }
 
 TMessageList& MessagesOf(TMainForm* form) {

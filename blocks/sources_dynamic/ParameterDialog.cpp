@@ -3,6 +3,7 @@
 #include <map>
 
 #include "model/Block.h"
+#include "model/DialogNote.h"
 
 namespace velix::blocks {
 namespace {
@@ -34,7 +35,10 @@ bool ShowParameterDialog(model::TBlock& block) {
   if (it == Dialogs().end()) return false;
   // A copy, so a dialog that registers or removes dialogs cannot pull the function away.
   const TParameterDialogFn dialog = it->second;
-  return dialog(block);
+  model::NoteDialogOpened(block);
+  const bool accepted = dialog(block);
+  model::NoteDialogClosed(block, accepted);
+  return accepted;
 }
 
 void RegisterBlockWindow(int32_t typeId, TBlockWindowFn window) {

@@ -80,7 +80,7 @@ TCCodeOptionsDlg::TCCodeOptionsDlg(QWidget* owner, TCCodeConfigObject& settings)
   OkBtn = Named(new QPushButton("OK"), "OkBtn");
   Cancelbtn = Named(new QPushButton("Abbrechen"), "Cancelbtn");
   connect(OkBtn, &QPushButton::clicked, this, [this] {
-    if (OkBtnClick()) accept();
+    if (velix::ui::NumberFieldsAccept(*this) && OkBtnClick()) accept();
   });
   connect(Cancelbtn, &QPushButton::clicked, this, &QDialog::reject);
   auto* buttons = new QHBoxLayout;
@@ -102,6 +102,9 @@ TCCodeOptionsDlg::TCCodeOptionsDlg(QWidget* owner, TCCodeConfigObject& settings)
     });
   UpdateControls();
   filling_ = false;
+  // No button is the default: Enter in a field clicks none (the first button Qt would pick
+  // otherwise is a file's search, which Enter would open).
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   NoteFilled();
 }
 

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "foundation/ui/NumberEdits.h"
 #include "foundation/ui/ToolBar.h"
 #include "model/Block.h"
 #include "model/ui/DialogControls.h"
@@ -29,6 +30,7 @@ TVeBlockDialog::TVeBlockDialog(QWidget* owner, model::TBlock& block) : TRecordDi
   CancelBtn = new QPushButton(QStringLiteral("Abbrechen"), this);
   HelpBtn = new QPushButton(QStringLiteral("&Hilfe"), this);
   connect(OKBtn, &QPushButton::clicked, this, [this] {
+    if (!NumberFieldsAccept(*this)) return;  // a typed number its field refuses keeps the dialog open
     OKBtnClick();
     accept();
   });

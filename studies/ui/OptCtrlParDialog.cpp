@@ -118,6 +118,7 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
   all->addWidget(tabs);
   all->addLayout(buttons);
   connect(Button1, &QPushButton::clicked, this, [this] {
+    if (!NumberFieldsAccept(*this)) return;
     OKClick();
     accept();
   });
@@ -128,6 +129,9 @@ TParOptCtrlParDialog::TParOptCtrlParDialog(QWidget* owner, studies::TParOptContr
     if (Dialogs().ExecuteOpen(name, LoadResString(1526) + " (*.*)|*.*"))
       ProtFilenameEdit->setText(QString::fromStdString(name));
   });
+  // No button is the default: Enter in a field clicks none (the first button Qt would pick
+  // otherwise is the protocol file's search, which Enter would open).
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   NoteFilled();
 }
 

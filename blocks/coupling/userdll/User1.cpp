@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "blocks/coupling/userdll/PlugInFiles.h"
+#include "model/DialogNote.h"
 #include "model/ExportPar.h"
 #include "platform/BmpFile.h"
 #include "platform/rtl/Cp1252.h"
@@ -55,6 +56,7 @@ TUser1::TUser1(TMainForm* owner, int32_t parentIndex, bool passive)
   DefaultParameters();
   ConnectVelixHost(host_, owner);
   files_ = MakeBlockFiles(*this);
+  model::TakeNoRecordAroundDialog(kTypeId);
 }
 
 TUser1::~TUser1() { ReleaseLibrary(); }

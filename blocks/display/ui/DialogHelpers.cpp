@@ -49,7 +49,7 @@ QWidget* WithUpDown(velix::ui::TIntegerEdit* edit, int min, int max, const char*
 void CheckedOk(velix::ui::TVeBlockDialog& dialog, std::function<bool()> ok) {
   QObject::disconnect(dialog.OKBtn, &QPushButton::clicked, nullptr, nullptr);
   QObject::connect(dialog.OKBtn, &QPushButton::clicked, &dialog, [&dialog, ok = std::move(ok)] {
-    if (ok()) dialog.accept();
+    if (velix::ui::NumberFieldsAccept(dialog) && ok()) dialog.accept();
   });
 }
 

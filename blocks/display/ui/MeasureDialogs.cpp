@@ -13,6 +13,7 @@
 
 #include "blocks/display/ui/TimePlotWindow.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
@@ -204,6 +205,7 @@ TVeToleranceDlg::TVeToleranceDlg(QWidget* owner, TTimePlotData& plot) : TRecordD
   buttons->addWidget(cancel);
   outer->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, [this] {
+    if (!velix::ui::NumberFieldsAccept(*this)) return;
     Button1Click();
     accept();
   });

@@ -44,6 +44,7 @@
 #include <QTimer>
 
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "model/ui/FrameDialog.h"
 #include "model/ui/TextBlockDialog.h"
 
 #include <cmath>
@@ -79,6 +80,7 @@
 #include "foundation/ui/NumberEdits.h"
 #include "foundation/ui/UntouchedControls.h"
 #include "model/Block.h"
+#include "model/Frame.h"
 #include "model/TextBlock.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -200,9 +202,17 @@ std::string OutOfRangeText(TNumberEdit& f) {
   return text;
 }
 
+// Whether a text lies beyond the field's bounds (a bound at the end of the number range leaves
+// no room beyond it).
+bool BeyondBounds(TNumberEdit& f, const std::string& text) {
+  const TBounds b = BoundsOf(f);
+  const long double v = std::strtold(text.c_str(), nullptr);
+  return b.Bounded && (v < b.Min || v > b.Max);
+}
+
 QPushButton* OkButton(QDialog& d) {
   for (QPushButton* b : d.findChildren<QPushButton*>())
-    if (b->text().remove('&') == QStringLiteral("OK")) return b;
+    if (b->text().remove('&').compare(QStringLiteral("OK"), Qt::CaseInsensitive) == 0) return b;
   return nullptr;
 }
 
@@ -748,6 +758,29 @@ class DialogSweep : public ::testing::Test {
     if (b) b->BlockName = kName;
     return b;
   }
+  // A block whose record names the given file (in the test's folder), its first OK taken (the pins
+  // its file gives); null, with a failure, when the block's record names no file to replace.
+  model::TBlock* MakeWithFile(const TGivenFile& given) {
+    model::TBlock* fresh = Make(given.TypeId);
+    if (fresh == nullptr) return nullptr;
+    std::string record = RecordOf(*fresh);
+    const std::string stored = std::string("\r\n") + given.Stored + "\r\n";
+    const size_t at = record.find(stored);
+    if (at == std::string::npos) {
+      ADD_FAILURE() << given.TypeId << " names no " << given.Stored;
+      return nullptr;
+    }
+    // A record is Windows-1252 text, the file's path in it too.
+    const std::string path = rtl::Utf8ToCp1252(GiveFile(given));
+    record.replace(at + 2, stored.size() - 4, path);
+    model::TBlock* block = Make(given.TypeId);
+    if (!ReadRecord(*block, record)) {
+      ADD_FAILURE() << given.TypeId << ": the record with its file was not read";
+      return nullptr;
+    }
+    Show([block] { block->GetParameter(); }, [](QDialog& d, TShowing& s) { ClickOk(d, s); });
+    return block;
+  }
   // Sweeps a block once more in a state a new block does not have (`what`); its rows' cases
   // begin with it.
   void SweepAgain(model::TBlock* block, const std::string& what, TSweep& sweep) {
@@ -799,19 +832,8 @@ TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
   // The blocks a new record leaves without a file their dialog accepts, once more with a file
   // in the test's folder, so that their fields and stored values reach a record.
   for (const TGivenFile& given : kGivenFiles) {
-    model::TBlock* fresh = Make(given.TypeId);
-    ASSERT_NE(fresh, nullptr) << given.TypeId;
-    std::string record = RecordOf(*fresh);
-    const std::string stored = std::string("\r\n") + given.Stored + "\r\n";
-    const size_t at = record.find(stored);
-    ASSERT_NE(at, std::string::npos) << given.TypeId << " names no " << given.Stored;
-    // A record is Windows-1252 text, the file's path in it too.
-    const std::string path = rtl::Utf8ToCp1252(GiveFile(given));
-    record.replace(at + 2, stored.size() - 4, path);
-    model::TBlock* block = Make(given.TypeId);
-    ASSERT_TRUE(ReadRecord(*block, record)) << given.TypeId;
-    // The first OK takes what the file gives (the pins of its variables).
-    Show([block] { block->GetParameter(); }, [](QDialog& d, TShowing& s) { ClickOk(d, s); });
+    model::TBlock* block = MakeWithFile(given);
+    ASSERT_NE(block, nullptr) << given.TypeId;
     SweepAgain(block, std::string("with ") + given.Name, sweep);
     Form().ClearModel();
   }
@@ -1021,9 +1043,13 @@ TEST_F(DialogSweep, SystemDialogsChangeOnlyWhatTheUserChanged) {
 //   change and back   a value typed into every field the user reaches and its shown text typed
 //                     back, every check box the user reaches toggled twice, OK: the record as it
 //                     came;
-//   refused, cancel   a value beyond a bounded field typed, OK: refused, the dialog open; Cancel;
-//                     reopen, OK untouched: closes (not refused), the record as the Cancel left it.
-// Dialogs without a bounded field the user reaches skip the last row, counted. The PID family's own
+//   refused, cancel   a value beyond a bounded field typed, OK clicked: refused with the field's
+//                     box, the dialog open; Cancel: no modified mark; reopen, OK untouched: closes
+//                     (not refused), the record as the Cancel left it;
+//   enter refused     the same value, Enter in the field: refused with its box, the dialog open;
+//                     Cancel: nothing taken, no modified mark.
+// A block whose new record names no file its dialog accepts is given one (kGivenFiles). Dialogs
+// without a bounded field the user reaches skip the last two rows, counted. The PID family's own
 // checks (reversed limits, every part off) are rows of their own: refused, Cancel (a refused OK leaves
 // the values in the block), reopen, untouched OK accepted. The memos (annotation, project
 // information) hold no-break spaces, tabs and line ends of every kind through an untouched OK, Esc
@@ -1059,17 +1085,52 @@ std::vector<QCheckBox*> ReachableCheckBoxes(QDialog& d) {
 struct TSequenceTable {
   std::vector<std::string> Findings;
   std::map<std::string, int> Rows, Skipped;
-  void Row(const std::string& sequence) { ++Rows[sequence]; }
+  std::vector<std::pair<std::string, std::string>> Done;  // target, sequence
+  void Row(const std::string& target, const std::string& sequence) {
+    ++Rows[sequence];
+    Done.emplace_back(target, sequence);
+  }
   void Skip(const std::string& sequence) { ++Skipped[sequence]; }
   void Finding(const std::string& target, const std::string& sequence, const std::string& what) {
     Findings.push_back(target + " | " + sequence + " | " + what);
+  }
+  // "dialog | sequence | result" for every row run: "held", or its findings.
+  std::string Table() const {
+    std::ostringstream out;
+    for (const auto& [target, sequence] : Done) {
+      const std::string row = target + " | " + sequence + " | ";
+      std::string result;
+      for (const std::string& f : Findings)
+        if (f.compare(0, row.size(), row) == 0) result += (result.empty() ? "" : "; ") + f.substr(row.size());
+      out << row << (result.empty() ? "held" : result) << "\n";
+    }
+    return out.str();
+  }
+  // Counts printed; every finding but the stated ones (finding, reason) fails the test, and so does a
+  // stated one that no longer comes up.
+  void Check(int dialogs, const std::map<std::string, std::string>& stated = {}) const {
+    std::ostringstream counts;
+    for (const auto& [sequence, n] : Rows) counts << sequence << " " << n << "; ";
+    for (const auto& [sequence, n] : Skipped)
+      counts << "skipped " << sequence << (sequence.find('(') == std::string::npos ? " (no bounded field the user reaches)" : "")
+             << " " << n << "; ";
+    std::cout << "dialogs " << dialogs << ": " << counts.str() << "\n";
+    if (std::getenv("VELIX_SWEEP_TABLE")) std::cout << Table();
+    std::ostringstream findings;
+    std::set<std::string> met;
+    for (const std::string& f : Findings) {
+      if (stated.count(f)) met.insert(f);
+      else findings << f << "\n";
+    }
+    EXPECT_TRUE(findings.str().empty()) << findings.str();
+    for (const auto& [f, reason] : stated) EXPECT_TRUE(met.count(f)) << f << ": stated for " << reason;
   }
 };
 
 // The four sequences on one target; `modified` reads the system's modified mark, `clear` takes it
 // away before each sequence.
 void RunSequences(const std::string& name, TTarget& t, const std::function<bool()>& modified,
-                  const std::function<void()>& clear, TSequenceTable& table) {
+                  const std::function<void()>& clear, TSequenceTable& table, TScriptedUiServices& ui) {
   const std::string record = t.Record();
   auto check = [&](const std::string& seq, const std::string& step, const std::string& expected) {
     const std::string now = t.Record();
@@ -1086,7 +1147,7 @@ void RunSequences(const std::string& name, TTarget& t, const std::function<bool(
   check("ok twice", "first OK", record);
   ok("ok twice", "second OK");
   check("ok twice", "second OK", record);
-  table.Row("ok twice");
+  table.Row(name, "ok twice");
 
   // esc after change
   clear();
@@ -1115,7 +1176,7 @@ void RunSequences(const std::string& name, TTarget& t, const std::function<bool(
   if (modified()) table.Finding(name, "esc after change", "Esc left the modified mark");
   ok("esc after change", "OK after reopening");
   check("esc after change", "OK after reopening", record);
-  table.Row("esc after change");
+  table.Row(name, "esc after change");
 
   // change and back
   clear();
@@ -1134,79 +1195,170 @@ void RunSequences(const std::string& name, TTarget& t, const std::function<bool(
     if (!sh.Accepted) table.Finding(name, "change and back", sh.Refused ? "OK refused" : "OK not taken");
   });
   check("change and back", "OK", record);
-  table.Row("change and back");
+  table.Row(name, "change and back");
 
-  // refused, cancel, reopen, untouched OK
-  clear();
-  bool refused = false, reached = false;
-  Show(t.Open, [&](QDialog& d, TShowing& sh) {
-    for (TNumberEdit* f : NumberFields(d)) {
-      if (!Reachable(*f, d) || !BoundsOf(*f).Bounded) continue;
-      reached = true;
-      f->setFocus(Qt::TabFocusReason);
-      f->setText(QString::fromStdString(OutOfRangeText(*f)));
-      ClickOk(d, sh);
-      refused = sh.Refused;
-      break;
-    }
-    if (reached && d.isVisible()) {
-      if (QAbstractButton* cancel = CancelButton(d)) cancel->click();
-      else d.reject();
-    }
-  });
-  if (!reached) {
+  // A value beyond the first bounded field the user reaches, given by `press` (Enter in the field
+  // or a click on OK): refused with the field's box, the dialog open; Cancel. Returns the field
+  // and text typed, empty when the dialog has no such field.
+  auto refuse = [&](const std::string& seq, bool enter,
+                    const std::function<void(QDialog&, TNumberEdit&, TShowing&)>& press) {
+    clear();
+    bool refused = false, defaultButton = false;
+    size_t boxes = 0;
+    std::string typed;
+    Show(t.Open, [&](QDialog& d, TShowing& sh) {
+      const std::vector<TNumberEdit*> fields = NumberFields(d);
+      for (size_t i = 0; i < fields.size(); ++i) {
+        TNumberEdit* f = fields[i];
+        if (!Reachable(*f, d) || !BoundsOf(*f).Bounded || !BeyondBounds(*f, OutOfRangeText(*f))) continue;
+        typed = "field " + std::to_string(i) + " " + OutOfRangeText(*f);
+        f->setFocus(Qt::TabFocusReason);
+        f->setText(QString::fromStdString(OutOfRangeText(*f)));
+        boxes = ui.Boxes().size();
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+          if (b->isDefault()) {
+            defaultButton = true;
+            typed += ", default button " + b->text().toStdString();
+          }
+        press(d, *f, sh);
+        refused = d.isVisible();
+        break;
+      }
+      if (!typed.empty() && d.isVisible()) {
+        if (QAbstractButton* cancel = CancelButton(d)) cancel->click();
+        else d.reject();
+      }
+    });
+    if (typed.empty()) return typed;
+    if (!refused) table.Finding(name, seq, "a typed value beyond the field closed the dialog (" + typed + ")");
+    else if (ui.Boxes().size() == boxes && !(enter && !defaultButton)) table.Finding(name, seq, "refused without the field's box (" + typed + ")");
+    if (modified()) table.Finding(name, seq, "Cancel left the modified mark");
+    // A dialog without a default button takes no Enter at all: it stays open without a word.
+    if (enter && !defaultButton) table.Skip("enter refused, box (Enter clicks no button)");
+    return typed;
+  };
+
+  // refused by OK, cancel, reopen, untouched OK
+  if (refuse("refused, cancel, reopen", false, [](QDialog& d, TNumberEdit&, TShowing& sh) { ClickOk(d, sh); }).empty()) {
     table.Skip("refused, cancel, reopen");
+    table.Skip("enter refused");
     return;
   }
-  if (!refused) table.Finding(name, "refused, cancel, reopen", "a typed value beyond the field closed the dialog");
   const std::string afterCancel = t.Record();
-  if (modified()) table.Finding(name, "refused, cancel, reopen", "Cancel left the modified mark");
   ok("refused, cancel, reopen", "untouched OK after reopening");
   check("refused, cancel, reopen", "untouched OK after reopening", afterCancel);
-  table.Row("refused, cancel, reopen");
+  table.Row(name, "refused, cancel, reopen");
+
+  // refused by Enter in the field, cancel: nothing taken
+  const std::string beforeEnter = t.Record();
+  refuse("enter refused", true, [](QDialog&, TNumberEdit& f, TShowing&) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&f, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(&f, &release);
+    QCoreApplication::processEvents();
+  });
+  check("enter refused", "Cancel", beforeEnter);
+  table.Row(name, "enter refused");
 }
 
-// Not run yet: after the other tests of its shard it reports modified marks that it does not
-// report alone, so its own state between dialogs is not yet what it asserts.
-TEST_F(DialogSweep, DISABLED_SequencesOverEveryBlockDialogChangeOnlyWhatTheUserChanged) {
+TEST_F(DialogSweep, SequencesOverEveryBlockDialogChangeOnlyWhatTheUserChanged) {
   TSequenceTable table;
   auto modified = [this] { return Form().Modified; };
   auto clear = [this] { Form().Modified = false; };
   int dialogs = 0;
   for (const shell::TBlockClassInfo& info : shell::BlockClassTable()) {
     if (!info.Create || kWithoutDialog.count(info.TypeId)) continue;
-    model::TBlock* block = Make(info.TypeId);
+    // A block whose new record names no file its dialog accepts is given one.
+    const TGivenFile* given = nullptr;
+    for (const TGivenFile& g : kGivenFiles)
+      if (g.TypeId == info.TypeId) given = &g;
+    model::TBlock* block = given ? MakeWithFile(*given) : Make(info.TypeId);
     ASSERT_NE(block, nullptr) << info.TypeId;
     TTarget target = BlockTarget(block);
     const TShowing probe = Show(target.Open, [](QDialog& d, TShowing& s) { ClickOk(d, s); });
     if (probe.Dialog.empty()) continue;
     ++dialogs;
-    RunSequences(std::to_string(info.TypeId) + " " + info.TypeName, target, modified, clear, table);
+    RunSequences(std::to_string(info.TypeId) + " " + info.TypeName, target, modified, clear, table, ui_);
     Form().ClearModel();
   }
-  std::ostringstream counts;
-  for (const auto& [sequence, n] : table.Rows) counts << sequence << " " << n << "; ";
-  for (const auto& [sequence, n] : table.Skipped) counts << "skipped (no bounded field the user reaches) " << sequence << " " << n << "; ";
-  std::cout << "dialogs " << dialogs << ": " << counts.str() << "\n";
-  // Findings still open, each printed; any other finding fails, and so does one of these once
-  // it is mended (so that it leaves this list).
-  const std::set<std::string> open = {
-      "301 GENERATOR | esc after change | Esc left the modified mark",
-  };
-  std::ostringstream findings;
-  std::set<std::string> seenOpen;
-  for (const std::string& f : table.Findings) {
-    if (open.count(f)) {
-      seenOpen.insert(f);
-      std::cout << "[   OPEN   ] " << f << "\n";
-    } else {
-      findings << f << "\n";
-    }
-  }
-  EXPECT_TRUE(findings.str().empty()) << findings.str();
-  EXPECT_EQ(seenOpen, open) << "an open finding no longer shows: take it off the list";
+  table.Check(dialogs, {{"385 USER1 | esc after change | Esc left the modified mark",
+                          "a plug-in writes the plug-in block's record and is called in the order of the block's "
+                          "life only, so its record is not taken around the dialog, whose close marks as before"}});
   EXPECT_GT(dialogs, 100);
   EXPECT_GE(table.Rows["refused, cancel, reopen"], 59);
+  EXPECT_EQ(table.Rows["enter refused"], table.Rows["refused, cancel, reopen"]);
+}
+
+// The same sequences over the dialogs that edit no block's parameters: the simulation and the
+// optimisation control parameters and the logic levels (their record: the system file's body),
+// the C code options (the settings' lines), the time plot window's tolerance bands (its block's
+// record), the frame dialog (the frame's record) and the project information (its eight lines).
+TEST_F(DialogSweep, SequencesOverTheSystemDialogsChangeOnlyWhatTheUserChanged) {
+  TSequenceTable table;
+  auto modified = [this] { return Form().Modified; };
+  auto clear = [this] { Form().Modified = false; };
+  Form().StepSize = 0.012345678901234L;
+  Form().EndTime = 12.3456789012345L;
+  auto body = [this](std::function<void()> open) {
+    TTarget t;
+    t.Open = std::move(open);
+    t.Record = [this] {
+      rtl::TTextWriter w;
+      Form().WriteSystemBody(w);
+      return w.Bytes();
+    };
+    return t;
+  };
+  codegen::TCCodeConfigObject config;
+  config.Params.CFileName = "/tmp/Regler_ä.c";
+  TTarget options;
+  options.Open = [&] { codegen::ui::TCCodeOptionsDlg(main_.get(), config).exec(); };
+  options.Record = [&] { return config.WriteSettings(""); };
+  model::TBlock* plot = Make(display::TZeitverlauf::kTypeId);
+  ASSERT_NE(plot, nullptr);
+  TTarget tolerance = BlockTarget(plot);
+  tolerance.Open = [this, plot] {
+    display::ui::TVeToleranceDlg(main_.get(), dynamic_cast<display::TZeitverlauf&>(*plot).Plot).exec();
+  };
+  model::TFrame frame(&Form());
+  frame.Rect = {10, 20, 300, 200};
+  TTarget frameTarget;
+  frameTarget.Open = [&] { TFrameDlg(main_.get(), frame).exec(); };
+  frameTarget.Record = [&] {
+    rtl::TTextWriter w;
+    frame.WriteToFile(w);
+    return w.Bytes();
+  };
+  for (int i = 1; i <= 8; ++i) Form().ProjectInfo.SetLine(i, "Zeile\xC2\xA0" + std::to_string(i) + "\tTab");
+  TTarget info;
+  info.Open = [this] {
+    main_->UpdateControls();
+    main_->RunCommand("Projekt-&Info...");
+  };
+  info.Record = [this] {
+    std::string all;
+    for (int i = 1; i <= 8; ++i) all += Form().ProjectInfo.Line(i) + "\n";
+    return all;
+  };
+  struct TSystemDialog {
+    const char* Name;
+    TTarget Target;
+  } dialogs[] = {
+      {"simulation parameters", body([this] { TVeSimParaDialog(main_.get(), Form(), 10'000'000).exec(); })},
+      {"optimisation control parameters",
+       body([this] { TParOptCtrlParDialog(main_.get(), Form().OptControlPars).exec(); })},
+      {"logic levels", body([this] { TVeLevelDialog(main_.get(), Form()).exec(); })},
+      {"C code options", options},
+      {"364 tolerance bands", tolerance},
+      {"frame", frameTarget},
+      {"project information", info},
+  };
+  for (TSystemDialog& d : dialogs) RunSequences(d.Name, d.Target, modified, clear, table, ui_);
+  table.Check(static_cast<int>(std::size(dialogs)));
+  EXPECT_EQ(table.Rows["ok twice"], static_cast<int>(std::size(dialogs)));
+  EXPECT_GE(table.Rows["refused, cancel, reopen"], 5);
+  EXPECT_EQ(table.Rows["enter refused"], table.Rows["refused, cancel, reopen"]);
 }
 
 // The PID family's own checks after a refused OK and Cancel: the values the refused OK left in the
