@@ -89,6 +89,7 @@ const char* PhaseName(TPhase p) {
 struct TStep {
   std::function<void()> Act;
   std::function<bool()> Ready;
+  int GiveUpMs = kGiveUpMs;
 };
 
 class TSweep : public QObject {
@@ -165,7 +166,7 @@ class TSweep : public QObject {
         if (const auto act = steps_[next_].Act) act();
       }
       const auto ready = steps_[next_].Ready;
-      if (!ready || ready() || waiting_.elapsed() > kGiveUpMs) ++next_, acted_ = false;
+      if (!ready || ready() || waiting_.elapsed() > steps_[next_].GiveUpMs) ++next_, acted_ = false;
     } else if (!ended_) {
       ended_ = true;
       Write("END\n");
@@ -209,7 +210,9 @@ class TSweep : public QObject {
                         if (*failedToAct) return true;
                         if (quiet) return markerClicks_ > state->Marker || dialogs_.size() > state->Dialogs;
                         return holds();
-                      }});
+                      },
+                      // An open row is given a short while: it is known not to hold.
+                      open.empty() ? kGiveUpMs : 3000});
     steps_.push_back({[this, window, gesture, phase, expected, holds, result, failedToAct, open] {
                         const bool ok = !*failedToAct && holds();
                         std::string r = *failedToAct ? "the gesture could not be given" : result();
@@ -369,7 +372,11 @@ class TSweep : public QObject {
     // The fast share gives every gesture during the run and the dialog's double click in every
     // phase; the full sweep gives every gesture in every phase.
     const bool every = full_ || phase == TPhase::During;
-    for (const char* w : {"Stellgrad", "Freigabe", "Drehknopf", "Anzeige", "Grenzwert", "Digital"}) DialogRow(w, phase);
+    // The dialog's double click: on every window during the run, on one of each kind of window
+    // (a picture inside: slider, push button, lamp) in the other phases of the fast share.
+    for (const char* w : {"Stellgrad", "Freigabe", "Drehknopf", "Anzeige", "Grenzwert", "Digital"})
+      if (every || std::string(w) == "Stellgrad" || std::string(w) == "Freigabe" || std::string(w) == "Grenzwert")
+        DialogRow(w, phase);
     // Slider: a drag sets the knob's position from the mouse's x (client x - 10, in percent).
     auto* slider = dynamic_cast<velix::display::TSlider*>(Block("Stellgrad"));
     if (slider != nullptr) {
@@ -496,6 +503,7 @@ class TSweep : public QObject {
     DialogRow("Verlauf", TPhase::After, 0.5, 0.6);
     // The TCP status window: its panel fills the window, and a double click on it opens the
     // block's dialog (the only way to it in this program).
+    if (!full_) return;
     Do([this] {
       if (TBlock* t = Form().CreateBlock(400, true, false, true, -1, false)) {
         t->BlockName = "TCP";
