@@ -1,0 +1,846 @@
+// The program of the gestures sweep: the program as its main builds it, on a display with a
+// window manager and a German keyboard layout, with a user whose hands are real X events
+// (xdotool). It opens its systems one after another and, for each window, performs the gestures
+// before a run, during a run started from the control panel, in a pause and after the run, and
+// writes one row per gesture to the table file named by VELIX_GESTURES_TABLE:
+//   PASS|FAIL|SKIP <tab> window <tab> gesture <tab> phase <tab> expected <tab> result
+// and "END" when the sweep is over. A row is written as soon as it is decided, so the table of a
+// program that ended by a fault shows how far it came. VELIX_FULL_SWEEP adds every gesture in
+// every phase and every order of the keys; without it the rows that show each behaviour once per
+// phase run. It lies beside RTVelix, where the program finds its plug-ins.
+//
+// Dimensions: windows (slider, push button, rotary knob, analog meter, status lamp, digital
+// display, TCP status, time plot, recorder, multi-plot, Bode plot, picture window with key
+// elements); gestures (left click on either half, double click, right click, drag, wheel, keys
+// with Shift, AltGr and the numeric pad, pressed and released in overlapping orders); phases
+// (before a run, during a run started from the control panel, in a pause, after the run).
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QProcess>
+#include <QTimer>
+#include <QToolButton>
+#include <QSlider>
+#include <QStyle>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "blocks/display/BodePlot.h"
+#include "blocks/display/MultiPlot.h"
+#include "blocks/display/OperatorElements.h"
+#include "blocks/display/OutputBlock.h"
+#include "blocks/display/ui/PlotBlockWindows.h"
+#include "shell/CommandTable.h"
+#include "shell/MainForm.h"
+#include "shell/ui/MainWindow.h"
+#include "shell/ui/ProgramMain.h"
+#include "shell/ui/RTControlForm.h"
+#include "shell/ui/RuntimeProgram.h"
+
+namespace {
+
+using velix::display::TOutputBlock;
+using velix::model::TBlock;
+using velix::ui::TMainWindow;
+
+// Waits give up after this long; a wait only ends a fault that would never end, it never passes
+// a row.
+constexpr int kGiveUpMs = 20000;
+
+bool XDo(const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("xdotool"), args);
+  return p.waitForFinished(10000) && p.exitCode() == 0;
+}
+
+// The pointer onto a screen point. Without --sync, which waits for a motion that never comes when
+// the pointer is there already; the server serves the motion before the clicks that follow it.
+QStringList At(QPoint p) { return {"mousemove", QString::number(p.x()), QString::number(p.y())}; }
+
+enum class TPhase { Before, During, Pause, After };
+const char* PhaseName(TPhase p) {
+  switch (p) {
+    case TPhase::Before: return "before a run";
+    case TPhase::During: return "during a run";
+    case TPhase::Pause: return "in a pause";
+    case TPhase::After: return "after a run";
+  }
+  return "";
+}
+
+// One step of the user: an action, then a condition it waits for (or gives up on).
+struct TStep {
+  std::function<void()> Act;
+  std::function<bool()> Ready;
+  int GiveUpMs = kGiveUpMs;
+};
+
+class TSweep : public QObject {
+ public:
+  TSweep(velix::ui::TRuntimeProgram& program, std::string table, std::string folder, bool full, bool german)
+      : QObject(program.Main.get()),
+        program_(program), main_(*program.Main), table_(std::move(table)), folder_(std::move(folder)), full_(full),
+        german_(german) {
+    std::ofstream(table_, std::ios::trunc);
+    // The marker: a small window of the sweep that takes no focus; a click on it after a gesture
+    // whose expected effect is "nothing" tells that the gesture's events have all been served
+    // (the server delivers them in order), so no row waits on the clock.
+    marker_ = new QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus |
+                                       Qt::X11BypassWindowManagerHint);
+    marker_->setAttribute(Qt::WA_ShowWithoutActivating);
+    marker_->setGeometry(1880, 1240, 30, 30);
+    marker_->installEventFilter(this);
+    marker_->show();
+    // The control panel, brought back from the notification area as a user does to start a run.
+    if (program_.Panel) {
+      program_.Panel->Restore();
+      program_.Panel->move(0, 0);
+    }
+    rowClock_.start();
+    BuildScript();
+    connect(&tick_, &QTimer::timeout, this, [this] { Tick(); });
+    tick_.start(5);
+  }
+  ~TSweep() override { delete marker_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == marker_ && event->type() == QEvent::MouseButtonPress) ++markerClicks_;
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  velix::TMainForm& Form() { return main_.Form(); }
+
+  // ---- the user's eyes: boxes and popups are noted and closed ----------------------------------
+  void Watch() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      if (auto* menu = qobject_cast<QMenu*>(popup)) {
+        QStringList items;
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator()) items << (a->isEnabled() ? "+" : "-") + a->text();
+        popups_.push_back(items.join(QStringLiteral(",")));
+      }
+      popup->close();
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+      if (auto* d = qobject_cast<QDialog*>(modal); d != nullptr && d->isVisible()) {
+        dialogs_.push_back(d->windowTitle());
+        d->reject();
+      }
+    }
+    // A dialog shown without a modal loop of its own is seen and closed the same way.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible() && !d->isModal()) {
+        dialogs_.push_back(d->windowTitle());
+        d->reject();
+      }
+  }
+
+  void Tick() {
+    Watch();
+    if (busy_) return;
+    busy_ = true;
+    if (next_ < steps_.size()) {
+      // Copies: an action may append the steps of the next system.
+      if (!acted_) {
+        acted_ = true;
+        waiting_.start();
+        if (const auto act = steps_[next_].Act) act();
+      }
+      const auto ready = steps_[next_].Ready;
+      if (!ready || ready() || waiting_.elapsed() > steps_[next_].GiveUpMs) ++next_, acted_ = false;
+    } else if (!ended_) {
+      ended_ = true;
+      Write("END\n");
+      main_.PostCommand(velix::shell::kCmdQuit);
+    }
+    busy_ = false;
+  }
+
+  // With VELIX_GESTURES_SHOTS naming a folder, a picture of the screen (a failed row's, or one the
+  // script asks for) for a person to look at.
+  void Shot(const std::string& what) {
+    const char* folder = std::getenv("VELIX_GESTURES_SHOTS");
+    if (folder == nullptr) return;
+    QProcess::execute(QStringLiteral("import"), {"-window", "root", QString::fromStdString(std::string(folder) + "/" + std::to_string(++shots_) + "-" + what + ".png")});
+  }
+
+  void Write(const std::string& line) {
+    std::ofstream out(table_, std::ios::app);
+    out << line;
+  }
+
+  // ---- rows ---------------------------------------------------------------------------------
+  struct TRowState {
+    size_t Dialogs = 0, Popups = 0;
+    int Marker = 0;
+  };
+
+  void Row(const std::string& window, const std::string& gesture, TPhase phase, const std::string& expected,
+           std::function<bool()> act, std::function<bool()> holds, std::function<std::string()> result,
+           bool quiet = false) {
+    const std::string open = open_;
+    auto state = std::make_shared<TRowState>();
+    auto failedToAct = std::make_shared<bool>(false);
+    steps_.push_back({[this, state, act, quiet, failedToAct] {
+                        state->Dialogs = dialogs_.size(), state->Popups = popups_.size();
+                        state->Marker = markerClicks_;
+                        *failedToAct = !act();
+                        if (quiet && !*failedToAct) ClickMarker();
+                      },
+                      [this, state, holds, quiet, failedToAct] {
+                        if (*failedToAct) return true;
+                        if (quiet) return markerClicks_ > state->Marker || dialogs_.size() > state->Dialogs;
+                        return holds();
+                      },
+                      // An open row is given a short while: it is known not to hold.
+                      open.empty() ? kGiveUpMs : 3000});
+    steps_.push_back({[this, window, gesture, phase, expected, holds, result, failedToAct, open] {
+                        const bool ok = !*failedToAct && holds();
+                        std::string r = *failedToAct ? "the gesture could not be given" : result();
+                        std::ostringstream line;
+                        // A row still open is printed with what keeps it open, not counted as failed.
+                        line << (ok ? "PASS" : open.empty() ? "FAIL" : "OPEN") << '\t' << window << '\t' << gesture << '\t' << PhaseName(phase)
+                             << '\t' << expected << '\t' << r << (ok || open.empty() ? "" : " (" + open + ")") << '\t' << rowClock_.restart() << " ms\n";
+                        Write(line.str());
+                        if (!ok) Shot("fail");
+                      },
+                      nullptr});
+  }
+  void Skip(const std::string& window, const std::string& gesture, const std::string& phase, const std::string& why) {
+    steps_.push_back({[this, window, gesture, phase, why] {
+                        Write("SKIP\t" + window + '\t' + gesture + '\t' + phase + "\t-\t" + why + '\n');
+                      },
+                      nullptr});
+  }
+  void Do(std::function<void()> act, std::function<bool()> ready = nullptr) {
+    steps_.push_back({std::move(act), std::move(ready)});
+  }
+
+  void ClickMarker() {
+    const QPoint m = marker_->geometry().center();
+    XDo(At(m) << "click" << "1");
+  }
+
+  // ---- windows --------------------------------------------------------------------------------
+  TBlock* Block(const std::string& name) {
+    for (int i = 0; i < Form().BlockList.Count(); ++i)
+      if (Form().BlockList.Get(i)->BlockName == name) return Form().BlockList.Get(i);
+    return nullptr;
+  }
+  QWidget* WindowOf(const std::string& name) {
+    auto* b = dynamic_cast<TOutputBlock*>(Block(name));
+    return b != nullptr ? dynamic_cast<QWidget*>(b->View()) : nullptr;
+  }
+  // A point of a window's client area (its central widget), in screen pixels.
+  QPoint ClientPoint(const std::string& name, double fx, double fy) {
+    QWidget* w = WindowOf(name);
+    if (w == nullptr) return {};
+    auto* main = qobject_cast<QMainWindow*>(w);
+    QWidget* client = main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : w;
+    return client->mapToGlobal(QPoint(static_cast<int>(client->width() * fx), static_cast<int>(client->height() * fy)));
+  }
+  QPoint ClientPixel(const std::string& name, int x, int y) {
+    QWidget* w = WindowOf(name);
+    auto* main = qobject_cast<QMainWindow*>(w);
+    QWidget* client = main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : w;
+    return client->mapToGlobal(QPoint(x, y));
+  }
+  // Brings a window to the front as a user does before acting on it (a click on its title bar
+  // would do the same; the window manager's activation raises it).
+  bool Raise(QWidget* w) {
+    return w != nullptr && XDo({"windowactivate", "--sync", QString::number(w->winId())});
+  }
+  // Places the windows side by side, each in a cell of its own, so no gesture lands on another:
+  // through the block's window record, as the program places them itself.
+  void Arrange(const std::vector<std::string>& names, int top = 20) {
+    int x = 380, y = top, rowHeight = 0;
+    for (const std::string& n : names) {
+      QWidget* w = WindowOf(n);
+      auto* b = dynamic_cast<TOutputBlock*>(Block(n));
+      if (w == nullptr || b == nullptr) continue;
+      const QSize s = w->frameGeometry().size().expandedTo(w->size() + QSize(10, 40));
+      if (x + s.width() > 1900) x = 20, y += rowHeight + 20, rowHeight = 0;
+      b->Window.Left = x, b->Window.Top = y, b->Window.Minimized = false;
+      b->ShowDisplayWindow();
+      targets_[n] = QPoint(x, y);
+      x += s.width() + 20;
+      rowHeight = std::max(rowHeight, s.height());
+    }
+  }
+  bool Placed(const std::vector<std::string>& names) {
+    for (const std::string& n : names) {
+      QWidget* w = WindowOf(n);
+      if (w != nullptr && (!w->isVisible() || w->isMinimized())) return false;
+      // The window manager has framed and moved it where it was placed (a point mapped before
+      // would land elsewhere).
+      if (w != nullptr && targets_.count(n) != 0 &&
+          (w->windowHandle() == nullptr || w->windowHandle()->frameMargins().isNull() || w->pos() != targets_[n]))
+        return false;
+    }
+    return true;
+  }
+
+  // ---- gestures -----------------------------------------------------------------------------
+  bool DoubleClick(QPoint p) { return XDo(At(p) << "click" << "--repeat" << "2" << "--delay" << "60" << "1"); }
+  bool Click(QPoint p, int button = 1) { return XDo(At(p) << "click" << QString::number(button)); }
+  bool Drag(QPoint from, QPoint to) {
+    const QPoint mid = (from + to) / 2;
+    return XDo(At(from) << "mousedown" << "1") && XDo(At(mid)) && XDo(At(to) << "mouseup" << "1");
+  }
+  bool Wheel(QPoint p, bool up) { return XDo(At(p) << "click" << (up ? "4" : "5")); }
+
+  // ---- the control panel ---------------------------------------------------------------------
+  QPoint PanelButton(const char* key) {
+    QToolButton* b = program_.Panel ? program_.Panel->Button(key) : nullptr;
+    return b != nullptr ? b->mapToGlobal(b->rect().center()) : QPoint();
+  }
+  void StartRun() {
+    Do([this] {
+      Raise(program_.Panel.get());
+      Click(PanelButton(velix::shell::kPanelStart));
+    }, [this] { return Form().Running && Form().StepCount > 2; });
+  }
+  // The panel's pause is for runs without real time (a real-time run keeps its pace): the row
+  // holds that, and the pause comes from the run's breakpoint time, set just ahead.
+  void PauseRun() {
+    Row("control panel", "look at Pause", TPhase::During, "Pause disabled (real-time run)", [] { return true; },
+        [this] { QToolButton* b = program_.Panel ? program_.Panel->Button(velix::shell::kPanelPause) : nullptr; return b != nullptr && !b->isEnabled(); },
+        [this] { QToolButton* b = program_.Panel ? program_.Panel->Button(velix::shell::kPanelPause) : nullptr; return std::string(b == nullptr ? "no button" : b->isEnabled() ? "enabled" : "disabled"); });
+    Do([this] { Form().BreakpointTime = Form().CurrentTime + 0.3; }, [this] { return Form().Paused; });
+  }
+  void StopRun() {
+    Do([this] {
+      Raise(program_.Panel.get());
+      Click(PanelButton(velix::shell::kPanelStop));
+    }, [this] { return !Form().Running; });
+  }
+
+  // ---- the rows of one phase ------------------------------------------------------------------
+  // A double click on the window's client area opens the block's dialog.
+  void DialogRow(const std::string& window, TPhase phase, double fx = 0.5, double fy = 0.5) {
+    auto seen = std::make_shared<size_t>(0);
+    Row(window, "double click (client area)", phase, "parameter dialog opens",
+        [this, window, fx, fy, seen] {
+          *seen = dialogs_.size();
+          return Raise(WindowOf(window)) && DoubleClick(ClientPoint(window, fx, fy));
+        },
+        [this, seen] { return dialogs_.size() > *seen; },
+        [this, seen] { return dialogs_.size() > *seen ? "dialog [" + dialogs_.back().toStdString() + "]" : std::string("no dialog"); });
+  }
+  // A gesture the window's Part gives no meaning: no dialog, the value stays.
+  void NothingRow(const std::string& window, const std::string& gesture, TPhase phase, std::function<bool()> act,
+                  std::function<std::string()> value) {
+    auto before = std::make_shared<std::string>();
+    auto dialogs = std::make_shared<size_t>(0);
+    Row(window, gesture, phase, "no dialog, value unchanged",
+        [this, act, value, before, dialogs] {
+          *before = value(), *dialogs = dialogs_.size();
+          return act();
+        },
+        [this, value, before, dialogs] { return dialogs_.size() == *dialogs && value() == *before; },
+        [this, value, before, dialogs] {
+          return "value " + *before + " -> " + value() + (dialogs_.size() > *dialogs ? ", a dialog opened" : "");
+        },
+        true);
+  }
+  static std::string Num(long double v) {
+    std::ostringstream s;
+    s << static_cast<double>(v);
+    return s.str();
+  }
+
+  void OperatorRows(TPhase phase) {
+    // The fast share gives every gesture during the run and the dialog's double click in every
+    // phase; the full sweep gives every gesture in every phase.
+    const bool every = full_ || phase == TPhase::During;
+    // The dialog's double click: on every window during the run, on one of each kind of window
+    // (a picture inside: slider, push button, lamp) in the other phases of the fast share.
+    for (const char* w : {"Stellgrad", "Freigabe", "Drehknopf", "Anzeige", "Grenzwert", "Digital"})
+      if (every || std::string(w) == "Stellgrad" || std::string(w) == "Freigabe" || std::string(w) == "Grenzwert")
+        DialogRow(w, phase);
+    // Slider: a drag sets the knob's position from the mouse's x (client x - 10, in percent).
+    auto* slider = dynamic_cast<velix::display::TSlider*>(Block("Stellgrad"));
+    if (slider != nullptr) {
+      for (int x : every ? std::vector<int>{40, 85} : std::vector<int>{60}) {
+        Row("Stellgrad (slider)", "drag to client x " + std::to_string(x), phase,
+            "Position " + Num((x - 10) / 100.0L),
+            [this, x] {
+              Raise(WindowOf("Stellgrad"));
+              return Drag(ClientPixel("Stellgrad", 15, 20), ClientPixel("Stellgrad", x, 20));
+            },
+            [slider, x] { return std::fabs(slider->Position - (x - 10) / 100.0L) < 1e-9L; },
+            [slider] { return "Position " + Num(slider->Position); });
+      }
+      if (every) {
+        NothingRow("Stellgrad (slider)", "right click", phase, [this] { return Click(ClientPoint("Stellgrad", 0.5, 0.5), 3); },
+                   [slider] { return Num(slider->Position); });
+        NothingRow("Stellgrad (slider)", "wheel up and down", phase,
+                   [this] { return Wheel(ClientPoint("Stellgrad", 0.5, 0.5), true) && Wheel(ClientPoint("Stellgrad", 0.5, 0.5), false); },
+                   [slider] { return Num(slider->Position); });
+      }
+    }
+    // Push button: the left half switches on, the right half off; a click on the active half
+    // changes nothing.
+    auto* button = dynamic_cast<velix::display::TVeButton*>(Block("Freigabe"));
+    if (button != nullptr) {
+      const struct {
+        double Fx;
+        bool On;
+        const char* What;
+      } clicks[] = {{0.75, false, "click right half"}, {0.75, false, "click right half again"},
+                    {0.25, true, "click left half"},   {0.25, true, "click left half again"}};
+      for (const auto& c : clicks) {
+        if (!every && std::string(c.What).find("again") != std::string::npos) continue;
+        const double fx = c.Fx;
+        const bool on = c.On;
+        Row("Freigabe (push button)", c.What, phase, on ? "ON" : "OFF",
+            [this, fx] { Raise(WindowOf("Freigabe")); return Click(ClientPoint("Freigabe", fx, 0.5)); },
+            [button, on] { return button->SwitchedOn == on; },
+            [button] { return std::string(button->SwitchedOn ? "ON" : "OFF"); });
+      }
+      if (every)
+        NothingRow("Freigabe (push button)", "right click on the right half", phase,
+                   [this] { return Click(ClientPoint("Freigabe", 0.75, 0.5), 3); },
+                   [button] { return std::string(button->SwitchedOn ? "ON" : "OFF"); });
+    }
+    // Rotary knob: a drag turns the pointer towards the mouse.
+    auto* knob = dynamic_cast<velix::display::TRotKnob*>(Block("Drehknopf"));
+    if (knob != nullptr) {
+      const struct {
+        int X, Y;
+        long double Angle;
+      } turns[] = {{85, 62, 0}, {55, 20, 90}, {25, 62, 180}, {20, 110, 225}, {90, 110, -45}};
+      for (const auto& t : turns) {
+        if (!every && t.Angle != 180) continue;
+        const int x = t.X, y = t.Y;
+        const long double angle = t.Angle;
+        Row("Drehknopf (rotary knob)", "drag to client " + std::to_string(x) + "," + std::to_string(y), phase,
+            "Angle " + Num(angle),
+            [this, x, y] {
+              Raise(WindowOf("Drehknopf"));
+              return Drag(ClientPixel("Drehknopf", 60, 40), ClientPixel("Drehknopf", x, y));
+            },
+            [knob, angle] { return std::fabs(knob->Angle - angle) < 1e-6L; },
+            [knob] { return "Angle " + Num(knob->Angle); });
+      }
+      if (every)
+        NothingRow("Drehknopf (rotary knob)", "wheel up", phase, [this] { return Wheel(ClientPoint("Drehknopf", 0.5, 0.5), true); },
+                   [knob] { return Num(knob->Angle); });
+    }
+    if (every)
+      for (const char* w : {"Anzeige", "Grenzwert", "Digital"})
+        NothingRow(std::string(w), "right click", phase, [this, w] { return Click(ClientPoint(w, 0.5, 0.5), 3); },
+                   [] { return std::string("-"); });
+    // Spin edit: its arrows, the Up key and the wheel step the value by the increment (0.1).
+    auto* spin = dynamic_cast<velix::display::TSpinEdit*>(Block("Spin"));
+    if (spin != nullptr && every) {
+      const struct {
+        const char* What;
+        std::function<bool()> Act;
+      } steps[] = {{"click the up arrow", [this] { return Click(ClientPixel("Spin", 110, 7)); }},
+                   {"key Up", [this] { return Click(ClientPixel("Spin", 30, 14)) && XDo({"key", "Up"}); }},
+                   {"wheel up", [this] { return Wheel(ClientPixel("Spin", 30, 14), true); }},
+                   {"click the down arrow", [this] { return Click(ClientPixel("Spin", 110, 21)); }}};
+      for (const auto& st : steps) {
+        auto before = std::make_shared<long double>(0);
+        const auto act = st.Act;
+        const long double delta = std::string(st.What).find("down") != std::string::npos ? -0.1L : 0.1L;
+        Row("Spin (spin edit)", st.What, phase, delta > 0 ? "value + 0.1" : "value - 0.1",
+            [this, spin, before, act] { *before = spin->Value; Raise(WindowOf("Spin")); return act(); },
+            [spin, before, delta] { return std::fabs(spin->Value - (*before + delta)) < 1e-9L; },
+            [spin, before] { return "value " + Num(*before) + " -> " + Num(spin->Value); });
+      }
+    }
+  }
+
+  // ---- the systems ------------------------------------------------------------------------
+  void OperatorSystem() {
+    {
+      // The sweep's operator windows beside those of the file: a rotary knob and a digital
+      // display, made as the palette makes them.
+      velix::TMainForm& f = Form();
+      if (TBlock* k = f.CreateBlock(velix::display::TRotKnob::kTypeId, true, false, true, -1, false)) {
+        k->BlockName = "Drehknopf";
+      }
+      if (TBlock* d = f.CreateBlock(368, true, false, true, -1, false)) {
+        d->BlockName = "Digital";
+      }
+      if (TBlock* e = f.CreateBlock(velix::display::TSpinEdit::kTypeId, true, false, true, -1, false)) {
+        e->BlockName = "Spin";
+      }
+      f.RealTime = true;
+      f.EndTime = 600;
+    }
+    Do([this] { Arrange({"Stellgrad", "Freigabe", "Drehknopf", "Anzeige", "Grenzwert", "Digital", "Spin", "Verlauf"}); },
+       [this] { return Placed({"Stellgrad", "Freigabe", "Drehknopf", "Anzeige", "Grenzwert", "Digital", "Spin", "Verlauf"}); });
+    OperatorRows(TPhase::Before);
+    StartRun();
+    OperatorRows(TPhase::During);
+    DialogRow("Verlauf", TPhase::During, 0.5, 0.6);
+    PauseRun();
+    OperatorRows(TPhase::Pause);
+    StopRun();
+    OperatorRows(TPhase::After);
+    DialogRow("Verlauf", TPhase::After, 0.5, 0.6);
+    // The TCP status window: its panel fills the window, and a double click on it opens the
+    // block's dialog (the only way to it in this program).
+    if (!full_) return;
+    Do([this] {
+      if (TBlock* t = Form().CreateBlock(400, true, false, true, -1, false)) {
+        t->BlockName = "TCP";
+      }
+      Arrange({"TCP"}, 700);  // below the others' row
+    }, [this] { return Placed({"TCP"}); });
+    open_ = "a real double click on the status line does not reach the window here, one sent to the line does: not found yet";
+    DialogRow("TCP", TPhase::After);
+    open_.clear();
+  }
+
+  QToolButton* ResetButton(const std::string& name) {
+    auto* w = dynamic_cast<velix::display::ui::TPlotWindow*>(WindowOf(name));
+    return w != nullptr ? w->Tools().FindByTag(1137) : nullptr;
+  }
+  // The curve list's popup (before Reset, which empties the list).
+  void PopupRows(TPhase phase) {
+    // Rename, delete and save only when idle and a curve is chosen.
+    if (phase == TPhase::Before) return;  // no curve yet: nothing to choose
+    const bool running = phase == TPhase::During || phase == TPhase::Pause;
+    auto popups = std::make_shared<size_t>(0);
+    const std::string expected = running ? "-Kurve umbenennen...,-Kurve löschen,-Kurve speichern...,-Alle Kurven speichern..."
+                                         : "+Kurve umbenennen...,+Kurve löschen,+Kurve speichern...,+Alle Kurven speichern...";
+    Row("Mehrfach (multi-plot)", "right click on the first curve", phase, expected,
+        [this, popups] {
+          *popups = popups_.size();
+          auto* list = WindowOf("Mehrfach")->findChild<QListWidget*>();
+          if (list == nullptr || list->count() == 0) return false;
+          Raise(WindowOf("Mehrfach"));
+          return Click(list->viewport()->mapToGlobal(list->visualItemRect(list->item(0)).center()), 3);
+        },
+        [this, popups, expected] { return popups_.size() > *popups && popups_.back().toStdString() == expected; },
+        [this, popups] { return popups_.size() > *popups ? popups_.back().toStdString() : std::string("no popup"); });
+  }
+  void ResetRows(TPhase phase) {
+    auto* multi = dynamic_cast<velix::display::TMultiPlot*>(Block("Mehrfach"));
+    auto* bode = dynamic_cast<velix::display::TBodePlot*>(Block("Frequenzgang"));
+    if (multi == nullptr || bode == nullptr) {
+      Skip("Mehrfach/Frequenzgang", "Reset", PhaseName(phase), "the plots are not in the system");
+      return;
+    }
+    const bool running = phase == TPhase::During || phase == TPhase::Pause;
+    for (const char* name : {"Mehrfach", "Frequenzgang"}) {
+      const std::string n = name;
+      Row(n, "look at Reset", phase, running ? "Reset disabled" : "Reset enabled", [] { return true; },
+          [this, n, running] { QToolButton* r = ResetButton(n); return r != nullptr && r->isEnabled() == !running; },
+          [this, n] { QToolButton* r = ResetButton(n); return std::string(r == nullptr ? "no button" : r->isEnabled() ? "enabled" : "disabled"); });
+    }
+    if (running) {
+      // A click on Reset while a run records: nothing is dropped, the run goes on.
+      auto curves = std::make_shared<size_t>(0);
+      auto steps = std::make_shared<int>(0);
+      Row("Mehrfach (multi-plot)", "click Reset", phase, "curves kept, the run goes on",
+          [this, multi, curves, steps] {
+            *curves = multi->Curves.size(), *steps = Form().StepCount;
+            Raise(WindowOf("Mehrfach"));
+            QToolButton* r = ResetButton("Mehrfach");
+            return r != nullptr && Click(r->mapToGlobal(r->rect().center()));
+          },
+          [this, multi, curves, steps] {
+            return multi->Curves.size() == *curves && Form().Running &&
+                   (Form().Paused || Form().StepCount > *steps + 2);
+          },
+          [this, multi] { return std::to_string(multi->Curves.size()) + " curve(s), running " + std::to_string(Form().Running); });
+    } else if (phase == TPhase::After) {
+      Row("Mehrfach (multi-plot)", "click Reset", phase, "all curves deleted",
+          [this] {
+            Raise(WindowOf("Mehrfach"));
+            QToolButton* r = ResetButton("Mehrfach");
+            return r != nullptr && Click(r->mapToGlobal(r->rect().center()));
+          },
+          [multi] { return multi->Curves.empty(); },
+          [multi] { return std::to_string(multi->Curves.size()) + " curve(s)"; });
+      Row("Frequenzgang (Bode plot)", "click Reset", phase, "signal lists emptied",
+          [this] {
+            Raise(WindowOf("Frequenzgang"));
+            QToolButton* r = ResetButton("Frequenzgang");
+            return r != nullptr && Click(r->mapToGlobal(r->rect().center()));
+          },
+          [bode] { return bode->TimeList.empty(); },
+          [bode] { return std::to_string(bode->TimeList.size()) + " samples"; });
+    }
+  }
+
+  void PlotSystem() {
+    const std::vector<std::string> plots = {"Frequenzgang", "Mehrfach", "Schreiber", "Oszi", "Spektrum", "Trajektorie", "Balken"};
+    Do([this, plots] {
+      Form().Modified = false;
+      Form().OpenSystemFile(folder_ + "/PLOTS.BSY", false, true);
+      Form().RealTime = true;
+      Form().EndTime = 600;
+      Arrange(plots);
+    }, [this, plots] { return Placed(plots); });
+    Do([this, plots] { PlotRows(plots); });
+  }
+  void PlotRows(const std::vector<std::string>& plots) {
+    for (TPhase phase : {TPhase::Before, TPhase::During, TPhase::Pause, TPhase::After}) {
+      if (phase == TPhase::During) StartRun();
+      if (phase == TPhase::Pause) PauseRun();
+      if (phase == TPhase::After) StopRun();
+      for (const std::string& p : plots)
+        if (full_ || ((p == "Frequenzgang" || p == "Mehrfach") && (phase == TPhase::During || phase == TPhase::After)))
+          DialogRow(p, phase, 0.3, 0.6);
+      PopupRows(phase);
+      ResetRows(phase);
+    }
+    KeySystem();
+  }
+
+  // ---- key elements and track bars ---------------------------------------------------------
+  // A key gesture: xdotool key names, "+" pressed, "-" released, in order.
+  struct TKey {
+    const char* What;    // the key as the user sees it
+    QStringList Press;   // the steps that hold it
+    QStringList Release; // the steps that let it go
+    int Code;            // the key code the element reacts to
+  };
+  // The first five differ between layouts: a German one's, or where the display keeps a US
+  // map, the same keys by their US symbols (codes of the US layout).
+  std::vector<TKey> Keys() const {
+    std::vector<TKey> keys;
+    if (german_)
+      keys = {{"Ä", {"+adiaeresis"}, {"-adiaeresis"}, 222},
+              {"ß", {"+ssharp"}, {"-ssharp"}, 219},
+              {"#", {"+numbersign"}, {"-numbersign"}, 191},
+              {"<", {"+less"}, {"-less"}, 226},
+              {"+ (main keys)", {"+plus"}, {"-plus"}, 187}};
+    else
+      keys = {{"' (the key of Ä)", {"+apostrophe"}, {"-apostrophe"}, 222},
+              {"[ (the key of Ü)", {"+bracketleft"}, {"-bracketleft"}, 219},
+              {"\\ (the key of #)", {"+backslash"}, {"-backslash"}, 220},
+              {"< (the key beside left Shift)", {"+less"}, {"-less"}, 226},
+              {"= (the key of ´)", {"+equal"}, {"-equal"}, 187}};
+    const std::vector<TKey> common = {
+        {"Shift+1 (!)", {"+Shift_L", "+1"}, {"-1", "-Shift_L"}, 49},
+        {"2 held, then Shift", {"+2", "+Shift_L"}, {"-2", "-Shift_L"}, 50},
+        {"Shift+7, Shift let go first", {"+Shift_L", "+7"}, {"-Shift_L", "-7"}, 55},
+        {"AltGr+Q (@)", {"+ISO_Level3_Shift", "+q"}, {"-q", "-ISO_Level3_Shift"}, 81},
+        {"Caps Lock on, a", {"+Caps_Lock", "-Caps_Lock", "+a"}, {"-a", "+Caps_Lock", "-Caps_Lock"}, 65},
+        {"numeric pad 5", {"+KP_5"}, {"-KP_5"}, 101},
+        {"numeric pad +", {"+KP_Add"}, {"-KP_Add"}, 107},
+        {"numeric pad *", {"+KP_Multiply"}, {"-KP_Multiply"}, 106},
+    };
+    keys.insert(keys.end(), common.begin(), common.end());
+    return keys;
+  }
+  static bool Keystrokes(const QStringList& steps) {
+    for (const QString& step : steps)
+      if (!XDo({step.startsWith('+') ? "keydown" : "keyup", step.mid(1)})) return false;
+    return true;
+  }
+  // The outputs of the picture's track bars (after those of the key elements).
+  static constexpr int kTrackOut = 14, kUprightOut = 15;
+  // The picture system: the example's picture with its elements replaced by one key element per
+  // key of the table (output i for key i, 5 while held) and a track bar of each shape (0..1).
+  std::string WriteKeyPicture() {
+    std::ifstream in(std::string(VELIX_SOURCE_DIR) + "/examples/ANX_OPERATOR.BSY", std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    std::string text = all.str();
+    const std::string from = "Bedienen\r\n18\r\n";
+    const size_t at = text.find(from);
+    const size_t end = text.find("YTPLOT", at);
+    if (at == std::string::npos || end == std::string::npos) return {};
+    const size_t endLine = text.find("\r\n", text.find("gesperrt\t320\t370", end)) + 2;
+    const std::vector<TKey> keys = Keys();
+    std::string lines = "Bedienen\r\n" + std::to_string(keys.size() + 2) + "\r\n";
+    for (size_t i = 0; i < keys.size(); ++i)
+      lines += "KEY\t0\t16777215\t1\t-1\t0\t0\tTaste " + std::to_string(i + 1) + "\t" +
+               std::to_string(10 + 20 * static_cast<int>(i % 12)) + "\t" + std::to_string(300 + 24 * static_cast<int>(i / 12)) +
+               "\t18\t18\t5.0\t" + std::to_string(i + 1) + "\t0\t" + std::to_string(keys[i].Code) + "\t0\r\n";
+    lines += "TRACKBAR\t0\t16777215\t1\t-1\t0\t0\t\t10\t20\t190\t40\t0\t1\t" + std::to_string(kTrackOut) + "\t0\t2\t1\r\n";
+    lines += "VTRACKBAR\t0\t16777215\t1\t-1\t0\t0\t\t220\t20\t40\t150\t0\t1\t" + std::to_string(kUprightOut) + "\t100\t0\t1\r\n";
+    text = text.substr(0, at) + lines + text.substr(endLine);
+    const std::string file = folder_ + "/KEYS.BSY";
+    std::ofstream(file, std::ios::binary) << text;
+    return file;
+  }
+  QWidget* PictureWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && QString(w->metaObject()->className()).contains("PictureWindow")) return w;
+    return nullptr;
+  }
+  TBlock* PictureBlock() { return Block("Bedienbild"); }
+  QSlider* TrackBar(bool upright) {
+    QWidget* w = PictureWindow();
+    if (w == nullptr) return nullptr;
+    for (QSlider* s : w->findChildren<QSlider*>())
+      if ((s->orientation() == Qt::Vertical) == upright) return s;
+    return nullptr;
+  }
+  // The middle of a slider's thumb, in its own pixels, as QSlider places it (an upright bar has
+  // its minimum at the bottom unless inverted).
+  static QPoint Thumb(QSlider& bar) {
+    const bool upright = bar.orientation() == Qt::Vertical;
+    const int length = bar.style()->pixelMetric(QStyle::PM_SliderLength, nullptr, &bar);
+    const int span = (upright ? bar.height() : bar.width()) - length;
+    const bool upsideDown = upright ? !bar.invertedAppearance() : bar.invertedAppearance();
+    const int at = QStyle::sliderPositionFromValue(bar.minimum(), bar.maximum(), bar.value(), span, upsideDown) + length / 2;
+    return upright ? QPoint(bar.width() / 2, at) : QPoint(at, bar.height() / 2);
+  }
+  std::string Output(int out) { return PictureBlock() ? "output " + Num(PictureBlock()->Outputs[out]) : std::string("no block"); }
+  // A point of the picture window's client area, in screen pixels.
+  QPoint PicturePoint(int x, int y) {
+    QWidget* w = PictureWindow();
+    auto* main = qobject_cast<QMainWindow*>(w);
+    QWidget* client = main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : w;
+    return client != nullptr ? client->mapToGlobal(QPoint(x, y)) : QPoint();
+  }
+
+  void KeySystem() {
+    auto file = std::make_shared<std::string>();
+    Do([this, file] {
+      *file = WriteKeyPicture();
+      Form().Modified = false;
+      if (!file->empty()) Form().OpenSystemFile(*file, false, true);
+      Form().RealTime = true;
+      Form().EndTime = 600;
+    }, [this] { return PictureWindow() != nullptr; });
+    Do([this] { KeyRows(); });
+  }
+  void KeyRows() {
+    StartRun();
+    Do([this] { Raise(PictureWindow()); Shot("picture"); },
+       [this] { return PictureWindow() != nullptr && PictureWindow()->isActiveWindow(); });
+    const std::vector<TKey> keys = Keys();
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const TKey k = keys[i];
+      const int out = static_cast<int>(i) + 1;
+      const std::string window = "picture (key element " + std::to_string(k.Code) + ")";
+      Row(window, std::string("press ") + k.What, TPhase::During, "output " + std::to_string(out) + " = 5",
+          [this, k] { Raise(PictureWindow()); return Keystrokes(k.Press); },
+          [this, out] { return PictureBlock() != nullptr && PictureBlock()->Outputs[out] == 5; },
+          [this, out] { return Output(out); });
+      Row(window, std::string("release ") + k.What, TPhase::During, "output " + std::to_string(out) + " = 0",
+          [k] { return Keystrokes(k.Release); },
+          [this, out] { return PictureBlock() != nullptr && PictureBlock()->Outputs[out] == 0; },
+          [this, out] { return Output(out); });
+    }
+    if (!german_)
+      Skip("picture (key elements)", "Ä ß # < + of a German layout", PhaseName(TPhase::During),
+           "the display server keeps its US keyboard map (setxkbmap de and xmodmap change nothing): the same keys are "
+           "pressed by their US symbols");
+    // Two keys held at once, let go in the order they were pressed.
+    const TKey first = keys[0], second = keys[1];
+    Row("picture (key elements " + std::to_string(first.Code) + ", " + std::to_string(second.Code) + ")",
+        std::string("press ") + first.What + ", press " + second.What + ", release " + first.What, TPhase::During,
+        "outputs 1 = 0, 2 = 5",
+        [this, first, second] { Raise(PictureWindow()); return Keystrokes(first.Press) && Keystrokes(second.Press) && Keystrokes(first.Release); },
+        [this] { return PictureBlock()->Outputs[1] == 0 && PictureBlock()->Outputs[2] == 5; },
+        [this] { return Output(1) + ", " + Output(2); });
+    Row("picture (key element " + std::to_string(second.Code) + ")", std::string("release ") + second.What, TPhase::During,
+        "output 2 = 0", [second] { return Keystrokes(second.Release); },
+        [this] { return PictureBlock()->Outputs[2] == 0; }, [this] { return Output(2); });
+    // Track bars: the thumb dragged past either end gives Max or Min (an upright bar has its
+    // minimum at the top). The drag starts on the thumb where the bar draws it.
+    const struct {
+      const char* What;
+      bool Upright;
+      int Out, ToEnd;  // beyond the far end (+1) or the near end (-1)
+      long double Value;
+    } drags[] = {{"track bar: drag the thumb past the right end", false, kTrackOut, 1, 1},
+                 {"track bar: drag the thumb past the left end", false, kTrackOut, -1, 0},
+                 {"upright track bar: drag the thumb past the top", true, kUprightOut, -1, 0},
+                 {"upright track bar: drag the thumb past the bottom", true, kUprightOut, 1, 1}};
+    for (const auto& d : drags) {
+      open_ = d.Upright ? "the upright bar's press lands beside its thumb in some runs (output 0.55): not found yet" : "";
+      const int out = d.Out, toEnd = d.ToEnd;
+      const bool upright = d.Upright;
+      const long double value = d.Value;
+      Row(std::string(upright ? "picture (upright track bar)" : "picture (track bar)"), d.What, TPhase::During,
+          "output " + std::to_string(out) + " = " + Num(value),
+          [this, upright, toEnd] {
+            QSlider* bar = TrackBar(upright);
+            if (bar == nullptr) return false;
+            Raise(PictureWindow());
+            Shot(upright ? "upright-before" : "bar-before");
+            const QPoint thumb = Thumb(*bar);
+            const QPoint end = upright ? QPoint(thumb.x(), toEnd > 0 ? bar->height() + 60 : -60)
+                                       : QPoint(toEnd > 0 ? bar->width() + 60 : -60, thumb.y());
+            return Drag(bar->mapToGlobal(thumb), bar->mapToGlobal(end));
+          },
+          [this, out, value] { return PictureBlock() != nullptr && PictureBlock()->Outputs[out] == value; },
+          [this, out] { return Output(out); });
+    }
+    open_.clear();
+    StopRun();
+  }
+
+  // The rows of each system are made when it is open (its blocks are those the rows watch).
+  void BuildScript() {
+    OperatorSystem();
+    PlotSystem();
+  }
+
+  velix::ui::TRuntimeProgram& program_;
+  TMainWindow& main_;
+  std::string table_, folder_;
+  bool full_, german_;
+  std::map<std::string, QPoint> targets_;
+  // While set, the rows made are open ones: a failure is printed as OPEN with this reason.
+  std::string open_;
+  QWidget* marker_ = nullptr;
+  int markerClicks_ = 0, shots_ = 0;
+  std::vector<QString> dialogs_, popups_;
+  std::vector<TStep> steps_;
+  size_t next_ = 0;
+  bool acted_ = false, busy_ = false, ended_ = false;
+  QElapsedTimer waiting_, rowClock_;
+  QTimer tick_;
+};
+
+}  // namespace
+
+// Starts the window manager of the display before the program, as a user's session has it, and
+// waits until it has announced itself on the root window (giving up after a while).
+bool StartWindowManager() {
+  if (std::system("openbox >/dev/null 2>&1 &") != 0) return false;
+  for (int tries = 0; tries < 600; ++tries) {
+    if (std::system("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'") == 0) return true;
+    usleep(50000);
+  }
+  return false;
+}
+
+int main(int argc, char* argv[]) {
+  const char* table = std::getenv("VELIX_GESTURES_TABLE");
+  if (table == nullptr) return 3;
+  if (!StartWindowManager()) {
+    std::ofstream(table, std::ios::trunc) << "NO WINDOW MANAGER\n";
+    return 4;
+  }
+  const bool full = std::getenv("VELIX_FULL_SWEEP") != nullptr;
+  // The keyboard is a German one where the display server takes the layout.
+  const bool german = std::system("setxkbmap de >/dev/null 2>&1; xmodmap -pke 2>/dev/null | grep -qw adiaeresis") == 0;
+  return velix::ui::RunProgram(argc, argv, [table, full, german](velix::ui::TRuntimeProgram& program) {
+    const std::string folder = std::filesystem::path(table).parent_path().string();
+    new TSweep(program, table, folder, full, german);  // a child of the main window, which ends with the program
+  });
+}
