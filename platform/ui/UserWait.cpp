@@ -9,8 +9,6 @@
 #include <QPointer>
 #include <QVariant>
 
-#include <iostream>
-
 namespace velix::ui {
 
 namespace {
@@ -48,12 +46,6 @@ class TWaitScope {
 int OwnExecModal(QDialog& dialog) {
   const TWaitScope scope;
   if (scope.Ended()) return QDialog::Rejected;
-  if (g_ends.NobodyAnswers && g_ends.NobodyAnswers()) {
-    // A dialog nobody can close would hold the job for ever (a view opened while a system loads).
-    // The line has the form of a box's there: caption, text, the answer taken.
-    std::cerr << dialog.windowTitle().toStdString() << ": (Dialog) [-> Abbrechen]\n" << std::flush;
-    return QDialog::Rejected;
-  }
   QPointer<QDialog> shown(&dialog);
   // Every stop arrives as an event (the signal's pipe, the socket, a command); the dispatcher
   // announces each time it has served what came and is about to sleep again.

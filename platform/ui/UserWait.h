@@ -28,15 +28,12 @@ struct TWaitEnds {
   std::function<bool()> RunStopped;
   // A block that cannot go on ends the run on its fault (status 2 of a job), after its message.
   std::function<void(const std::string& text, const std::string& caption)> EndRunOnFault;
-  // Nobody is there to answer (no display, or told to end after its run): a dialog is not shown.
-  // Its title goes to stderr and it counts as cancelled, as a box there takes its default button.
-  std::function<bool()> NobodyAnswers;
 };
 void SetWaitEnds(TWaitEnds ends);
 void ClearWaitEnds();
 
 // Shows `dialog` modally and waits until it is closed. A stop closes it as Cancel would
-// (QDialog::Rejected); its result otherwise. Where nobody answers it is not shown (Rejected).
+// (QDialog::Rejected); its result otherwise.
 int ExecModal(QDialog& dialog);
 
 // Qt's colour and font pickers (as QColorDialog::getColor and QFontDialog::getFont), shown

@@ -641,8 +641,6 @@ TWaitEnds TMainWindow::WaitEnds() {
   TWaitEnds ends;
   ends.Ending = [this] { return ending_ || quitAfterRun_; };
   ends.RunStopped = [this] { return !form_->Running || form_->StopRequested || form_->AbortRequested; };
-  // Without a display nobody can close a dialog; with one (also under /C) a user still may.
-  ends.NobodyAnswers = [this] { return options_.Unattended && !TQtUiServices::HasDisplay(); };
   ends.EndRunOnFault = [this](const std::string& text, const std::string& caption) {
     ui_->MessageBox(text, caption, MB_ICONERROR);
     if (form_->Running) form_->AbortRequested = true;

@@ -293,45 +293,5 @@ TEST_F(WaitsSweep, EveryStopEndsAPlcWaitWithItsStatusAndTheFilesWritten) {
   }
 }
 
-// Dialogs nobody can close: a picture's element stored pressed opens its dialog while the system
-// loads (a dialog button's text view, a print button's printer dialog, an analysis button's
-// dialog). Without a display none is shown (its title goes to stderr, as a box's text does) and
-// the job runs and ends as always.
-TEST_F(ProgramTest, ADialogOpenedWhileLoadingDoesNotHoldAnUnattendedJob) {
-  const fs::path examples = fs::path(VELIX_SOURCE_DIR) / "examples";
-  const std::string example = ReadAll(examples / "ANX_BUTTONS.BSY");
-  // The picture's element list: its count line and the 37 element lines of the example.
-  const std::string head = "Tasten und Schalter\r\n37\r\n";
-  const size_t from = example.find(head);
-  ASSERT_NE(from, std::string::npos);
-  size_t to = from + head.size();
-  for (int n = 0; n < 37; ++n) to = example.find("\r\n", to) + 2;
-  struct TCase {
-    const char* What;
-    std::vector<std::string> Elements;
-  };
-  const TCase cases[] = {
-      {"dialog button", {"DLGBUTTON\t0\t-2147483633\t1\t-1\t0\t0\t\tHilfe#Bedienung\t380\t45\t80\t25\t0\t*.BMP\t0\t8\t"
-                         "ANX_BUTTONS.TXT\t1"}},
-      {"print button", {"BUTTON\t0\t-2147483633\t1\t-1\t0\t0\t\tDrucken\t20\t45\t80\t25\t0\t-7\t1\t*.BMP\t0\t8\t1"}},
-      {"analysis button",
-       {"YTPLOT\t255\t16777215\t1\t-1\t0\t0\tVerlauf\t20\t100\t300\t120\tI1\t2\t1\t1\t1\t0\t0\t10\t0\t1\t1\t"
-        "t in s\ty\t1\t0\t0",
-        "YTANALYZE\t0\t-2147483633\t1\t-1\t0\t0\t\tAuswertung\t20\t45\t110\t28\t1\t*.BMP\t0\t8\t1\t1\t1"}},
-  };
-  fs::copy_file(examples / "ANX_BUTTONS.TXT", dir / "work" / "ANX_BUTTONS.TXT");
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.What);
-    std::string elements = "Tasten und Schalter\r\n" + std::to_string(c.Elements.size()) + "\r\n";
-    for (const std::string& e : c.Elements) elements += e + "\r\n";
-    const std::string system = example.substr(0, from) + elements + example.substr(to);
-    const fs::path file = dir / "work" / "PRESSED.BSY";
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << system;
-    std::string err;
-    EXPECT_EQ(Run("'" + file.string() + "' /S /C", err), 0) << err;  // 124: the job was held
-    EXPECT_NE(err.find(": (Dialog) [-> Abbrechen]"), std::string::npos) << err;
-  }
-}
-
 }  // namespace
 }  // namespace velix::frontend::test
