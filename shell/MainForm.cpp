@@ -1,6 +1,7 @@
 // Defaults of the main-window state, message boxes and small queries on the model.
 #include "shell/MainForm.h"
 
+#include "foundation/MessageBoxes.h"
 #include "platform/UiServices.h"
 
 namespace velix {
@@ -44,22 +45,22 @@ void TMainForm::SetDefaults() {
 // A numbered text that is missing (no string table beside the program, or a number it lacks: the
 // lookup gives the empty text) turns the box into the one every numbered box shows then, under
 // the caller's flags, so a question still gets its answer.
-TBoxText TMainForm::Numbered(int id) const {
-  std::string text = MessageText(id);
-  const bool missing = text.empty();
-  return {std::move(text), missing};
+int TMainForm::MsgBoxText(const std::string& text, int captionId, unsigned flags) {
+  const std::string caption = captionId == 0 ? std::string("RT-VELIX") : MessageText(captionId);
+  if (caption.empty()) return MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
+  return MessageBox(text, caption, flags);
 }
 
-int TMainForm::MsgBoxText(const TBoxText& text, int captionId, unsigned flags) {
-  return MessageBox(text, captionId == 0 ? TBoxText("RT-VELIX") : Numbered(captionId), flags);
-}
-
-int TMainForm::MessageBox(const TBoxText& text, const TBoxText& caption, unsigned flags) {
+int TMainForm::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   if (Ui == nullptr) return DefaultMessageBoxButton(flags);
-  return ShowBox(*Ui, text, caption, flags);
+  return Ui->MessageBox(text, caption, flags);
 }
 
-int TMainForm::MsgBox(int textId, int captionId, unsigned flags) { return MsgBoxText(Numbered(textId), captionId, flags); }
+int TMainForm::MsgBox(int textId, int captionId, unsigned flags) {
+  const std::string text = MessageText(textId);
+  if (text.empty()) return MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
+  return MsgBoxText(text, captionId, flags);
+}
 
 void TMainForm::PostCommand(const std::string& menuItem) {
   if (OnPostCommand) OnPostCommand(menuItem);

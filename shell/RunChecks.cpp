@@ -2,7 +2,6 @@
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
-#include "shell/BoxText.h"
 #include "model/PlaceholderBlock.h"
 #include "shell/EvalOrder.h"
 #include "shell/RunMessages.h"
@@ -41,7 +40,7 @@ bool CheckBlockTypesComputable(const TMainForm& form, TUiServices& ui) {
     blocks += "\n  \"" + p->BlockName + "\" (Typ " + std::to_string(p->TypeId) + " " + p->TypeName + ")";
   }
   if (blocks.empty()) return true;
-  ShowBox(ui, kBlocksWithoutClassText + blocks, NumberedText(kMsgSimulationErrorCaption), MB_ICONERROR);
+  ui.MessageBox(kBlocksWithoutClassText + blocks, LoadResString(kMsgSimulationErrorCaption), MB_ICONERROR);
   return false;
 }
 

@@ -80,7 +80,7 @@ void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 bool TFileOutput::CanSimulate() {
   // A name still holding a wildcard was never chosen.
   if (HasWildcard(FileName)) {
-    Owner()->MessageBox(BlockName + ": " + NumberedText(1118), NumberedText(1116), MB_ICONERROR);
+    Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
     return false;
   }
   const std::string file = HostFileName(ResolveBatchName(FileName));
@@ -90,7 +90,7 @@ bool TFileOutput::CanSimulate() {
   if (claim && CanWriteWithoutTruncating(file)) return true;
   const std::string unwritable = BlockName + ": " + LoadResString(1118);
   Owner()->MessageBox(claim ? unwritable : ClaimRefusalText(BlockName, "Ausgabedatei", file, claim, unwritable),
-                      NumberedText(1116), MB_ICONERROR);
+                      LoadResString(1116), MB_ICONERROR);
   return false;
 }
 
@@ -120,7 +120,7 @@ void TFileOutput::InitSimulation() {
   }
   failureReported_ = !opened || file_.Failed();
   if (failureReported_) {
-    Owner()->MessageBox(BlockName + ": " + NumberedText(1118), NumberedText(1001), MB_ICONERROR);
+    Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
     Owner()->FileWriteFailed();
   }
 }
@@ -133,7 +133,7 @@ void TFileOutput::CheckWrites() {
   failureReported_ = true;
   Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + openedName_ + "\" kann nicht geschrieben werden (" +
                           file_.FailureReason() + ").",
-                      NumberedText(1116), MB_ICONERROR);
+                      LoadResString(1116), MB_ICONERROR);
   Owner()->FileWriteFailed();
 }
 

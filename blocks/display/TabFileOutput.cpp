@@ -111,7 +111,7 @@ bool TTabFileOutput::SetDataInputCount(int m) {
   if (m < 1 || m > 49) return false;
   for (int i = m + 1; i <= n; ++i) {
     if (Inputs[i].Source != nullptr) {
-      Owner()->MessageBox(NumberedText(1105), NumberedText(1100), MB_ICONERROR);
+      Owner()->MessageBox(LoadResString(1105), LoadResString(1100), MB_ICONERROR);
       return false;
     }
   }
@@ -194,12 +194,12 @@ bool TTabFileOutput::CanSimulate() {
       return ClaimBackup(name);
     }
     if (!claim) {
-      Owner()->MessageBox(ClaimRefusalText(BlockName, "Ausgabedatei", name, claim, unwritable), NumberedText(1116),
+      Owner()->MessageBox(ClaimRefusalText(BlockName, "Ausgabedatei", name, claim, unwritable), LoadResString(1116),
                           MB_ICONERROR);
       return false;
     }
   }
-  Owner()->MessageBox(unwritable, NumberedText(1116), MB_ICONERROR);
+  Owner()->MessageBox(unwritable, LoadResString(1116), MB_ICONERROR);
   return false;
 }
 
@@ -211,7 +211,7 @@ bool TTabFileOutput::ClaimBackup(const std::string& name) {
   if (backup.empty()) return true;
   const TClaimResult claim = Owner()->FileClaims.Claim("die Sicherungskopie des Blocks \"" + BlockName + "\"", backup);
   if (claim) return true;
-  Owner()->MessageBox(ClaimRefusalText(BlockName, "Sicherungskopie", backup, claim), NumberedText(1116), MB_ICONERROR);
+  Owner()->MessageBox(ClaimRefusalText(BlockName, "Sicherungskopie", backup, claim), LoadResString(1116), MB_ICONERROR);
   return false;
 }
 
@@ -317,7 +317,7 @@ void TTabFileOutput::Simulate(long double time, long double stepSize) {
       writeFailed_ = true;
       Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + name + "\" kann nicht geschrieben werden (" +
                               f.FailureReason() + ").",
-                          NumberedText(1116), MB_ICONERROR);
+                          LoadResString(1116), MB_ICONERROR);
       Owner()->FileWriteFailed();
     }
     ElapsedSinceOutput = 0;

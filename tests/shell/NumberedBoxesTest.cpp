@@ -3,12 +3,9 @@
 // caller's flags, so that a question is still answered and nothing is shown blank.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <set>
 
-#include "blocks/static_logic/Timers.h"
 #include "foundation/MessageBoxes.h"
-#include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 
@@ -25,27 +22,6 @@ class NumberedBoxes : public ::testing::Test {
   TScriptedUiServices ui;
   TMainForm form;
   std::set<int> missing;
-};
-
-// The program's own table for a while, with numbers taken out of it.
-class TTableWithout {
- public:
-  explicit TTableWithout(std::set<int> missing) {
-    if (StringLibrary() != nullptr) saved_ = *StringLibrary();
-    TStringTable table;
-    for (int id = 1000; id < 1700; ++id)
-      if (!missing.contains(id)) table.Add(id, "#" + std::to_string(id));
-    SetStringLibrary(table);
-  }
-  ~TTableWithout() {
-    if (saved_) SetStringLibrary(*saved_);
-    else FreeStringLibrary();
-  }
-  TTableWithout(const TTableWithout&) = delete;
-  TTableWithout& operator=(const TTableWithout&) = delete;
-
- private:
-  std::optional<TStringTable> saved_;
 };
 
 TEST_F(NumberedBoxes, AMissingTextOrCaptionShowsTheFallbackUnderTheCallersFlags) {
@@ -80,52 +56,6 @@ TEST_F(NumberedBoxes, AMissingTextOrCaptionShowsTheFallbackUnderTheCallersFlags)
     EXPECT_EQ(box.Caption, c.Caption);
     EXPECT_EQ(box.Flags, flags);
     EXPECT_EQ(answer, IDNO);
-  }
-}
-
-// Boxes that put a block's name or a file's name around a numbered text: the caller's composition
-// must not hide that the number is missing (a box reading only "PT1!" says nothing).
-TEST_F(NumberedBoxes, AComposedBoxWithAMissingNumberShowsTheFallback) {
-  missing = {1224, 1116};
-  const std::string fallback = kMissingTextMessage;
-  struct TCase {
-    const char* What;
-    TBoxText Text, Caption;
-    bool Fallback;
-  };
-  const TCase cases[] = {
-      {"name after a missing text", form.Numbered(1224) + "PT1" + "!", "RT-VELIX", true},
-      {"name before a missing text", std::string("PT1") + " " + form.Numbered(1224), form.Numbered(1002), true},
-      {"missing caption", std::string("PT1: ") + form.Numbered(1436), form.Numbered(1116), true},
-      {"format of a missing text", form.Numbered(1224).Formatted({"PT1"}), "RT-VELIX", true},
-      {"format of a present text", form.Numbered(1667).Formatted({"PT1"}), form.Numbered(1002), false},
-      {"present text and caption", form.Numbered(1433) + " PT1!", form.Numbered(1001), false},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.What);
-    form.MessageBox(c.Text, c.Caption, MB_ICONERROR);
-    const auto& box = ui.Boxes().back();
-    EXPECT_EQ(box.Text == fallback, c.Fallback) << box.Text;
-    EXPECT_EQ(box.Caption == kMissingTextCaption, c.Fallback) << box.Caption;
-    EXPECT_EQ(box.Flags, unsigned(MB_ICONERROR));
-  }
-}
-
-// A block's refusal at the run's start, composed from the program's table: with the number in the
-// table the box names the block; without it the box says that its text is missing.
-TEST_F(NumberedBoxes, ABlocksRefusalWithoutItsTextShowsTheFallback) {
-  for (const bool withText : {true, false}) {
-    SCOPED_TRACE(withText ? "with the text" : "without it");
-    TTableWithout table(withText ? std::set<int>{} : std::set<int>{1100});
-    form.StepSize = 0.1L;
-    blocks::TPWM pwm(&form);
-    pwm.BlockName = "Modulator";
-    pwm.T0 = 0.01L;
-    EXPECT_FALSE(pwm.CanSimulate());
-    const auto& box = ui.Boxes().back();
-    EXPECT_EQ(box.Text, withText ? "Modulator: #1100" : kMissingTextMessage);
-    EXPECT_EQ(box.Caption, withText ? "#1116" : kMissingTextCaption);
-    EXPECT_TRUE(box.Flags & MB_ICONSTOP);
   }
 }
 

@@ -89,7 +89,7 @@ bool TFCOnline::CanSimulate() {
   if (!read && ReadAbandoned) return false;
   if (!read || static_cast<int>(InputNames.size()) != NumInputs ||
       static_cast<int>(OutputNames.size()) != NumOutputs) {
-    Owner()->MsgBoxText(Owner()->Numbered(1421) + " " + BlockName + "!", 0, MB_ICONERROR);
+    Owner()->MsgBoxText(Owner()->MessageText(1421) + " " + BlockName + "!", 0, MB_ICONERROR);
     return false;
   }
   missingReported_ = false;
@@ -99,7 +99,7 @@ bool TFCOnline::CanSimulate() {
     Conversation.Close();
     return true;
   }
-  Owner()->MsgBoxText(Owner()->Numbered(1462) + BlockName, 1002, MB_ICONERROR);
+  Owner()->MsgBoxText(Owner()->MessageText(1462) + BlockName, 1002, MB_ICONERROR);
   return false;
 }
 

@@ -147,7 +147,7 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
                                        meter_.RedMax);
   // Stored ranges the check refuses stay until the user changes one of them.
   if (check > 0 && Untouched.Changed({yMinEdit, yMaxEdit, GreenMinEdit, GreenMaxEdit, RedMinEdit, RedMaxEdit})) {
-    meter_.Owner()->MessageBox(NumberedText(check), NumberedText(1100), MB_ICONERROR);
+    meter_.Owner()->MessageBox(LoadResString(check), LoadResString(1100), MB_ICONERROR);
     return false;
   }
   return true;

@@ -235,7 +235,7 @@ void TGeneratorDialog::TestButtonClick() {
     QApplication::restoreOverrideCursor();
     gen_.Owner()->MessageBox("Für die Vorschau bis t = " + TEndEdit->text().trimmed().toStdString() +
                                  " reicht der Speicher nicht.",
-                             NumberedText(1002), MB_OK | MB_ICONERROR);
+                             LoadResString(1002), MB_OK | MB_ICONERROR);
     PaintBox1->HasPreview = false;
     PaintBox1->update();
     return;
