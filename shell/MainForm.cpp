@@ -1,7 +1,6 @@
 // Defaults of the main-window state, message boxes and small queries on the model.
 #include "shell/MainForm.h"
 
-#include "foundation/MessageBoxes.h"
 #include "platform/UiServices.h"
 
 namespace velix {
@@ -42,13 +41,8 @@ void TMainForm::SetDefaults() {
   FileAccessMode = 0;
 }
 
-// A numbered text that is missing (no string table beside the program, or a number it lacks: the
-// lookup gives the empty text) turns the box into the one every numbered box shows then, under
-// the caller's flags, so a question still gets its answer.
 int TMainForm::MsgBoxText(const std::string& text, int captionId, unsigned flags) {
-  const std::string caption = captionId == 0 ? std::string("RT-VELIX") : MessageText(captionId);
-  if (caption.empty()) return MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
-  return MessageBox(text, caption, flags);
+  return MessageBox(text, captionId == 0 ? std::string("RT-VELIX") : MessageText(captionId), flags);
 }
 
 int TMainForm::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
@@ -57,9 +51,7 @@ int TMainForm::MessageBox(const std::string& text, const std::string& caption, u
 }
 
 int TMainForm::MsgBox(int textId, int captionId, unsigned flags) {
-  const std::string text = MessageText(textId);
-  if (text.empty()) return MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
-  return MsgBoxText(text, captionId, flags);
+  return MsgBoxText(MessageText(textId), captionId, flags);
 }
 
 void TMainForm::PostCommand(const std::string& menuItem) {
