@@ -237,6 +237,12 @@ TEST_F(StudyDialogs, ControlParameterFieldsKeepTheirLastValidValue) {
     ctrl.nIndEdit->setText("501");
     EXPECT_FALSE(ctrl.nIndEdit->ValidateOnExit());
     ctrl.SollvielfaltEdit->setText("0.25");
+    // OK with a typed value its field refuses stays open and takes nothing.
+    ctrl.Button1->click();
+    EXPECT_NE(ctrl.result(), QDialog::Accepted);
+    EXPECT_EQ(form.OptControlPars.Sollvielfalt == 0.25L, false);
+    ctrl.LetalfaktorEdit->setText("0.5");
+    ctrl.nIndEdit->setText(QString::number(nInd));
     ctrl.Button1->click();
     EXPECT_EQ(ctrl.result(), QDialog::Accepted);
   }
