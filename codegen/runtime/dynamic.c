@@ -395,11 +395,14 @@ MEM_ATTRIBUTE SVartyp PT1_init(PT1Struct *p, SVartyp *u)
   memset(&p->s, 0, sizeof p->s);
 #ifdef FLOATINGPOINT
   KX_PT1Form(p);
-  p->s.x[0] = p->y0 * p->T / p->K;
+  /* A zero gain starts from a zero state (the output is 0 whatever y0 says), not from 0/0. */
+  p->s.x[0] = p->K != 0 ? p->y0 * p->T / p->K : 0;
 #else
   memset(&p->f, 0, sizeof p->f);
   KX_PT1Factors(p);
-  p->f.z[0] = KX_LagWiden(p->y0, (int)FracPart);
+  /* The state is the output itself here; a zero gain still starts from a zero state, so the
+     output is 0 from the first step on, as with the floating-point form. */
+  if (p->K != 0) p->f.z[0] = KX_LagWiden(p->y0, (int)FracPart);
 #endif
   return p->y0;
 }
@@ -556,12 +559,14 @@ MEM_ATTRIBUTE SVartyp PT2_init(PT2Struct *p, SVartyp *u)
   memset(&p->s, 0, sizeof p->s);
 #ifdef FLOATINGPOINT
   KX_PT2Form(p);
-  p->s.x[0] = p->y0 / p->K / p->Omega / p->Omega;
-  p->s.x[1] = p->yp0 / p->K / p->Omega / p->Omega;
+  /* A zero gain starts from zero states, not from 0/0. */
+  p->s.x[0] = p->K != 0 ? p->y0 / p->K / p->Omega / p->Omega : 0;
+  p->s.x[1] = p->K != 0 ? p->yp0 / p->K / p->Omega / p->Omega : 0;
 #else
   KX_PT2Factors(p);
-  p->z[0] = KX_LagWiden(p->y0, (int)FracPart);
-  p->z[1] = p->Omega > 0 ? KX_PT2Scale(KX_LagWiden(p->yp0, (int)FracPart), One, p->Omega) : 0;
+  /* A zero gain starts from zero states (output 0 from the first step on). */
+  p->z[0] = p->K != 0 ? KX_LagWiden(p->y0, (int)FracPart) : 0;
+  p->z[1] = p->K != 0 && p->Omega > 0 ? KX_PT2Scale(KX_LagWiden(p->yp0, (int)FracPart), One, p->Omega) : 0;
   p->uPrevSet = 0;
 #endif
   return p->y0;
@@ -647,8 +652,9 @@ MEM_ATTRIBUTE SVartyp PT1T2_init(PT1T2Struct *p, SVartyp *u)
   (void)u;
   memset(&p->s, 0, sizeof p->s);
   KX_PT1T2Form(p);
-  p->s.x[0] = p->y0 / p->K * p->T1 * p->T2;
-  p->s.x[1] = p->yp0 / p->K * p->T1 * p->T2;
+  /* A zero gain starts from zero states, not from 0/0. */
+  p->s.x[0] = p->K != 0 ? p->y0 / p->K * p->T1 * p->T2 : 0;
+  p->s.x[1] = p->K != 0 ? p->yp0 / p->K * p->T1 * p->T2 : 0;
   return p->y0;
 }
 MEM_ATTRIBUTE SVartyp PT1T2_fct(PT1T2Struct *p, SVartyp *u) { return KX_CanonicalStep(&p->s, *u, u[-1]); }
@@ -1031,6 +1037,7 @@ MEM_ATTRIBUTE SVartyp PIDT1_fct(PIDT1Struct *p, SVartyp *u)
 /*END*/
 
 /*Dead time*/
+#include <stdio.h>
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
@@ -1060,19 +1067,24 @@ MEM_ATTRIBUTE SVartyp DeadTime_init(DEADTIMEStruct *p, SVartyp *u)
   int i;
 #ifdef FLOATINGPOINT
   const SVartyp ratio = p->Tt / KX_StepWidth();
-  p->length = ratio >= 0 && ratio <= 1e6 ? (int)rint(ratio) : 0;
+  p->length = ratio >= 0 ? (int)rint(ratio <= KX_MAX_DELAY_STEPS ? ratio : (SVartyp)KX_MAX_DELAY_STEPS) : 0;
 #else
   p->length = KX_DelaySteps(p->Tt);
 #endif
   p->pos = 1;
   p->buffer = p->length > 0 ? (SVartyp *)malloc(sizeof(SVartyp) * (size_t)p->length) : 0;
-  if (p->length > 0 && p->buffer == 0) p->length = 0;
-  for (i = 0; i < p->length; ++i) p->buffer[i] = p->y0;
+  /* Without its ring the block cannot delay: said at the start, and the output stays what the
+     ring gives before the input reaches its end (K y0) rather than passing the input on as if
+     there were no dead time. */
+  if (p->length > 0 && p->buffer == 0)
+    fprintf(stderr, "dead time: no memory for a delay of %d steps\n", p->length);
+  for (i = 0; p->buffer != 0 && i < p->length; ++i) p->buffer[i] = p->y0;
   return p->length <= 0 ? MUL(p->K, *u) : p->y0;
 }
 MEM_ATTRIBUTE SVartyp DeadTime_fct(DEADTIMEStruct *p, SVartyp *u)
 {
   if (p->length == 0) return MUL(p->K, *u);
+  if (p->buffer == 0) return MUL(p->K, p->y0);
   p->buffer[p->pos - 1] = *u;
   if (++p->pos > p->length) p->pos = 1;
   return MUL(p->K, p->buffer[p->pos - 1]);
@@ -1503,11 +1515,11 @@ static int KX_VarSteps(SVartyp tt)
 {
 #ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth(), ratio = (tt < h ? h : tt) / h;
-  const SVartyp c = ratio == ratio && ratio <= (SVartyp)1e7 ? nearbyint(ratio) : (SVartyp)1e7;
+  const SVartyp c = ratio == ratio && ratio <= (SVartyp)KX_MAX_DELAY_STEPS ? nearbyint(ratio) : (SVartyp)KX_MAX_DELAY_STEPS;
   return c < 1 ? 1 : (int)c;
 #else
   const int c = KX_DelaySteps(tt);
-  return c < 1 ? 1 : c > 10000000 ? 10000000 : c;
+  return c < 1 ? 1 : c;
 #endif
 }
 

@@ -323,6 +323,7 @@ MEM_ATTRIBUTE SVartyp PT1T2_init(PT1T2Struct *p, SVartyp *u)
   (void)u;
   memset(&p->f, 0, sizeof p->f);
   KX_PT1T2Factors(p);
+  if (p->K == 0) return p->y0; /* a zero gain starts from zero states: output 0 from the first step on */
   p->f.z[1] = KX_LagWiden(p->y0, (int)FracPart);
   p->f.z[0] = KX_LagHold(p->f.z[1] + KX_LagWiden((long long)p->yp0 * p->T2, 2 * (int)FracPart));
   return p->y0;

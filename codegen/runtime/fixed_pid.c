@@ -233,9 +233,11 @@ static SVartyp KX_AdaSum(ADAPIDT1Struct *p, const SVartyp *s)
 
 /*Delay steps*/
 #INSERTBLOCK /*Time ratio*/
+/* The longest delay ring in steps, in every number format the simulated block's bound. */
+#define KX_MAX_DELAY_STEPS 10000000
 #ifndef FLOATINGPOINT
 /* The number of steps in the time t: t/h (KX_OverStep, outside the signal range) rounded to the
-   nearest whole number, halves to the even one; 0 for a negative t. */
+   nearest whole number, halves to the even one; 0 for a negative t, at most KX_MAX_DELAY_STEPS. */
 MEM_ATTRIBUTE int KX_DelaySteps(SVartyp t)
 {
   const long long r = KX_OverStep(t);
@@ -244,7 +246,7 @@ MEM_ATTRIBUTE int KX_DelaySteps(SVartyp t)
   whole = r / One;
   rest = r - whole * One;
   if (2 * (long long)rest > (long long)One || (2 * (long long)rest == (long long)One && whole % 2 != 0)) ++whole;
-  return whole > 2000000000 ? 2000000000 : (int)whole;
+  return whole > KX_MAX_DELAY_STEPS ? KX_MAX_DELAY_STEPS : (int)whole;
 }
 #endif
 /*END*/

@@ -154,6 +154,23 @@ void AddDynamics(std::vector<TSweepRow>& rows) {
       // roundings 12 per step for T2/h = 5 steps.
       1));
   rows.back().GuardRoundings = 60, rows.back().Ulps = 12;
+  // A zero gain: the lags start from zero states, so the output is y0 at t = 0 and 0 after it
+  // (a start state formed as y0 over K would be 0/0 and every later output NaN).
+  for (long double y0 : {0.0L, 0.5L}) {
+    const std::string opts = y0 == 0 ? "K 0, y0 0" : "K 0, y0 0.5";
+    rows.push_back(Dyn("PT1", opts, [y0](TEngineCompare& c, const S& s, const std::string& t) {
+      auto* b = Row(c, t, New<blocks::TPT1>(c), {s.Wave});
+      b->K = 0, b->T = 0.5L, b->Y0 = y0;
+    }));
+    rows.push_back(Dyn("PT2", opts, [y0](TEngineCompare& c, const S& s, const std::string& t) {
+      auto* b = Row(c, t, New<blocks::TPT2>(c), {s.Wave});
+      b->K = 0, b->Omega = 3, b->Zeta = 0.375L, b->Y0 = y0, b->Yp0 = -2 * y0;
+    }));
+    rows.push_back(Dyn("PT1T2", opts, [y0](TEngineCompare& c, const S& s, const std::string& t) {
+      auto* b = Row(c, t, New<blocks::TPT1T2>(c), {s.Wave});
+      b->K = 0, b->T1 = 0.25L, b->T2 = 0.625L, b->Y0 = y0, b->Yp0 = y0 / 2;
+    }));
+  }
   for (int n : {1, 3, 8}) {
     rows.push_back(Dyn(
         "PTn", "n=" + std::to_string(n) + " x0 per state",

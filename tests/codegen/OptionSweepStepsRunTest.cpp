@@ -617,6 +617,25 @@ void AddStepCountRows(std::vector<TStepRow>& rows, int most) {
                               << "the controller delays " << n.Controller << " steps (engine " << n.Engine << "), sample " << k;
                       }});
     }
+  // A long dead time, 2e6 steps (the block takes up to 1e7): over a short run the ring still
+  // holds y0, so the output stays K y0 whatever the input does.
+  {
+    const long double h = 1e-4L, T = 200;
+    rows.push_back({"DeadTime", "Tt=2e6 h, h=1e-4", h, 20, true, Ramp,
+                    [=](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                      auto* b = c.Marked(new blocks::TDeadTime(&c.Form), {u});
+                      b->K = 1.5L, b->Tt = T, b->Y0 = 0.25L;
+                      return b;
+                    },
+                    [=](const TStepConfig&) { return std::vector<long double>{T}; },
+                    [=](const TStepConfig& cfg) -> std::string {
+                      return cfg.Fixed() && 1 / h > cfg.SignalMax() ? "1/h lies beyond the format" : "";
+                    },
+                    [](const TStepConfig& cfg, long double peak) {
+                      return cfg.Fixed() ? 2 * cfg.Quantum() : 4 * cfg.Epsilon() * peak;
+                    },
+                    nullptr});
+  }
 }
 
 // The controlling elements move at most a rate times h a step (a rate of 1 at h = 10 ms is
