@@ -339,6 +339,9 @@ void AwlEditorWindow::ShowErrorPosition(int line, int column) {
     EditControl->getCursorPosition(&ErrorCaret.first, &ErrorCaret.second);
     EditControl->setFocus();
   }
+  // The message panel may just have come back: the control takes its smaller height first, or
+  // the line would be centred in the old height and end up below the shrunk control.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const int visible = static_cast<int>(EditControl->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   EditControl->setFirstVisibleLine(std::max(0, line - 1 - visible / 2));
   EditControl->SetErrorLine(line);

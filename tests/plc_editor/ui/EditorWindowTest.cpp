@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QListWidget>
 
 #include <functional>
@@ -146,6 +147,34 @@ TEST_F(WindowFixture, AMessageShownWhileTheWindowIsHiddenLeavesTheCaret) {
   edit.getCursorPosition(&line, &index);
   EXPECT_EQ(line, 2);
   EXPECT_EQ(index, 3);
+}
+
+// A compile error while the message panel is hidden brings the panel back and centres the error
+// line in the control as the panel leaves it, not in the height it had before.
+TEST_F(WindowFixture, AnErrorThatBringsBackTheMessagePanelIsCentredInTheShrunkControl) {
+  std::string text = kProgram;
+  for (int i = 0; i < 80; ++i) text += "\n         LD    Y";
+  text += "\n         ST    Nix";  // line 91, with lines enough below it to centre it
+  for (int i = 0; i < 80; ++i) text += "\n         LD    Y";
+  window.SetText(text);
+  window.Core().TextChanged();
+  for (const bool panelHidden : {false, true}) {
+    if (panelHidden) window.Action(EditorCommand::ViewMessages)->trigger();
+    edit.setCursorPosition(0, 0);
+    edit.setFirstVisibleLine(0);
+    Settle(edit);
+    ASSERT_EQ(window.IsMessagePanelShown(), !panelHidden);
+    window.Core().Compile();
+    Settle(edit);
+    ASSERT_TRUE(window.IsMessagePanelShown());
+    ASSERT_TRUE(window.MessageList().isVisible());
+    const int visible = static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    const int top = edit.firstVisibleLine();
+    EXPECT_EQ(top, 90 - visible / 2) << "panel hidden before: " << panelHidden;
+    EXPECT_EQ(edit.CaretLine(), 91);
+    EXPECT_LT(edit.CaretLine() - 1, top + visible) << "the error line lies below the control";
+    EXPECT_EQ(edit.ErrorLine(), 91) << "the layout after the scroll took the error mark away";
+  }
 }
 
 TEST_F(WindowFixture, ScrollingOrTogglingTheInsertModeTakesTheErrorMarkAway) {
@@ -324,6 +353,33 @@ TEST_F(WindowFixture, GutterMarksFollowInsertedLines) {
   EXPECT_EQ(window.Core().RunPlc().Breakpoints().Count(), 1);
   emit edit.gutterClicked(8, false);
   EXPECT_EQ(edit.GutterImage(8), 1);
+}
+
+// A right click in the text or on a gutter mark opens no menu; the one on the mark switches the
+// breakpoint's condition and nothing else.
+TEST_F(WindowFixture, RightClicksInTheEditControlOpenNoMenu) {
+  window.Core().Compile();
+  emit edit.gutterClicked(7, true);
+  ASSERT_EQ(edit.GutterImage(7), 0);
+  const QPoint inText = LinePoint(7), onMark(5, LinePoint(7).y());
+  for (const QPoint at : {inText, onMark}) {
+    const QPoint global = edit.viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &release);
+    // What the window system sends after a right click.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, global);
+    QApplication::sendEvent(edit.viewport(), &menu);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_EQ(popup, nullptr) << "at " << at.x() << "," << at.y();
+    if (popup != nullptr) popup->close();
+  }
+  EXPECT_EQ(edit.GutterImage(7), 1) << "the right click on the mark switches the condition on";
+  EXPECT_TRUE(window.Core().RunPlc().Breakpoints().HasBreakpointAt(7));
 }
 
 TEST_F(WindowFixture, AMessageBehindAnUmlautPutsTheCaretOnTheReportedColumn) {
