@@ -224,9 +224,18 @@ void AwlEditorWindow::OnTextChanged() {
 // ---- IAwlEditorView ---------------------------------------------------------------------------
 
 void AwlEditorWindow::ShowWindow() {
-  if (isMinimized()) showNormal();
-  else show();
+  if (isMinimized()) {
+    showNormal();
+    ArrangeShownWindows();
+  } else {
+    show();
+    UpdateDockWindows();
+  }
+}
+
+void AwlEditorWindow::ArrangeShownWindows() {
   UpdateDockWindows();
+  Editor->LoadLayout(Editor->LayoutText());
 }
 
 void AwlEditorWindow::HideWindow() {

@@ -45,6 +45,9 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   QMenu& HistoryPopup() { return *HistoryPopupPtr; }
   // The tool windows and the message panel follow their toggles.
   void UpdateDockWindows();
+  // Whenever the window comes up anew (shown modally, or restored from the task bar): the tool
+  // windows follow their toggles, then the stored layout places and switches on the windows.
+  void ArrangeShownWindows();
   // All desktop names and "<kein>" last; the given name selected, none without a name (a
   // desktop may be named by the empty text).
   void FillDesktopCombo(const std::optional<std::string>& selected);

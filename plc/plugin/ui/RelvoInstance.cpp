@@ -113,6 +113,8 @@ bool TRelvoInstance::ShowModal() {
   QPointer<QWidget> window(EditorWindow.get());
   EditorWindow->setWindowModality(Qt::ApplicationModal);
   EditorWindow->show();
+  // The tool windows hidden with the editor come back as their toggles say.
+  EditorWindow->ArrangeShownWindows();
   EditorWindow->raise();
   EditorWindow->activateWindow();
   // Until the editor is hidden or closed, or the program's end ends the wait.

@@ -19,6 +19,7 @@
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
 #include "plc/editor/ui/EditorDialogs.h"
+#include "plc/editor/ui/MemEditor.h"
 #include "plc/engine/RelvoClass.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -536,6 +537,27 @@ TEST_F(WindowFixture, BreakpointLinesTakeTheBreakpointListsColours) {
   emit edit.gutterClicked(8, true);  // removed: its colour goes with it
   EXPECT_EQ(marked(8, AwlEdit::kValidLine), 0);
   EXPECT_EQ(textColour(8, AwlEdit::kWhiteText), 0);
+}
+
+// Restored from the task bar, the window comes up as the layout stored on its way down says,
+// tool windows included.
+TEST_F(WindowFixture, RestoringFromTheTaskBarTakesTheStoredLayout) {
+  window.setGeometry(120, 90, 640, 480);
+  window.Action(EditorCommand::ViewMemory)->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.MemoryWindow().isVisible());
+  window.Core().SaveLayout(window.Core().LayoutText());
+  window.showMinimized();
+  QApplication::processEvents();
+  window.setGeometry(300, 200, 500, 400);
+  window.Action(EditorCommand::ViewMemory)->setChecked(false);
+  window.ShowWindow();
+  QApplication::processEvents();
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_EQ(window.geometry(), QRect(120, 90, 640, 480));
+  EXPECT_TRUE(window.Action(EditorCommand::ViewMemory)->isChecked());
+  EXPECT_TRUE(window.MemoryWindow().isVisible());
+  window.MemoryWindow().hide();
 }
 
 TEST_F(WindowFixture, MinimisingIsRefusedWhileThePlcWaitsInsideACycle) {
