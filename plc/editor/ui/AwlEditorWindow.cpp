@@ -240,8 +240,15 @@ void AwlEditorWindow::ArrangeShownWindows() {
 
 void AwlEditorWindow::HideWindow() {
   for (QWidget* tool : std::initializer_list<QWidget*>{Memory, Stack, Watch})
-    if (tool != nullptr) tool->hide();
+    if (tool != nullptr) {
+      tool->hide();
+      ClearMinimized(*tool);  // hidden first: a minimised window would come up on the way
+    }
   hide();
+}
+
+void AwlEditorWindow::ClearMinimized(QWidget& tool) {
+  if (tool.windowState() & Qt::WindowMinimized) tool.setWindowState(tool.windowState() & ~Qt::WindowMinimized);
 }
 
 void AwlEditorWindow::BringToFront() {

@@ -125,6 +125,8 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMenu* start);
   void BuildToolBar();
   void FollowEditor();
+  // Takes the minimised state off a tool window (the window manager's, left from an iconified editor).
+  static void ClearMinimized(QWidget& tool);
   void DesktopChosen(int index);
   void SaveDesktopClicked();
   void DeleteDesktopClicked();

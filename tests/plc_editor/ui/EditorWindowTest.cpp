@@ -20,6 +20,7 @@
 #include "plc/editor/ui/AwlEditorWindow.h"
 #include "plc/editor/ui/EditorDialogs.h"
 #include "plc/editor/ui/MemEditor.h"
+#include "plc/editor/ui/WatchDlg.h"
 #include "plc/engine/RelvoClass.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -558,6 +559,34 @@ TEST_F(WindowFixture, RestoringFromTheTaskBarTakesTheStoredLayout) {
   EXPECT_TRUE(window.Action(EditorCommand::ViewMemory)->isChecked());
   EXPECT_TRUE(window.MemoryWindow().isVisible());
   window.MemoryWindow().hide();
+}
+
+// The window manager iconifies the tool windows along with the editor, and they keep that state
+// while hidden. Shown so again, they make the window manager iconify the editor once more, which
+// the editor takes for the user's minimise (at a breakpoint: a box nobody asked for). Whether the
+// editor comes back after the run's end hid it or straight from the task bar, they come back in
+// normal state.
+TEST_F(WindowFixture, ToolWindowsIconifiedWithTheEditorComeBackInNormalState) {
+  const std::function<void()> ways[] = {[&] { window.HideWindow(); }, [] {}};
+  for (const auto& beforeShow : ways) {
+    for (EditorCommand c : {EditorCommand::ViewWatch, EditorCommand::ViewMemory})
+      if (!window.Action(c)->isChecked()) window.Action(c)->trigger();
+    window.ShowWindow();
+    QApplication::processEvents();
+    QWidget* tools[] = {&window.WatchWindow(), &window.MemoryWindow()};
+    window.showMinimized();
+    for (QWidget* tool : tools) tool->setWindowState(Qt::WindowMinimized);  // as the window manager leaves them
+    QApplication::processEvents();
+    beforeShow();
+    window.ShowWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isMinimized());
+    for (QWidget* tool : tools) {
+      EXPECT_TRUE(tool->isVisible()) << tool->windowTitle().toStdString();
+      EXPECT_FALSE(tool->windowState() & Qt::WindowMinimized) << tool->windowTitle().toStdString();
+    }
+  }
+  window.HideWindow();
 }
 
 TEST_F(WindowFixture, MinimisingIsRefusedWhileThePlcWaitsInsideACycle) {
