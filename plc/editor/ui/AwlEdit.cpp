@@ -53,6 +53,9 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
   // The text takes the focus by a click only: Tab never stops here on its way through the
   // window's controls, and a Tab typed in the text goes into it.
   setFocusPolicy(Qt::ClickFocus);
+  // The control has no pop-up menu of its own: a right click in the gutter only switches the
+  // breakpoint's condition.
+  setContextMenuPolicy(Qt::NoContextMenu);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   SendScintilla(SCI_SETHSCROLLBAR, 0L);
   connect(this, &QsciScintilla::marginClicked, this,

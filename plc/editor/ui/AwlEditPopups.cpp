@@ -175,9 +175,15 @@ bool AwlEdit::AskReplace(const QString& found) {
   const QPoint at = viewport()->mapToGlobal(QPoint(static_cast<int>(SendScintilla(SCI_POINTXFROMPOSITION, 0UL, pos)),
                                                    static_cast<int>(SendScintilla(SCI_POINTYFROMPOSITION, 0UL, pos))));
   const QRect r(viewport()->mapToGlobal(QPoint(0, 0)), viewport()->size());
+  // The box is placed by its frame (move() places the frame's corner), so the frame's size
+  // counts: the dialog has none yet before it is shown, so it is taken as the client size with
+  // the decoration the window manager gives the editor's shown window.
+  const QWidget* owner = window();
+  const QSize decoration = owner->frameGeometry().size() - owner->geometry().size();
   int left = 0, top = 0;
   PlaceConfirmation({r.left(), r.top(), r.right() + 1, r.bottom() + 1}, at.x(), at.y(),
-                    static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0UL)), dialog.width(), dialog.height(), left, top);
+                    static_cast<int>(SendScintilla(SCI_TEXTHEIGHT, 0UL)), dialog.width() + decoration.width(),
+                    dialog.height() + decoration.height(), left, top);
   dialog.move(left, top);
   const int answer = ExecDialog(dialog);
   if (answer == ConfirmReplaceDialog::kAll) ReplaceAll = true;

@@ -224,15 +224,31 @@ void AwlEditorWindow::OnTextChanged() {
 // ---- IAwlEditorView ---------------------------------------------------------------------------
 
 void AwlEditorWindow::ShowWindow() {
-  if (isMinimized()) showNormal();
-  else show();
+  if (isMinimized()) {
+    showNormal();
+    ArrangeShownWindows();
+  } else {
+    show();
+    UpdateDockWindows();
+  }
+}
+
+void AwlEditorWindow::ArrangeShownWindows() {
   UpdateDockWindows();
+  Editor->LoadLayout(Editor->LayoutText());
 }
 
 void AwlEditorWindow::HideWindow() {
   for (QWidget* tool : std::initializer_list<QWidget*>{Memory, Stack, Watch})
-    if (tool != nullptr) tool->hide();
+    if (tool != nullptr) {
+      tool->hide();
+      ClearMinimized(*tool);  // hidden first: a minimised window would come up on the way
+    }
   hide();
+}
+
+void AwlEditorWindow::ClearMinimized(QWidget& tool) {
+  if (tool.windowState() & Qt::WindowMinimized) tool.setWindowState(tool.windowState() & ~Qt::WindowMinimized);
 }
 
 void AwlEditorWindow::BringToFront() {
@@ -339,6 +355,9 @@ void AwlEditorWindow::ShowErrorPosition(int line, int column) {
     EditControl->getCursorPosition(&ErrorCaret.first, &ErrorCaret.second);
     EditControl->setFocus();
   }
+  // The message panel may just have come back: the control takes its smaller height first, or
+  // the line would be centred in the old height and end up below the shrunk control.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   const int visible = static_cast<int>(EditControl->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
   EditControl->setFirstVisibleLine(std::max(0, line - 1 - visible / 2));
   EditControl->SetErrorLine(line);

@@ -45,6 +45,9 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   QMenu& HistoryPopup() { return *HistoryPopupPtr; }
   // The tool windows and the message panel follow their toggles.
   void UpdateDockWindows();
+  // Whenever the window comes up anew (shown modally, or restored from the task bar): the tool
+  // windows follow their toggles, then the stored layout places and switches on the windows.
+  void ArrangeShownWindows();
   // All desktop names and "<kein>" last; the given name selected, none without a name (a
   // desktop may be named by the empty text).
   void FillDesktopCombo(const std::optional<std::string>& selected);
@@ -122,6 +125,8 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMenu* start);
   void BuildToolBar();
   void FollowEditor();
+  // Takes the minimised state off a tool window (the window manager's, left from an iconified editor).
+  static void ClearMinimized(QWidget& tool);
   void DesktopChosen(int index);
   void SaveDesktopClicked();
   void DeleteDesktopClicked();

@@ -224,9 +224,14 @@ void AwlEditorWindow::ApplyToolCaptions() {
 void AwlEditorWindow::UpdateDockWindows() {
   if (Memory == nullptr) return;
   const bool shown = isVisible();
-  Memory->setVisible(shown && MemoryAction->isChecked());
-  Stack->setVisible(shown && StackAction->isChecked());
-  Watch->setVisible(shown && WatchAction->isChecked());
+  const std::pair<DockForm*, QAction*> tools[] = {{Memory, MemoryAction}, {Stack, StackAction}, {Watch, WatchAction}};
+  for (const auto& [form, action] : tools) {
+    const bool visible = shown && action->isChecked();
+    // A tool window iconified along with the editor keeps that state while it is hidden; shown
+    // so, the window manager would iconify the editor again (the user did not ask for that).
+    if (visible) ClearMinimized(*form);
+    form->setVisible(visible);
+  }
   MessagePanel->setVisible(MessagesAction->isChecked());
   if (shown) EditControl->setFocus();
 }

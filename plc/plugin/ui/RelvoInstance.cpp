@@ -113,6 +113,9 @@ bool TRelvoInstance::ShowModal() {
   QPointer<QWidget> window(EditorWindow.get());
   EditorWindow->setWindowModality(Qt::ApplicationModal);
   EditorWindow->show();
+  // As on every show: the tool windows hidden with the editor come back as their toggles say,
+  // and the stored layout places the windows.
+  EditorWindow->ArrangeShownWindows();
   EditorWindow->raise();
   EditorWindow->activateWindow();
   // Until the editor is hidden or closed, or the program's end ends the wait.
@@ -152,7 +155,7 @@ void TRelvoInstance::HandlePipeRequest(const std::string& request, std::string& 
 bool TRelvoInstance::ShowFromPipe(bool protectDeclarations) {
   editor::TAWLEditor& core = EditorWindow->Core();
   // Every request brings a shown editor back from the task bar and to the front.
-  if (EditorWindow->isMinimized()) EditorWindow->showNormal();
+  if (EditorWindow->isMinimized()) EditorWindow->ShowWindow();
   if (EditorWindow->isVisible()) EditorWindow->BringToFront();
   if (protectDeclarations) {
     TRelvo_Class& plc = core.RunPlc();

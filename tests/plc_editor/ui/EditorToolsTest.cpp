@@ -49,6 +49,7 @@
 #include "tests/platform/ui/OkGestures.h"
 #include "tests/platform/ui/QtTestApp.h"
 #include "tests/sources_dynamic/ui/Screenshot.h"
+#include "tests/support/ui/WindowManager.h"
 
 namespace velix::plc::editor {
 namespace {
@@ -1404,6 +1405,74 @@ TEST_F(ToolsFixture, ScreenshotWithToolWindowsSnapped) {
   for (DockForm* f : std::initializer_list<DockForm*>{&window.MemoryWindow(), &window.StackWindow(), &window.WatchWindow()})
     ui::test::Shot(*f, f == &window.MemoryWindow() ? "plc_editor_memory" : f == &window.StackWindow() ? "plc_editor_stack" : "plc_editor_watch");
   EXPECT_FALSE(img.isNull());
+}
+
+// Under a window manager the replace question's frame, title bar and borders included, stays
+// clear of the occurrence it asks about: above it in the control's lower third, below it higher up,
+// and within the control's right edge.
+TEST(ReplaceQuestion, FrameStaysClearOfTheOccurrenceUnderAWindowManager) {
+  velix::test::TestApp();
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  QTemporaryDir side;
+  {
+    AwlEditorWindow window{"/opt/velix/RELVO.so", side.path().toStdString()};
+    AwlEdit& edit = window.Edit();
+    window.setGeometry(100, 100, 739, 561);
+    window.show();
+    ASSERT_TRUE(velix::test::WaitUntil([&] { return window.frameGeometry().height() > window.geometry().height(); }))
+        << "the window manager gave the editor no frame";
+    const int shown = static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    ASSERT_GT(shown, 9);
+    // One occurrence near the top, one on the last whole line shown (the lower third).
+    std::string text;
+    for (int line = 1; line <= shown + 20; ++line)
+      text += line == 3 || line == shown ? "         LD    Zaehler\n" : "         LD    A\n";
+    window.SetText(text);
+    edit.setFirstVisibleLine(0);
+    QApplication::processEvents();
+    struct Asked {
+      int line;
+      QRect occurrence, control, frame;
+    };
+    std::vector<Asked> asked;
+    edit.ExecDialog = [&](QDialog& d) {
+      Asked a;
+      a.line = edit.CaretLine();
+      const long pos = edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
+      const QPoint at = edit.viewport()->mapToGlobal(
+          QPoint(static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, pos)),
+                 static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, pos))));
+      a.occurrence = QRect(at, QSize(10, static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_TEXTHEIGHT, 0UL))));
+      a.control = QRect(edit.viewport()->mapToGlobal(QPoint(0, 0)), edit.viewport()->size());
+      d.show();
+      velix::test::WaitUntil([&] { return d.frameGeometry().height() > d.geometry().height(); });
+      a.frame = d.frameGeometry();
+      d.hide();
+      asked.push_back(a);
+      return static_cast<int>(ConfirmReplaceDialog::kNo);
+    };
+    edit.Search().searchText = "Zaehler";
+    edit.Search().replaceText = "Zaehl2";
+    edit.Search().fromCaret = false;
+    edit.DoSearchReplace(true, false);
+    ASSERT_EQ(asked.size(), 2u);
+    for (const Asked& a : asked) {
+      SCOPED_TRACE("line " + std::to_string(a.line));
+      ASSERT_GT(a.frame.height(), 0);
+      const bool lowerThird = a.line == shown;
+      if (lowerThird) EXPECT_LT(a.frame.bottom(), a.occurrence.top()) << "the box covers the occurrence";
+      else EXPECT_GT(a.frame.top(), a.occurrence.bottom()) << "the box covers the occurrence";
+      EXPECT_LE(a.frame.right(), a.control.right());
+    }
+  }
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(ReplaceQuestionOnX11, FrameStaysClearOfTheOccurrenceUnderAWindowManager) {
+  velix::test::TestApp();
+  velix::test::RunUnderVirtualDisplay("ReplaceQuestion.FrameStaysClearOfTheOccurrenceUnderAWindowManager");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QListWidget>
 
 #include <functional>
@@ -18,6 +19,8 @@
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
 #include "plc/editor/ui/EditorDialogs.h"
+#include "plc/editor/ui/MemEditor.h"
+#include "plc/editor/ui/WatchDlg.h"
 #include "plc/engine/RelvoClass.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -146,6 +149,34 @@ TEST_F(WindowFixture, AMessageShownWhileTheWindowIsHiddenLeavesTheCaret) {
   edit.getCursorPosition(&line, &index);
   EXPECT_EQ(line, 2);
   EXPECT_EQ(index, 3);
+}
+
+// A compile error while the message panel is hidden brings the panel back and centres the error
+// line in the control as the panel leaves it, not in the height it had before.
+TEST_F(WindowFixture, AnErrorThatBringsBackTheMessagePanelIsCentredInTheShrunkControl) {
+  std::string text = kProgram;
+  for (int i = 0; i < 80; ++i) text += "\n         LD    Y";
+  text += "\n         ST    Nix";  // line 91, with lines enough below it to centre it
+  for (int i = 0; i < 80; ++i) text += "\n         LD    Y";
+  window.SetText(text);
+  window.Core().TextChanged();
+  for (const bool panelHidden : {false, true}) {
+    if (panelHidden) window.Action(EditorCommand::ViewMessages)->trigger();
+    edit.setCursorPosition(0, 0);
+    edit.setFirstVisibleLine(0);
+    Settle(edit);
+    ASSERT_EQ(window.IsMessagePanelShown(), !panelHidden);
+    window.Core().Compile();
+    Settle(edit);
+    ASSERT_TRUE(window.IsMessagePanelShown());
+    ASSERT_TRUE(window.MessageList().isVisible());
+    const int visible = static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN));
+    const int top = edit.firstVisibleLine();
+    EXPECT_EQ(top, 90 - visible / 2) << "panel hidden before: " << panelHidden;
+    EXPECT_EQ(edit.CaretLine(), 91);
+    EXPECT_LT(edit.CaretLine() - 1, top + visible) << "the error line lies below the control";
+    EXPECT_EQ(edit.ErrorLine(), 91) << "the layout after the scroll took the error mark away";
+  }
 }
 
 TEST_F(WindowFixture, ScrollingOrTogglingTheInsertModeTakesTheErrorMarkAway) {
@@ -326,6 +357,33 @@ TEST_F(WindowFixture, GutterMarksFollowInsertedLines) {
   EXPECT_EQ(edit.GutterImage(8), 1);
 }
 
+// A right click in the text or on a gutter mark opens no menu; the one on the mark switches the
+// breakpoint's condition and nothing else.
+TEST_F(WindowFixture, RightClicksInTheEditControlOpenNoMenu) {
+  window.Core().Compile();
+  emit edit.gutterClicked(7, true);
+  ASSERT_EQ(edit.GutterImage(7), 0);
+  const QPoint inText = LinePoint(7), onMark(5, LinePoint(7).y());
+  for (const QPoint at : {inText, onMark}) {
+    const QPoint global = edit.viewport()->mapToGlobal(at);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(global), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), QPointF(global), Qt::RightButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &release);
+    // What the window system sends after a right click.
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, global);
+    QApplication::sendEvent(edit.viewport(), &menu);
+    QApplication::processEvents();
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_EQ(popup, nullptr) << "at " << at.x() << "," << at.y();
+    if (popup != nullptr) popup->close();
+  }
+  EXPECT_EQ(edit.GutterImage(7), 1) << "the right click on the mark switches the condition on";
+  EXPECT_TRUE(window.Core().RunPlc().Breakpoints().HasBreakpointAt(7));
+}
+
 TEST_F(WindowFixture, AMessageBehindAnUmlautPutsTheCaretOnTheReportedColumn) {
   std::string text = kProgram;
   text += "\n(*ü*)    ST    Nix";
@@ -480,6 +538,55 @@ TEST_F(WindowFixture, BreakpointLinesTakeTheBreakpointListsColours) {
   emit edit.gutterClicked(8, true);  // removed: its colour goes with it
   EXPECT_EQ(marked(8, AwlEdit::kValidLine), 0);
   EXPECT_EQ(textColour(8, AwlEdit::kWhiteText), 0);
+}
+
+// Restored from the task bar, the window comes up as the layout stored on its way down says,
+// tool windows included.
+TEST_F(WindowFixture, RestoringFromTheTaskBarTakesTheStoredLayout) {
+  window.setGeometry(120, 90, 640, 480);
+  window.Action(EditorCommand::ViewMemory)->trigger();
+  QApplication::processEvents();
+  ASSERT_TRUE(window.MemoryWindow().isVisible());
+  window.Core().SaveLayout(window.Core().LayoutText());
+  window.showMinimized();
+  QApplication::processEvents();
+  window.setGeometry(300, 200, 500, 400);
+  window.Action(EditorCommand::ViewMemory)->setChecked(false);
+  window.ShowWindow();
+  QApplication::processEvents();
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_EQ(window.geometry(), QRect(120, 90, 640, 480));
+  EXPECT_TRUE(window.Action(EditorCommand::ViewMemory)->isChecked());
+  EXPECT_TRUE(window.MemoryWindow().isVisible());
+  window.MemoryWindow().hide();
+}
+
+// The window manager iconifies the tool windows along with the editor, and they keep that state
+// while hidden. Shown so again, they make the window manager iconify the editor once more, which
+// the editor takes for the user's minimise (at a breakpoint: a box nobody asked for). Whether the
+// editor comes back after the run's end hid it or straight from the task bar, they come back in
+// normal state.
+TEST_F(WindowFixture, ToolWindowsIconifiedWithTheEditorComeBackInNormalState) {
+  const std::function<void()> ways[] = {[&] { window.HideWindow(); }, [] {}};
+  for (const auto& beforeShow : ways) {
+    for (EditorCommand c : {EditorCommand::ViewWatch, EditorCommand::ViewMemory})
+      if (!window.Action(c)->isChecked()) window.Action(c)->trigger();
+    window.ShowWindow();
+    QApplication::processEvents();
+    QWidget* tools[] = {&window.WatchWindow(), &window.MemoryWindow()};
+    window.showMinimized();
+    for (QWidget* tool : tools) tool->setWindowState(Qt::WindowMinimized);  // as the window manager leaves them
+    QApplication::processEvents();
+    beforeShow();
+    window.ShowWindow();
+    QApplication::processEvents();
+    EXPECT_FALSE(window.isMinimized());
+    for (QWidget* tool : tools) {
+      EXPECT_TRUE(tool->isVisible()) << tool->windowTitle().toStdString();
+      EXPECT_FALSE(tool->windowState() & Qt::WindowMinimized) << tool->windowTitle().toStdString();
+    }
+  }
+  window.HideWindow();
 }
 
 TEST_F(WindowFixture, MinimisingIsRefusedWhileThePlcWaitsInsideACycle) {

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -280,6 +281,42 @@ TEST_F(RelvoHost, ParameterDialogShowsTheEditorModallyAndTakesItsPorts) {
   EXPECT_EQ(b.port.InputCount, 2);
   EXPECT_EQ(b.port.OutputCount, 2);
   EXPECT_FALSE(EditorWindows()[0]->isVisible());
+}
+
+// A tool window switched on in the editor is hidden with it and comes back with the next modal
+// show (the parameter dialog), as its toggle still says.
+TEST_F(RelvoHost, ModalShowBringsBackTheToolWindowsTheirTogglesHoldOn) {
+  Block& b = AddBlock("PLC1", BlockData(dir + "/pump.awl"));
+  const auto watchWindow = [](QWidget* editor) -> QWidget* {
+    for (QWidget* w : editor->findChildren<QWidget*>())
+      if (w->isWindow() && std::strcmp(w->metaObject()->className(), "velix::plc::editor::WatchDlg") == 0) return w;
+    return nullptr;
+  };
+  int shows = 0;
+  std::vector<bool> watchShown;  // at each show, once the editor is up
+  QTimer user;
+  user.setInterval(0);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    for (QWidget* w : EditorWindows()) {
+      if (!w->isVisible()) continue;
+      QWidget* watch = watchWindow(w);
+      if (watch == nullptr) return;
+      watchShown.push_back(watch->isVisible());
+      if (++shows == 1) {
+        EXPECT_TRUE(TriggerAction(w, QStringLiteral("&Variablenanzeige")));
+      }
+      w->close();
+    }
+  });
+  user.start();
+  x().CallParameterDialogDLL(&b.params, &b.port);
+  ASSERT_EQ(shows, 1);
+  QWidget* watch = watchWindow(EditorWindows()[0]);
+  ASSERT_NE(watch, nullptr);
+  EXPECT_FALSE(watch->isVisible()) << "hidden with the editor";
+  x().CallParameterDialogDLL(&b.params, &b.port);
+  ASSERT_EQ(shows, 2);
+  EXPECT_EQ(watchShown, (std::vector<bool>{false, true}));
 }
 
 // The editor as the block's parameter dialog, closed by the user without a change: the block's

@@ -98,7 +98,12 @@ inline void RunUnderVirtualDisplay(const char* filter) {
     GTEST_SKIP() << "xvfb-run, xdotool, xprop or openbox is not installed";
   // Test programs run side by side: each looks for a free server number from a base of its own,
   // so that two of them do not take the same number at once and share one display.
-  const QString base = QString::number(100 + QCoreApplication::applicationPid() % 800);
+  // VELIX_TEST_DISPLAY_BASE gives the first number instead, where a machine keeps a range of
+  // server numbers for one user.
+  const char* givenBase = std::getenv("VELIX_TEST_DISPLAY_BASE");
+  const QString base = givenBase != nullptr && *givenBase != '\0'
+                           ? QString::fromUtf8(givenBase)
+                           : QString::number(100 + QCoreApplication::applicationPid() % 800);
   // xvfb-run keeps its server's authority file in the temporary folder and cannot take a folder
   // whose name holds a blank: it gets /tmp, the test program the temporary folder it was given.
   QProcess p;
