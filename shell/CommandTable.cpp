@@ -94,8 +94,9 @@ TControlStates ComputeControlStates(const TMainForm& f, const TControlContext& c
   }
 
   set({"Datei &speichern", "Datei speichern &unter...", "Systemdatei &hinzufügen...", ToolKey(1002)}, !R && !RO);
-  // The menu item and tool 1003 stay enabled: opening refuses itself during a run (1125).
-  set({SystemCommandKey(97), kPanelOpen}, !R);
+  // The menu item and tool 1003 stay enabled: opening refuses itself during a run (1125). A
+  // locked program opens nothing.
+  set({SystemCommandKey(97), kPanelOpen}, !R && !f.Locked);
   set({"Dokumentdatei &generieren...", ToolKey(1062)},
       f.SystemFileName.find('*') == std::string::npos && !R);
   set({"&Drucken...", "E&xportieren...", ToolKey(1004)}, !R);

@@ -194,7 +194,10 @@ void RollBack(TMainForm& form, int b0, int c0) {
   while (form.BlockList.Count() > b0) form.BlockList.DeleteAndFree(form.BlockList.Count() - 1);
 }
 
-void ReadCopiedBlocks(TMainForm& form, rtl::TTextReader& r, int n) {
+// Each block is moved by the paste point and placed as soon as it has read its record: a
+// plug-in block takes its own data from the file while it is placed, so the next record starts
+// only behind them. A block is placed as if it were pasted alone after the ones before it.
+void ReadCopiedBlocks(TMainForm& form, rtl::TTextReader& r, int n, int x, int y) {
   for (int i = 0; i < n; ++i) {
     const std::optional<int32_t> typeId = ReadBlockRecordHeader(form, r);
     if (!typeId || r.Failed()) Damaged("Block " + std::to_string(i) + " fehlt");
@@ -202,6 +205,12 @@ void ReadCopiedBlocks(TMainForm& form, rtl::TTextReader& r, int n) {
     if (block == nullptr) Damaged("unbekannter Blocktyp " + std::to_string(*typeId));
     block->ReadFromFile(r);
     if (r.Failed()) Damaged("Block " + std::to_string(i) + " unvollständig");
+    // The paste point is added to every place: none may leave what a system file holds.
+    model::CheckMovedBlock(*block, x, y);
+    block->xPos += x;  // checked: the sums stay in the record range
+    block->yPos += y;
+    block->PlaceOnDiagram(true);
+    block->Selected = true;
   }
 }
 
@@ -233,7 +242,7 @@ bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, in
     form.FileVersion = VersionToBuildNumber(kProgramFileVersion);
     ExpectLine(r, "[Block Count]");
     const int n = ReadCountLine(r, "Blockanzahl");
-    ReadCopiedBlocks(form, r, n);
+    ReadCopiedBlocks(form, r, n, x, y);
     ExpectLine(r, "[Connection Count]");
     const int m = ReadCountLine(r, "Verbindungsanzahl");
     // A second wire into an input is taken as a system file takes it: the later one feeds it.
@@ -241,8 +250,6 @@ bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, in
       if (r.SeekEof()) Damaged("Verbindung " + std::to_string(i) + " fehlt");
       wires.push_back(ReadWire(r, n));
     }
-    // The paste point is added to every place: none may leave what a system file holds.
-    for (int b = b0; b < form.BlockList.Count(); ++b) model::CheckMovedBlock(*form.BlockList.Get(b), x, y);
     for (const TCopiedWire& w : wires) model::CheckMovedRoutePoints(w.Points, w.Mode, x, y);
   } catch (const std::exception& e) {
     RollBack(form, b0, c0);
@@ -254,20 +261,6 @@ bool PasteBlocksAt(TMainForm& form, const std::filesystem::path& file, int x, in
   // Checked: the system takes the blocks and wires now.
   for (int b = 0; b < b0; ++b)
     if (model::TBlock* block = form.BlockList.Get(b); block->Selected) block->Deselect();
-  // Each block is placed as if it were pasted alone after the ones before it: the pasted blocks
-  // still waiting at their copy-relative places must not push it aside.
-  std::vector<model::TBlock*> pasted;
-  while (form.BlockList.Count() > b0) {
-    pasted.insert(pasted.begin(), form.BlockList.Get(form.BlockList.Count() - 1));
-    form.BlockList.Delete(form.BlockList.Count() - 1);
-  }
-  for (model::TBlock* block : pasted) {
-    form.BlockList.Add(block);
-    block->xPos += x;  // checked with the file: the sums stay in the record range
-    block->yPos += y;
-    block->PlaceOnDiagram(true);
-    block->Selected = true;
-  }
   for (const TCopiedWire& w : wires) {
     model::TBlock* source = form.BlockList.Get(b0 + w.Source);
     model::TBlock* dest = form.BlockList.Get(b0 + w.Dest);

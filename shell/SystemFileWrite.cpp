@@ -171,6 +171,8 @@ bool TMainForm::Save() {
     MsgBox(1125, 0, MB_ICONERROR);
     return false;
   }
+  // A read-only system was opened without its file's password: its file is never written over.
+  if (ReadOnly) return false;
   return Dateispeichern1Click();
 }
 
@@ -220,7 +222,9 @@ void TMainForm::Neu1Click() {
     MsgBox(1125, 0, MB_ICONERROR);
     return;
   }
-  if (Modified) {
+  // The changes of a read-only system cannot be kept, as the password dialog told the user:
+  // no save is offered for them.
+  if (Modified && !ReadOnly) {
     const int answer = MsgBox(1126, 0, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return;
     // A save that was refused, failed or cancelled keeps the system the user chose to keep.

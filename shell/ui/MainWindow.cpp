@@ -690,11 +690,19 @@ void TMainWindow::Dateiffnen1Click() {
     f.MsgBox(kTextRefusedWhileRunning, 0, MB_ICONERROR);
     return;
   }
+  if (f.Locked) {  // a locked program opens nothing, whoever asks: only the password unlocks it
+    f.Beep();
+    return;
+  }
   f.Dateiffnen1Click();
   UpdateControls();
 }
 
 void TMainWindow::OpenHistoryEntry(int n) {
+  if (form_->Locked) {
+    form_->Beep();
+    return;
+  }
   form_->OpenHistoryEntry(n);
   UpdateControls();
 }

@@ -5,6 +5,8 @@
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
 #include "shell/SuperblockGroup.h"
+#include "shell/SystemFile.h"
+#include "shell/SystemMerge.h"
 #include "tests/shell/ShellFixture.h"
 
 namespace velix::shell::test {
@@ -324,6 +326,63 @@ TEST_F(SaveTest, NewAndHistoryKeepTheSystemWhenTheChosenSaveDoesNotHappen) {
       EXPECT_EQ(form.EndTime, 42.0L);
       EXPECT_EQ(form.SystemFileName, name);
       EXPECT_TRUE(form.Modified);
+    }
+  }
+}
+
+// A read-only system (its file opened without the password, or a protected file merged into
+// it) is never written back: "&Neu" and a history entry offer no save and leave its file as it
+// was.
+TEST_F(SaveTest, NewAndHistoryNeverWriteAReadOnlySystemOverItsFile) {
+  const std::string golden = ReadBytes(GoldenPath());
+  const std::string header = "[File Access]\r\n100   \r\n36686\r\n";
+  ASSERT_NE(golden.find(header), std::string::npos);
+  std::string readOnly = golden;
+  readOnly.replace(readOnly.find(header), header.size(),
+                   "[File Access]\r\n1   " + InvertPassword("Pß1") + "\r\n36686\r\n");
+  form.AskFilePassword = [](const std::string&, int32_t, const std::string&, std::string&) { return false; };
+  struct Case {
+    const char* Name;
+    std::function<std::string()> Open;  // the file the system now stands for
+  };
+  const Case cases[] = {
+      {"opened without the password",
+       [&] {
+         WriteBytes(Path("schutz.bsy"), readOnly);
+         EXPECT_TRUE(form.OpenSystemFile(Path("schutz.bsy"), false, true));
+         return Path("schutz.bsy");
+       }},
+      {"protected file merged",
+       [&] {
+         WriteBytes(Path("eigen.bsy"), golden);
+         WriteBytes(Path("schutz.bsy"), readOnly);
+         EXPECT_TRUE(form.OpenSystemFile(Path("eigen.bsy"), false, true));
+         EXPECT_TRUE(MergeSystemFile(form, Path("schutz.bsy")).Merged);
+         return Path("eigen.bsy");
+       }},
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> commands = {
+      {"&Neu", [this] { form.Neu1Click(); }},
+      {"history entry", [this] { form.OpenHistoryEntry(1); }},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [command, run] : commands) {
+      SCOPED_TRACE(std::string(c.Name) + ", " + command);
+      form.ClearModel();
+      form.ReadOnly = false;
+      const std::string file = c.Open();
+      ASSERT_TRUE(form.ReadOnly);
+      const std::string before = ReadBytes(file);
+      form.EndTime = 4242;
+      form.Modified = true;
+      form.HistoryList = {GoldenPath(), "", "", "", ""};
+      EXPECT_FALSE(form.Save());
+      EXPECT_TRUE(ReadBytes(file) == before) << "the protected file was written";
+      const size_t boxes = ui.Boxes().size();
+      if (ui.PendingAnswers() == 0) ui.QueueAnswer(IDYES);  // were the save offered, it would be taken
+      run();
+      EXPECT_TRUE(ReadBytes(file) == before) << "the protected file was written";
+      EXPECT_EQ(ui.Boxes().size(), boxes) << "a question was asked";
     }
   }
 }

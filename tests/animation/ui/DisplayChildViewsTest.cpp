@@ -166,5 +166,41 @@ TEST(DisplayChildViews, PrintedListHoldsEveryLine) {
   }
 }
 
+// A message's time stamp ends in a TAB: the text after it is printed on the line too, at the
+// next tab stop of eight characters, not pushed beyond the right edge of the page.
+TEST(DisplayChildViews, PrintedLinesKeepTheTextAfterATab) {
+  App();
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "no pdftotext";
+  namespace fs = std::filesystem;
+  const fs::path pdf = fs::temp_directory_path() / ("anx_tabs_" + std::to_string(::getpid()) + ".pdf");
+  struct TCase {
+    const char* Line;
+    const char* Printed;  // blanks taken as one
+  };
+  const TCase cases[] = {
+      {"T = 0.55  \tSinus steigt über   0.52 äöü€", "T = 0.55 Sinus steigt über 0.52 äöü€"},
+      {"16.12.2026 09:18:40  \tRampe", "16.12.2026 09:18:40 Rampe"},
+      {"\tam Anfang\tund\tdanach", "am Anfang und danach"},
+  };
+  {
+    TQtTextPrinter printer;
+    printer.SetPdfOutput(QString::fromStdString(pdf.string()));
+    std::unique_ptr<TTextPrintJob> job = printer.BeginText(false);
+    ASSERT_NE(job, nullptr);
+    for (const TCase& c : cases) job->WriteLine(c.Line);
+  }
+  const std::string txt = pdf.string() + ".txt";
+  ASSERT_EQ(std::system(("pdftotext -layout '" + pdf.string() + "' '" + txt + "'").c_str()), 0);
+  std::ifstream in(txt);
+  std::string text;
+  for (char c : std::string((std::istreambuf_iterator<char>(in)), {}))
+    if (c != ' ' || text.empty() || text.back() != ' ') text.push_back(c);
+  for (const TCase& c : cases) EXPECT_NE(text.find(c.Printed), std::string::npos) << c.Printed << "\n" << text;
+  if (!HasFailure()) {
+    fs::remove(pdf);
+    fs::remove(txt);
+  }
+}
+
 }  // namespace
 }  // namespace velix::anx

@@ -1,5 +1,6 @@
 // The lock, the tool-bar items and the list commands of the runtime program's command table.
 #include <QAction>
+#include <QMenu>
 #include <QToolBar>
 
 #include "model/Block.h"
@@ -93,6 +94,37 @@ TEST_F(RuntimeTest, WindowRestoredWhileLockedAsksAndCancelMinimisesItAgain) {
   EXPECT_TRUE(SpinUntil([&] { return !w.Form().Locked; }));
   EXPECT_FALSE(display.isMinimized());
   EXPECT_TRUE(program->Panel->isVisible());
+}
+
+// A locked program opens no file from the icon's menu nor from the history: the entry is shown
+// disabled, and the command itself beeps without asking for a file.
+TEST_F(RuntimeTest, LockedProgramOpensNoFileFromTheIconMenuOrTheHistory) {
+  TFakeClock clock;
+  TMainWindow& w = Start(&clock);
+  TMainForm& f = w.Form();
+  int asked = 0;
+  f.AskOpenFileName = [&asked](std::string&, const std::string&, uint8_t&) { return ++asked, false; };
+  f.HistoryList = {kPT2, "", "", "", ""};
+  QMenu* menu = program->Panel->TrayMenu();
+  ASSERT_NE(menu, nullptr);
+  QAction* open = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->data().toInt() == shell::SC_OPEN_FILE) open = a;
+  ASSERT_NE(open, nullptr);
+  EXPECT_TRUE(open->isEnabled());
+  LockWith(w, "ab");
+  ASSERT_TRUE(f.Locked);
+  EXPECT_FALSE(open->isEnabled());
+  const std::string system = f.SystemFileName;
+  const int blocks = f.BlockList.Count();
+  const int beeps = ui.Beeps();
+  w.HandleSystemCommand(shell::SC_OPEN_FILE);
+  w.OpenHistoryEntry(1);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(ui.Beeps(), beeps + 2);
+  EXPECT_TRUE(f.Locked);
+  EXPECT_EQ(f.SystemFileName, system);
+  EXPECT_EQ(f.BlockList.Count(), blocks);
 }
 
 // Every item of the list, search, protection and tool-bar commands has its handler; the

@@ -12,6 +12,8 @@
 #include "blocks/display/FileOutput.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/Cp1252.h"
+#include "model/Connection.h"
+#include "shell/EditCommands.h"
 #include "shell/MainForm.h"
 #include "tests/plc_plugin/ui/RelvoTestHost.h"
 
@@ -58,6 +60,38 @@ TEST_F(ExampleSystem, HostSavesTheSystemBackByteForByte) {
   expected.replace(expected.find(library), library.size(),
                    rtl::Utf8ToCp1252(std::string(VELIX_BINARY_DIR) + "/RELVO.so\r\n"));
   EXPECT_EQ(ReadFile(saved), expected);
+  form.ClearModel();
+}
+
+// The soft-PLC block copied with the blocks around it and pasted: the pasted block reads its
+// program from its own record, the file output behind it and the wires between them follow.
+TEST_F(ExampleSystem, ASoftPlcBlockPastedWithItsNeighboursReadsItsOwnData) {
+  const fs::path copy = fs::path(dir) / "relvo_block.bsy";
+  fs::copy_file(kExample, copy);
+  TMainForm form;
+  Open(form, copy);
+  ASSERT_EQ(form.BlockList.Count(), 7);
+  for (int k = 0; k <= 3; ++k) form.BlockList.Get(k)->Selected = true;  // sources, PLC, file output
+  int inside = 0;
+  for (int c = 0; c < form.ConnList.Count(); ++c) {
+    const model::TConnection* w = form.ConnList.Get(c);
+    inside += w->SourceBlock->Selected && w->DestBlock->Selected ? 1 : 0;
+  }
+  ASSERT_GE(inside, 3);
+  const int wires = form.ConnList.Count();
+  const fs::path clip = fs::path(dir) / "VECOPY.TMP";
+  ASSERT_TRUE(shell::CopySelection(form, clip));
+  ASSERT_TRUE(shell::PasteBlocksAt(form, clip, 600, 500)) << (ui.Boxes().empty() ? "" : ui.Boxes().back().Text);
+  ASSERT_EQ(form.BlockList.Count(), 11);
+  EXPECT_EQ(form.ConnList.Count(), wires + inside);
+  auto* plc = dynamic_cast<coupling::TUser1*>(form.BlockList.Get(9));
+  ASSERT_NE(plc, nullptr);
+  EXPECT_EQ(plc->Port.InputCount, 2);
+  EXPECT_STREQ(plc->Port.OutputName[2], "Voll");
+  auto* out = dynamic_cast<display::TFileOutput*>(form.BlockList.Get(10));
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out->FileName, "RELVO_START.SIM");
+  EXPECT_TRUE(ui.Boxes().empty());
   form.ClearModel();
 }
 

@@ -18,6 +18,23 @@ namespace velix::anx {
 
 namespace {
 
+// A TAB becomes blanks up to the next multiple of eight characters. The font has a fixed
+// pitch, so this is the tab stop; Qt's own tab stops are scaled once more by the printer's
+// resolution and would put the text after a TAB beyond the right edge of the page.
+QString ExpandTabs(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 8);
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\t')) {
+      do out += QLatin1Char(' ');
+      while (out.size() % 8 != 0);
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 class TQtTextJob : public TTextPrintJob {
  public:
   // `report`: how the job ends is said (a printer or file that cannot be opened or written
@@ -49,8 +66,7 @@ class TQtTextJob : public TTextPrintJob {
       Y_ = Line_;
     }
     Painter_.drawText(QRect(0, Y_ - Line_, Painter_.viewport().width(), Line_),
-                      Qt::AlignLeft | Qt::TextExpandTabs | Qt::TextSingleLine,
-                      QString::fromStdString(text));
+                      Qt::AlignLeft | Qt::TextSingleLine, ExpandTabs(QString::fromStdString(text)));
     Y_ += Line_;
   }
 
