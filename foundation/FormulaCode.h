@@ -73,7 +73,7 @@ struct TFormulaDialect {
 const TFormulaDialect& FoundationFormulaDialect();
 
 // One compiled formula together with the outcome of its own compile. Code whose compile failed
-// (or that was never compiled) is empty; evaluating it reports the parser's current state.
+// (or that was never compiled) is empty; evaluating it fails with the compile's error.
 class TFormulaCode {
  public:
   static constexpr std::size_t Capacity = 255;

@@ -67,9 +67,9 @@ int32_t Run(const TFormulaCode& code, std::span<const long double> values,
 int32_t EvaluateFormulaCode(const TFormulaCode& code, std::span<const long double> values,
                             long double& result) noexcept {
   result = 0;
-  // Empty code reports the parser's current state: the error of a compile that just failed,
-  // else success with 0.
-  if (!code.Compiled()) return FormulaErrorState();
+  // Code whose compile failed reports that compile's error at every evaluation, whatever other
+  // formulas did in between: a broken formula must never pass as a valid 0.
+  if (!code.Compiled()) return code.CompileError();
   return Run(code, values, result);
 }
 

@@ -14,9 +14,8 @@ namespace velix {
 
 // Evaluates `code` and returns the error code (0 = success); the shared error state is not
 // touched. `result` is 0 unless the evaluation succeeds. Code whose compile failed, or that was
-// never compiled, is empty: it returns the shared error state as it stands (the error of the
-// parser call just before, else 0 with the result 0). A variable index beyond `values` fails
-// with 403. A result outside the extended range (overflow, or an invalid operation) fails with
+// never compiled, is empty: every evaluation of it fails with its own compile error (401 when it
+// was never compiled). A variable index beyond `values` fails with 403. A result outside the extended range (overflow, or an invalid operation) fails with
 // 205.
 int32_t EvaluateFormulaCode(const TFormulaCode& code, std::span<const long double> values,
                             long double& result) noexcept;

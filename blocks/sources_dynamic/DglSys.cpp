@@ -115,8 +115,8 @@ void TDglSys::BuildVariableNames() {
 }
 
 bool TDglSys::Evaluate(const TFormulaCode& code, const TValues& v, long double& result) {
-  // A formula that did not compile at run start (its message has been shown) counts as 0 and
-  // reports the parser's state as it is: it fails only right after another failed parser call.
+  // A formula that did not compile at run start (its message has been shown) fails with its
+  // compile error at every evaluation, so the question comes each time until the run is ended.
   const std::span<const long double> values(v.data(), VariableNames.size());
   if (EvaluateFormula(code, values, result, false)) return true;
   const int32_t error = FormulaErrorState();

@@ -183,8 +183,8 @@ void TGenerator::Simulate(long double time, long double /*stepSize*/) {
       Outputs[1] = NextRandom() * (2 * Amplitude) - Amplitude + Offset;
       break;
     case kFormula:
-      // A formula that did not compile at run start has shown its message; its empty code
-      // counts as 0, or asks the stop question while the parser reports an error.
+      // A formula that did not compile at run start has shown its message; every evaluation of
+      // its empty code fails with that error, outputs 0 and asks the stop question.
       Outputs[1] = FormulaValue(time);
       break;
     default:

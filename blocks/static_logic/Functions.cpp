@@ -46,8 +46,8 @@ void TFormulaBlock::GetParameter() {
 }
 
 void TFormulaBlock::InitSimulation() {
-  // A formula that does not compile is reported here and the run still starts: the first step
-  // fails with the same error and asks whether to end the run.
+  // A formula that does not compile is reported here and the run still starts: every
+  // evaluation of it fails with the same error and asks whether to end the run.
   if (UsesFormula()) CompileWithMessage(Formula, Code);
   Simulate(0, 0);
 }

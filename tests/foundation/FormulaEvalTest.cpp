@@ -142,30 +142,42 @@ TEST(FormulaEval, EvaluationErrorsOneCaseEach) {
   EXPECT_EQ(Evaluate("EXP(1400)").Error, 0);
 }
 
-// Empty code (a failed compile, or none) reports the parser's state as it stands: the error of
-// the call just before it, else success with 0.
-TEST(FormulaEval, EmptyCodeReportsTheParsersCurrentState) {
-  TFormulaCode broken, good, neverCompiled;
+// Empty code (a failed compile, or none) fails with its own compile error at every evaluation,
+// also after other formulas compiled or evaluated well in between: the shared state they leave
+// must not turn a broken formula into a valid 0.
+TEST(FormulaEval, EmptyCodeFailsWithItsOwnCompileErrorAtEveryEvaluation) {
+  TFormulaCode brackets, unknown, good, neverCompiled;
   const std::vector<long double> values{1, 2};
   long double r = -1;
-  EXPECT_FALSE(CompileFormula("((x)", broken, kXY, 1));
-  EXPECT_FALSE(EvaluateFormula(broken, values, r, false));  // right after its compile: its error
-  EXPECT_EQ(r, 0);
-  EXPECT_EQ(FormulaErrorState(), 405);
-  EXPECT_FALSE(EvaluateFormula(neverCompiled, values, r, false));
-  EXPECT_EQ(FormulaErrorState(), 405);  // left as it was
+  EXPECT_FALSE(CompileFormula("((x)", brackets, kXY, 1));
+  EXPECT_FALSE(CompileFormula("x+z", unknown, kXY, 1));
   EXPECT_TRUE(CompileFormula("x+y", good, kXY, 1));
-  EXPECT_TRUE(EvaluateFormula(good, values, r, false));
-  EXPECT_EQ(r, 3);
-  // After another formula's success the empty codes succeed with 0.
-  r = -1;
-  EXPECT_TRUE(EvaluateFormula(broken, values, r, false));
-  EXPECT_EQ(r, 0);
-  EXPECT_TRUE(EvaluateFormula(neverCompiled, values, r, false));
-  EXPECT_EQ(FormulaErrorState(), 0);
+  struct Case {
+    const TFormulaCode* Code;
+    int32_t Error;
+  };
+  const Case cases[] = {{&brackets, 405}, {&unknown, 403}, {&neverCompiled, 401}};
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      // A good evaluation just before leaves the shared state at 0.
+      r = -1;
+      ASSERT_TRUE(EvaluateFormula(good, values, r, false));
+      EXPECT_EQ(r, 3);
+      EXPECT_EQ(FormulaErrorState(), 0);
+      r = -1;
+      EXPECT_EQ(EvaluateFormulaCode(*c.Code, values, r), c.Error) << round;
+      EXPECT_EQ(r, 0);
+      EXPECT_FALSE(EvaluateFormula(*c.Code, values, r, false)) << round;
+      EXPECT_EQ(FormulaErrorState(), c.Error) << round;
+      EXPECT_EQ(r, 0);
+    }
+  }
+  // Another failed compile in between does not lend its error either.
+  EXPECT_FALSE(CompileFormula("((x)", good, kXY, 1));
+  EXPECT_EQ(EvaluateFormulaCode(unknown, values, r), 403);
   // A later successful compile of the same code object repairs it.
-  EXPECT_TRUE(CompileFormula("x*y", broken, kXY, 1));
-  EXPECT_TRUE(EvaluateFormula(broken, values, r, false));
+  EXPECT_TRUE(CompileFormula("x*y", brackets, kXY, 1));
+  EXPECT_TRUE(EvaluateFormula(brackets, values, r, false));
   EXPECT_EQ(r, 2);
 }
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -21,6 +22,8 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/DglSys.h"
 #include "blocks/sources_dynamic/FileInput.h"
+#include "blocks/sources_dynamic/Generator.h"
+#include "blocks/static_logic/Functions.h"
 #include "platform/rtl/Cp1252.h"
 #include "shell/BlockFactory.h"
 #include "tests/frontend/DiagramBuild.h"
@@ -243,29 +246,86 @@ TEST_F(ProgramTest, ActiveBlockWithoutClassRefusesTheRunPassiveOneDoesNot) {
   }
 }
 
-// An equation with a typing mistake is reported at the run's start, naming the error, and the
-// run goes on as the formula evaluator leaves it; mended, the same system runs without a word.
-TEST_F(ProgramTest, OdeEquationThatDoesNotCompileIsReportedAtTheRunsStart) {
+// A formula with a typing mistake is reported at the run's start, the run starts, and the first
+// evaluation of that formula asks whether to end the run; unattended its default "Ja" ends the
+// job as an error, also where other formulas evaluated well before it. Mended, the same system
+// runs without a word.
+TEST_F(ProgramTest, FormulaThatDoesNotCompileEndsAnUnattendedRunAsAnError) {
   fs::create_directories(dir / "systems");
-  for (const char* equation : {"-x1+u1)", "-x1+u1"}) {
-    const TExampleSystem system{"DGL.BSY", "DGL.SIM", [equation](TMainForm& f) {
+  using TBuild = std::function<model::TBlock*(TMainForm&, model::TBlock* one)>;
+  const auto ode = [](const char* equation) -> TBuild {
+    return [equation](TMainForm& f, model::TBlock* one) -> model::TBlock* {
+      auto* b = AddBlock<blocks::TDglSys>(f, blocks::TDglSys::kTypeId, "Strecke", 150);
+      b->Equations[1] = equation;
+      Wire(f, one, b);
+      return b;
+    };
+  };
+  const auto goodFunction = [](TMainForm& f, model::TBlock* one) {
+    auto* b = AddBlock<blocks::TFct1>(f, blocks::TFct1::kTypeId, "Gut", 150);
+    b->FunctionType = blocks::TFct1::kFormulaType;
+    b->Formula = "x*3";
+    Wire(f, one, b);
+  };
+  const auto generator = [](TMainForm& f, const char* name, const char* formula) {
+    auto* g = AddBlock<blocks::TGenerator>(f, blocks::TGenerator::kTypeId, name, 50);
+    g->SignalType = blocks::TGenerator::kFormula;
+    g->Formula = formula;
+    return g;
+  };
+  struct TCase {
+    const char* Name;
+    TBuild Build;
+    int Status;
+    const char* Question;  // the stop question's text on stderr, or null for none
+  };
+  const TCase cases[] = {
+      {"ODE block alone", ode("-x1+u1)"), 2, "Strecke: Die Klammern passen nicht zusammen."},
+      {"ODE block mended", ode("-x1+u1"), 0, nullptr},
+      {"ODE block after a good function block",
+       [&](TMainForm& f, model::TBlock* one) {
+         goodFunction(f, one);
+         return ode("-x1+u1)")(f, one);
+       },
+       2, "Strecke: Die Klammern passen nicht zusammen."},
+      {"function block after a good one",
+       [&](TMainForm& f, model::TBlock* one) -> model::TBlock* {
+         goodFunction(f, one);
+         auto* b = AddBlock<blocks::TFct2>(f, blocks::TFct2::kTypeId, "Falsch", 250);
+         b->FunctionType = blocks::TFct2::kFormulaType;
+         b->Formula = "x+(y";
+         Wire(f, one, b);
+         return b;
+       },
+       2, "Falsch: Die Klammern passen nicht zusammen."},
+      {"generator after a good one",
+       [&](TMainForm& f, model::TBlock*) -> model::TBlock* {
+         generator(f, "GutGen", "t*2");
+         return generator(f, "BadGen", "(t+1");
+       },
+       2, "BadGen: Die Klammern passen nicht zusammen."},
+  };
+  for (const TCase& c : cases) {
+    const TExampleSystem system{"FORMEL.BSY", "FORMEL.SIM", [&c](TMainForm& f) {
                                   f.EndTime = 1;
                                   f.StepSize = 0.1L;
-                                  auto* c = AddBlock<blocks::TConst>(f, blocks::TConst::kTypeId, "Eins", 50);
-                                  auto* ode = AddBlock<blocks::TDglSys>(f, blocks::TDglSys::kTypeId, "Strecke", 150);
-                                  ode->Equations[1] = equation;
-                                  Wire(f, c, ode);
-                                  AddFileOutput(f, ode, "DGL.SIM");
+                                  auto* one = AddBlock<blocks::TConst>(f, blocks::TConst::kTypeId, "Eins", 50);
+                                  AddFileOutput(f, c.Build(f, one), "FORMEL.SIM");
                                 }};
-    ASSERT_TRUE(WriteExample(system, (dir / "systems" / system.FileName).string()));
+    ASSERT_TRUE(WriteExample(system, (dir / "systems" / system.FileName).string())) << c.Name;
     std::string err;
-    const int status = Run("systems/DGL.BSY /S /C", err);
-    EXPECT_EQ(status, 0) << err;
-    EXPECT_TRUE(fs::exists(dir / "work" / "DGL.SIM"));
-    if (std::string_view(equation).ends_with(")"))
-      EXPECT_NE(err.find("Formelfehler: Die Klammern passen nicht zusammen."), std::string::npos) << err;
-    else
-      EXPECT_EQ(err.find("Formelfehler"), std::string::npos) << err;
+    EXPECT_EQ(Run("systems/FORMEL.BSY /S /C", err), c.Status) << c.Name << ": " << err;
+    if (c.Question) {
+      EXPECT_NE(err.find("Formelfehler: Die Klammern passen nicht zusammen. [-> OK]"), std::string::npos)
+          << c.Name << ": " << err;
+      const auto asked = err.find(c.Question);
+      EXPECT_NE(asked, std::string::npos) << c.Name << ": " << err;
+      if (asked != std::string::npos)
+        EXPECT_NE(err.find("[-> Ja]", asked), std::string::npos) << c.Name << ": " << err;
+    } else {
+      EXPECT_EQ(err.find("Formelfehler"), std::string::npos) << c.Name << ": " << err;
+      EXPECT_TRUE(fs::exists(dir / "work" / "FORMEL.SIM")) << c.Name;
+    }
   }
 }
 

@@ -170,8 +170,8 @@ TEST(Generator, FormulaNamingAnotherVariableFailsToCompile) {
 }
 
 // A formula that does not compile does not refuse the run: its run start shows the compiler's
-// message, and each evaluation of the empty code asks the stop question while the parser still
-// reports that error; Yes stops the run.
+// message, and each evaluation of the empty code fails with that error and asks the stop
+// question; Yes stops the run.
 TEST(Generator, FormulaThatDoesNotCompileShowsItsMessageAndAsksAtEachStep) {
   TSourceForm f;
   f.Form.StepSize = 1;

@@ -143,10 +143,10 @@ TEST(DglSys, FailingEquationAsksAndYesStopsTheRun) {
   }
 }
 
-// A formula that does not compile at run start shows the compiler's message and the run goes
-// on with its empty code: 0 without a word, or the stop question right after the failed
-// compile (the output formula's first evaluation).
-TEST(DglSys, FormulaThatDoesNotCompileRunsAsZeroAfterItsMessage) {
+// A formula that does not compile at run start shows the compiler's message, the run starts, and
+// every evaluation of that formula fails with the same error and asks; with "Nein" it counts as
+// 0 (Euler: one evaluation of each equation per step).
+TEST(DglSys, FormulaThatDoesNotCompileAsksAtEveryEvaluationAfterItsMessage) {
   struct Case {
     const char* Equation2;
     const char* Output;
@@ -154,11 +154,16 @@ TEST(DglSys, FormulaThatDoesNotCompileRunsAsZeroAfterItsMessage) {
     std::vector<long double> Y;
   };
   const Case cases[] = {
-      // dx2/dt counts as 0: x2 stays 2, x1 rises by 0.2 a step.
-      {"(1-x1^2)*x2-x1)", "x1", {"#1214|#1206"}, {1, 1.2L, 1.4L, 1.6L}},
-      // The output formula's own evaluation right after its failed compile asks (No goes on);
-      // later it counts as 0 silently.
-      {"0", "x1+", {"#1210|#1206", "DGLSYS: #1210\n\r#1470|#1206"}, {0, 0, 0, 0}},
+      // dx2/dt counts as 0: x2 stays 2, x1 rises by 0.2 a step; each step asks.
+      {"(1-x1^2)*x2-x1)", "x1",
+       {"#1214|#1206", "DGLSYS: #1214\n\r#1470|#1206", "DGLSYS: #1214\n\r#1470|#1206",
+        "DGLSYS: #1214\n\r#1470|#1206"},
+       {1, 1.2L, 1.4L, 1.6L}},
+      // The output formula is evaluated at the start and after every step: each asks.
+      {"0", "x1+",
+       {"#1210|#1206", "DGLSYS: #1210\n\r#1470|#1206", "DGLSYS: #1210\n\r#1470|#1206",
+        "DGLSYS: #1210\n\r#1470|#1206", "DGLSYS: #1210\n\r#1470|#1206"},
+       {0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     TMainForm form;
@@ -176,7 +181,7 @@ TEST(DglSys, FormulaThatDoesNotCompileRunsAsZeroAfterItsMessage) {
     Wire(form, ode, 1, probe, 1);
     TScriptedUiServices ui;
     ui.QueueAnswer(IDOK);  // the compiler's message
-    ui.QueueAnswer(IDNO);  // go on
+    for (int i = 0; i < 10; ++i) ui.QueueAnswer(IDNO);  // go on
     form.Ui = &ui;
     EXPECT_TRUE(RunSystem(form, ui)) << c.Output;
     form.Ui = nullptr;
