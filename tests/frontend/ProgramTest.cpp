@@ -320,8 +320,9 @@ TEST_F(ProgramTest, FormulaThatDoesNotCompileEndsAnUnattendedRunAsAnError) {
           << c.Name << ": " << err;
       const auto asked = err.find(c.Question);
       EXPECT_NE(asked, std::string::npos) << c.Name << ": " << err;
-      if (asked != std::string::npos)
+      if (asked != std::string::npos) {
         EXPECT_NE(err.find("[-> Ja]", asked), std::string::npos) << c.Name << ": " << err;
+      }
     } else {
       EXPECT_EQ(err.find("Formelfehler"), std::string::npos) << c.Name << ": " << err;
       EXPECT_TRUE(fs::exists(dir / "work" / "FORMEL.SIM")) << c.Name;
