@@ -5,7 +5,7 @@
 set -e
 PKGS="build-essential cmake ninja-build ccache pkg-config libgtest-dev libgmock-dev libbenchmark-dev
 qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-multimedia-dev libqscintilla2-qt6-dev
-xvfb xauth x11-utils openbox imagemagick xdotool libx11-dev libxcb1-dev qt6-translations-l10n python3-numpy python3-scipy python3-networkx python3-mpmath libwmf-bin poppler-utils unrtf python3-pil libreoffice-writer-nogui locales socat
+xvfb xauth x11-utils x11-xkb-utils x11-xserver-utils openbox imagemagick xdotool libx11-dev libxcb1-dev qt6-translations-l10n python3-numpy python3-scipy python3-networkx python3-mpmath libwmf-bin poppler-utils unrtf python3-pil libreoffice-writer-nogui locales socat
 gcc-multilib"
 [ $# -gt 0 ] && PKGS="$*"
 missing=""
