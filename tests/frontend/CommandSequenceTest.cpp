@@ -207,17 +207,8 @@ class CommandSequenceSecondProgram : public ProgramTest {
                                 RuntimeFolder() + "' VELIX_CONTROL_SOCKET='" + ControlSocket() +
                                 "' '" VELIX_BINARY_DIR "/RTVelix' '" + system + "' " + switches +
                                 " >/dev/null 2>second.txt";
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t pid = SpawnShell(command);
+    EXPECT_GT(pid, 0);
     return pid;
   }
 

@@ -76,20 +76,8 @@ class InterruptedRunTest : public ProgramTest {
                                 " -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + (dir / "config").string() +
                                 "' VELIX_CONTROL_SOCKET='" + ControlSocket() + "' '" VELIX_BINARY_DIR
                                 "/RTVelix' '" + system + "' /S /C 2>err.txt >/dev/null";
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    // The signals at their defaults, whatever this test's own start left ignored.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGXFSZ);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
-    posix_spawnattr_destroy(&attributes);
+    const pid_t pid = SpawnShell(command);
+    EXPECT_GT(pid, 0);
     return pid;
   }
   // The exit status of the program, -1 when it died of a signal; a job still running after a

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <spawn.h>
+#include <csignal>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,6 +18,26 @@
 namespace velix::frontend::test {
 
 namespace fs = std::filesystem;
+
+// Starts `sh -c command` with SIGTERM, SIGINT and SIGXFSZ at their defaults, whatever this test's
+// own start left ignored, so that a signal aimed at the child acts as it would on a user's job;
+// the shell's pid, -1 when it could not be started.
+inline pid_t SpawnShell(const std::string& command) {
+  const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGTERM);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGXFSZ);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ) != 0) pid = -1;
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
 
 // A file's bytes as they stand; empty when it is not there.
 inline std::string ReadAll(const fs::path& path) {

@@ -144,17 +144,8 @@ class WaitsSweep : public ProgramTest {
       command += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM sh -c '" + Quoted(program) + "'";
     }
     command += "; echo $? > '" + folder + "/status.txt'";
-    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGTERM);
-    sigaddset(&defaults, SIGINT);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    EXPECT_EQ(posix_spawn(&row.Shell, "/bin/sh", nullptr, &attributes, const_cast<char**>(argv), environ), 0);
-    posix_spawnattr_destroy(&attributes);
+    row.Shell = SpawnShell(command);
+    EXPECT_GT(row.Shell, 0);
   }
 
   // `text` inside single quotes of sh.
