@@ -115,7 +115,7 @@ void TScope::Freshup() {
     SweepClock = 0;
     SweepStart = a;
     const long double h = Owner()->StepSize;
-    Compressed = h > 0 && rtl::Round(SweepLength() / h) + 1 > 32000 ? 1 : 0;
+    Compressed = h > 0 && rtl::Round(SweepLength() / h) >= 32000 ? 1 : 0;
   }
   SweepEnd = SweepStart + SweepLength();
   InvalidateView();

@@ -138,6 +138,28 @@ TEST(ScopeSweeps, CarriedPointAndThinning) {
   EXPECT_EQ(scope->TimeList.size(), 1u);
 }
 
+// A time base changed during a run thins the sweep from the same sample cap on, up to the time
+// bases the dialog admits, where the rounded ratio saturates at the largest 64-bit value (an
+// addition to it would overflow; clang's undefined-behaviour sanitizer reports that row).
+TEST(ScopeSweeps, TimeBaseChangedDuringARunCompressesFromTheSampleCapToTheLargestRatios) {
+  TDisplayForm f;
+  auto* scope = Add(f.Form, new TScope(&f.Form));
+  const struct {
+    long double TimePerDiv, StepSize;
+    int32_t Compressed;
+  } cases[] = {{31999.0L / 6, 1, 0}, {31999.4L / 6, 1, 0}, {31999.5L / 6, 1, 1}, {32000.0L / 6, 1, 1},
+               {1e20L, 0.01L, 1},    {1e30L, 1e-30L, 1},  {1e20L, 0, 0}};
+  f.Form.Running = true;
+  for (const auto& c : cases) {
+    scope->TimeList.assign(1, 0.0f);
+    scope->TimePerDiv = c.TimePerDiv;
+    f.Form.StepSize = c.StepSize;
+    scope->Freshup();
+    EXPECT_EQ(scope->Compressed, c.Compressed) << static_cast<double>(c.TimePerDiv) << " / " << static_cast<double>(c.StepSize);
+  }
+  f.Form.Running = false;
+}
+
 // Compressed when Round(EndTime / StepSize) + 1 exceeds the 32000 samples, up to the ratios a
 // file or an endless run may hold, where Round gives the largest 64-bit value.
 TEST(XYTrajectory, CompressedFromTheSampleCapToTheLargestRatios) {

@@ -63,7 +63,9 @@ QWidget* Parent(QFormLayout* f) { return f->parentWidget(); }
 
 void Row(QFormLayout* f, const char* label, QWidget* field) {
   auto* l = new QLabel(QString::fromUtf8(label), Parent(f));
-  l->setBuddy(field);
+  // A field with its unit or arrows is a cell that takes no focus itself: the access key goes to
+  // the edit the cell passes its focus to.
+  l->setBuddy(field->focusProxy() != nullptr ? field->focusProxy() : field);
   f->addRow(l, field);
 }
 

@@ -263,16 +263,47 @@ TEST_F(PlotDialogs, ChannelLabelsAndUnits) {
     for (QLabel* l : c.D->findChildren<QLabel*>())
       if (l->text() == QString::fromUtf8(c.Label)) label = l;
     ASSERT_NE(label, nullptr);
-    QWidget* cell = label->buddy();
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->focusProxy() ? cell->focusProxy() : cell, c.Field);
+    // The access key goes to the field itself: QLabel gives the focus only to a buddy that takes
+    // it, and the cell holding the field and its unit takes none.
+    QWidget* field = label->buddy();
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field, c.Field);
     QStringList units;
-    for (QLabel* u : cell->findChildren<QLabel*>()) units << u->text();
+    for (QLabel* u : field->parentWidget()->findChildren<QLabel*>()) units << u->text();
     EXPECT_EQ(units, QStringList{QString::fromUtf8(c.Unit)});
   }
   QStringList groups;
   for (QGroupBox* g : sd.findChildren<QGroupBox*>()) groups << g->title();
   EXPECT_TRUE(groups.contains("Zeitbasis")) << groups.join(", ").toStdString();
+}
+
+// Every access key of the plot blocks' dialogs reaches a control that takes the focus, so the
+// key moves the cursor there instead of leaving it (and the typed digits) where it was.
+TEST_F(PlotDialogs, EveryAccessKeyReachesAControlThatTakesTheFocus) {
+  TBodePlot bode(&F.Form);
+  TFFT fft(&F.Form);
+  TBargraph bar(&F.Form);
+  TXYPlot xy(&F.Form);
+  TRecorder rec(&F.Form);
+  TScope scope(&F.Form);
+  std::vector<std::unique_ptr<QDialog>> dialogs;
+  dialogs.emplace_back(new ui::TBodePlotDialog(nullptr, bode));
+  dialogs.emplace_back(new ui::TFFTDialog(nullptr, fft));
+  dialogs.emplace_back(new ui::TBargraphDialog(nullptr, bar));
+  dialogs.emplace_back(new ui::TXYPlotDialog(nullptr, xy));
+  dialogs.emplace_back(new ui::TRecorderDialog(nullptr, rec));
+  dialogs.emplace_back(new ui::TScopeDialog(nullptr, scope));
+  size_t keys = 0;
+  for (auto& d : dialogs) {
+    for (QLabel* l : d->findChildren<QLabel*>()) {
+      if (!l->text().contains('&')) continue;
+      ++keys;
+      QWidget* buddy = l->buddy();
+      ASSERT_NE(buddy, nullptr) << d->windowTitle().toStdString() << " " << l->text().toStdString();
+      EXPECT_NE(buddy->focusPolicy(), Qt::NoFocus) << d->windowTitle().toStdString() << " " << l->text().toStdString();
+    }
+  }
+  EXPECT_GE(keys, 20u);  // the recorder alone has seven
 }
 
 // Every field gets at least the height it needs to show its text, however many groups a
