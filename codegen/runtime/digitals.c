@@ -310,8 +310,34 @@ MEM_ATTRIBUTE SVartyp PWM_fct(PWMStruct *p, SVartyp x)
 /* Edges are strict on both sides: an input leaving exactly THRESHOLD gives none. */
 static int KX_Rising(SVartyp prev, SVartyp x) { return x > THRESHOLD && prev < THRESHOLD; }
 static int KX_Falling(SVartyp prev, SVartyp x) { return x < THRESHOLD && prev > THRESHOLD; }
-/* The time of the step: Counter step widths (KX_StepTime). */
-static SVartyp KX_DelayTime(int counter) { return KX_StepTime(counter); }
+/* A switch set at step `counter` with the delay t. Floating point: due once the time of a step
+   reaches the edge's time plus t, as the block compares them. Fixed point: due at the first step
+   whose count since the edge reaches t, exact on the integers ((step - counter) h >= t with
+   h = One / INVDELTAT): the time of a step held in the format is off by up to a unit, more than
+   half a step at short steps, and ends at the format's range. */
+static void KX_SetDue(SVartyp *time, int *step, int counter, SVartyp t)
+{
+#ifdef FLOATINGPOINT
+  *time = KX_StepTime(counter) + t;
+  (void)step;
+#else
+  const long long oneOne = (long long)One * One;
+  const long long limit = (long long)t * INVDELTAT;
+  const long long steps = limit <= 0 ? 0 : (limit + oneOne - 1) / oneOne;
+  *step = steps > 2000000000LL - counter ? 2000000000 : counter + (int)steps;
+  (void)time;
+#endif
+}
+static int KX_IsDue(SVartyp time, int step, int counter)
+{
+#ifdef FLOATINGPOINT
+  (void)step;
+  return KX_StepTime(counter) >= time;
+#else
+  (void)time;
+  return counter >= step;
+#endif
+}
 /* A parameter value given or read as a real: scaled by One in fixed point (rounded). */
 static SVartyp KX_ParValue(double v)
 {
@@ -328,13 +354,12 @@ static double KX_ParReal(SVartyp v) { return (double)v / (double)One; }
 #INSERTBLOCK /*Delay edges*/
 static SVartyp KX_OnDelayStep(ONDELAYStruct *p, SVartyp x)
 {
-  const SVartyp t = KX_DelayTime(p->Counter);
   if (KX_Rising(p->Prev, x))
   {
-    p->SwitchTime = t + p->T1;
+    KX_SetDue(&p->SwitchTime, &p->Due, p->Counter, p->T1);
     p->Pending = 1;
   }
-  if (t >= p->SwitchTime && p->Pending)
+  if (p->Pending && KX_IsDue(p->SwitchTime, p->Due, p->Counter))
   {
     p->Out = HIGHLEVEL;
     p->Pending = 0;
@@ -350,7 +375,7 @@ static SVartyp KX_OnDelayStep(ONDELAYStruct *p, SVartyp x)
 /* The init function's call is the step at time 0. */
 MEM_ATTRIBUTE SVartyp OnDelay_init(ONDELAYStruct *p, SVartyp x)
 {
-  p->Counter = 0, p->SwitchTime = 0, p->Prev = 0, p->Pending = 0, p->Out = LOWLEVEL;
+  p->Counter = 0, p->SwitchTime = 0, p->Due = 0, p->Prev = 0, p->Pending = 0, p->Out = LOWLEVEL;
   return KX_OnDelayStep(p, x);
 }
 MEM_ATTRIBUTE SVartyp OnDelay_fct(ONDELAYStruct *p, SVartyp x)
@@ -377,10 +402,9 @@ MEM_ATTRIBUTE int OnDelay_GetParam(void *v, int number, double *value)
 #INSERTBLOCK /*Delay edges*/
 static SVartyp KX_OffDelayStep(OFFDELAYStruct *p, SVartyp x)
 {
-  const SVartyp t = KX_DelayTime(p->Counter);
   if (KX_Falling(p->Prev, x))
   {
-    p->SwitchTime = t + p->T1;
+    KX_SetDue(&p->SwitchTime, &p->Due, p->Counter, p->T1);
     p->Pending = 1;
   }
   if (KX_Rising(p->Prev, x))
@@ -388,7 +412,7 @@ static SVartyp KX_OffDelayStep(OFFDELAYStruct *p, SVartyp x)
     p->Out = HIGHLEVEL;
     p->Pending = 0;
   }
-  if (t >= p->SwitchTime && p->Pending)
+  if (p->Pending && KX_IsDue(p->SwitchTime, p->Due, p->Counter))
   {
     p->Out = LOWLEVEL;
     p->Pending = 0;
@@ -399,7 +423,7 @@ static SVartyp KX_OffDelayStep(OFFDELAYStruct *p, SVartyp x)
 /* The step at time 0 ends low unless it sees a rising edge. */
 MEM_ATTRIBUTE SVartyp OffDelay_init(OFFDELAYStruct *p, SVartyp x)
 {
-  p->Counter = 0, p->SwitchTime = 0, p->Prev = 0, p->Pending = 1, p->Out = LOWLEVEL;
+  p->Counter = 0, p->SwitchTime = 0, p->Due = 0, p->Prev = 0, p->Pending = 1, p->Out = LOWLEVEL;
   return KX_OffDelayStep(p, x);
 }
 MEM_ATTRIBUTE SVartyp OffDelay_fct(OFFDELAYStruct *p, SVartyp x)
@@ -425,26 +449,25 @@ MEM_ATTRIBUTE int OffDelay_GetParam(void *v, int number, double *value)
 #INSERTBLOCK /*Delay edges*/
 static SVartyp KX_OnOffDelayStep(ONOFFDELAYStruct *p, SVartyp x)
 {
-  const SVartyp t = KX_DelayTime(p->Counter);
   if (KX_Rising(p->Prev, x))
   {
-    p->OnTime = t + p->T1;
+    KX_SetDue(&p->OnTime, &p->OnDue, p->Counter, p->T1);
     p->OnPending = 1;
     if (p->ReTrFlag) p->OffPending = 0;
   }
   /* A falling edge while a switch-off is pending is ignored. */
   if (KX_Falling(p->Prev, x) && !p->OffPending)
   {
-    p->OffTime = t + p->T2;
+    KX_SetDue(&p->OffTime, &p->OffDue, p->Counter, p->T2);
     p->OffPending = 1;
     if (p->TrFlag) p->OnPending = 0;
   }
-  if (t >= p->OnTime && p->OnPending)
+  if (p->OnPending && KX_IsDue(p->OnTime, p->OnDue, p->Counter))
   {
     p->Out = HIGHLEVEL;
     p->OnPending = 0;
   }
-  if (t >= p->OffTime && p->OffPending)
+  if (p->OffPending && KX_IsDue(p->OffTime, p->OffDue, p->Counter))
   {
     p->Out = LOWLEVEL;
     p->OffPending = 0;
@@ -454,7 +477,7 @@ static SVartyp KX_OnOffDelayStep(ONOFFDELAYStruct *p, SVartyp x)
 }
 MEM_ATTRIBUTE SVartyp OnOffDelay_init(ONOFFDELAYStruct *p, SVartyp x)
 {
-  p->Counter = 0, p->OnTime = 0, p->OffTime = 0, p->Prev = 0;
+  p->Counter = 0, p->OnTime = 0, p->OffTime = 0, p->OnDue = 0, p->OffDue = 0, p->Prev = 0;
   p->OnPending = 1, p->OffPending = 1, p->Out = LOWLEVEL;
   return KX_OnOffDelayStep(p, x);
 }

@@ -39,16 +39,17 @@ typedef struct { int MODE, Y; SVartyp X1; } LOGCHANGEStruct;
 /* x0: the input of the full pulse width; T0: the period; ET: the time in the period; TD: the
    pulse width of the period; Y: the output state. */
 typedef struct { SVartyp x0, T0; KXTimerValue ET; SVartyp TD; int Y; } PWMStruct;
-/* The delays measure the time as Counter steps of the step width: a switch is due at
-   SwitchTime (OnTime, OffTime); Prev is the previous input, Out the output level. */
-typedef struct { SVartyp T1, SwitchTime, Prev, Out; int Counter, Pending; } ONDELAYStruct;
-typedef struct { SVartyp T1, SwitchTime, Prev, Out; int Counter, Pending; } OFFDELAYStruct;
+/* The delays count the steps (Counter): a pending switch is due at the time SwitchTime (OnTime,
+   OffTime) in floating point, at the step Due (OnDue, OffDue) in fixed point; Prev is the
+   previous input, Out the output level. */
+typedef struct { SVartyp T1, SwitchTime, Prev, Out; int Counter, Due, Pending; } ONDELAYStruct;
+typedef struct { SVartyp T1, SwitchTime, Prev, Out; int Counter, Due, Pending; } OFFDELAYStruct;
 /* ReTrFlag: a rising edge cancels a pending switch-off; TrFlag: a falling edge cancels a
    pending switch-on. */
 typedef struct
 {
   SVartyp T1, T2, OnTime, OffTime, Prev, Out;
-  int ReTrFlag, TrFlag, Counter, OnPending, OffPending;
+  int ReTrFlag, TrFlag, Counter, OnDue, OffDue, OnPending, OffPending;
 } ONOFFDELAYStruct;
 
 #endif

@@ -22,6 +22,9 @@
 // | sample period of a unit  | h, 3h, 2.5h, 3.1h, 0.5h; with h = 0.003 the step the     | a period that is or is not a whole multiple of h, and |
 // | delay / z-transfer fct.  | format cannot hold                                       | one the format's quantum turns into another count    |
 // | dead time                | 0.5h, 1.5h, 2.5h (halves to even), 10h, 37h              | a delay of whole and half steps                       |
+// | timers (mono-flop,       | T = 17/64 s against pulses of 0.1 and 0.5 s every second, | a time counted from an edge at short steps, in runs   |
+// | discriminator, on-, off- | on-off delay in both trigger modes; runs past the         | longer than a format can hold as a time (4.12: 8 s)   |
+// | and on-off delay)        | format's range                                            |                                                       |
 // | run length               | 200 .. 4000 steps; controllers driven into their limits  | a controller that saturates, winds up (or not) and    |
 // |                          | with both anti-windups and back                          | comes back                                            |
 // | number type              | 10.6 Modus 13 (the settings' default), 4.12 Modus 9,     | the formats and the float types a user picks          |
@@ -702,20 +705,25 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       return b;
                     },
                     nullptr,
-                    [h, steps](const TStepConfig& cfg) -> std::string {
-                      // The on-delay compares the time of the step (k h truncated to a unit of
-                      // the format, KX_StepTime) with the rising edge's time plus T1: where a unit
-                      // is more than half a step (8.8 at 3 ms and below), the truncations move
-                      // the switch by a step (8.8, h = 1 ms: on at step 455, the engine at 456).
-                      // The time of a step is a signal, held at the format's range: a run longer
-                      // than it (4.12: 8 s) never switches after that. Both are open: the
-                      // controller would have to count the steps from the edge, as its timers do.
-                      if (cfg.Fixed() && (cfg.FracPart < 8 || cfg.Quantum() > h / 2))
-                        return "the format holds the time of a step to a unit only, coarser than half a step";
-                      if (cfg.Fixed() && steps * h > cfg.SignalMax()) return "the run's time passes the format's range";
-                      return "";
-                    },
+                    nullptr,
                     timerBound, nullptr});
+    rows.push_back({"OffDelay", "T1=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
+                    [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                      auto* b = c.Marked(new blocks::TOffDelay(&c.Form), {u});
+                      b->T1 = t;
+                      return b;
+                    },
+                    nullptr, nullptr, timerBound, nullptr});
+    for (const bool modes : {false, true})
+      rows.push_back({"OnOffDelay", std::string("T1=17/64 s, T2=9/64 s, trigger and retrigger ") + (modes ? "1" : "0") + ", h=" + Fmt(h),
+                      h, steps, core, pulses,
+                      [t, modes](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                        auto* b = c.Marked(new blocks::TOnOffDelay(&c.Form), {u});
+                        b->T1 = t, b->T2 = 9.0L / 64;
+                        b->TriggerMode = modes, b->RetriggerMode = modes;
+                        return b;
+                      },
+                      nullptr, nullptr, timerBound, nullptr});
   }
 }
 
