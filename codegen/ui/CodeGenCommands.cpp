@@ -24,7 +24,7 @@ void GenerateCommand(QWidget* owner, TMainForm& form, TUiServices& ui, shell::TR
   TGenerateHooks hooks;
   hooks.Show = [owner](TCodeGenerator& g) {
     TCodeGeneratorWindow window(g, owner);
-    ::velix::ui::ExecModal(window);
+    ::velix::ui::ExecJobWindow(window);  // the generation runs in it once it is shown
   };
   hooks.AskCommand = [&ui](const std::string& text) {
     return ui.MessageBox(text, "Kommandozeile ausführen?", MB_YESNO | MB_ICONQUESTION) == IDYES;

@@ -4,10 +4,14 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFontDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QVariant>
+
+#include "platform/ui/QtUiServices.h"
 
 namespace velix::ui {
 
@@ -17,7 +21,7 @@ namespace {
 // the program and into a plug-in, share it (no C++ object crosses between them; the dialog is
 // Qt's, which both copies share).
 struct TSharedWait {
-  int (*ExecModal)(void* dialog);
+  int (*ExecModal)(void* dialog, int jobWindow);
   int (*WaitUntil)(int (*done)(void*), void* context);
   int (*WaitRound)();
   void (*ServePendingEvents)();
@@ -31,6 +35,7 @@ TWaitEnds g_ends;
 
 bool Ending() { return g_ends.Ending && g_ends.Ending(); }
 bool RunStopped() { return g_ends.RunStopped && g_ends.RunStopped(); }
+bool NobodyAnswers() { return g_ends.NobodyAnswers && g_ends.NobodyAnswers(); }
 
 // What ends one wait: the program's end at any time; the run's stop only when it came after the
 // wait began, so a box of a stopped run's end pass is still shown.
@@ -43,9 +48,37 @@ class TWaitScope {
   bool stoppedBefore_;
 };
 
-int OwnExecModal(QDialog& dialog) {
+// Whether `dialog` offers a Cancel (a button box's reject button, or a button so named).
+bool HasCancel(const QDialog& dialog) {
+  for (const QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+    for (QAbstractButton* b : box->buttons())
+      if (box->buttonRole(b) == QDialogButtonBox::RejectRole) return true;
+  for (const QPushButton* b : dialog.findChildren<QPushButton*>()) {
+    const QString name = b->text().remove(QLatin1Char('&'));
+    if (name == QLatin1String("Abbrechen") || name == QLatin1String("Cancel")) return true;
+  }
+  return false;
+}
+
+// A dialog nobody can answer, written where an unattended box goes: its title, that it was not
+// shown, and the answer taken for it.
+void TellNotShown(const QDialog& dialog) {
+  static bool telling = false;  // a message service that showed its box would come back here
+  if (telling) return;
+  telling = true;
+  const QString title = dialog.windowTitle().isEmpty() ? QStringLiteral("Dialog") : dialog.windowTitle();
+  AppUiServices().MessageBox("(nicht gezeigt: kein Bildschirm)", title.toStdString(),
+                             HasCancel(dialog) ? MB_OKCANCEL | MB_DEFBUTTON2 : MB_OK);
+  telling = false;
+}
+
+int OwnExecModal(QDialog& dialog, bool jobWindow) {
   const TWaitScope scope;
   if (scope.Ended()) return QDialog::Rejected;
+  if (!jobWindow && NobodyAnswers()) {
+    TellNotShown(dialog);
+    return QDialog::Rejected;
+  }
   QPointer<QDialog> shown(&dialog);
   // Every stop arrives as an event (the signal's pipe, the socket, a command); the dispatcher
   // announces each time it has served what came and is about to sleep again.
@@ -83,7 +116,7 @@ bool OwnEndRunOnFault(const std::string& text, const std::string& caption) {
 }
 
 const TSharedWait kOwnShared = {
-    [](void* dialog) { return OwnExecModal(*static_cast<QDialog*>(dialog)); },
+    [](void* dialog, int jobWindow) { return OwnExecModal(*static_cast<QDialog*>(dialog), jobWindow != 0); },
     [](int (*done)(void*), void* context) { return OwnWaitUntil([done, context] { return done(context) != 0; }) ? 1 : 0; },
     [] { return OwnWaitRound() ? 1 : 0; },
     [] { OwnServePendingEvents(); },
@@ -121,7 +154,9 @@ void ClearWaitEnds() {
     app->setProperty(kSharedProperty, QVariant());
 }
 
-int ExecModal(QDialog& dialog) { return Wait().ExecModal(&dialog); }
+int ExecModal(QDialog& dialog) { return Wait().ExecModal(&dialog, 0); }
+
+int ExecJobWindow(QDialog& dialog) { return Wait().ExecModal(&dialog, 1); }
 
 QColor ChooseColor(const QColor& initial, QWidget* parent) {
   QColorDialog dialog(initial, parent);

@@ -28,13 +28,26 @@ struct TWaitEnds {
   std::function<bool()> RunStopped;
   // A block that cannot go on ends the run on its fault (status 2 of a job), after its message.
   std::function<void(const std::string& text, const std::string& caption)> EndRunOnFault;
+  // Nobody can answer a dialog (the program runs without a display): one that waits for an
+  // answer is not shown (ExecModal); a job's own window still runs (ExecJobWindow).
+  std::function<bool()> NobodyAnswers;
 };
 void SetWaitEnds(TWaitEnds ends);
 void ClearWaitEnds();
 
-// Shows `dialog` modally and waits until it is closed. A stop closes it as Cancel would
-// (QDialog::Rejected); its result otherwise.
+// Shows `dialog` modally and waits for the user's answer: a question, a setting, a picker, a
+// view of a file, a print dialog. A stop closes it as Cancel would (QDialog::Rejected); its
+// result otherwise. Where nobody can answer it is not shown: the message service writes its title
+// with the answer taken (its Cancel, or OK where it has none, as a view), as it writes a box
+// there, and it returns QDialog::Rejected, which every caller takes as closed or cancelled.
 int ExecModal(QDialog& dialog);
+
+// Runs `dialog` modally as the job's own window: the work runs inside its loop (the optimisation
+// a job starts, the batch window's runs, the code generator's run), so it runs also where nobody
+// can answer, and ends on a stop as ExecModal does. What it asks on its way goes through
+// ExecModal and the message service. Its callers are few and listed with their reasons in the
+// test of the one wait; a dialog that waits for an answer never uses it.
+int ExecJobWindow(QDialog& dialog);
 
 // Qt's colour and font pickers (as QColorDialog::getColor and QFontDialog::getFont), shown
 // through ExecModal: a stop answers them as Cancel (an invalid colour, *ok false).

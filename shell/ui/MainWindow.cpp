@@ -641,6 +641,9 @@ TWaitEnds TMainWindow::WaitEnds() {
   TWaitEnds ends;
   ends.Ending = [this] { return ending_ || quitAfterRun_; };
   ends.RunStopped = [this] { return !form_->Running || form_->StopRequested || form_->AbortRequested; };
+  // Without a display nobody can answer a dialog. With one a user can, also under /C: there only
+  // the messages go to the log, as they do for every unattended box.
+  ends.NobodyAnswers = [this] { return options_.Unattended; };
   ends.EndRunOnFault = [this](const std::string& text, const std::string& caption) {
     ui_->MessageBox(text, caption, MB_ICONERROR);
     if (form_->Running) form_->AbortRequested = true;

@@ -61,9 +61,12 @@ int RunProgram(int argc, char* argv[], const std::function<void(TRuntimeProgram&
   options.Unattended = unattended;
   options.ShowSplash = !unattended;
   TRuntimeProgram program;
-  program.Start(options, args);
-  const TTerminationSignals terminationSignals(*program.Main);
+  program.Open(options);
+  // Before the command line: a system it loads may open a dialog (an element of a picture stored
+  // pressed), which must know already whether anybody can answer it.
   SetWaitEnds(program.Main->WaitEnds());
+  program.Main->ApplyCommandLine(args);
+  const TTerminationSignals terminationSignals(*program.Main);
   if (started) started(program);
   const int status = terminationSignals.ExitStatus(app.exec());
   ClearWaitEnds();

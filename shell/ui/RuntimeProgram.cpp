@@ -11,6 +11,11 @@ namespace velix::ui {
 
 void TRuntimeProgram::Start(const TMainWindow::TOptions& options, const std::vector<std::string>& args,
                             const std::string& socketPath) {
+  Open(options, socketPath);
+  Main->ApplyCommandLine(args);
+}
+
+void TRuntimeProgram::Open(const TMainWindow::TOptions& options, const std::string& socketPath) {
   // Every window without an icon of its own shows the application's, the about box among them.
   QApplication::setWindowIcon(ProgramIcon());
   Main = std::make_unique<TMainWindow>(options);
@@ -28,7 +33,6 @@ void TRuntimeProgram::Start(const TMainWindow::TOptions& options, const std::vec
   if (socketPath != "-" && !Main->ListenForOutsidePrograms(socketPath))
     std::cerr << "RTVelix: kein Socket für andere Programme unter "
               << (socketPath.empty() ? shell::RemoteControlSocketPath() : socketPath) << "\n";
-  Main->ApplyCommandLine(args);
 }
 
 TRuntimeProgram::~TRuntimeProgram() {

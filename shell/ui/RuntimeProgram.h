@@ -22,6 +22,9 @@ struct TRuntimeProgram {
   // `socketPath` empty: the user's default path; "-": no socket.
   void Start(const TMainWindow::TOptions& options, const std::vector<std::string>& args,
              const std::string& socketPath = {});
+  // Start's first half: the windows and the socket, without the command line (which may load a
+  // system, and a loaded system may open a dialog: the program's main sets the waits between).
+  void Open(const TMainWindow::TOptions& options, const std::string& socketPath = {});
   ~TRuntimeProgram();
 };
 

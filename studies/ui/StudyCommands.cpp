@@ -49,7 +49,7 @@ shell::TStudyCodeDialogs StudyDialogs(TMainWindow& window) {
       return;
     }
     TParOptProcDialog dialog(&window, form, [&window] { return window.RunSimulation(); }, &LastOptimum(window));
-    ::velix::ui::ExecModal(dialog);
+    ::velix::ui::ExecJobWindow(dialog);  // the optimisation runs in it, a job's (/O) as well
   };
   d.BatchParDialog = [&window, &form] {
     TBatchParDialog dialog(&window, form);
@@ -57,7 +57,7 @@ shell::TStudyCodeDialogs StudyDialogs(TMainWindow& window) {
   };
   d.BatchRunDialog = [&window, &form] {
     TBatchRunDialog dialog(&window, form, [&window] { return window.RunSimulation(); });
-    ::velix::ui::ExecModal(dialog);
+    ::velix::ui::ExecJobWindow(dialog);  // the batch's runs go on in it
   };
   d.CheckDuplicateNamesQuietly = [&window] {
     if (DialogEntryPoints().CheckDuplicateBlockNames) DialogEntryPoints().CheckDuplicateBlockNames(window, true);

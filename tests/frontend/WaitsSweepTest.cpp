@@ -284,5 +284,66 @@ TEST_F(WaitsSweep, EveryStopEndsAPlcWaitWithItsStatusAndTheFilesWritten) {
   }
 }
 
+// Dialogs that wait for an answer, opened by the program itself while a system loads: an
+// element of the picture stored pressed gives its output again after the load (a dialog
+// button's file view, a print button's print dialog, an analysis button's window). Without a
+// display nobody can answer them: none is shown, its title goes to stderr with the answer taken,
+// as an unattended box's does, and the job runs and ends as always. A job that waited for an
+// answer ends by the run's time limit (124).
+TEST_F(ProgramTest, ADialogOpenedWhileLoadingDoesNotHoldAJobWithoutADisplay) {
+  const fs::path examples = fs::path(VELIX_SOURCE_DIR) / "examples";
+  // The example's run, 1 s not paced to real time instead of 20 s paced.
+  const std::string example = Replaced(ReadAll(examples / "ANX_BUTTONS.BSY"),
+                                       " 2.00000000000000E+0001    5.00000000000000E-0002   1",
+                                       " 1.00000000000000E+0000    5.00000000000000E-0002   0");
+  // The picture's element list: its name, its count and that many element lines.
+  const std::string head = "Tasten und Schalter\r\n";
+  const size_t from = example.find(head);
+  ASSERT_NE(from, std::string::npos);
+  size_t to = from + head.size();
+  const int count = std::atoi(example.c_str() + to);
+  ASSERT_GT(count, 0);
+  for (int n = 0; n <= count; ++n) to = example.find("\r\n", to) + 2;
+  const fs::path shown = dir / "work" / "PRESSED.TXT";
+  fs::copy_file(Fixture("PRESSED.TXT"), shown);
+  // The elements, each stored pressed (the field after its size).
+  const std::string viewButton = "DLGBUTTON\t0\t-2147483633\t1\t-1\t0\t0\t\tHilfe\t20\t45\t80\t25\t1\t*.BMP\t0\t8\t" +
+                                 shown.string() + "\t1";
+  const std::string printButton = "BUTTON\t0\t-2147483633\t1\t-1\t0\t0\t\tDrucken\t110\t45\t80\t25\t0\t-7\t1\t*.BMP\t0\t8\t1";
+  const std::string plot = "YTPLOT\t255\t16777215\t1\t-1\t0\t0\tVerlauf\t20\t100\t300\t120\tI1\t2\t1\t1\t1\t0\t0\t10\t0\t1\t1\t"
+                           "t in s\ty\t1\t0\t0";
+  const std::string analysisButton = "YTANALYZE\t0\t-2147483633\t1\t-1\t0\t0\t\tAuswertung\t200\t45\t110\t28\t1\t*.BMP\t0\t8\t1\t1\t1";
+  // The line each dialog leaves on stderr: its title and the answer taken for it (a view and the
+  // analysis window have only OK, the print dialog is cancelled: nothing is printed).
+  const std::string view = shown.string() + ": (nicht gezeigt: kein Bildschirm) [-> OK]";
+  const std::string print = "Drucken: (nicht gezeigt: kein Bildschirm) [-> Abbrechen]";
+  const std::string analysis = "Auswertung: (nicht gezeigt: kein Bildschirm) [-> OK]";
+  struct TCase {
+    const char* What;
+    std::vector<std::string> Elements;
+    std::vector<std::string> Lines;
+  };
+  const TCase cases[] = {
+      {"dialog button on a text file", {viewButton}, {view}},
+      {"print button", {printButton}, {print}},
+      {"analysis button", {plot, analysisButton}, {analysis}},
+      {"all three in one picture", {viewButton, printButton, plot, analysisButton}, {view, print, analysis}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::string elements = head + std::to_string(c.Elements.size()) + "\r\n";
+    for (const std::string& e : c.Elements) elements += e + "\r\n";
+    const fs::path file = dir / "work" / "PRESSED.BSY";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << example.substr(0, from) + elements + example.substr(to);
+    std::string err;
+    EXPECT_EQ(Run("'" + file.string() + "' /S /C", err), 0) << err;
+    for (const std::string& line : c.Lines) {
+      const size_t at = err.find(line + "\n");
+      EXPECT_NE(at, std::string::npos) << line << "\n" << err;
+      EXPECT_EQ(at, err.rfind(line + "\n")) << "once: " << line << "\n" << err;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace velix::frontend::test

@@ -4,6 +4,11 @@
 // event loops and their exec, dialogs run by exec, Qt's static pickers and boxes, processEvents,
 // condition and thread waits, sleeps and polls. Each must be one of the few allowed below, with
 // its reason and its count in its file; anything else fails, naming file and line.
+//
+// The one wait has two entries. ExecModal waits for a user's answer and is not shown where
+// nobody can answer; ExecJobWindow runs a window a job's work runs in, also without a user. The
+// second is listed here too: a window that waits for an answer and took it would hold a job
+// without a display for ever, so every caller is named with its reason.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -38,6 +43,7 @@ const std::vector<TKind>& Kinds() {
       {"condition or thread wait", std::regex(R"(\bwait_for\s*\(|\bwait_until\s*\(|(\.|->)wait\s*\()")},
       {"sleep", std::regex(R"(\bsleep_for\s*\(|\bsleep_until\s*\(|\busleep\s*\(|\bnanosleep\s*\(|\bmsleep\s*\(|\bQThread::sleep\s*\()")},
       {"poll", std::regex(R"((^|[^\w.>])(::)?poll\s*\(|\bFutexWait\s*\()")},
+      {"job window", std::regex(R"(\bExecJobWindow\s*\()")},
   };
   return kinds;
 }
@@ -53,6 +59,13 @@ struct TAllowed {
 const TAllowed kAllowed[] = {
     {"platform/ui/UserWait.cpp", "exec", 1, "the one wait itself: the modal loop every dialog runs in"},
     {"platform/ui/UserWait.cpp", "processEvents", 3, "the one wait itself: its rounds and the pending events"},
+    {"platform/ui/UserWait.cpp", "job window", 1, "the one wait itself: the entry for a job's own window"},
+    {"platform/ui/UserWait.h", "job window", 1, "the one wait itself: the entry for a job's own window"},
+    {"studies/ui/StudyCommands.cpp", "job window", 2,
+     "the optimisation's window, where the optimisation of /O runs, and the batch window, where the batch's "
+     "runs go on; both close themselves or are ended by the stop"},
+    {"codegen/ui/CodeGenCommands.cpp", "job window", 1,
+     "the code generator's window: the generation runs in it once it is shown"},
     {"shell/ui/ProgramMain.cpp", "exec", 1, "the program's main event loop; QCoreApplication::exit ends it"},
     {"shell/ui/PacingThread.cpp", "processEvents", 1,
      "the run loop's round of events between steps: the run's flags are asked after every round"},
@@ -129,7 +142,7 @@ std::map<std::pair<std::string, std::string>, TFound> Waits(const fs::path& root
       const std::string code = Code(line);
       // Only lines that name a wait at all go through the patterns (a tree of sources is long).
       static const char* const kWords[] = {"exec", "processEvents", "QEventLoop", "wait", "sleep", "poll",
-                                           "Futex", "Dialog::", "MessageBox::"};
+                                           "Futex", "Dialog::", "MessageBox::", "JobWindow"};
       bool named = false;
       for (const char* word : kWords) named = named || code.find(word) != std::string::npos;
       if (!named) continue;
@@ -196,6 +209,7 @@ TEST(WaitDoor, AWaitAddedOutsideTheDoorIsFound) {
       {"cv.wait_for(lock, limit);", "condition or thread wait"},
       {"std::this_thread::sleep_for(step);", "sleep"},
       {"::poll(&fd, 1, -1);", "poll"},
+      {"::velix::ui::ExecJobWindow(dialog);", "job window"},
   };
   {
     std::ofstream f(root / "plc" / "editor" / "ui" / "Added.cpp");
