@@ -1,7 +1,7 @@
-// Dialogs that write their block before a check that may keep them open (or from a preview
-// button): a switch changed for the refused attempt and then set back to the state it showed
-// when the dialog opened is taken again by the OK that closes the dialog, so the block ends as
-// the dialog shows it.
+// Dialogs that write their block before a check that may keep them open (or from a preview or
+// paste button): a switch or count changed for the refused attempt and then set back to the state
+// it showed when the dialog opened is taken again by the OK that closes the dialog, so the block
+// ends as the dialog shows it.
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -11,14 +11,21 @@
 #include <functional>
 #include <string>
 
+#include "blocks/display/Meters.h"
+#include "blocks/display/ui/MeterDialogs.h"
 #include "blocks/sources_dynamic/Delay.h"
+#include "blocks/sources_dynamic/DglSys.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/PID.h"
+#include "blocks/sources_dynamic/TransFct.h"
+#include "blocks/sources_dynamic/ui/DglSysDialog.h"
 #include "blocks/sources_dynamic/ui/FileInputDialog.h"
 #include "blocks/sources_dynamic/ui/GeneratorDialog.h"
 #include "blocks/sources_dynamic/ui/PIDDialog.h"
+#include "blocks/sources_dynamic/ui/TransFctDialog.h"
 #include "blocks/sources_dynamic/ui/UnitDelayDialog.h"
+#include "blocks/sources_dynamic/ui/ZTransFctDialog.h"
 #include "blocks/static_logic/Characteristics.h"
 #include "blocks/static_logic/Functions.h"
 #include "blocks/static_logic/ui/CharacteristicDialogs.h"
@@ -72,6 +79,10 @@ TEST_F(DialogTest, SwitchSetBackAfterARefusedOkIsTakenByTheClosingOk) {
          Type(d.yMaxEdit, "1");
          d.OKBtn->click();
          o.HeldOpen = Open(d);
+         // The checks still see what the user changed since the dialog opened: OK again as it
+         // stands is refused again, although the limits are in the block by now.
+         d.OKBtn->click();
+         o.HeldOpen = o.HeldOpen && Open(d);
          Type(d.yMinEdit, "0");
          d.RBDOn->click();
          d.OKBtn->click();
@@ -181,6 +192,91 @@ TEST_F(DialogTest, SwitchSetBackAfterARefusedOkIsTakenByTheClosingOk) {
          o.Ended = b.JumpAtZero;
          return o;
        }},
+      {"ODE system: order raised and states as outputs with an equation that does not compile refused, set back",
+       [](TMainForm& f) {
+         blocks::TDglSys b(&f);
+         const auto shape = [&b] { return b.Order * 100 + b.StatesAsOutputs * 10 + b.NumOutputs; };
+         TOutcome o{.Came = shape()};
+         TDglSysDialog d(nullptr, b);
+         const int order = b.Order;
+         d.UpDown2->SetPosition(order + 1);
+         d.CheckBox1->click();
+         d.Equations[order]->setText(QStringLiteral("x1+"));
+         d.OKBtn->click();
+         o.HeldOpen = Open(d);
+         d.UpDown2->SetPosition(order);
+         d.CheckBox1->click();
+         d.Equations[order]->clear();
+         d.OKBtn->click();
+         o.Closed = Closed(d);
+         o.Ended = shape();
+         return o;
+       }},
+      {"transfer function: numerator degree above the denominator's refused, set back",
+       [](TMainForm& f) {
+         blocks::TTransFct b(&f);
+         TOutcome o{.Came = b.NumDegree};
+         TTransFctDialog d(nullptr, b);
+         d.UpDown1->SetPosition(b.Order + 1);
+         d.OKBtn->click();
+         o.HeldOpen = Open(d);
+         d.UpDown1->SetPosition(o.Came);
+         d.OKBtn->click();
+         o.Closed = Closed(d);
+         o.Ended = b.NumDegree;
+         return o;
+       }},
+      {"transfer function: degrees from the clipboard, the numerator degree set back",
+       [](TMainForm& f) {
+         blocks::TTransFct source(&f), b(&f);
+         TOutcome o{.Came = b.NumDegree};
+         {
+           TTransFctDialog from(nullptr, source);
+           from.UpDown2->SetPosition(b.Order + 1);
+           from.UpDown1->SetPosition(b.NumDegree + 1);
+           from.Button4->click();
+         }
+         TTransFctDialog d(nullptr, b);
+         d.Button3->click();
+         o.HeldOpen = Open(d) && d.UpDown1->Position() == o.Came + 1;
+         d.UpDown1->SetPosition(o.Came);
+         d.OKBtn->click();
+         o.Closed = Closed(d);
+         o.Ended = b.NumDegree;
+         return o;
+       }},
+      {"z-transfer function: sample time for all switched with a refused degree, set back",
+       [](TMainForm& f) {
+         blocks::TZTransFct b(&f);
+         TOutcome o{.Came = b.ToAll};
+         TZTransFctDialog d(nullptr, b);
+         d.ToAllCB->click();
+         d.UpDown1->SetPosition(b.Order + 1);
+         d.OKBtn->click();
+         o.HeldOpen = Open(d);
+         d.ToAllCB->click();
+         d.UpDown1->SetPosition(b.NumDegree);
+         d.OKBtn->click();
+         o.Closed = Closed(d);
+         o.Ended = b.ToAll;
+         return o;
+       }},
+      {"analog display: green band switched with ymin above ymax refused, set back",
+       [](TMainForm& f) {
+         display::TAnalogDisplay b(&f);
+         TOutcome o{.Came = b.GreenRange};
+         display::ui::TAnalogDisplayDialog d(nullptr, b);
+         d.CBGreen->click();
+         Type(d.yMinEdit, "5");
+         d.OKBtn->click();
+         o.HeldOpen = Open(d);
+         d.CBGreen->click();
+         Type(d.yMinEdit, "-1");
+         d.OKBtn->click();
+         o.Closed = Closed(d);
+         o.Ended = b.GreenRange;
+         return o;
+       }},
       {"function of several inputs: count raised with a formula that does not compile refused, set back",
        [](TMainForm& f) {
          blocks::TFctn b(&f);
@@ -203,22 +299,6 @@ TEST_F(DialogTest, SwitchSetBackAfterARefusedOkIsTakenByTheClosingOk) {
     EXPECT_TRUE(o.HeldOpen) << c.Name;
     EXPECT_TRUE(o.Closed) << c.Name << ": " << LastBox();
     EXPECT_EQ(o.Ended, o.Came) << c.Name;
-  }
-}
-
-// A refused OK leaves the dialog's checks where they were: OK again without a change is refused
-// again, although the refused values are in the block by then.
-TEST_F(DialogTest, RefusedOkPressedAgainUnchangedIsRefusedAgain) {
-  blocks::TPID pid(&form_);
-  TPIDDialog d(nullptr, pid, QStringLiteral("PID-Regler"));
-  d.RBBegrOn->click();
-  Type(d.yMinEdit, "5");
-  Type(d.yMaxEdit, "1");
-  for (int press = 0; press < 2; ++press) {
-    const size_t boxes = ui_.Boxes().size();
-    d.OKBtn->click();
-    EXPECT_EQ(ui_.Boxes().size(), boxes + 1) << "press " << press;
-    EXPECT_TRUE(Open(d)) << "press " << press;
   }
 }
 
