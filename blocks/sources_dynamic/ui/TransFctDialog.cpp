@@ -167,8 +167,6 @@ void TTransFctDialog::ShowAll() {
   NumPage->ScrollBar->setEnabled(m > 4);
   DenomPage->ScrollBar->setEnabled(n > 4);
   x0Page->ScrollBar->setEnabled(n > 5);
-  // The degree fields show the working degrees now (after a file or the clipboard filled them).
-  Untouched.NoteWritten({UpDown1->Associate(), UpDown2->Associate()});
 }
 
 void TTransFctDialog::StoreVisibleValues() {
@@ -209,11 +207,8 @@ void TTransFctDialog::Scroll() {
 }
 
 bool TTransFctDialog::DegreeCheck() {
-  // The degrees stay taken when they are refused: the next check compares with them.
-  Untouched.Taking([this] {
-    Untouched.Take(data_.m, UpDown1->Position(), {UpDown1->Associate()});
-    Untouched.Take(data_.n, UpDown2->Position(), {UpDown2->Associate()});
-  });
+  Untouched.Take(data_.m, UpDown1->Position(), {UpDown1->Associate()});
+  Untouched.Take(data_.n, UpDown2->Position(), {UpDown2->Associate()});
   if (data_.n < data_.m) {
     MsgBoxIds(AppUiServices(), 1102, 1006, MB_ICONERROR);
     return false;

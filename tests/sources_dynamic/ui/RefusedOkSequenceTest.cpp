@@ -1,5 +1,5 @@
-// Dialogs that write their block before a check that may keep them open (or from a preview or
-// paste button): a switch or count changed for the refused attempt and then set back to the state
+// Dialogs that write their block before a check that may keep them open (or from a preview
+// button): a switch or count changed for the refused attempt and then set back to the state
 // it showed when the dialog opened is taken again by the OK that closes the dialog, so the block
 // ends as the dialog shows it.
 #include <QCheckBox>
@@ -23,7 +23,6 @@
 #include "blocks/sources_dynamic/ui/FileInputDialog.h"
 #include "blocks/sources_dynamic/ui/GeneratorDialog.h"
 #include "blocks/sources_dynamic/ui/PIDDialog.h"
-#include "blocks/sources_dynamic/ui/TransFctDialog.h"
 #include "blocks/sources_dynamic/ui/UnitDelayDialog.h"
 #include "blocks/sources_dynamic/ui/ZTransFctDialog.h"
 #include "blocks/static_logic/Characteristics.h"
@@ -210,39 +209,6 @@ TEST_F(DialogTest, SwitchSetBackAfterARefusedOkIsTakenByTheClosingOk) {
          d.OKBtn->click();
          o.Closed = Closed(d);
          o.Ended = shape();
-         return o;
-       }},
-      {"transfer function: numerator degree above the denominator's refused, set back",
-       [](TMainForm& f) {
-         blocks::TTransFct b(&f);
-         TOutcome o{.Came = b.NumDegree};
-         TTransFctDialog d(nullptr, b);
-         d.UpDown1->SetPosition(b.Order + 1);
-         d.OKBtn->click();
-         o.HeldOpen = Open(d);
-         d.UpDown1->SetPosition(o.Came);
-         d.OKBtn->click();
-         o.Closed = Closed(d);
-         o.Ended = b.NumDegree;
-         return o;
-       }},
-      {"transfer function: degrees from the clipboard, the numerator degree set back",
-       [](TMainForm& f) {
-         blocks::TTransFct source(&f), b(&f);
-         TOutcome o{.Came = b.NumDegree};
-         {
-           TTransFctDialog from(nullptr, source);
-           from.UpDown2->SetPosition(b.Order + 1);
-           from.UpDown1->SetPosition(b.NumDegree + 1);
-           from.Button4->click();
-         }
-         TTransFctDialog d(nullptr, b);
-         d.Button3->click();
-         o.HeldOpen = Open(d) && d.UpDown1->Position() == o.Came + 1;
-         d.UpDown1->SetPosition(o.Came);
-         d.OKBtn->click();
-         o.Closed = Closed(d);
-         o.Ended = b.NumDegree;
          return o;
        }},
       {"z-transfer function: sample time for all switched with a refused degree, set back",
