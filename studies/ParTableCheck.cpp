@@ -50,14 +50,15 @@ std::optional<TCellFault> CheckOptTable(std::vector<TOptPar*>& rows, const TCell
 }
 
 std::optional<TCellFault> CheckBatchTable(std::vector<TBatchPar*>& rows, const TCellText& cell,
-                                          const TCellUntouched& untouched) {
+                                          const TCellUntouched& untouched, const TRowStored& stored) {
   for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
     TBatchPar& row = *rows[r];
     auto edited = [&](int c) { return !untouched || !untouched(r, c); };
     if (edited(3) && !ReadInRange(cell(r, 3), row.AllowedMin, row.AllowedMax, row.LowerBound)) return TCellFault{r, 3};
     if (edited(4) && !ReadInRange(cell(r, 4), row.AllowedMin, row.AllowedMax, row.UpperBound)) return TCellFault{r, 4};
-    // The step is checked against the bounds: also when only a bound changed.
-    if (edited(3) || edited(4) || edited(5)) {
+    // The step is checked against the bounds: also when only a bound changed, or when an earlier,
+    // refused OK stored bounds or a step into the row other than it came with.
+    if (edited(3) || edited(4) || edited(5) || (stored && stored(r))) {
       long double step = row.Step;
       if ((edited(5) && !ReadReal(cell(r, 5), step)) || !(step > 0) || step > row.UpperBound - row.LowerBound)
         return TCellFault{r, 5};

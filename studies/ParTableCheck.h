@@ -19,11 +19,15 @@ struct TCellFault {
 
 // The text of grid cell (row, column).
 using TCellText = std::function<std::string(int row, int column)>;
-// Whether grid cell (row, column) still shows the text the dialog filled it with. A cell left so
-// keeps the working row's stored value as it came (every digit, also one beyond the allowed
-// range: the run refuses what cannot run) and is not checked, unless a cell its check reads
-// changed. Without the function every cell counts as edited.
+// Whether grid cell (row, column) shows the value the working row holds now, in the text the
+// dialog fills it with (as filled, or set back to it after an OK that stored another value). A
+// cell so keeps the working row's value (every digit, also one beyond the allowed range: the run
+// refuses what cannot run) and is not checked, unless a cell its check reads changed. Without
+// the function every cell counts as edited.
 using TCellUntouched = std::function<bool(int row, int column)>;
+// Whether an earlier, refused OK stored other bounds or another step into working row `row` than
+// it came with: its step is checked against them then, even with no cell of the row edited.
+using TRowStored = std::function<bool(int row)>;
 
 // Optimisation table columns: 3 lower bound, 4 start value, 5 upper bound, 6 start step,
 // 7 active; checked in the order start value, lower, upper, step, active.
@@ -31,6 +35,6 @@ std::optional<TCellFault> CheckOptTable(std::vector<TOptPar*>& rows, const TCell
                                         const TCellUntouched& untouched = {});
 // Batch table columns: 3 lower bound, 4 upper bound, 5 step, 6 active, in this order.
 std::optional<TCellFault> CheckBatchTable(std::vector<TBatchPar*>& rows, const TCellText& cell,
-                                          const TCellUntouched& untouched = {});
+                                          const TCellUntouched& untouched = {}, const TRowStored& stored = {});
 
 }  // namespace velix::studies

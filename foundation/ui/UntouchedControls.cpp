@@ -44,17 +44,46 @@ QString MemoText(const QPlainTextEdit& memo) {
   return text;
 }
 
+namespace {
+
+// The controls with, for a radio button, the buttons beside it: a radio button stands for its
+// group, and the choice changed when any button of it did.
+template <class TIterator>
+std::vector<const QWidget*> WithRadioGroups(TIterator first, TIterator last) {
+  std::vector<const QWidget*> all;
+  for (; first != last; ++first) {
+    const QWidget* c = *first;
+    if (!c) continue;
+    all.push_back(c);
+    auto* radio = qobject_cast<const QRadioButton*>(c);
+    if (!radio) continue;
+    if (const QButtonGroup* group = radio->group()) {
+      for (const QAbstractButton* b : group->buttons()) all.push_back(b);
+    } else if (radio->autoExclusive() && radio->parentWidget()) {
+      for (const QRadioButton* b :
+           radio->parentWidget()->findChildren<const QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (b->autoExclusive() && !b->group()) all.push_back(b);
+    }
+  }
+  return all;
+}
+
+}  // namespace
+
 void TUntouchedControls::Note(const QWidget& dialog) {
   shown_.clear();
+  written_.clear();
   for (const QWidget* w : dialog.findChildren<const QWidget*>())
     shown_.emplace(w, std::make_pair(QPointer<const QWidget>(w), ControlState(*w)));
   noted_ = true;
 }
 
-bool TUntouchedControls::Changed(const QWidget& control) const {
-  const auto it = shown_.find(&control);
-  return it == shown_.end() || !it->second.first || it->second.second != ControlState(control);
+bool TUntouchedControls::Differs(const TShown& shown, const QWidget& control) {
+  const auto it = shown.find(&control);
+  return it == shown.end() || !it->second.first || it->second.second != ControlState(control);
 }
+
+bool TUntouchedControls::Changed(const QWidget& control) const { return Differs(shown_, control); }
 
 bool TUntouchedControls::AnyChanged() const {
   for (const auto& [control, shown] : shown_)
@@ -63,22 +92,36 @@ bool TUntouchedControls::AnyChanged() const {
 }
 
 bool TUntouchedControls::Changed(std::initializer_list<const QWidget*> controls) const {
-  for (const QWidget* c : controls) {
-    if (!c) continue;
+  for (const QWidget* c : WithRadioGroups(controls.begin(), controls.end()))
     if (Changed(*c)) return true;
-    // A radio button stands for its group: the choice changed when any button beside it did.
-    auto* radio = qobject_cast<const QRadioButton*>(c);
-    if (!radio) continue;
-    if (const QButtonGroup* group = radio->group()) {
-      for (const QAbstractButton* b : group->buttons())
-        if (Changed(*b)) return true;
-    } else if (radio->autoExclusive() && radio->parentWidget()) {
-      for (const QRadioButton* b :
-           radio->parentWidget()->findChildren<const QRadioButton*>(Qt::FindDirectChildrenOnly))
-        if (b->autoExclusive() && !b->group() && Changed(*b)) return true;
-    }
-  }
   return false;
+}
+
+bool TUntouchedControls::ChangedFromRecord(std::initializer_list<const QWidget*> controls) const {
+  for (const QWidget* c : WithRadioGroups(controls.begin(), controls.end()))
+    if (written_.count(c) ? Differs(written_, *c) : Changed(*c)) return true;
+  return false;
+}
+
+void TUntouchedControls::Taking(const std::function<void()>& take) {
+  taken_.clear();
+  taking_ = true;
+  struct TEnd {
+    bool& flag;
+    ~TEnd() { flag = false; }
+  } end{taking_};
+  take();
+  NoteWritten(taken_);
+  taken_.clear();
+}
+
+void TUntouchedControls::NoteWritten(std::initializer_list<const QWidget*> controls) {
+  NoteWritten(std::vector<const QWidget*>(controls));
+}
+
+void TUntouchedControls::NoteWritten(const std::vector<const QWidget*>& controls) {
+  for (const QWidget* c : WithRadioGroups(controls.begin(), controls.end()))
+    written_[c] = std::make_pair(QPointer<const QWidget>(c), ControlState(*c));
 }
 
 }  // namespace velix::ui

@@ -4,7 +4,8 @@
 // shows a stored choice, flag or count only as far as its items and bounds reach: a mode beyond
 // the radio buttons, a byte 7 behind a check box, a count beyond a combo box's list. OK copies a
 // control into its record field only when the control shows something else than after the
-// fill; an untouched control leaves the field as it came, also a value the control cannot show.
+// fill (or than when the dialog last wrote the record while staying open); an untouched control
+// leaves the field as it came, also a value the control cannot show.
 // Where such a value cannot run, the run refuses it with its message, never the dialog.
 // (Number fields keep their stored values themselves: TNumberEdit::ShowsStoredValue.)
 //
@@ -13,8 +14,10 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 #include <map>
+#include <vector>
 
 class QPlainTextEdit;
 class QWidget;
@@ -32,17 +35,36 @@ class TUntouchedControls {
   bool Changed(std::initializer_list<const QWidget*> controls) const;
   // Whether any control noted shows another state now (a fill that ran after the note).
   bool AnyChanged() const;
-  // Sets `field` to `chosen` when one of the controls changed; otherwise `field` keeps what it
-  // holds, the value the record came with.
+  // Sets `field` to `chosen` when one of the controls shows another state than the one `field`
+  // stands for (the note, or what `Taking` saw it take last); otherwise `field` keeps what it
+  // holds, the value the record came with or was given.
   template <class TField, class TChosen>
   void Take(TField& field, TChosen chosen, std::initializer_list<const QWidget*> controls) const {
-    if (Changed(controls)) field = static_cast<TField>(chosen);
+    if (ChangedFromRecord(controls)) field = static_cast<TField>(chosen);
+    if (taking_) taken_.insert(taken_.end(), controls.begin(), controls.end());
   }
+  // Runs `take`, which writes the record while the dialog stays open (an OK whose check may
+  // still refuse, a preview button). Every control a Take inside it looked at stands from then
+  // on for what the record holds now: a later Take copies it when it shows another state than
+  // now, so a control set back to its state at the fill is copied again. `Changed` keeps
+  // comparing with the note (what the user changed since the fill).
+  void Taking(const std::function<void()>& take);
+  // Notes that the record holds what these controls show now (a button filled them from a
+  // record it wrote, say a file it loaded): a later Take compares with this state.
+  void NoteWritten(std::initializer_list<const QWidget*> controls);
 
  private:
   bool Changed(const QWidget& control) const;
-  std::map<const QWidget*, std::pair<QPointer<const QWidget>, QString>> shown_;
+  bool ChangedFromRecord(std::initializer_list<const QWidget*> controls) const;
+  using TShown = std::map<const QWidget*, std::pair<QPointer<const QWidget>, QString>>;
+  static bool Differs(const TShown& shown, const QWidget& control);
+  void NoteWritten(const std::vector<const QWidget*>& controls);
+  TShown shown_;
+  // The states of the controls the record was written from while the dialog stayed open.
+  TShown written_;
   bool noted_ = false;
+  mutable bool taking_ = false;
+  mutable std::vector<const QWidget*> taken_;
 };
 
 // A dialog that edits a record. Each such dialog calls NoteFilled at the end of its constructor,

@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <cmath>
 #include <memory>
 
 #include "foundation/FloatText.h"
@@ -20,6 +21,8 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string Real(long double x) { return FloatToStrCfg(x); }
 constexpr int kInitialRows = 15;
+// Equal, or both not a number (a row may come so from its file).
+bool Same(long double a, long double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 }  // namespace
 
 TParTableDialog::TParTableDialog(QWidget* owner, TMainForm& form, const char* caption, const QStringList& headers,
@@ -77,7 +80,6 @@ void TParTableDialog::Fill(const std::vector<std::vector<std::string>>& rows, in
       StringGrid1->setItem(r, c, item);
     }
   }
-  filled_ = rows;
   if (!rows.empty()) StringGrid1->setCurrentCell(0, startColumn);
 }
 
@@ -86,9 +88,8 @@ std::string TParTableDialog::Cell(int row, int column) const {
   return item ? item->text().toStdString() : std::string();
 }
 
-bool TParTableDialog::CellAsFilled(int row, int column) const {
-  return row < static_cast<int>(filled_.size()) && column < static_cast<int>(filled_[row].size()) &&
-         Cell(row, column) == filled_[row][column];
+bool TParTableDialog::CellShowsHeldValue(int row, int column) const {
+  return Cell(row, column) == HeldText(row, column);
 }
 
 void TParTableDialog::OKClick() {
@@ -142,7 +143,18 @@ std::optional<studies::TCellFault> TOptParDialog::Check() {
   std::vector<studies::TOptPar*> rows;
   for (auto& p : work_) rows.push_back(&p);
   return studies::CheckOptTable(rows, [this](int r, int c) { return Cell(r, c); },
-                                [this](int r, int c) { return CellAsFilled(r, c); });
+                                [this](int r, int c) { return CellShowsHeldValue(r, c); });
+}
+
+std::string TOptParDialog::HeldText(int row, int column) const {
+  const studies::TOptPar& p = work_[static_cast<size_t>(row)];
+  switch (column) {
+    case 3: return Real(p.LowerBound);
+    case 4: return Real(p.StartValue);
+    case 5: return Real(p.UpperBound);
+    case 6: return Real(p.StartStep);
+    default: return std::to_string(p.Active);
+  }
 }
 
 void TOptParDialog::Commit() {
@@ -158,6 +170,7 @@ TBatchParDialog::TBatchParDialog(QWidget* owner, TMainForm& form)
                        "Schrittweite", "aktiv (0/1)"},
                       {70, 70, 120, 90, 90, 90, 55}, 3, "BatchBetrieb") {
   for (int32_t i = 0; i < form.BatchParList.Count(); ++i) work_.push_back(*form.BatchParList.Get(i));
+  came_ = work_;
   std::vector<std::vector<std::string>> rows;
   for (const studies::TBatchPar& p : work_)
     rows.push_back({p.BlockName, p.ParName, "[" + Real(p.AllowedMin) + " ... " + Real(p.AllowedMax) + "]",
@@ -168,8 +181,23 @@ TBatchParDialog::TBatchParDialog(QWidget* owner, TMainForm& form)
 std::optional<studies::TCellFault> TBatchParDialog::Check() {
   std::vector<studies::TBatchPar*> rows;
   for (auto& p : work_) rows.push_back(&p);
-  return studies::CheckBatchTable(rows, [this](int r, int c) { return Cell(r, c); },
-                                  [this](int r, int c) { return CellAsFilled(r, c); });
+  return studies::CheckBatchTable(
+      rows, [this](int r, int c) { return Cell(r, c); }, [this](int r, int c) { return CellShowsHeldValue(r, c); },
+      [this](int r) {
+        const studies::TBatchPar &now = work_[static_cast<size_t>(r)], &came = came_[static_cast<size_t>(r)];
+        return !Same(now.LowerBound, came.LowerBound) || !Same(now.UpperBound, came.UpperBound) ||
+               !Same(now.Step, came.Step);
+      });
+}
+
+std::string TBatchParDialog::HeldText(int row, int column) const {
+  const studies::TBatchPar& p = work_[static_cast<size_t>(row)];
+  switch (column) {
+    case 3: return Real(p.LowerBound);
+    case 4: return Real(p.UpperBound);
+    case 5: return Real(p.Step);
+    default: return std::to_string(p.Active);
+  }
 }
 
 void TBatchParDialog::Commit() {

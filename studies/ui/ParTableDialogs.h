@@ -35,8 +35,13 @@ class TParTableDialog : public QDialog {
   virtual std::optional<studies::TCellFault> Check() = 0;
   virtual void Commit() = 0;
   std::string Cell(int row, int column) const;
-  // Whether the cell still shows the text Fill gave it (the stored value, not edited).
-  bool CellAsFilled(int row, int column) const;
+  // The text of the value working row `row` holds now for the editable column `column`, as Fill
+  // shows it.
+  virtual std::string HeldText(int row, int column) const = 0;
+  // Whether the cell shows the working row's value as it stands now (not edited since the fill,
+  // or set back to it): OK then leaves that value with all its digits. After a refused OK, or
+  // after a button that wrote the working row, this is the row's new value, not the fill's.
+  bool CellShowsHeldValue(int row, int column) const;
   void showEvent(QShowEvent* event) override;
   TMainForm& form_;
 
@@ -45,7 +50,6 @@ class TParTableDialog : public QDialog {
   bool CanBeCurrent(int row, int column) const;
   int firstEditable_;
   bool keepingCursor_ = false;
-  std::vector<std::vector<std::string>> filled_;
 };
 
 class TOptParDialog : public TParTableDialog {
@@ -58,6 +62,7 @@ class TOptParDialog : public TParTableDialog {
  protected:
   std::optional<studies::TCellFault> Check() override;
   void Commit() override;
+  std::string HeldText(int row, int column) const override;
 
  private:
   std::vector<studies::TOptPar> work_;
@@ -71,9 +76,13 @@ class TBatchParDialog : public TParTableDialog {
  protected:
   std::optional<studies::TCellFault> Check() override;
   void Commit() override;
+  std::string HeldText(int row, int column) const override;
 
  private:
   std::vector<studies::TBatchPar> work_;
+  // The rows as the dialog got them: a row whose bounds or step an earlier OK changed has its
+  // step checked again even when no cell of it is edited.
+  std::vector<studies::TBatchPar> came_;
 };
 
 }  // namespace velix::ui

@@ -49,7 +49,12 @@ QWidget* WithUpDown(velix::ui::TIntegerEdit* edit, int min, int max, const char*
 void CheckedOk(velix::ui::TVeBlockDialog& dialog, std::function<bool()> ok) {
   QObject::disconnect(dialog.OKBtn, &QPushButton::clicked, nullptr, nullptr);
   QObject::connect(dialog.OKBtn, &QPushButton::clicked, &dialog, [&dialog, ok = std::move(ok)] {
-    if (velix::ui::NumberFieldsAccept(dialog) && ok()) dialog.accept();
+    if (!velix::ui::NumberFieldsAccept(dialog)) return;
+    // What `ok` writes stays in the block when its check keeps the dialog open; the next OK
+    // compares the controls with that.
+    bool passed = false;
+    dialog.Untouched.Taking([&passed, &ok] { passed = ok(); });
+    if (passed) dialog.accept();
   });
 }
 

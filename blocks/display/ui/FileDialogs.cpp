@@ -186,11 +186,9 @@ bool TTabFileOutputDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   if (out_.Owner()->Running) return true;
   // As the signal file output: the name is taken only when the user edited it.
-  if (Untouched.Changed({FilenameEdit})) {
-    std::string name = FilenameEdit->text().toStdString();
-    if (name.find('.') == std::string::npos) name += ".XLS";
-    out_.FileName = name;
-  }
+  std::string name = FilenameEdit->text().toStdString();
+  if (name.find('.') == std::string::npos) name += ".XLS";
+  Untouched.Take(out_.FileName, name, {FilenameEdit});
   Untouched.Take(out_.AppendToFile, CBAppend->isChecked(), {CBAppend});
   out_.OutputInterval = OutputIntervalEdit->Value();
   Untouched.Take(out_.WriteNames, RBWriteNames->isChecked(), {RBWriteNames});
@@ -198,7 +196,7 @@ bool TTabFileOutputDialog::OKBtnClickChecked() {
   Untouched.Take(out_.FirstColumnComma, RBFirstDec2->isChecked(), {RBFirstDec2});
   Untouched.Take(out_.OtherColumnsComma, RBOtherDec2->isChecked(), {RBOtherDec2});
   for (int k = 0; k < 4; ++k)
-    if (RBTime[k]->isChecked() && Untouched.Changed({RBTime[0]})) out_.TimeColumn = static_cast<uint8_t>(k);
+    if (RBTime[k]->isChecked()) Untouched.Take(out_.TimeColumn, k, {RBTime[0]});
   Untouched.Take(out_.AutoFormat, RBF1->isChecked(), {RBF1});
   Untouched.Take(out_.FixedWidth, Nr1Edit->Value(), {Nr1Edit});
   Untouched.Take(out_.FixedDecimals, Nr2Edit->Value(), {Nr2Edit});

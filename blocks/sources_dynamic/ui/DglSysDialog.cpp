@@ -37,7 +37,9 @@ QWidget* CountRow(QWidget* parent, TIntegerEdit* edit, TUpDown* arrows) {
 }  // namespace
 
 TDglSysDialog::TDglSysDialog(QWidget* owner, blocks::TDglSys& block)
-    : TParamDialog(owner, block, QStringLiteral("Dgl.-System")), block_(block) {
+    : TParamDialog(owner, block, QStringLiteral("Dgl.-System")),
+      block_(block),
+      came_{block.Order, block.StatesAsOutputs, block.NumOutputs} {
   QFormLayout* counts;
   BodyLayout->addWidget(Group(QStringLiteral("Eingänge und Ordnung"), counts));
   IntegerEdit1 = IntegerField(0, blocks::TDglSys::kMaxInputs);
@@ -109,8 +111,14 @@ void TDglSysDialog::Change() {
 void TDglSysDialog::OKBtnClick() {
   if (!FieldsValid()) return;
   // Everything typed is taken first and stays in the block when a check below keeps the dialog
-  // open, also after a later Cancel.
+  // open, also after a later Cancel; the next OK compares the controls with what was taken.
   TVeBlockDialog::OKBtnClick();
+  bool passed = false;
+  Untouched.Taking([this, &passed] { passed = TakeAndCheck(); });
+  if (passed) accept();
+}
+
+bool TDglSysDialog::TakeAndCheck() {
   Untouched.Take(block_.Order, UpDown2->Position(), {UpDown2->Associate()});
   for (int i = 0; i < kRows; ++i) {
     block_.Equations[i + 1] = Equations[i]->text().toStdString();
@@ -121,22 +129,26 @@ void TDglSysDialog::OKBtnClick() {
   const int inputs = UpDown1->Position();
   if (inputs < block_.LastConnectedInput()) {
     MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
-    return;
+    return false;
   }
-  if (inputs != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
-    block_.NumInputs = static_cast<uint8_t>(inputs);
+  uint8_t inputCount = block_.NumInputs;
+  Untouched.Take(inputCount, inputs, {UpDown1->Associate()});
+  if (inputCount != block_.NumInputs) {
+    block_.NumInputs = inputCount;
     block_.UpdateSize();
   }
   const int outputs = (block_.StatesAsOutputs ? block_.Order : 0) + 1;
   if (outputs < block_.LastConnectedOutput()) {
     MsgBoxIds(AppUiServices(), 1420, 1100, MB_ICONSTOP);
-    return;
+    return false;
   }
-  // The output count follows the order and the switch when the user changed one of them; a
-  // stored count that does not match stays as it came.
+  // The output count follows the order and the switch when the user changed one of them or an
+  // earlier, refused OK wrote them; a stored count that does not match stays as it came.
   QWidget* order = UpDown2->Associate();
   QWidget* inputsEdit = UpDown1->Associate();
-  if (outputs != block_.NumOutputs && Untouched.Changed({order, CheckBox1})) {
+  const bool asCame = block_.Order == came_.Order && block_.StatesAsOutputs == came_.StatesAsOutputs &&
+                      block_.NumOutputs == came_.NumOutputs;
+  if (outputs != block_.NumOutputs && (!asCame || Untouched.Changed({order, CheckBox1}))) {
     block_.NumOutputs = static_cast<uint8_t>(outputs);
     block_.UpdateSize();
   }
@@ -148,15 +160,15 @@ void TDglSysDialog::OKBtnClick() {
     if (!Untouched.Changed({Equations[i - 1], order, inputsEdit})) continue;
     if (!CompileFormula(block_.Equations[i], block_.EquationCodes[i], block_.VariableNames, 3)) {
       Equations[i - 1]->setFocus();
-      return;
+      return false;
     }
   }
   if (Untouched.Changed({yEdit, order, inputsEdit}) &&
       !CompileFormula(block_.OutputFormula, block_.OutputCode, block_.VariableNames, 3)) {
     yEdit->setFocus();
-    return;
+    return false;
   }
-  accept();
+  return true;
 }
 
 }  // namespace velix::ui

@@ -40,7 +40,15 @@ class TDglSysDialog : public TParamDialog {
   void OKBtnClick() override;
 
  private:
+  // The taking and the checks of OK; false when a check keeps the dialog open.
+  bool TakeAndCheck();
   blocks::TDglSys& block_;
+  // What the output count follows, as the block came.
+  struct {
+    int Order;
+    bool StatesAsOutputs;
+    int NumOutputs;
+  } came_;
 };
 
 }  // namespace velix::ui

@@ -226,7 +226,7 @@ void TGeneratorDialog::reject() {
 void TGeneratorDialog::TestButtonClick() {
   if (!FieldsValid()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  TakeValues();
+  Untouched.Taking([this] { TakeValues(); });
   if (!Check()) {
     QApplication::restoreOverrideCursor();
     return;

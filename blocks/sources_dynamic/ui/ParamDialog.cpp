@@ -58,11 +58,19 @@ bool TParamDialog::FieldRefused(const TNumberEdit& field) {
 
 void TParamDialog::OKBtnClick() {
   if (!FieldsValid()) return;
+  bool passed = true;
   if (TakeValuesFirst) {
     TVeBlockDialog::OKBtnClick();
-    TakeValues();
+    // What is written here stays in the block when a check keeps the dialog open, so the next
+    // OK compares the controls with it (a control set back to its first state is taken again).
+    Untouched.Taking([this, &passed] {
+      TakeValues();
+      passed = Check();
+    });
+  } else {
+    passed = Check();
   }
-  if (!Check()) return;
+  if (!passed) return;
   if (!TakeValuesFirst) TVeBlockDialog::OKBtnClick();
   Apply();
   accept();

@@ -28,7 +28,8 @@ void TZTransFctDialog::OKBtnClick() {
   TTransFctDialog::OKBtnClick();
   if (FieldRefused(*TEdit)) return;
   ztf_.T = TEdit->Value();
-  Untouched.Take(ztf_.ToAll, ToAllCB->isChecked(), {ToAllCB});
+  // Taken also when the degrees were refused and the dialog stays open.
+  Untouched.Taking([this] { Untouched.Take(ztf_.ToAll, ToAllCB->isChecked(), {ToAllCB}); });
   if (!ztf_.ToAll || !ztf_.Owner()) return;
   // Only the time-discrete blocks take the sample time; every other block ignores it.
   const model::TBlockList& blocks = ztf_.Owner()->BlockList;

@@ -113,8 +113,10 @@ bool TFctNDialog::Check() {
   // open with the new count already applied.
   const int n = UpDown1->Position();
   if (n < block_.LastConnectedInput()) return RefuseWith(1105);
-  if (n != block_.NumInputs && Untouched.Changed({UpDown1->Associate()})) {
-    block_.NumInputs = static_cast<uint8_t>(n);
+  uint8_t count = block_.NumInputs;
+  Untouched.Take(count, n, {UpDown1->Associate()});
+  if (count != block_.NumInputs) {
+    block_.NumInputs = count;
     block_.UpdateSize();
   }
   // Checked when the formula or the inputs it may name changed (as the function block above).

@@ -38,9 +38,13 @@ class TRecordForm : public TRecordDialog {
     if (note) NoteFilled();
   }
   void Ok() {
-    Untouched.Take(record_.Flag, Box->isChecked() ? 1 : 0, {Box});
-    Untouched.Take(record_.Mode, Modes[1]->isChecked() ? 1 : Modes[2]->isChecked() ? 2 : 0, {Modes[0]});
+    TakeBox();
+    TakeModeAndCount();
     Untouched.Take(record_.Item, Combo->currentIndex(), {Combo});
+  }
+  void TakeBox() { Untouched.Take(record_.Flag, Box->isChecked() ? 1 : 0, {Box}); }
+  void TakeModeAndCount() {
+    Untouched.Take(record_.Mode, Modes[1]->isChecked() ? 1 : Modes[2]->isChecked() ? 2 : 0, {Modes[0]});
     Untouched.Take(record_.Count, Spin->value(), {Spin});
   }
   QCheckBox* Box;
@@ -108,6 +112,48 @@ TEST(UntouchedControls, WhatWasNotNotedCountsAsChanged) {
   noted.Box = new QCheckBox(&noted);
   noted.Box->setChecked(true);
   EXPECT_TRUE(noted.Untouched.Changed({noted.Box}));
+}
+
+// A dialog that writes its record and stays open (an OK whose check refuses, a preview): what it
+// wrote is what the next OK compares with. A control set back to its state at the fill is
+// written again, one left as written stays; a control no write looked at keeps comparing with
+// the fill.
+TEST(UntouchedControls, AWriteWhileTheDialogStaysOpenIsWhatTheNextOkComparesWith) {
+  velix::test::TestApp();
+  struct Case {
+    const char* What;
+    void (*BeforeWrite)(TRecordForm&);
+    bool WriteRadioAndSpin;  // the write looks at the radio buttons and the spin box as well
+    void (*AfterWrite)(TRecordForm&);
+    TRecord Expected;
+  } cases[] = {
+      {"box set back", [](TRecordForm& f) { f.Box->setChecked(false); }, false,
+       [](TRecordForm& f) { f.Box->setChecked(true); }, {1, 5, 9, 99}},
+      {"box left as written", [](TRecordForm& f) { f.Box->setChecked(false); }, false, [](TRecordForm&) {},
+       {0, 5, 9, 99}},
+      {"first radio button back", [](TRecordForm& f) { f.Modes[2]->setChecked(true); }, true,
+       [](TRecordForm& f) { f.Modes[0]->setChecked(true); }, {7, 0, 9, 99}},
+      {"spin stepped back", [](TRecordForm& f) { f.Spin->stepDown(); }, true,
+       [](TRecordForm& f) { f.Spin->stepUp(); }, {7, 5, 9, 10}},
+      {"spin stepped back, not written before", [](TRecordForm& f) { f.Spin->stepDown(); }, false,
+       [](TRecordForm& f) { f.Spin->stepUp(); }, {7, 5, 9, 99}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TRecord r;
+    TRecordForm form(r);
+    c.BeforeWrite(form);
+    form.Untouched.Taking([&form, &c] {
+      form.TakeBox();
+      if (c.WriteRadioAndSpin) form.TakeModeAndCount();
+    });
+    c.AfterWrite(form);
+    form.Ok();
+    EXPECT_EQ(r.Flag, c.Expected.Flag);
+    EXPECT_EQ(r.Mode, c.Expected.Mode);
+    EXPECT_EQ(r.Item, c.Expected.Item);
+    EXPECT_EQ(r.Count, c.Expected.Count);
+  }
 }
 
 }  // namespace

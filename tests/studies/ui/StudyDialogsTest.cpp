@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -42,6 +43,7 @@
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/RealText.h"
 #include "studies/ui/OptCtrlParDialog.h"
 #include "studies/ui/OptProgressDialog.h"
 #include "studies/ui/ParTableDialogs.h"
@@ -139,6 +141,124 @@ TEST_F(StudyDialogs, BatchTableRefusesBadSteps) {
     if (c.Refused) {
       EXPECT_EQ(dialog.StringGrid1->currentColumn(), c.Column) << c.Name;
     }
+  }
+}
+
+// One user action in a parameter table: a typed cell (Text nullptr: the text the cell showed
+// when the table opened), OK (refused or closing) or "Startwerte auf aktuelle Parameterwerte
+// setzen".
+struct TTableStep {
+  enum { Type, Ok, StartValues } What;
+  int Row = 0, Column = 0;
+  const char* Text = nullptr;
+  bool Refused = false;
+};
+TTableStep Typed(int row, int column, const char* text = nullptr) { return {TTableStep::Type, row, column, text}; }
+TTableStep Ok(bool refused) { return {TTableStep::Ok, 0, 0, nullptr, refused}; }
+
+// Plays the steps on the table through its own buttons; a failing expectation names the step.
+void Play(TParTableDialog& d, const std::vector<TTableStep>& steps, TScriptedUiServices& ui, const char* name) {
+  std::map<std::pair<int, int>, QString> first;
+  for (int r = 0; r < d.StringGrid1->rowCount(); ++r)
+    for (int c = 0; c < d.StringGrid1->columnCount(); ++c)
+      if (d.StringGrid1->item(r, c)) first[{r, c}] = d.StringGrid1->item(r, c)->text();
+  for (size_t k = 0; k < steps.size(); ++k) {
+    const TTableStep& s = steps[k];
+    SCOPED_TRACE(std::string(name) + ", step " + std::to_string(k));
+    if (s.What == TTableStep::Type) {
+      d.StringGrid1->item(s.Row, s.Column)->setText(s.Text ? QString(s.Text) : first[{s.Row, s.Column}]);
+    } else if (s.What == TTableStep::StartValues) {
+      static_cast<TOptParDialog&>(d).Button4->click();
+    } else {
+      const size_t boxes = ui.Boxes().size();
+      d.Button1->click();
+      EXPECT_EQ(ui.Boxes().size() - boxes, s.Refused ? 1u : 0u);
+      EXPECT_EQ(d.result(), s.Refused ? QDialog::Rejected : QDialog::Accepted);
+    }
+  }
+}
+
+// After an OK refused at a later cell, or after the start-value button, the working row holds
+// values the grid may no longer show once the user sets a cell back to its first text. The OK
+// that closes the table commits what the grid shows; an untouched cell keeps every digit of
+// the value the row holds.
+TEST_F(StudyDialogs, OptTableCommitsWhatTheGridShowsAfterARefusedOkOrTheStartValueButton) {
+  struct TCase {
+    const char* Name;
+    long double BlockK;  // K of block "Modell" when the table opens
+    std::vector<TTableStep> Steps;
+    int Column;               // of row K, compared after the closing OK
+    long double (*Expected)(const studies::TOptPar& came, long double blockK);
+  };
+  const auto cameStart = [](const studies::TOptPar& came, long double) { return came.StartValue; };
+  const auto cameStep = [](const studies::TOptPar& came, long double) { return came.StartStep; };
+  const TCase cases[] = {
+      {"start 5 and step 0 refused, both typed back",
+       1,
+       {Typed(0, 4, "5"), Typed(0, 6, "0"), Ok(true), Typed(0, 4), Typed(0, 6), Ok(false)},
+       4,
+       cameStart},
+      {"step 0.5 stored, active refused, both typed back",
+       1,
+       {Typed(0, 6, "0.5"), Typed(0, 7, "x"), Ok(true), Typed(0, 6), Typed(0, 7), Ok(false)},
+       6,
+       cameStep},
+      {"refused at the next row, the start typed back",
+       1,
+       {Typed(0, 4, "5"), Typed(1, 6, "-1"), Ok(true), Typed(0, 4), Typed(1, 6), Ok(false)},
+       4,
+       cameStart},
+      {"start values from the blocks, the first start typed back",
+       3,
+       {{TTableStep::StartValues}, Typed(0, 4), Ok(false)},
+       4,
+       cameStart},
+      {"start values from the blocks, shown with fewer digits, untouched",
+       1.0L / 3.0L,
+       {{TTableStep::StartValues}, Ok(false)},
+       4,
+       [](const studies::TOptPar&, long double blockK) { return blockK; }},
+  };
+  const studies::TOptPar came = *form.OptParList.Get(0), second = *form.OptParList.Get(1);
+  for (const TCase& c : cases) {
+    *form.OptParList.Get(0) = came;
+    *form.OptParList.Get(1) = second;
+    Fit()->K = c.BlockK;
+    TOptParDialog dialog(nullptr, form);
+    dialog.show();
+    Play(dialog, c.Steps, ui, c.Name);
+    const studies::TOptPar& k = *form.OptParList.Get(0);
+    EXPECT_EQ(c.Column == 4 ? k.StartValue : k.StartStep, c.Expected(came, c.BlockK)) << c.Name;
+  }
+}
+
+// A bound stored by an OK that the step then refused: typed back, it is read again; left
+// standing, the next OK refuses it again. The table never commits a row its own OK refuses.
+TEST_F(StudyDialogs, BatchTableCommitsWhatTheGridShowsAfterARefusedOk) {
+  struct TCase {
+    const char* Name;
+    std::vector<TTableStep> Steps;
+  };
+  const TCase cases[] = {
+      {"lower bound 1e30 refused twice, typed back", {Typed(0, 3, "1e30"), Ok(true), Ok(true), Typed(0, 3), Ok(false)}},
+      {"upper bound -1e30 refused, typed back", {Typed(0, 4, "-1e30"), Ok(true), Typed(0, 4), Ok(false)}},
+      {"both bounds 0 refused, the lower typed back", {Typed(0, 3, "0"), Typed(0, 4, "0"), Ok(true), Typed(0, 3), Ok(false)}},
+  };
+  const studies::TBatchPar came = *form.BatchParList.Get(0);
+  for (const TCase& c : cases) {
+    *form.BatchParList.Get(0) = came;
+    TBatchParDialog dialog(nullptr, form);
+    dialog.show();
+    const auto shown = [&](int column) { return dialog.StringGrid1->item(0, column)->text().toStdString(); };
+    Play(dialog, c.Steps, ui, c.Name);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted) << c.Name;
+    const studies::TBatchPar& k = *form.BatchParList.Get(0);
+    long double lower = 0, upper = 0;
+    ASSERT_TRUE(rtl::ParseReal(shown(3), lower));
+    ASSERT_TRUE(rtl::ParseReal(shown(4), upper));
+    EXPECT_EQ(k.LowerBound, lower) << c.Name;
+    EXPECT_EQ(k.UpperBound, upper) << c.Name;
+    EXPECT_TRUE(k.Step > 0 && k.Step <= k.UpperBound - k.LowerBound) << c.Name;
   }
 }
 
