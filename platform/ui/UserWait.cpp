@@ -39,9 +39,22 @@ bool NobodyAnswers() { return g_ends.NobodyAnswers && g_ends.NobodyAnswers(); }
 
 // What ends one wait: the program's end at any time; the run's stop only when it came after the
 // wait began, so a box of a stopped run's end pass is still shown.
+// Every open wait is counted on the application object, so the program also sees the waits a
+// plug-in's copy holds itself; counted until the wait returns to its caller, which goes on with
+// the objects it waited over.
+constexpr char kOpenWaitsProperty[] = "velixOpenWaits";
+
+void CountOpenWait(int change) {
+  if (QCoreApplication* app = QCoreApplication::instance())
+    app->setProperty(kOpenWaitsProperty, app->property(kOpenWaitsProperty).toInt() + change);
+}
+
 class TWaitScope {
  public:
-  TWaitScope() : stoppedBefore_(RunStopped()) {}
+  TWaitScope() : stoppedBefore_(RunStopped()) { CountOpenWait(1); }
+  ~TWaitScope() { CountOpenWait(-1); }
+  TWaitScope(const TWaitScope&) = delete;
+  TWaitScope& operator=(const TWaitScope&) = delete;
   bool Ended() const { return Ending() || (!stoppedBefore_ && RunStopped()); }
 
  private:
@@ -184,6 +197,11 @@ bool WaitsEnded() { return Wait().WaitsEnded() != 0; }
 bool ProgramWaits() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app != nullptr && app->property(kSharedProperty).isValid();
+}
+
+bool UserWaitOpen() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app != nullptr && app->property(kOpenWaitsProperty).toInt() > 0;
 }
 
 bool EndRunOnFault(const std::string& text, const std::string& caption) {

@@ -72,6 +72,10 @@ bool WaitsEnded();
 // tested alone has no program: its waits hold until their condition holds.
 bool ProgramWaits();
 
+// Whether a wait for the user is open now (a dialog, box or pause, in the program or a
+// plug-in), until it has returned to its caller.
+bool UserWaitOpen();
+
 // Ends the run on a block's fault (the text is its message), where the program is there to
 // end it. False where there is none: the caller stops the block itself.
 bool EndRunOnFault(const std::string& text, const std::string& caption);

@@ -435,7 +435,11 @@ bool TMainWindow::HandleSystemCommand(int command) {
     case SC_TOGGLE_CONTROL_PANEL: ToggleControlPanel(); return true;
     case SC_TOGGLE_BACKGROUND: ToggleBackground(); return true;
     case SC_START_ENDLESS: PostCommand(kCmdEndless); return true;
-    case SC_OPEN_FILE: Dateiffnen1Click(); return true;
+    case SC_OPEN_FILE:
+      // Inside a wait for the user it waits in the queue of outside commands, as theirs does;
+      // one the queue refuses (during a run) is refused here with its message.
+      if (!UserWaitOpen() || !HostCommand({TRemoteCommand::SystemCommand, SC_OPEN_FILE})) Dateiffnen1Click();
+      return true;
     case SC_START: PostCommand(kCmdStart); return true;
     case SC_STOP: PostCommand(kCmdStop); return true;
     default: return false;
@@ -461,6 +465,12 @@ bool IsStop(const shell::TRemoteCommand& command) {
   return command.Kind == TRemoteCommand::WindowMessage ? command.Value == WM_SIM_STOP : command.Value == SC_STOP;
 }
 
+// Opens another system in place of this one (the open dialog).
+bool ReplacesSystem(const shell::TRemoteCommand& command) {
+  using namespace shell;
+  return command.Kind == TRemoteCommand::SystemCommand && command.Value == SC_OPEN_FILE;
+}
+
 }  // namespace
 
 void TMainWindow::RunQueuedHostCommands() {
@@ -469,6 +479,13 @@ void TMainWindow::RunQueuedHostCommands() {
   // at its front only marks the run, so it is taken at once: it ends a wait a block holds its
   // step in (a PLC's pause), which would otherwise hold the queue for ever.
   if (InStep() && !IsStop(hostQueue_.front().Command)) {
+    QTimer::singleShot(5, this, [this] { RunQueuedHostCommands(); });
+    return;
+  }
+  // Nor is another system opened inside a wait for the user (a box or dialog of a block, a
+  // plug-in or the program): the old system would be freed under the window that waits and the
+  // handler that opened it, which go on once it is closed. It waits, in order, until it is closed.
+  if (ReplacesSystem(hostQueue_.front().Command) && UserWaitOpen()) {
     QTimer::singleShot(5, this, [this] { RunQueuedHostCommands(); });
     return;
   }
@@ -482,6 +499,11 @@ void TMainWindow::RunQueuedHostCommands() {
   // A start carries out the whole run from here; the commands behind it run inside it.
   if (!hostQueue_.empty()) QMetaObject::invokeMethod(this, [this] { RunQueuedHostCommands(); }, Qt::QueuedConnection);
   CarryOut(command);
+}
+
+bool TMainWindow::UserWaitOpen() {
+  // A modal window shown outside the one wait counts as well.
+  return ::velix::ui::UserWaitOpen() || QApplication::activeModalWidget() != nullptr;
 }
 
 void TMainWindow::CarryOut(const shell::TRemoteCommand& command) {

@@ -122,6 +122,10 @@ class TMainWindow : public QMainWindow {
   // The run loop's event handling: events, and the faults of steps handed over meanwhile.
   void ProcessRunEvents();
   bool InStep() const { return handOver_.InCall(); }
+  // Whether a wait for the user is open: a box or dialog shown modally, of the program, a block
+  // or a plug-in. The user's own commands cannot reach the main window then; an outside
+  // program's command that opens another system waits until it is closed.
+  static bool UserWaitOpen();
   TStepHandOver& HandOver() { return handOver_; }
 
   // ---- handlers of the menu items that this program carries out ----
