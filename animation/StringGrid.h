@@ -23,6 +23,10 @@ class TStringGrid {
   void ClearColumn(int col) {
     for (int r = 0; r < RowCount; ++r) Cells.erase({col, r});
   }
+  // Empties every cell from row `first` on, in all columns.
+  void ClearRowsFrom(int first) {
+    std::erase_if(Cells, [first](const auto& cell) { return cell.first.second >= first; });
+  }
 
  private:
   std::map<std::pair<int, int>, std::string> Cells;

@@ -132,16 +132,21 @@ void TDesignerCore::SelectElementRow(int row) {
 
 void TDesignerCore::SelectElementCell(int col, int row, bool shift, bool ctrl) {
   TGraph* target = ElementOfRow(row);
-  CommentEditable_ = target != nullptr && col == 1 && !IsPlaceholderElement(*target);
   if (HoldsElement(CurrentRow) && CurrentRow != row && !TakeRow(CurrentRow)) {
+    // The refused element stays current: the property grid still holds its rows, and a refusal
+    // that records no row (a conversion after the check) could not bring it back; taken by any
+    // other element, those rows would overwrite that element's values.
+    Elements.Row = CurrentRow;
+    View.GridsChanged();
     Report();
-    Elements.Row = row;
-    Elements.Col = col;
     return;
   }
+  CommentEditable_ = target != nullptr && col == 1 && !IsPlaceholderElement(*target);
   if (target != nullptr && !IsPlaceholderElement(*target)) {
     target->InitPropertyGrid(Elements, Properties, 0, false);
     target->ShowProperties(Elements, Properties, row);
+    // Rows of a longer grid shown before are emptied, so no take can meet them.
+    Properties.ClearRowsFrom(Properties.RowCount);
   } else {
     for (int r = 1; r < Properties.RowCount; ++r) {
       Properties.SetCell(0, r, "");

@@ -188,6 +188,38 @@ TEST(ElementRange, RollBeltBoundsBeyond32BitsRaiseInsteadOfWrapping) {
   EXPECT_EQ(fitting->GetBounds(), (TRect{40, 20, 40 + 10 + 15 * 999, 60}));
 }
 
+// The roll count as read from a picture line reaches both ends of the 32-bit range; the belt's
+// length is formed from Rolls - 1 without wrapping, so a tiny width gives an edge a few pixels to
+// the left (or below) instead of one to the right (or above).
+TEST(ElementRange, RollBeltLengthAtTheLimitsOfTheRollCount) {
+  TFormatScope format(439);
+  struct TCase {
+    const char* Keyword;
+    const char* Width;  // field 10; the height (field 11) is the same text
+    const char* Rolls;  // field 12
+    bool Fits;
+    TRect Box;  // when it fits
+  };
+  const TCase cases[] = {
+      {"HROLLBELT", "0.000000001", "-2147483648", true, {40, 20, 40 - 3, 20}},
+      {"VROLLBELT", "0.000000001", "-2147483648", true, {40, 20 + 3, 40, 20}},
+      {"HROLLBELT", "0.000000001", "2147483647", true, {40, 20, 40 + 3, 20}},
+      {"VROLLBELT", "0.000000001", "2147483647", true, {40, 20 - 3, 40, 20}},
+      {"HROLLBELT", "10", "-2147483648", false, {}},
+      {"VROLLBELT", "10", "-2147483648", false, {}},
+      {"HROLLBELT", "10", "0", true, {40, 10, 40 + 10 - 15, 20}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Keyword) + " w " + c.Width + " rolls " + c.Rolls);
+    TPicture p;
+    auto belt = WithFields(p, c.Keyword, {{8, "40"}, {9, "20"}, {10, c.Width}, {11, c.Width}, {12, c.Rolls}});
+    if (c.Fits)
+      EXPECT_EQ(belt->GetBounds(), c.Box);
+    else
+      EXPECT_THROW(belt->GetBounds(), EElementError);
+  }
+}
+
 // A turned roller's corners are formed from its position and its turned width and length; one
 // beyond 32 bits ends the drawing and raises from the bounds instead of wrapping around.
 TEST(ElementRange, RollCornersBeyond32BitsRaiseInsteadOfWrapping) {

@@ -112,6 +112,46 @@ TEST(FillColor, BlendWhoseDivisionFailsGivesTheOffColour) {
   }
 }
 
+TEST(FillColor, NegativeColourNumbersFillWithTheirSystemColour) {
+  // RGBOn and RGBOff as they are name a system colour when negative; a blend splits the number
+  // into bytes and so uses its low bytes.
+  struct TCase {
+    const char* Input;
+    int Mode;
+    const char* On;
+    const char* Off;
+    long double Signal;
+    TColor Filled;
+  };
+  const TCase cases[] = {
+      {"-1", 0, "255", "-2147483633", 0, clBtnFace},  // no input: the button face
+      {"-1", 1, "255", "-2147483633", 0, clBtnFace},
+      {"1", 0, "-2147483643", "255", 6, clWhite},     // on: the window colour
+      {"1", 0, "255", "-2147483632", 4, clGray},      // off: the button shadow
+      {"1", 0, "65280", "-2147483633", 6, RGB(0, 255, 0)},
+      {"1", 1, "255", "-2147483633", 0, RGB(15, 0, 0)},  // the blend's bytes of the off colour
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Input) + " mode " + std::to_string(c.Mode) + " " + c.On + "/" + c.Off);
+    TPicture p;
+    TFillColorGraph g(p, p.Values);
+    g.Input = c.Input;
+    g.Mode = c.Mode;
+    g.RGBStroke = c.On;
+    g.RGBFill = c.Off;
+    g.OnValue = 5;
+    g.OffValue = 0;
+    g.X = "4";
+    g.Y = "4";
+    p.Values[1] = c.Signal;
+    TBitmap picture(10, 10, clRed);
+    TRasterCanvas canvas(picture);
+    g.Paint(canvas);
+    EXPECT_EQ(picture.Pixel(4, 4), c.Filled);
+    EXPECT_EQ(picture.Pixel(9, 0), c.Filled);  // the whole connected area
+  }
+}
+
 TEST(FillColor, DesignModeShowsTheMarkerAboveTheFillPoint) {
   TPicture p;
   p.DesignMode = true;

@@ -141,7 +141,9 @@ void TFillColorGraph::Paint(TCanvas& canvas) {
     }
     if (!IsShownByInput()) return;
     const int x = Coordinate(CheckedValue(*this, X)), y = Coordinate(CheckedValue(*this, Y));
-    canvas.Brush.Color = static_cast<TColor>(FillColour());
+    // A negative colour number (RGBOn or RGBOff as they are) names a system colour such as the
+    // button face; a blend is built from bytes and is never negative.
+    canvas.Brush.Color = ElementColor(FillColour());
     canvas.Brush.Style = bsSolid;  // a colour set makes a clear brush solid
     // Every connected pixel of exactly the seed's colour takes the fill colour.
     const TColor seed = canvas.GetPixel(x, y);

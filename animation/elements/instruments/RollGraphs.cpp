@@ -224,8 +224,10 @@ void TRollBeltGraph::DrawRollers(TCanvas& c, long double) {
 TRect TRollBeltGraph::Box() const {
   const long double wv = CheckedValue(*this, w), hv = CheckedValue(*this, h);
   const TCoordinate X = Coordinate(CheckedValue(*this, x)), Y = Coordinate(CheckedValue(*this, y));
-  if (Vertical) return {X, Y - NInt(hv + hv * 1.5L * (Rolls - 1)), X + Coordinate(wv), Y};
-  return {X, Y - Coordinate(hv), X + NInt(wv + wv * 1.5L * (Rolls - 1)), Y};
+  // Formed in extended precision: Rolls - 1 of the least 32-bit count does not fit an int.
+  const long double spans = 1.5L * (static_cast<long double>(Rolls) - 1);
+  if (Vertical) return {X, Y - NInt(hv + hv * spans), X + Coordinate(wv), Y};
+  return {X, Y - Coordinate(hv), X + NInt(wv + wv * spans), Y};
 }
 
 void TRollBase::DrawSelection(TCanvas& canvas) {

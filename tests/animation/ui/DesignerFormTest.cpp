@@ -203,6 +203,32 @@ TEST_F(DesignerForm, ChoosingCellsInTheViewsSelectsInTheCore) {
   form->Button7Click();
 }
 
+// A typed value that passes no conversion keeps its element's row current in the view too, so
+// the row clicked keeps its own values.
+TEST_F(DesignerForm, LeavingARowWhoseValueIsRefusedKeepsTheRowInTheView) {
+  AddElement(Picture, "LED", "Lampe");
+  auto form = Open();
+  TGridView* el = form->ElStringGrid;
+  TGridView* props = form->PropStringGrid;
+  std::string rectLine;
+  Picture.Elements[0]->WriteLine(rectLine);
+  el->setCurrentIndex(el->model()->index(4, 0));  // the LED
+  props->setCurrentIndex(props->model()->index(9, 1));  // OffAtSimEnd
+  ASSERT_EQ(form->Core.Properties.Row, 10);
+  props->model()->setData(props->model()->index(9, 1), "1.5", Qt::EditRole);
+  el->setCurrentIndex(el->model()->index(0, 0));  // the RECT: the LED's take is refused
+  QApplication::processEvents();
+  ASSERT_EQ(Ui.Boxes().size(), 1u);
+  EXPECT_EQ(el->currentIndex().row(), 4);
+  EXPECT_EQ(form->Core.Elements.Row, 5);
+  EXPECT_EQ(props->model()->data(props->model()->index(9, 1)).toString(), "1.5");
+  EXPECT_FALSE(form->Core.TakeCurrent());
+  std::string after;
+  Picture.Elements[0]->WriteLine(after);
+  EXPECT_EQ(after, rectLine);
+  form->Button7Click();
+}
+
 // A key pressed on the picture in design mode shows its code in the picture's caption; letting
 // it go puts back the title as the designer's title edit holds it, typed changes included.
 TEST_F(DesignerForm, KeyCodeInThePictureCaptionGivesWayToTheDesignersTitle) {
