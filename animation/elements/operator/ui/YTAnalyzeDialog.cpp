@@ -26,7 +26,12 @@ TAnalysisPaintBox::TAnalysisPaintBox(TYTAnalyzeDialog& dialog, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// Every paint draws the view anew, so the plot shows the samples it holds now (a run goes on
+// while the dialog is open) with the markers at their values.
 void TAnalysisPaintBox::paintEvent(QPaintEvent*) {
+  Painting_ = true;
+  Dialog_.DrawView();
+  Painting_ = false;
   QPainter p(this);
   p.drawImage(0, 0, Image_);
 }
@@ -237,7 +242,7 @@ void TYTAnalyzeDialog::DrawView(TCanvas* printer) {
     Markers.Draw(g, canvas);
   }
   UpdateMarkerFields();
-  if (printer == nullptr) PaintBox1_->update();
+  if (printer == nullptr && !PaintBox1_->Painting()) PaintBox1_->update();
 }
 
 void TYTAnalyzeDialog::UpdateMarkerFields() {

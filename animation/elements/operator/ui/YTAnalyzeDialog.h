@@ -27,6 +27,7 @@ class TAnalysisPaintBox : public QWidget {
   explicit TAnalysisPaintBox(TYTAnalyzeDialog& dialog, QWidget* parent);
   const QImage& Image() const { return Image_; }
   QImage& Image() { return Image_; }
+  bool Painting() const { return Painting_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -38,6 +39,7 @@ class TAnalysisPaintBox : public QWidget {
  private:
   TYTAnalyzeDialog& Dialog_;
   QImage Image_;
+  bool Painting_ = false;  // the view is being drawn for this paint; no further paint is asked for
 };
 
 class TYTAnalyzeDialog : public QDialog {
