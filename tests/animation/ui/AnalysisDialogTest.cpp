@@ -13,6 +13,7 @@
 #include "animation/elements/operator/ui/YTAnalyzeDialog.h"
 #include "animation/ui/PictureWindow.h"
 #include "foundation/ui/NumberEdits.h"
+#include "tests/support/ui/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,32 @@ TEST(AnalysisDialog, OpensFromTheButtonWithMarkersAtTheirStartPlaces) {
   Mouse(&w, QEvent::MouseButtonRelease, QPoint(50, 260));
   EXPECT_TRUE(seen);
   EXPECT_FALSE(s.Button->Pressed);
+}
+
+// Under a window manager that frames its windows the frame counts into the 508 x 471, and the
+// framed window stands in the middle of the screen (run on a private virtual display below).
+TEST(AnalysisDialog, TheOuterSizeHoldsTheWindowManagersFrame) {
+  App();
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  TScene s;
+  TYTAnalyzeDialog d(s.P, *s.P.Elements[0]);
+  d.show();
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return d.frameGeometry().size() != d.size(); })) << "no frame";
+  EXPECT_TRUE(velix::test::WaitUntil([&] { return d.frameGeometry().size() == QSize(508, 471); }))
+      << d.frameGeometry().width() << " x " << d.frameGeometry().height();
+  const QRect area = d.screen()->availableGeometry();
+  EXPECT_TRUE(velix::test::WaitUntil(
+      [&] { return (d.frameGeometry().center() - area.center()).manhattanLength() <= 2; }))
+      << d.frameGeometry().x() << ", " << d.frameGeometry().y();
+  d.close();
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(AnalysisDialogOnX11, TheOuterSizeHoldsTheWindowManagersFrame) {
+  App();
+  velix::test::RunUnderVirtualDisplay("AnalysisDialog.TheOuterSizeHoldsTheWindowManagersFrame");
 }
 
 std::vector<QString>& QtWarnings() {

@@ -87,6 +87,21 @@ TYTAnalyzeDialog::TYTAnalyzeDialog(TPicture& window, TGraph& plot, QWidget* owne
 // screen, not over the picture window.
 void TYTAnalyzeDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  PlaceOnScreen();
+}
+
+// A window manager adds its frame only after the first show; once the window knows of it, it is
+// sized and centred once more by its outer size.
+bool TYTAnalyzeDialog::event(QEvent* event) {
+  const bool done = QDialog::event(event);
+  if (!FramePlaced_ && isVisible() && frameGeometry().size() != size()) {
+    FramePlaced_ = true;
+    PlaceOnScreen();
+  }
+  return done;
+}
+
+void TYTAnalyzeDialog::PlaceOnScreen() {
   const QSize outer(508, 471);
   const QSize frame = frameGeometry().size() - size();
   resize(outer - frame);

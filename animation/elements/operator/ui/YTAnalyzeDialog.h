@@ -82,8 +82,10 @@ class TYTAnalyzeDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  void PlaceOnScreen();
   void SetUpEngine(TKXGraphic& g, TCanvas& canvas, const TRect& client) const;
   void InitCursorsOn(TCanvas& canvas, const TRect& client);
   void BuildControls();
@@ -96,6 +98,7 @@ class TYTAnalyzeDialog : public QDialog {
   QCheckBox* yManCB_ = nullptr;
   ui::TRealEdit* Range_[4]{};
   ui::TRealEdit* Fields_[9]{};
+  bool FramePlaced_ = false;  // placed again once the window manager's frame was known
 };
 
 }  // namespace velix::anx
