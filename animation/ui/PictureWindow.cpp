@@ -434,6 +434,22 @@ bool TPictureWindow::ControlHasFocus() const {
   return f != nullptr && f != this && isAncestorOf(f);
 }
 
+bool TPictureWindow::event(QEvent* e) {
+  // Qt moves the focus on Tab and Shift+Tab before the key reaches keyPressEvent; the elements
+  // see those keys too, and the focus moves on after them.
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (plain && (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)) {
+      keyPressEvent(k);
+      const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+      focusNextPrevChild(!back);
+      return true;
+    }
+  }
+  return QWidget::event(e);
+}
+
 void TPictureWindow::keyPressEvent(QKeyEvent* e) {
   // A key a focused control passes on was previewed by the window's event filter already.
   if (ControlHasFocus()) return;

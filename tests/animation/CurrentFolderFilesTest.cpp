@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 
 class TInfoScreen : public TInfoTextServices {
  public:
-  void ShowHint(TPicture&, int, int, const std::string&) override {}
-  void HideHint(TPicture&) override {}
+  void ShowHint(TPicture&, const TGraph&, int, int, const std::string&) override {}
+  void HideHint(TPicture&, const TGraph&) override {}
   void Beep() override {}
   void ShowMemo(TPicture&, const std::vector<std::string>& lines) override { Memo = lines; }
   void OpenWithViewer(TPicture&, const std::string&) override {}

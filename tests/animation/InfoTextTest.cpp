@@ -24,10 +24,10 @@ class TFakeScreen : public TInfoTextServices {
  public:
   std::vector<std::string> Calls;
   std::vector<std::string> MemoLines;
-  void ShowHint(TPicture&, int x, int y, const std::string& text) override {
+  void ShowHint(TPicture&, const TGraph&, int x, int y, const std::string& text) override {
     Calls.push_back("hint " + std::to_string(x) + "," + std::to_string(y) + " " + text);
   }
-  void HideHint(TPicture&) override { Calls.push_back("hide"); }
+  void HideHint(TPicture&, const TGraph&) override { Calls.push_back("hide"); }
   void Beep() override { Calls.push_back("beep"); }
   void ShowMemo(TPicture&, const std::vector<std::string>& lines) override {
     Calls.push_back("memo");

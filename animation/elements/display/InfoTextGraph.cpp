@@ -142,10 +142,10 @@ void TInfoTextGraph::MouseMoveRun(int x, int y) {
   if (Window->DesignMode || OutputMode != 0 || services == nullptr) return;
   const bool inside = InActiveArea(x, y);
   if (inside && !HintShown) {
-    services->ShowHint(*Window, x + 10, y + 20, Text);
+    services->ShowHint(*Window, *this, x + 10, y + 20, Text);
     HintShown = true;
   } else if (!inside && HintShown) {
-    services->HideHint(*Window);
+    services->HideHint(*Window, *this);
     HintShown = false;
   }
 }

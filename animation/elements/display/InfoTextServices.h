@@ -8,13 +8,16 @@
 namespace velix::anx {
 
 class TPicture;
+class TGraph;
 
 class TInfoTextServices {
  public:
   virtual ~TInfoTextServices() = default;
-  // The hint with `text` whose top-left corner lies at (x, y) in the window's client pixels.
-  virtual void ShowHint(TPicture& window, int x, int y, const std::string& text) = 0;
-  virtual void HideHint(TPicture& window) = 0;
+  // The hint of `owner` with `text` whose top-left corner lies at (x, y) in the window's client
+  // pixels. Every element has a hint of its own: hiding one leaves the hint another element
+  // shows alone, whatever order the elements are asked in.
+  virtual void ShowHint(TPicture& window, const TGraph& owner, int x, int y, const std::string& text) = 0;
+  virtual void HideHint(TPicture& window, const TGraph& owner) = 0;
   virtual void Beep() = 0;
   // The modal dialog "Info" showing the lines.
   virtual void ShowMemo(TPicture& window, const std::vector<std::string>& lines) = 0;

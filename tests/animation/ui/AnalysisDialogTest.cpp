@@ -13,6 +13,7 @@
 #include "animation/elements/operator/ui/YTAnalyzeDialog.h"
 #include "animation/ui/PictureWindow.h"
 #include "foundation/ui/NumberEdits.h"
+#include "tests/support/ui/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,32 @@ TEST(AnalysisDialog, OpensFromTheButtonWithMarkersAtTheirStartPlaces) {
   EXPECT_FALSE(s.Button->Pressed);
 }
 
+// Under a window manager that frames its windows the frame counts into the 508 x 471, and the
+// framed window stands in the middle of the screen (run on a private virtual display below).
+TEST(AnalysisDialog, TheOuterSizeHoldsTheWindowManagersFrame) {
+  App();
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  TScene s;
+  TYTAnalyzeDialog d(s.P, *s.P.Elements[0]);
+  d.show();
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return d.frameGeometry().size() != d.size(); })) << "no frame";
+  EXPECT_TRUE(velix::test::WaitUntil([&] { return d.frameGeometry().size() == QSize(508, 471); }))
+      << d.frameGeometry().width() << " x " << d.frameGeometry().height();
+  const QRect area = d.screen()->availableGeometry();
+  EXPECT_TRUE(velix::test::WaitUntil(
+      [&] { return (d.frameGeometry().center() - area.center()).manhattanLength() <= 2; }))
+      << d.frameGeometry().x() << ", " << d.frameGeometry().y();
+  d.close();
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(AnalysisDialogOnX11, TheOuterSizeHoldsTheWindowManagersFrame) {
+  App();
+  velix::test::RunUnderVirtualDisplay("AnalysisDialog.TheOuterSizeHoldsTheWindowManagersFrame");
+}
+
 std::vector<QString>& QtWarnings() {
   static std::vector<QString> warnings;
   return warnings;
@@ -173,6 +200,42 @@ TEST(AnalysisDialog, TheGroupBoxesSpanTheDialogAtEveryWidth) {
     EXPECT_EQ(scaling->parentWidget(), markers->parentWidget());
     EXPECT_EQ(scaling->parentWidget()->width(), client);
   }
+}
+
+// Opened at t = 3 while the run goes on to t = 10: a paint of the view afterwards draws the
+// curve with every sample the plot holds by then, the markers still in their places.
+TEST(AnalysisDialog, APaintDrawsTheSamplesRecordedSinceTheDialogOpened) {
+  App();
+  TScene s;
+  TPictureWindow w(s.P);
+  long double in[1] = {0}, out[1] = {};
+  s.P.StartRun(0.05L, in, out);
+  const auto step = [&](int k) {
+    in[0] = std::sin(k * 0.05L);
+    s.P.StepRun(k * 0.05L, in, out);
+  };
+  for (int k = 1; k <= 60; ++k) step(k);
+  TYTAnalyzeDialog d(s.P, *s.P.Elements[0]);
+  d.show();
+  QApplication::processEvents();
+  for (int k = 61; k <= 200; ++k) step(k);
+  TAnalysisPaintBox* box = d.PaintBox1();
+  box->update();
+  QApplication::processEvents();
+  s.P.EndRun();
+  const QImage& image = box->Image();
+  ASSERT_GT(image.width(), 300);
+  const int W = image.width(), H = image.height();
+  const auto px = [W](double u) { return static_cast<int>(std::lround(u * W)); };
+  const auto py = [H](double v) { return H - static_cast<int>(std::lround(v * H)); };
+  for (const double t : {2.0, 5.0, 6.5, 9.0}) {
+    const int cx = px(0.1 + 0.8 * t / 10), cy = py(0.15 + 0.8 * (std::sin(t) + 1) / 2);
+    bool curve = false;
+    for (int dy = -2; dy <= 2; ++dy) curve = curve || QColor(image.pixel(cx, cy + dy)) == QColor(255, 0, 0);
+    EXPECT_TRUE(curve) << "t = " << t;
+  }
+  const int x1 = static_cast<int>(std::lround((0.1 + 0.8 * 0.125) * W));
+  EXPECT_EQ(QColor(image.pixel(x1, py(0.15 + 0.8 * 0.5))), QColor(0, 0, 128));  // marker 1, navy
 }
 
 TEST(AnalysisDialog, DraggingManualAxesAndPrinting) {

@@ -34,6 +34,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <vector>
 
 namespace velix::anx {
 namespace {
@@ -501,6 +502,42 @@ TEST(PictureWindow, KeyCodesOfTheKeyItself) {
   for (const auto& k : keys) EXPECT_EQ(WindowsKeyCode(k.qt, k.keypad), k.vk) << k.qt << " keypad " << k.keypad;
   QKeyEvent padFive(QEvent::KeyPress, Qt::Key_5, Qt::KeypadModifier);
   EXPECT_EQ(WindowsKeyCode(padFive), 101);
+}
+
+// Tab and Shift+Tab pressed while the picture window itself has the focus reach the elements
+// (key-down and key-up, code 9) and still move the focus on to the window's controls.
+TEST(PictureWindow, TabReachesTheElementsWhileTheWindowHasTheFocus) {
+  App();
+  class TKeyProbe : public TGraph {
+   public:
+    using TGraph::TGraph;
+    void KeyDown(int32_t key) override { Keys.push_back(key); }
+    void KeyUp(int32_t key) override { Keys.push_back(-key); }
+    std::vector<int32_t> Keys;
+  };
+  const struct {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+  } presses[] = {{Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}};
+  for (const auto& press : presses) {
+    SCOPED_TRACE(press.Key);
+    TPicture p;
+    auto& probe = static_cast<TKeyProbe&>(p.Add(std::make_unique<TKeyProbe>(p, p.Values)));
+    TPictureWindow w(p);
+    auto* edit = new QLineEdit(&w);  // a control the focus can move to
+    w.show();
+    w.activateWindow();
+    w.setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), &w);
+    QKeyEvent down(QEvent::KeyPress, press.Key, press.Modifiers);
+    QApplication::sendEvent(&w, &down);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    // The key-up goes where the focus is now.
+    QKeyEvent up(QEvent::KeyRelease, press.Key, press.Modifiers);
+    QApplication::sendEvent(QApplication::focusWidget(), &up);
+    EXPECT_EQ(probe.Keys, (std::vector<int32_t>{9, -9}));
+  }
 }
 
 TEST(SmallDialogs, CaptionsSizesAndControls) {

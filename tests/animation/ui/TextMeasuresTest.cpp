@@ -20,11 +20,13 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolTip>
 
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace velix::anx {
 namespace {
@@ -107,8 +109,8 @@ TEST(TextMeasures, BoundsAreTheSelectionDrawnOnTheWindow) {
 
 class THintRecorder : public TInfoTextServices {
  public:
-  void ShowHint(TPicture&, int, int, const std::string&) override { ++Shown; }
-  void HideHint(TPicture&) override { ++Hidden; }
+  void ShowHint(TPicture&, const TGraph&, int, int, const std::string&) override { ++Shown; }
+  void HideHint(TPicture&, const TGraph&) override { ++Hidden; }
   void Beep() override {}
   void ShowMemo(TPicture&, const std::vector<std::string>&) override {}
   void OpenWithViewer(TPicture&, const std::string&) override {}
@@ -173,7 +175,8 @@ TEST(TextMeasures, TheHintWindowStartsWhereItIsPlaced) {
   window.show();
   TInfoTextServices* screen = InfoTextServices();
   ASSERT_NE(screen, nullptr);
-  screen->ShowHint(p, 60, 70, "Druck im Kessel");
+  const TGraph& info = p.Add(CreateElement(p, "INFOTEXT"));
+  screen->ShowHint(p, info, 60, 70, "Druck im Kessel");
   QLabel* hint = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->objectName() == "InfoTextHint" && w->isVisible()) hint = qobject_cast<QLabel*>(w);
@@ -182,9 +185,67 @@ TEST(TextMeasures, TheHintWindowStartsWhereItIsPlaced) {
   // The text's rectangle at (60, 70), grown by 4 pixels to the left and to the right.
   EXPECT_EQ(hint->geometry().topLeft(), window.mapToGlobal(QPoint(56, 70)));
   EXPECT_EQ(hint->size(), metrics.size(0, hint->text()) + QSize(8, 0));
-  screen->HideHint(p);
+  screen->HideHint(p, info);
   QApplication::processEvents();
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(w->objectName() == "InfoTextHint" && w->isVisible());
+}
+
+std::vector<QLabel*> VisibleHints() {
+  std::vector<QLabel*> shown;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->objectName() == "InfoTextHint" && w->isVisible()) shown.push_back(qobject_cast<QLabel*>(w));
+  return shown;
+}
+
+void MoveMouse(TPictureWindow& window, QPoint local) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(window.mapToGlobal(local)), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&window, &move);
+}
+
+// Two info texts side by side, the right one later in the element list. The mouse goes into the
+// right one and then, in one move, into the left one: the left one's hint shows (the right one,
+// now outside, hides only its own), 10 and 20 pixels from the pointer, with or without the help
+// menu above the picture.
+TEST(TextMeasures, EveryInfoTextShowsItsOwnHintAtThePointer) {
+  App();
+  InstallDisplayScreens();
+  for (const bool menu : {false, true}) {
+    SCOPED_TRACE(menu ? "help menu" : "no menu");
+    TPicture p;
+    TPictureWindow window(p);
+    window.SetHelpMenuVisible(menu);
+    window.ResizeClient(400, 200);
+    window.move(100, 80);
+    window.show();
+    const struct {
+      const char* X;
+      const char* Text;
+    } boxes[] = {{"20", "Hinweis links"}, {"120", "Hinweis rechts"}};
+    std::vector<TRect> frames;
+    for (const auto& b : boxes) {
+      auto& info = dynamic_cast<TInfoTextGraph&>(p.Add(CreateElement(p, "INFOTEXT")));
+      info.X = b.X;
+      info.Y = "40";
+      info.Caption = "Info";
+      info.Text = b.Text;
+      frames.push_back(DrawnSelection(info));
+    }
+    const int top = window.ClientTop();
+    ASSERT_EQ(top > 0, menu);
+    const int y = (frames[0].Top + frames[0].Bottom) / 2;
+    MoveMouse(window, QPoint(frames[1].Left + 2, y + top));
+    ASSERT_EQ(VisibleHints().size(), 1u);
+    EXPECT_EQ(VisibleHints()[0]->text(), "Hinweis rechts");
+    const QPoint pointer(frames[0].Left + 2, y + top);
+    MoveMouse(window, pointer);
+    const std::vector<QLabel*> shown = VisibleHints();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->text(), "Hinweis links");
+    EXPECT_EQ(shown[0]->geometry().topLeft(), window.mapToGlobal(pointer) + QPoint(10 - 4, 20));
+    MoveMouse(window, QPoint(300, 150 + top));  // outside both
+    EXPECT_TRUE(VisibleHints().empty());
+  }
 }
 
 }  // namespace

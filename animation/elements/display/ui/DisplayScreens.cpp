@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QMediaDevices>
 
+#include <map>
 #include <memory>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -38,29 +39,35 @@ class TQtInfoTextScreen : public TInfoTextServices {
  public:
   // A window of its own rather than Qt's tool tip, which adds its own offset to the place asked
   // for: the text's rectangle starts exactly at (x, y) and is grown by 4 pixels to the left and
-  // to the right.
-  void ShowHint(TPicture& window, int x, int y, const std::string& text) override {
-    QWidget* w = WindowOf(window);
+  // to the right. Each element has its own hint window: when the mouse goes in one move from
+  // one info text into a neighbour, the neighbour may show its hint before the first one hides.
+  void ShowHint(TPicture& window, const TGraph& owner, int x, int y, const std::string& text) override {
+    auto* w = dynamic_cast<TPictureWindow*>(window.Effects);
     if (w == nullptr) return;
-    if (Hint_ != nullptr && Hint_->parentWidget() != w) delete Hint_;
-    if (Hint_ == nullptr) {
+    std::erase_if(Hints_, [](const auto& entry) { return entry.second.isNull(); });
+    QPointer<QLabel>& hint = Hints_[&owner];
+    if (hint != nullptr && hint->parentWidget() != w) delete hint;
+    if (hint == nullptr) {
       // Owned by the picture window, so it goes with it.
-      Hint_ = new QLabel(w, Qt::ToolTip | Qt::FramelessWindowHint);
-      Hint_->setObjectName(QStringLiteral("InfoTextHint"));
-      Hint_->setPalette(QToolTip::palette());
-      Hint_->setAutoFillBackground(true);
-      Hint_->setFont(QToolTip::font());
-      Hint_->setMargin(0);
-      Hint_->setContentsMargins(4, 0, 4, 0);
+      hint = new QLabel(w, Qt::ToolTip | Qt::FramelessWindowHint);
+      hint->setObjectName(QStringLiteral("InfoTextHint"));
+      hint->setPalette(QToolTip::palette());
+      hint->setAutoFillBackground(true);
+      hint->setFont(QToolTip::font());
+      hint->setMargin(0);
+      hint->setContentsMargins(4, 0, 4, 0);
     }
     const QString shown = QString::fromStdString(text);
-    Hint_->setText(shown);
-    const QSize size = QFontMetrics(Hint_->font()).size(0, shown);
-    Hint_->setGeometry(QRect(w->mapToGlobal(QPoint(x - 4, y)), QSize(size.width() + 8, size.height())));
-    Hint_->show();
+    hint->setText(shown);
+    const QSize size = QFontMetrics(hint->font()).size(0, shown);
+    // Picture pixels start below the window's help menu when it shows.
+    const QPoint origin = w->mapToGlobal(QPoint(x - 4, y + w->ClientTop()));
+    hint->setGeometry(QRect(origin, QSize(size.width() + 8, size.height())));
+    hint->show();
   }
-  void HideHint(TPicture&) override {
-    if (Hint_ != nullptr) Hint_->hide();
+  void HideHint(TPicture&, const TGraph& owner) override {
+    const auto found = Hints_.find(&owner);
+    if (found != Hints_.end() && found->second != nullptr) found->second->hide();
   }
   void Beep() override { QApplication::beep(); }
   void ShowMemo(TPicture& window, const std::vector<std::string>& lines) override {
@@ -77,7 +84,7 @@ class TQtInfoTextScreen : public TInfoTextServices {
   std::string PlugInFolder() const override { return (anx::PlugInFolder() + "/").toStdString(); }
 
  private:
-  QPointer<QLabel> Hint_;
+  std::map<const TGraph*, QPointer<QLabel>> Hints_;
 };
 
 // Wave files on the default audio output through QAudioSink (8/16-bit PCM); a sound that still

@@ -26,7 +26,12 @@ TAnalysisPaintBox::TAnalysisPaintBox(TYTAnalyzeDialog& dialog, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+// Every paint draws the view anew, so the plot shows the samples it holds now (a run goes on
+// while the dialog is open) with the markers at their values.
 void TAnalysisPaintBox::paintEvent(QPaintEvent*) {
+  Painting_ = true;
+  Dialog_.DrawView();
+  Painting_ = false;
   QPainter p(this);
   p.drawImage(0, 0, Image_);
 }
@@ -82,6 +87,21 @@ TYTAnalyzeDialog::TYTAnalyzeDialog(TPicture& window, TGraph& plot, QWidget* owne
 // screen, not over the picture window.
 void TYTAnalyzeDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
+  PlaceOnScreen();
+}
+
+// A window manager adds its frame only after the first show; once the window knows of it, it is
+// sized and centred once more by its outer size.
+bool TYTAnalyzeDialog::event(QEvent* event) {
+  const bool done = QDialog::event(event);
+  if (!FramePlaced_ && isVisible() && frameGeometry().size() != size()) {
+    FramePlaced_ = true;
+    PlaceOnScreen();
+  }
+  return done;
+}
+
+void TYTAnalyzeDialog::PlaceOnScreen() {
   const QSize outer(508, 471);
   const QSize frame = frameGeometry().size() - size();
   resize(outer - frame);
@@ -237,7 +257,7 @@ void TYTAnalyzeDialog::DrawView(TCanvas* printer) {
     Markers.Draw(g, canvas);
   }
   UpdateMarkerFields();
-  if (printer == nullptr) PaintBox1_->update();
+  if (printer == nullptr && !PaintBox1_->Painting()) PaintBox1_->update();
 }
 
 void TYTAnalyzeDialog::UpdateMarkerFields() {

@@ -27,6 +27,7 @@ class TAnalysisPaintBox : public QWidget {
   explicit TAnalysisPaintBox(TYTAnalyzeDialog& dialog, QWidget* parent);
   const QImage& Image() const { return Image_; }
   QImage& Image() { return Image_; }
+  bool Painting() const { return Painting_; }
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -38,6 +39,7 @@ class TAnalysisPaintBox : public QWidget {
  private:
   TYTAnalyzeDialog& Dialog_;
   QImage Image_;
+  bool Painting_ = false;  // the view is being drawn for this paint; no further paint is asked for
 };
 
 class TYTAnalyzeDialog : public QDialog {
@@ -80,8 +82,10 @@ class TYTAnalyzeDialog : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool event(QEvent* event) override;
 
  private:
+  void PlaceOnScreen();
   void SetUpEngine(TKXGraphic& g, TCanvas& canvas, const TRect& client) const;
   void InitCursorsOn(TCanvas& canvas, const TRect& client);
   void BuildControls();
@@ -94,6 +98,7 @@ class TYTAnalyzeDialog : public QDialog {
   QCheckBox* yManCB_ = nullptr;
   ui::TRealEdit* Range_[4]{};
   ui::TRealEdit* Fields_[9]{};
+  bool FramePlaced_ = false;  // placed again once the window manager's frame was known
 };
 
 }  // namespace velix::anx
