@@ -357,9 +357,13 @@ void AwlEditorWindow::PropertiesClicked() {
 }
 
 void AwlEditorWindow::EditorFontClicked() {
-  QFontDialog picker(EditControl->font(), this);
-  picker.setOption(QFontDialog::MonospacedFonts);
-  if (::velix::ui::ExecModal(picker) != QDialog::Accepted) return;
+  // The options go in before the start font: the dialog builds its family list from the
+  // options in force when the font is set, and only fixed-pitch families are offered. The
+  // platform's own dialog may not honour that limit.
+  QFontDialog picker(this);
+  picker.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+  picker.setCurrentFont(EditControl->EditorFont());
+  if (ExecModal(picker) != QDialog::Accepted) return;
   const QFont chosen = picker.selectedFont();
   const bool modified = EditControl->isModified();
   EditControl->SetEditorFont(chosen);
@@ -422,8 +426,10 @@ void AwlEditorWindow::ReportWriteFailure(const QString& path) {
 }
 
 bool AwlEditorWindow::ExportRtf(const QString& path) {
-  const QFont f = EditControl->font();
-  return ExportAwlRtf(path.toStdString(), Text(), f.family().toStdString(), f.pointSize() > 0 ? f.pointSize() : 10);
+  const QFont f = EditControl->EditorFont();
+  // A size given in pixels is taken at 96 dots per inch, as the stored height is.
+  const int points = f.pointSize() > 0 ? f.pointSize() : f.pixelSize() > 0 ? (f.pixelSize() * 72 + 48) / 96 : 10;
+  return ExportAwlRtf(path.toStdString(), Text(), f.family().toStdString(), points);
 }
 
 void AwlEditorWindow::RtfClicked() {

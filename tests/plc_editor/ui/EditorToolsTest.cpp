@@ -18,6 +18,10 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QListView>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -28,9 +32,11 @@
 #include <QTreeWidget>
 #include <Qsci/qscilexer.h>
 
+#include <algorithm>
 #include <array>
 
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -1278,6 +1284,63 @@ TEST(EditorOptions, StoredFontNameAndHeightBecomeTheEditorsFont) {
       EXPECT_EQ(font.pointSize(), c.points) << c.height;
       EXPECT_EQ(font.pixelSize(), c.pixels) << c.height;
     }
+  }
+}
+
+// "&Editor..." starts on the edit control's font and offers fixed-pitch families only; the RTF
+// export writes the edit control's font, before and after a font was chosen there.
+TEST(EditorOptions, FontDialogAndRtfExportTakeTheEditorsFont) {
+  AppFirst app;
+  const struct {
+    const char* height;  // stored with "Liberation Mono"
+    int dialogPoints;    // the size the dialog starts on
+    const char* rtfSize;
+  } cases[] = {{"-15", 11, "\\fs22 "}, {"20", 15, "\\fs30 "}};
+  const auto read = [](const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    QTemporaryDir side;
+    std::ofstream(side.filePath(QStringLiteral(".RELVO.CFG")).toStdString(), std::ios::binary)
+        << "Liberation Mono\r\n" << c.height << "\r\n0\r\n";
+    AwlEditorWindow window{"/opt/velix/RELVO.so", side.path().toStdString()};
+    window.SetText(kProgram);
+    const QString before = side.filePath(QStringLiteral("before.rtf"));
+    ASSERT_TRUE(window.ExportRtf(before));
+    std::string rtf = read(before);
+    EXPECT_NE(rtf.find("\\fnil Liberation Mono;"), std::string::npos) << rtf.substr(0, 200);
+    EXPECT_NE(rtf.find(c.rtfSize), std::string::npos) << rtf.substr(0, 200);
+    QFont started;
+    QStringList offered;
+    window.ExecModal = [&](QDialog& d) {
+      auto* picker = qobject_cast<QFontDialog*>(&d);
+      if (picker == nullptr) return static_cast<int>(QDialog::Rejected);
+      started = picker->currentFont();
+      // The family list is the one list of the dialog that holds only family names.
+      const QStringList families = QFontDatabase::families();
+      for (QListView* list : picker->findChildren<QListView*>()) {
+        QStringList rows;
+        for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+        if (!rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [&](const QString& f) { return families.contains(f); }))
+          offered = rows;
+      }
+      picker->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12));
+      picker->accept();
+      return picker->result();
+    };
+    window.Action(C::EditorOptions)->trigger();
+    EXPECT_EQ(started.family().toStdString(), "Liberation Mono");
+    EXPECT_EQ(QFontInfo(started).pointSize(), c.dialogPoints);
+    EXPECT_TRUE(offered.contains(QStringLiteral("DejaVu Sans Mono"))) << offered.join(u',').toStdString();
+    for (const QString& family : offered) EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString();
+    EXPECT_EQ(window.Edit().EditorFont().family().toStdString(), "DejaVu Sans Mono");
+    const QString after = side.filePath(QStringLiteral("after.rtf"));
+    ASSERT_TRUE(window.ExportRtf(after));
+    rtf = read(after);
+    EXPECT_NE(rtf.find("\\fnil DejaVu Sans Mono;"), std::string::npos) << rtf.substr(0, 200);
+    EXPECT_NE(rtf.find("\\fs24 "), std::string::npos) << rtf.substr(0, 200);
   }
 }
 
