@@ -321,7 +321,8 @@ void AwlEditorWindow::RebuildHistoryMenus() {
   HistoryPopupPtr->clear();
   THistoryList& history = Editor->History();
   for (const HistoryMenuItem& item : history.InlineMenuPlan()) {
-    auto* a = new QAction(Q(item.caption), FileMenuPtr);
+    // A separator keeps no caption: the menu would show it as a heading on the line.
+    auto* a = new QAction(item.index < 0 ? QString() : Q(item.caption), FileMenuPtr);
     if (item.index < 0) a->setSeparator(true);
     else connect(a, &QAction::triggered, this, [this, i = item.index] { HistoryChosen(i); });
     FileMenuPtr->insertAction(HistoryAnchor, a);

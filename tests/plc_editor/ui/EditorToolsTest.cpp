@@ -1400,6 +1400,15 @@ TEST_F(ToolsFixture, HistoryMenusShowOnlyEntriesPassingTheFilter) {
   };
   window.Core().UpdateCommands();
   EXPECT_EQ(entries(), 2);
+  // The entries stand between two plain separator lines: a separator with a caption would show
+  // it as a heading.
+  int separators = 0;
+  for (QAction* a : window.FileMenu().actions())
+    if (a->isSeparator()) {
+      ++separators;
+      EXPECT_EQ(a->text().toStdString(), "") << "separator " << separators;
+    }
+  EXPECT_GE(separators, 2);
   window.Core().History().SetFilter("a.AWL");
   window.Core().UpdateCommands();
   EXPECT_EQ(entries(), 1);
