@@ -16,6 +16,8 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -936,6 +938,35 @@ TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {
   EXPECT_FALSE(window.AskDesktopName());
   ASSERT_NE(names, nullptr);
   EXPECT_EQ(buddy, names);
+}
+
+// The check box and the state image share the "Zeile" column with the line number: the column
+// is wide enough for all three, for numbers of one to three digits.
+TEST_F(ToolsFixture, BreakpointLineNumbersFitTheirColumn) {
+  std::string text = kProgram;
+  for (int i = 0; i < 110; ++i) text += "\n         LD    A";
+  window.SetText(text);
+  window.Core().Compile();
+  TRelvo_Class& plc = window.Core().RunPlc();
+  for (const int line : {8, 12, 123}) plc.AddBreakpoint(line);
+  BreakPointDlg dialog(&window, edit, plc);
+  dialog.show();
+  QApplication::processEvents();
+  QTreeWidget& rows = dialog.List();
+  ASSERT_EQ(rows.topLevelItemCount(), 3);
+  // The room a cell needs, measured by the view's own item painter with the view's icon size.
+  QStyleOptionViewItem option;
+  option.initFrom(rows.viewport());
+  const int icon = rows.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &rows);
+  option.decorationSize = rows.iconSize().isValid() ? rows.iconSize() : QSize(icon, icon);
+  for (int r = 0; r < rows.topLevelItemCount(); ++r) {
+    SCOPED_TRACE(rows.topLevelItem(r)->text(0).toStdString());
+    const int needed = rows.itemDelegate()->sizeHint(option, rows.model()->index(r, 0)).width();
+    EXPECT_GE(rows.columnWidth(0), needed);
+  }
+  EXPECT_GE(rows.columnWidth(0), 40);
+  const int listed = rows.columnWidth(0) + rows.columnWidth(1) + rows.columnWidth(2);
+  EXPECT_LE(listed, rows.viewport()->width()) << "\"Bedingung\" pushed out of the list";
 }
 
 TEST_F(ToolsFixture, BreakpointRowsShowValidityAndFollowTheKeys) {
