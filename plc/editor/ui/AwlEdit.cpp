@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "plc/editor/AwlHighlighter.h"
 #include "plc/editor/ui/AwlLexer.h"
 
 namespace velix::plc::editor {
@@ -230,7 +231,12 @@ void AwlEdit::SetEditorFont(const QFont& f) {
     styled.setBold(Lexer->font(style).bold());
     Lexer->setFont(styled, style);
   }
-  setFont(f);
+}
+
+QFont AwlEdit::EditorFont() const {
+  QFont f = Lexer->font(static_cast<int>(AwlToken::Identifier));
+  f.setBold(false);
+  return f;
 }
 
 void AwlEdit::BeginRun() {

@@ -56,7 +56,9 @@ class AwlEdit : public QsciScintilla {
   int GutterImage(int line) const;
   // Takes the lines of the gutter marks as edits moved them; reports each move (old, new).
   void FollowMarks(const std::function<void(int oldLine, int newLine)>& moved);
+  // The text's font lives in the highlighter's styles: the control's own font() is not it.
   void SetEditorFont(const QFont& f);
+  QFont EditorFont() const;
   void BeginRun();
   void EndRun();
   int CaretLine() const;  // from 1

@@ -141,11 +141,15 @@ void AwlEdit::HintTick() {
     return;
   }
   if (Hint->text() != hint) Hint->setText(hint);
-  // As wide as the text needs, at most as wide as the control.
-  const QMargins frame = Hint->contentsMargins() + QMargins(Hint->margin(), Hint->margin(), Hint->margin(), Hint->margin());
-  const int widest = std::max(1, width() - frame.left() - frame.right());
-  const QRect needed = Hint->fontMetrics().boundingRect(QRect(0, 0, widest, 100000), Qt::TextWordWrap, hint);
-  Hint->resize(needed.width() + frame.left() + frame.right(), needed.height() + frame.top() + frame.bottom());
+  // As wide as the text needs on one line, at most as wide as the control, and as high as the
+  // text then is. The box measures itself: its border comes from its style sheet and counts
+  // only once the box is polished.
+  Hint->ensurePolished();
+  Hint->setWordWrap(false);
+  const int oneLine = Hint->sizeHint().width();
+  Hint->setWordWrap(true);
+  const int boxWidth = std::max(1, std::min(oneLine, width()));
+  Hint->resize(boxWidth, Hint->heightForWidth(boxWidth));
   Hint->move(mouse);
   Hint->show();
 }

@@ -321,7 +321,8 @@ void AwlEditorWindow::RebuildHistoryMenus() {
   HistoryPopupPtr->clear();
   THistoryList& history = Editor->History();
   for (const HistoryMenuItem& item : history.InlineMenuPlan()) {
-    auto* a = new QAction(Q(item.caption), FileMenuPtr);
+    // A separator keeps no caption: the menu would show it as a heading on the line.
+    auto* a = new QAction(item.index < 0 ? QString() : Q(item.caption), FileMenuPtr);
     if (item.index < 0) a->setSeparator(true);
     else connect(a, &QAction::triggered, this, [this, i = item.index] { HistoryChosen(i); });
     FileMenuPtr->insertAction(HistoryAnchor, a);
@@ -357,9 +358,13 @@ void AwlEditorWindow::PropertiesClicked() {
 }
 
 void AwlEditorWindow::EditorFontClicked() {
-  QFontDialog picker(EditControl->font(), this);
-  picker.setOption(QFontDialog::MonospacedFonts);
-  if (::velix::ui::ExecModal(picker) != QDialog::Accepted) return;
+  // The options go in before the start font: the dialog builds its family list from the
+  // options in force when the font is set, and only fixed-pitch families are offered. The
+  // platform's own dialog may not honour that limit.
+  QFontDialog picker(this);
+  picker.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
+  picker.setCurrentFont(EditControl->EditorFont());
+  if (ExecModal(picker) != QDialog::Accepted) return;
   const QFont chosen = picker.selectedFont();
   const bool modified = EditControl->isModified();
   EditControl->SetEditorFont(chosen);
@@ -422,8 +427,10 @@ void AwlEditorWindow::ReportWriteFailure(const QString& path) {
 }
 
 bool AwlEditorWindow::ExportRtf(const QString& path) {
-  const QFont f = EditControl->font();
-  return ExportAwlRtf(path.toStdString(), Text(), f.family().toStdString(), f.pointSize() > 0 ? f.pointSize() : 10);
+  const QFont f = EditControl->EditorFont();
+  // A size given in pixels is taken at 96 dots per inch, as the stored height is.
+  const int points = f.pointSize() > 0 ? f.pointSize() : f.pixelSize() > 0 ? (f.pixelSize() * 72 + 48) / 96 : 10;
+  return ExportAwlRtf(path.toStdString(), Text(), f.family().toStdString(), points);
 }
 
 void AwlEditorWindow::RtfClicked() {

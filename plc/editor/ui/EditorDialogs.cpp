@@ -24,6 +24,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "foundation/ui/NumberEdits.h"
 #include "plc/editor/ui/AwlEdit.h"
 #include "platform/ui/WindowPlacement.h"
@@ -84,6 +86,10 @@ BreakPointDlg::BreakPointDlg(QWidget* owner, AwlEdit& edit, TRelvo_Class& plc)
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   layout->addWidget(buttons);
   Fill();
+  // The check box and the state image share the first column with the line number: it widens
+  // from its 40 pixels to what its rows need on this platform, so the numbers stay readable.
+  Rows->resizeColumnToContents(0);
+  Rows->setColumnWidth(0, std::max(40, Rows->columnWidth(0)));
 }
 
 BreakPointDlg::~BreakPointDlg() {

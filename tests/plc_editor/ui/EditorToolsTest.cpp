@@ -16,8 +16,14 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTimer>
 #include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QListView>
 #include <QProcess>
 #include <QScreen>
 #include <QThread>
@@ -28,9 +34,11 @@
 #include <QTreeWidget>
 #include <Qsci/qscilexer.h>
 
+#include <algorithm>
 #include <array>
 
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -932,6 +940,35 @@ TEST_F(ToolsFixture, DialogSizesAndAccessKeys) {
   EXPECT_EQ(buddy, names);
 }
 
+// The check box and the state image share the "Zeile" column with the line number: the column
+// is wide enough for all three, for numbers of one to three digits.
+TEST_F(ToolsFixture, BreakpointLineNumbersFitTheirColumn) {
+  std::string text = kProgram;
+  for (int i = 0; i < 110; ++i) text += "\n         LD    A";
+  window.SetText(text);
+  window.Core().Compile();
+  TRelvo_Class& plc = window.Core().RunPlc();
+  for (const int line : {8, 12, 123}) plc.AddBreakpoint(line);
+  BreakPointDlg dialog(&window, edit, plc);
+  dialog.show();
+  QApplication::processEvents();
+  QTreeWidget& rows = dialog.List();
+  ASSERT_EQ(rows.topLevelItemCount(), 3);
+  // The room a cell needs, measured by the view's own item painter with the view's icon size.
+  QStyleOptionViewItem option;
+  option.initFrom(rows.viewport());
+  const int icon = rows.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &rows);
+  option.decorationSize = rows.iconSize().isValid() ? rows.iconSize() : QSize(icon, icon);
+  for (int r = 0; r < rows.topLevelItemCount(); ++r) {
+    SCOPED_TRACE(rows.topLevelItem(r)->text(0).toStdString());
+    const int needed = rows.itemDelegate()->sizeHint(option, rows.model()->index(r, 0)).width();
+    EXPECT_GE(rows.columnWidth(0), needed);
+  }
+  EXPECT_GE(rows.columnWidth(0), 40);
+  const int listed = rows.columnWidth(0) + rows.columnWidth(1) + rows.columnWidth(2);
+  EXPECT_LE(listed, rows.viewport()->width()) << "\"Bedingung\" pushed out of the list";
+}
+
 TEST_F(ToolsFixture, BreakpointRowsShowValidityAndFollowTheKeys) {
   window.Core().Compile();
   TRelvo_Class& plc = window.Core().RunPlc();
@@ -1281,6 +1318,63 @@ TEST(EditorOptions, StoredFontNameAndHeightBecomeTheEditorsFont) {
   }
 }
 
+// "&Editor..." starts on the edit control's font and offers fixed-pitch families only; the RTF
+// export writes the edit control's font, before and after a font was chosen there.
+TEST(EditorOptions, FontDialogAndRtfExportTakeTheEditorsFont) {
+  AppFirst app;
+  const struct {
+    const char* height;  // stored with "Liberation Mono"
+    int dialogPoints;    // the size the dialog starts on
+    const char* rtfSize;
+  } cases[] = {{"-15", 11, "\\fs22 "}, {"20", 15, "\\fs30 "}};
+  const auto read = [](const QString& path) {
+    std::ifstream in(path.toStdString(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    QTemporaryDir side;
+    std::ofstream(side.filePath(QStringLiteral(".RELVO.CFG")).toStdString(), std::ios::binary)
+        << "Liberation Mono\r\n" << c.height << "\r\n0\r\n";
+    AwlEditorWindow window{"/opt/velix/RELVO.so", side.path().toStdString()};
+    window.SetText(kProgram);
+    const QString before = side.filePath(QStringLiteral("before.rtf"));
+    ASSERT_TRUE(window.ExportRtf(before));
+    std::string rtf = read(before);
+    EXPECT_NE(rtf.find("\\fnil Liberation Mono;"), std::string::npos) << rtf.substr(0, 200);
+    EXPECT_NE(rtf.find(c.rtfSize), std::string::npos) << rtf.substr(0, 200);
+    QFont started;
+    QStringList offered;
+    window.ExecModal = [&](QDialog& d) {
+      auto* picker = qobject_cast<QFontDialog*>(&d);
+      if (picker == nullptr) return static_cast<int>(QDialog::Rejected);
+      started = picker->currentFont();
+      // The family list is the one list of the dialog that holds only family names.
+      const QStringList families = QFontDatabase::families();
+      for (QListView* list : picker->findChildren<QListView*>()) {
+        QStringList rows;
+        for (int r = 0; r < list->model()->rowCount(); ++r) rows << list->model()->index(r, 0).data().toString();
+        if (!rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [&](const QString& f) { return families.contains(f); }))
+          offered = rows;
+      }
+      picker->setCurrentFont(QFont(QStringLiteral("DejaVu Sans Mono"), 12));
+      picker->accept();
+      return picker->result();
+    };
+    window.Action(C::EditorOptions)->trigger();
+    EXPECT_EQ(started.family().toStdString(), "Liberation Mono");
+    EXPECT_EQ(QFontInfo(started).pointSize(), c.dialogPoints);
+    EXPECT_TRUE(offered.contains(QStringLiteral("DejaVu Sans Mono"))) << offered.join(u',').toStdString();
+    for (const QString& family : offered) EXPECT_TRUE(QFontDatabase::isFixedPitch(family)) << family.toStdString();
+    EXPECT_EQ(window.Edit().EditorFont().family().toStdString(), "DejaVu Sans Mono");
+    const QString after = side.filePath(QStringLiteral("after.rtf"));
+    ASSERT_TRUE(window.ExportRtf(after));
+    rtf = read(after);
+    EXPECT_NE(rtf.find("\\fnil DejaVu Sans Mono;"), std::string::npos) << rtf.substr(0, 200);
+    EXPECT_NE(rtf.find("\\fs24 "), std::string::npos) << rtf.substr(0, 200);
+  }
+}
+
 // A stored memory section whose bounds are damaged still switches the window to its mode; the
 // window keeps its place.
 TEST_F(ToolsFixture, DamagedMemoryBoundsStillSwitchTheMode) {
@@ -1337,6 +1431,15 @@ TEST_F(ToolsFixture, HistoryMenusShowOnlyEntriesPassingTheFilter) {
   };
   window.Core().UpdateCommands();
   EXPECT_EQ(entries(), 2);
+  // The entries stand between two plain separator lines: a separator with a caption would show
+  // it as a heading.
+  int separators = 0;
+  for (QAction* a : window.FileMenu().actions())
+    if (a->isSeparator()) {
+      ++separators;
+      EXPECT_EQ(a->text().toStdString(), "") << "separator " << separators;
+    }
+  EXPECT_GE(separators, 2);
   window.Core().History().SetFilter("a.AWL");
   window.Core().UpdateCommands();
   EXPECT_EQ(entries(), 1);

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
@@ -306,6 +307,46 @@ TEST_F(WindowFixture, HintTimerShowsTheValueUnderTheMouseAtEveryTick) {
   EXPECT_FALSE(hint.isVisible());
   EXPECT_FALSE(edit.HintTimerActive());
   window.Core().EndRun();
+}
+
+// The hint box is as large as its text needs with its frame: a short text stands whole on one
+// line, a text wider than the control wraps at the control's width, and no line is cut off.
+TEST_F(WindowFixture, HintBoxHoldsItsWholeText) {
+  window.activateWindow();
+  edit.setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(edit.hasFocus());
+  const long y = edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 8UL) + 15;  // the Y of "LD    Y"
+  const QPoint mouse(static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTXFROMPOSITION, 0UL, y)) + 2,
+                     static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0UL, y)) + 4);
+  edit.MousePosition = [&] { return edit.viewport()->mapToGlobal(mouse); };
+  std::string shown;
+  edit.HintHandler = [&](const std::string&) { return std::optional<std::string>(shown); };
+  const QLabel& hint = edit.HintWindow();
+  std::string wide;
+  while (QFontMetrics(hint.font()).horizontalAdvance(QString::fromStdString(wide)) < 2 * edit.width()) wide += "Verzug.IN ";
+  struct Case {
+    std::string text;
+    bool oneLine;
+  };
+  const Case cases[] = {{"Verzug.IN : true", true}, {"n : 2", true}, {"Zähler_Überlauf : 16#7FFF", true}, {wide + ": 1", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    shown = c.text;
+    edit.HintTick();
+    ASSERT_TRUE(hint.isVisible());
+    ASSERT_EQ(hint.text().toStdString(), c.text);
+    EXPECT_LE(hint.width(), edit.width());
+    EXPECT_GE(hint.height(), hint.heightForWidth(hint.width())) << "lines cut off at the bottom";
+    if (c.oneLine) {
+      EXPECT_EQ(hint.heightForWidth(hint.width()), hint.heightForWidth(QWIDGETSIZE_MAX)) << "the text wraps";
+      EXPECT_GE(hint.width(), hint.sizeHint().width());
+    } else {
+      EXPECT_GT(hint.heightForWidth(hint.width()), hint.heightForWidth(QWIDGETSIZE_MAX)) << "a long text wraps";
+    }
+  }
+  edit.SetHintsActive(false);
+  EXPECT_FALSE(hint.isVisible());
 }
 
 TEST_F(WindowFixture, ViewAndStartMenusRunWithoutSeparatorsAndTheOpenButtonNamesItsDialog) {
