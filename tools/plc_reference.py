@@ -82,8 +82,10 @@ def raw(t, v):
 
 
 def round_even(x):
+    """Nearest integer, ties to even, exact however large (a single of 2^63 or more is a
+    multiple of 2^40, so its low 32 bits are 0); only NaN and infinity have none."""
     x = float(x)
-    if math.isnan(x) or math.isinf(x) or abs(x) >= 2.0**63:
+    if math.isnan(x) or math.isinf(x):
         err("INVALID")
     return int(round(x))  # Python rounds halves to even
 
@@ -381,7 +383,7 @@ SAMPLES = {
 }
 CONVERT_EXTRA = {
     REAL: [f32(2.5), f32(-0.0), f32(0.5), f32(-1.5), f32(3e9), f32(-3e9), f32(65535.5), f32(1e20),
-           f32(-70000.7)],
+           f32(-70000.7), f32(1e19), f32(2.0**63), f32(-2.0**63), f32(math.inf), f32(-math.inf)],
 }
 
 

@@ -15,17 +15,15 @@ void TParser::SynErr(int number) {
   if (!TakeErrorTurn()) return;
   const Token& t = scanner_.LookAhead();
   scanner_.Report(this, ErrorText(number), SourcePos{sourceId_, t.line, t.column});
-  success_ = false;
 }
 
 void TParser::SemErr(int number, const std::vector<std::string>& args) {
   if (!TakeErrorTurn()) return;
   scanner_.Report(this, FormatMessage(number, args), PreviousPos());
-  success_ = false;
 }
 
 void TParser::SemWarning(int number, const std::vector<std::string>& args) {
-  if (!TakeErrorTurn()) return;
+  if (!TakeWarningTurn()) return;
   scanner_.Report(this, FormatMessage(number, args), PreviousPos());
 }
 

@@ -16,7 +16,7 @@ TBeautifyAWL::TBeautifyAWL(const TAWLDeclList& decls) : TParserBase(ownScanner),
 }
 
 void TBeautifyAWL::SynErr(int) {
-  if (TakeErrorTurn()) success_ = false;
+  TakeErrorTurn();
 }
 
 TAWLSrcLine& TBeautifyAWL::NewLine() { return lines_.items.emplace_back(); }

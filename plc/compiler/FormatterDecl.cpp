@@ -8,7 +8,7 @@ TBeautifyParser::TBeautifyParser() : TParserBase(ownScanner) {
 }
 
 void TBeautifyParser::SynErr(int) {
-  if (TakeErrorTurn()) success_ = false;
+  TakeErrorTurn();
 }
 
 TAWLDecl& TBeautifyParser::NewDecl() { return decls_.items.emplace_back(); }

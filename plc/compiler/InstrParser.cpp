@@ -31,13 +31,11 @@ void TAWLParser::SynErr(int number) {
   if (!TakeErrorTurn()) return;
   const Token& t = scanner_.LookAhead();
   scanner_.Report(this, ErrorText(number), SourcePos{sourceId_, t.line, t.column});
-  success_ = false;
 }
 
 void TAWLParser::SemErr(int number, const std::vector<std::string>& args) {
   if (!TakeErrorTurn()) return;
   scanner_.Report(this, FormatMessage(number, args), PreviousPos());
-  success_ = false;
 }
 
 void TAWLParser::ReportException(const std::string& message) {

@@ -33,18 +33,28 @@ class TParserBase {
     if (la_ == kind) Get();
     else SynErr(kind);
   }
-  // True when an error now would be reported; resets the distance either way.
+  // An error: the text fails whether or not its message is reported (a warning may have taken
+  // the turn of the message, never the failure). True when the message is reported; resets the
+  // distance either way.
   bool TakeErrorTurn() {
-    const bool report = errDist_ > 1;
-    errDist_ = 0;
-    return report;
+    success_ = false;
+    return TakeMessageTurn();
   }
+  // A warning: true when its message is reported; the success flag stays, the distance is reset.
+  bool TakeWarningTurn() { return TakeMessageTurn(); }
   virtual void SynErr(int number) = 0;
 
   TBaseScanner& scanner_;
   int errDist_ = 2;
   int la_ = 0;
   bool success_ = true;
+
+ private:
+  bool TakeMessageTurn() {
+    const bool report = errDist_ > 1;
+    errDist_ = 0;
+    return report;
+  }
 };
 
 }  // namespace velix::plc

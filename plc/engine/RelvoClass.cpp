@@ -204,12 +204,15 @@ void TRelvo_Class::InitSimulation(double stepWidth) {
     if (auto* t = dynamic_cast<TSPSTimer*>(&Blocks.GetItem(i))) t->SetDeviationWarning(TimerWarn);
   Dog->SetStepWidth(stepWidth);
   Ended = true;  // a run that stopped inside a cycle does not leave it to the next run
+  Stopped = false;
+  JumpsSinceQuery = 0;
   Live = true;
   SuspendViewUpdates();
 }
 
 void TRelvo_Class::StartCycle() {
   Ended = false;
+  Stopped = false;
   Dog->Reset();
   Machine.Reset();
   CycleFinished = false;
@@ -243,7 +246,7 @@ void TRelvo_Class::ExecuteInstruction(long double hostTime, double) {
 bool TRelvo_Class::RunToProgramEnd(long double hostTime, double stepWidth) {
   if (Dog->IsActive()) Dog->Start();
   while (!Ended && Machine.ProgramCounter() < Program.Count()) {
-    if (IsAtBreakpoint()) return false;
+    if (IsAtBreakpoint() || StopAsked(Machine.ProgramCounter())) return false;
     ExecuteInstruction(hostTime, stepWidth);
   }
   Ended = true;
@@ -253,10 +256,20 @@ bool TRelvo_Class::RunToProgramEnd(long double hostTime, double stepWidth) {
 bool TRelvo_Class::RunToBracketLevel(int level, long double hostTime, double stepWidth) {
   if (Dog->IsActive()) Dog->Start();
   while (!Ended && Machine.Stack().Depth() >= level) {
-    if (IsAtBreakpoint()) return false;
+    if (IsAtBreakpoint() || StopAsked(Machine.ProgramCounter())) return false;
     ExecuteInstruction(hostTime, stepWidth);
   }
   return Ended;
+}
+
+// Only jumps can keep a cycle going, so only they count; the query itself may be costly (it
+// serves the program's pending events), so it is asked at every so many of them.
+bool TRelvo_Class::StopAsked(int32_t pc) {
+  if (!StopQuery || pc < 0 || pc >= Program.Count() || !Program.GetCommand(pc).IsJumpClass()) return false;
+  if (++JumpsSinceQuery < kJumpsPerStopQuery) return false;
+  JumpsSinceQuery = 0;
+  Stopped = StopQuery();
+  return Stopped;
 }
 
 void TRelvo_Class::JumpToErrorLabel() {

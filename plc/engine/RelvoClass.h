@@ -3,6 +3,7 @@
 // function-block instances, breakpoints, cycle-time supervision and message log, with the
 // operations the compiler, the block runtime and the debugger need.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,9 +61,17 @@ class TRelvo_Class {
   void StartCycle();
   void EndCycle() { CycleFinished = true; }
   void ExecuteInstruction(long double hostTime, double stepWidth);
-  // Both return true when the cycle has ended (false: stopped at a breakpoint or bracket exit).
+  // Both return true when the cycle has ended (false: stopped at a breakpoint or bracket exit,
+  // or by the stop query).
   bool RunToBracketLevel(int level, long double hostTime, double stepWidth);
   bool RunToProgramEnd(long double hostTime, double stepWidth);
+  // A program's loop may keep a cycle from ever ending, and without supervision nothing else
+  // ends it: both runs above ask `query` at every kJumpsPerStopQuery-th jump-class
+  // instruction, and when it answers true they leave the cycle where it stands and
+  // StoppedByQuery() holds until the next cycle starts. An empty query is never asked.
+  static constexpr int kJumpsPerStopQuery = 4096;
+  void SetStopQuery(std::function<bool()> query) { StopQuery = std::move(query); }
+  bool StoppedByQuery() const { return Stopped; }
   void JumpToErrorLabel();
   void SetProgramCounter(int32_t index);
   void SuspendViewUpdates();
@@ -100,8 +109,12 @@ class TRelvo_Class {
   TSPSNamedVars Symbols;
   TSPSNamedVars Inputs;
   TSPSNamedVars Outputs;
+  bool StopAsked(int32_t pc);
   bool Ended = true;
   bool Live = true;
+  std::function<bool()> StopQuery;
+  int JumpsSinceQuery = 0;
+  bool Stopped = false;
   bool CycleFinished = false;
   bool TimerWarn = true;
   bool Modified = false;

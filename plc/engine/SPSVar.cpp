@@ -1,5 +1,6 @@
 #include "plc/engine/SPSVar.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "foundation/FloatText.h"
@@ -143,14 +144,19 @@ void TSPSVar::ConvertTo(bool checked, uint8_t target) {
   const bool srcBool = src == spsBool ? GetBool() : false;
   const float srcReal = src == spsReal ? GetReal() : 0.0f;
   int64_t srcInt = 0;
+  Range r{};
   if (src == spsReal) {
-    // A REAL of magnitude 2^63 or more has no 64-bit integer to take the low bits from: it is
-    // refused with the invalid-operation error (in both modes) instead of an undefined cast.
-    if (target != spsBool) srcInt = RoundToInt64(srcReal);
+    if (target != spsBool && std::isfinite(srcReal) && std::fabs(srcReal) >= 9223372036854775808.0f) {
+      // A single of magnitude 2^63 or more is a whole multiple of 2^40: the low 32 bits every
+      // integer type keeps are all 0, and it lies beyond every checked range. (It has no 64-bit
+      // integer, so it does not go through one.) NaN and infinity have no integer at all.
+      if (checked && CheckedRange(target, r)) throw ERangeError();
+    } else if (target != spsBool) {
+      srcInt = RoundToInt64(srcReal);
+    }
   } else if (src != spsBool) {
     srcInt = AsInt64();
   }
-  Range r{};
   if (checked && src != spsBool && CheckedRange(target, r) && (srcInt < r.Lo || srcInt > r.Hi))
     throw ERangeError();
   // Clear the current width before the target's setter writes its own.

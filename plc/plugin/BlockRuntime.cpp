@@ -37,6 +37,7 @@ TPlcBlockRuntime::TPlcBlockRuntime(TAWLEditor& editor, IAwlEditorView& view, std
     : Ed(editor), View(view), Plc(editor.RunPlc()), ModuleFolder(std::move(moduleFolder)),
       HostFolder(std::move(hostFolder)) {
   Ed.SetHostProgramFolder(HostFolder);
+  Plc.SetStopQuery([this] { return StopWithinCycle(); });
 }
 
 // ---- checks, start and end -------------------------------------------------------------------
@@ -171,6 +172,8 @@ void TPlcBlockRuntime::DebugAction(uint8_t mode, long double t, long double h) {
       // leaves it as it was, so the next action still leaves the pause the error entered.
       if (Plc.RunToProgramEnd(t, width)) {
         Ed.SetPreviousMode(kModeRun);
+      } else if (Plc.StoppedByQuery()) {
+        StopInCycle();
       } else if (HoldsPauses()) {
         EnterPause();
         Ed.SetPreviousMode(kModeRun);
@@ -188,6 +191,10 @@ void TPlcBlockRuntime::DebugAction(uint8_t mode, long double t, long double h) {
       const int level = Plc.Alu().Stack().Depth();
       if (fromPause) ExecuteOne(t, h);
       Plc.RunToBracketLevel(level, t, width);
+      if (Plc.StoppedByQuery()) {
+        StopInCycle();
+        break;
+      }
       Ed.SetPreviousMode(kModeLeaveBracket);
       EnterPause();
       break;
@@ -248,6 +255,21 @@ void TPlcBlockRuntime::LeavePause() {
   Ed.UpdateCommands();
   View.SetHintsEnabled(false);
   if (WatchdogActive) Plc.Watchdog().SetActive(true);
+}
+
+// A cycle that goes round a loop returns to the host only when the loop ends, so the stops that
+// arrive as events meanwhile (the stop command, SIGTERM, SIGINT, the editor's own stop) are
+// served from within it; without this a loop that never ends (and no watchdog) would hold the
+// program for ever.
+bool TPlcBlockRuntime::StopWithinCycle() {
+  View.ProcessPendingEvents(false);
+  return Ed.Mode() == kModeStopped || (AbortRequested && AbortRequested());
+}
+
+// The block stops where its cycle stands; the cycle's outputs are not written.
+void TPlcBlockRuntime::StopInCycle() {
+  Ed.SetEditorMode(kModeStopped);
+  Ed.UpdateCommands();
 }
 
 // ---- run-time errors -------------------------------------------------------------------------

@@ -62,9 +62,10 @@ class TPlcBlockRuntime {
   void SetSynchronous(bool on) { SynchronousCycle = on; }
   editor::TAWLEditor& Editor() { return Ed; }
 
-  // Called while a paused synchronous step waits, so the owner can tell it to give up (the
-  // block is being disposed, the run is stopped or the program ends): it then stops the block
-  // and the step returns.
+  // Called while a paused synchronous step waits, and now and then while a cycle goes round a
+  // loop (after serving the pending events, where the stop command and the termination signals
+  // arrive), so the owner can tell it to give up (the block is being disposed, the run is
+  // stopped or the program ends): it then stops the block and the step returns.
   std::function<bool()> AbortRequested;
   // Whether someone can continue a pause (a user at a display); unset: yes. Where nobody can, a
   // breakpoint or a single step is passed with its message, and a run-time error that would
@@ -92,6 +93,8 @@ class TPlcBlockRuntime {
   void LeavePause();
   void HandleRuntimeError(const std::string& text, int32_t errorMode, bool beforeCycle);
   void StopByError(const std::string& text, const TSourceRefPtr& at);
+  bool StopWithinCycle();
+  void StopInCycle();
   TSourceRefPtr PositionOf(int32_t index) const;
   std::string LocateProgram(const std::string& stored) const;
   void FindProgram(const std::string& storedLine);

@@ -15,13 +15,6 @@ namespace {
 
 int signalPipe[2] = {-1, -1};
 
-void OnSignal(int signal) {
-  const int saved = errno;
-  const char byte = static_cast<char>(signal);
-  [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
-  errno = saved;
-}
-
 // A signal the program was started with ignored (a job started in the background of a shell
 // without job control, nohup) stays ignored.
 bool Ignored(int signal) {
@@ -37,10 +30,22 @@ void Handle(int signal, void (*handler)(int)) {
   ::sigaction(signal, &action, nullptr);
 }
 
-// The signals this object handles back at their defaults; ignored ones stay ignored.
+// The signals this object handles back at their defaults; ignored ones stay ignored. Safe in a
+// signal handler (sigaction only).
 void RestoreDefaults() {
   for (const int signal : {SIGTERM, SIGINT})
     if (!Ignored(signal)) Handle(signal, SIG_DFL);
+}
+
+void OnSignal(int signal) {
+  const int saved = errno;
+  // Whoever asks again does not want to wait for the end sequence, nor for a step that is slow
+  // to come back to the event loop: the next signal ends the program at once, whatever the main
+  // thread is doing.
+  RestoreDefaults();
+  const char byte = static_cast<char>(signal);
+  [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
+  errno = saved;
 }
 
 }  // namespace
@@ -68,8 +73,6 @@ void TTerminationSignals::Arrived() {
     if (received_ == 0) received_ = byte;
   if (received_ == 0) return;
   notifier_->setEnabled(false);
-  // Whoever asks again does not want to wait for the end sequence.
-  RestoreDefaults();
   // The program ends once the run has ended, its files written and closed, and a study has
   // stopped before its next run; the status is the signal's whatever the job's would be.
   window_.Quit(ExitStatus(0));

@@ -1,17 +1,21 @@
 // The waits sweep: a run whose PLC block waits for a user (a saved breakpoint, a run-time error
-// in error mode 0), run as the program itself, without a display and on a virtual display, and
-// ended by every stop there is (the socket's stop command, SIGTERM, SIGINT, the run's own end).
+// in error mode 0) or holds its step in a loop that never ends, run as the program itself,
+// without a display and on a virtual display, and ended by every stop there is (the socket's
+// stop command, SIGTERM, SIGINT, the run's own end).
 //
 // Dimensions:
 //   wait     breakpoint (saved in the block's parameters, hit in every cycle from t = 0),
-//            run-time error in mode 0 (a division by zero once the counter reaches its limit)
+//            run-time error in mode 0 (a division by zero once the counter reaches its limit),
+//            endless loop in the sixth cycle with the cycle-time supervision off, or on with a
+//            limit of ten minutes (no user wait at all: the step never returns by itself)
 //   display  none (offscreen: nobody can continue), a virtual X server (the pause holds)
 //   stop     the socket's stop, SIGTERM, SIGINT, the run's end
 // Rows left out, each for its reason:
 //   error x no display x socket/SIGTERM/SIGINT: the run ends on the block's fault at the error
 //     itself, before any stop could be aimed at the wait (there is none);
 //   breakpoint/error x display x run end: the pause holds the step, so the run reaches its end
-//     only after someone continues it.
+//     only after someone continues it;
+//   loop x run end: the run never reaches it; loop x display: the loop does not depend on one.
 // Each row asserts the exit status (README) and that every file output was written and closed
 // (its lines whole, the first at t = 0). A row that waited for ever ends by its time limit (124)
 // and fails.
@@ -54,10 +58,18 @@ int CountLines(const std::string& text) {
   return n;
 }
 
-enum class TWait { Breakpoint, Error };
+enum class TWait { Breakpoint, Error, Loop, SupervisedLoop };
 enum class TStop { Socket, Term, Int, RunEnd };
 
-const char* Name(TWait w) { return w == TWait::Breakpoint ? "breakpoint" : "run-time error (mode 0)"; }
+const char* Name(TWait w) {
+  switch (w) {
+    case TWait::Breakpoint: return "breakpoint";
+    case TWait::Error: return "run-time error (mode 0)";
+    case TWait::Loop: return "endless loop, no supervision";
+    case TWait::SupervisedLoop: return "endless loop, supervision of ten minutes";
+  }
+  return "";
+}
 const char* Name(TStop s) {
   switch (s) {
     case TStop::Socket: return "socket stop";
@@ -87,7 +99,8 @@ class WaitsSweep : public ProgramTest {
  protected:
   // The example system with its program beside it: `brk` with a breakpoint saved on line 17
   // ("ST Verzug.IN", reached in every cycle), else without breakpoints and with a division by
-  // zero in error mode 0. `endless` makes it a run paced to real time for 1000 s.
+  // zero in error mode 0, or with a loop that never ends from the sixth cycle (t = 0.05) on.
+  // `endless` makes it a run paced to real time for 1000 s.
   std::string System(const std::string& name, TWait wait, bool endless) {
     const fs::path examples = fs::path(VELIX_SOURCE_DIR) / "examples";
     std::string program = ReadAll(examples / "relvo_block.awl");
@@ -99,6 +112,15 @@ class WaitsSweep : public ProgramTest {
                          "         ST    Zyklen\r\n         LD    5\r\n         SUB   Zyklen\r\n"
                          "         ST    Rest\r\n         LD    100\r\n         DIV   Rest\r\n         ST    Rest\r\n");
       program = Replaced(program, "[SPS CLASS]\r\n1\r\n1\r\n", "[SPS CLASS]\r\n1\r\n0\r\n");
+    }
+    if (wait == TWait::Loop || wait == TWait::SupervisedLoop) {
+      program = Replaced(program, "    Anlaeufe : CTU;\r\n", "    Anlaeufe : CTU;\r\n    Zyklen : INT;\r\n");
+      program = Replaced(program, "         ST    Voll\r\n",
+                         "         ST    Voll\r\n         LD    Zyklen\r\n         ADD   1\r\n"
+                         "         ST    Zyklen\r\n         GE    6\r\n         JMPCN Weiter\r\n"
+                         "Schleife: JMP   Schleife\r\nWeiter:  LD    Zyklen\r\n");
+      program = Replaced(program, "[WATCHDOG]\r\n1000\r\n0\r\n1",
+                         wait == TWait::Loop ? "[WATCHDOG]\r\n250\r\n0\r\n0" : "[WATCHDOG]\r\n600000\r\n0\r\n1");
     }
     const fs::path awl = dir / "systems" / (name + ".awl");
     fs::create_directories(awl.parent_path());
@@ -157,8 +179,10 @@ class WaitsSweep : public ProgramTest {
 
   // Whether the row's job waits where its stop is aimed: with a display, the PLC editor is shown
   // (the pause has begun); without, the breakpoint's message is on stderr and the run has
-  // written a few steps.
+  // written a few steps; a loop holds the step after the fifth.
   static bool Waiting(const TRow& row) {
+    if (row.Wait == TWait::Loop || row.Wait == TWait::SupervisedLoop)
+      return CountLines(ReadAll(row.Folder / "work" / "RELVO_LAEUFT.SIM")) >= 5;
     if (!row.Display)
       return ReadAll(row.Folder / "err.txt").find("Haltepunkt") != std::string::npos &&
              CountLines(ReadAll(row.Folder / "work" / "RELVO_LAEUFT.SIM")) >= 5;
@@ -245,6 +269,11 @@ TEST_F(WaitsSweep, EveryStopEndsAPlcWaitWithItsStatusAndTheFilesWritten) {
       {TWait::Breakpoint, false, TStop::Term, 143, passed},
       {TWait::Breakpoint, false, TStop::Int, 130, passed},
       {TWait::Error, false, TStop::RunEnd, 2, fault},
+      {TWait::Loop, false, TStop::Socket, 0, ""},
+      {TWait::Loop, false, TStop::Term, 143, ""},
+      {TWait::Loop, false, TStop::Int, 130, ""},
+      {TWait::SupervisedLoop, false, TStop::Socket, 0, ""},
+      {TWait::SupervisedLoop, false, TStop::Term, 143, ""},
   };
   if (haveDisplay) {
     for (const TWait wait : {TWait::Breakpoint, TWait::Error})
@@ -279,6 +308,9 @@ TEST_F(WaitsSweep, EveryStopEndsAPlcWaitWithItsStatusAndTheFilesWritten) {
       EXPECT_EQ(text.empty() ? '\n' : text.back(), '\n') << output;
       if (r.Stop == TStop::RunEnd && r.Wait == TWait::Breakpoint) {
         EXPECT_EQ(CountLines(text), 201) << output;
+      }
+      if (r.Wait == TWait::Loop || r.Wait == TWait::SupervisedLoop) {  // stopped inside the sixth step
+        EXPECT_EQ(CountLines(text), 5) << output;
       }
     }
   }

@@ -222,8 +222,14 @@ TEST_F(PlcMachine, HostTransfer) {
   // Out-of-range host values are refused explicitly, never undefined conversions.
   in[1] = 1e40L;
   EXPECT_THROW(Plc.ReadInputs(in), EFloatOverflow) << "beyond single precision";
-  in[1] = 1e30L;
-  EXPECT_THROW(Plc.ReadInputs(in), EInvalidOp) << "no integer of that size";
+  // A single of 2^63 or more wraps as every other value: its low bits are 0.
+  for (const long double big : {1e19L, 1e30L, -1e30L}) {
+    in[1] = big;
+    in[2] = big;
+    EXPECT_NO_THROW(Plc.ReadInputs(in)) << static_cast<double>(big);
+    EXPECT_EQ(syms.FindVar("i")->GetInt(), 0) << static_cast<double>(big);
+    EXPECT_EQ(syms.FindVar("t")->GetTime(), 0u) << static_cast<double>(big);
+  }
   // A REAL input takes a NaN as it is: nothing converts it to an integer.
   const long double nan = std::numeric_limits<long double>::quiet_NaN();
   const long double withNaN[4] = {0, 7, 9, nan};

@@ -99,6 +99,16 @@ const std::vector<Golden> kSemantic = {
     {"LD %MB25\n", "1:5 [Fehler: 1031] Die Adresse %MB25 liegt außerhalb des Merkerspeichers!"},
 };
 
+// A warning takes the turn of the next error's message (one fault, one message), never its
+// failure: the text after it does not compile.
+const std::vector<Golden> kErrorAfterWarning = {
+    {"VAR CONSTANT A : INT; A : REAL := 2.5; END_VAR\nVAR X : REAL; END_VAR\nLD A\nST X\n",  // A again
+     "1:22 [Warnung: 1027] Konstanten ohne Initialisierung (hier: A) wird 0 zugewiesen!"},
+    {"VAR CONSTANT A : INT; END_VR\nVAR X : INT; END_VAR\nLD 1\nST X\n", "1:22 [Warnung: 1027] Konstanten ohne Initialisierung (hier: A) wird 0 zugewiesen!"},  // misspelt END_VAR
+    {"VAR_INPUT X : INT := 5 END_VAR\nLD X\n",  // no ";"
+     "1:23 [Warnung: 1018] Initialisierung von Eingangsvariablen hat keinen Effekt!"},
+};
+
 void CheckTable(const std::vector<Golden>& table) {
   for (const Golden& g : table) {
     TRelvo_Class plc(20, 20, 20);
@@ -112,6 +122,7 @@ void CheckTable(const std::vector<Golden>& table) {
 TEST(CompileMessages, DeclarationSyntax) { CheckTable(kDeclarationSyntax); }
 TEST(CompileMessages, InstructionSyntax) { CheckTable(kInstructionSyntax); }
 TEST(CompileMessages, Semantic) { CheckTable(kSemantic); }
+TEST(CompileMessages, AnErrorRightAfterAWarningStillFailsTheText) { CheckTable(kErrorAfterWarning); }
 
 TEST(CompileMessages, TheLastStatementNeedsItsLineBreakButEditorTextGetsOne) {
   TRelvo_Class plc(20, 20, 20);
