@@ -5,7 +5,9 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
+#include <QFileSystemModel>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -187,12 +189,9 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& fileName, const QStri
   const QStringList filters = QtNameFilters(filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
-  const QFileInfo fi(fileName);
-  if (!fileName.isEmpty() && !fileName.contains('*') && !fileName.contains('?')) {
-    dialog.selectFile(fileName);
-  } else if (fi.path() != ".") {
-    dialog.setDirectory(fi.path());
-  }
+  // A preset pattern ("*.XY") stands in the name field as it is; the dialog's accept takes it
+  // as a filter, never as a name.
+  if (!fileName.isEmpty()) dialog.selectFile(fileName);
 }
 
 int ChosenFilterIndex(const QFileDialog& dialog) {
@@ -229,6 +228,39 @@ void TakeFilterExtension(QFileDialog& dialog, bool wanted = true) {
   dialog.setDefaultSuffix(wanted ? FilterExtension(dialog.selectedNameFilter()) : QString());
 }
 
+bool IsPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
+
+// A pattern typed into the name field ("*.XY", also "folder/*.XY") is a filter, not a name: the
+// list then shows the files that match it (in both letter cases), a filter of the type box that
+// offers that very pattern is selected, and the dialog stays open for a name. True when the field
+// held a pattern.
+bool ApplyTypedPattern(QFileDialog& dialog, bool addExtension) {
+  auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (field == nullptr) return false;
+  const QString typed = field->text().trimmed();
+  if (!IsPattern(typed)) return false;
+  const QFileInfo at(dialog.directory(), typed);
+  const QString pattern = at.fileName();
+  if (!IsPattern(at.path()) && at.absoluteDir() != dialog.directory() && at.absoluteDir().exists())
+    dialog.setDirectory(at.absolutePath());
+  for (const QString& f : dialog.nameFilters()) {
+    const QString patterns = f.section('(', -1).section(')', 0, 0);
+    if (patterns.split(' ', Qt::SkipEmptyParts).contains(pattern, Qt::CaseInsensitive)) {
+      dialog.selectNameFilter(f);
+      TakeFilterExtension(dialog, addExtension);
+      break;
+    }
+  }
+  if (auto* model = dialog.findChild<QFileSystemModel*>()) {
+    QStringList patterns{pattern, pattern.toUpper(), pattern.toLower()};
+    patterns.removeDuplicates();
+    model->setNameFilters(patterns);
+  }
+  field->setText(pattern);
+  field->selectAll();
+  return true;
+}
+
 // The name field's completion list is a window of its own. A dialog that ends while a run goes
 // on stays alive (hidden) until the run's loop returns to it, and the list would stand on the
 // screen meanwhile: it is closed with the dialog.
@@ -256,6 +288,11 @@ TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(own
   CloseCompletionWithDialog(*this);
 }
 
+void TKXOpenDialog::accept() {
+  if (ApplyTypedPattern(*this, true)) return;
+  QFileDialog::accept();
+}
+
 bool TKXOpenDialog::Execute() {
   PrepareFileDialog(*this, FileName, Filter, FilterIndex);
   TakeFilterExtension(*this);
@@ -276,6 +313,7 @@ TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
 }
 
 void TKXSaveDialog::accept() {
+  if (ApplyTypedPattern(*this, AddFilterExtension)) return;
   const QStringList files = selectedFiles();
   if (!files.isEmpty()) {
     const QFileInfo typed(files.front());

@@ -86,6 +86,10 @@ class TKXOpenDialog : public QFileDialog {
   bool Execute();
   TProjectInfoPanel* Panel() const { return panel_; }
 
+ public slots:
+  // A pattern in the name field ("*.UFK") filters the list; the dialog stays open.
+  void accept() override;
+
  private:
   TProjectInfoPanel* panel_ = nullptr;
 };
@@ -103,7 +107,8 @@ class TKXSaveDialog : public QFileDialog {
   bool Execute();
 
  public slots:
-  // A name in a folder that does not exist is refused with a message; the dialog stays open.
+  // A pattern in the name field ("*.XY") filters the list, and a name in a folder that does not
+  // exist is refused with a message; the dialog stays open in both cases.
   void accept() override;
 };
 

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include "foundation/ui/InfoDialog.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "platform/ui/QtUiServices.h"
+#include "tests/platform/ui/OkGestures.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::ui {
@@ -173,6 +175,77 @@ TEST(FileDialogs, SaveDialogRefusesANameInAMissingFolder) {
   EXPECT_EQ(save.result(), QDialog::Accepted);
   EXPECT_EQ(ui.Boxes().size(), 1u);
   SetAppUiServices(nullptr);
+}
+
+// A preset pattern stands in the name field of both dialogs as it was given.
+TEST(FileDialogs, APresetPatternStandsInTheNameField) {
+  test::TestApp();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  TKXOpenDialog open(nullptr, 0);
+  TKXSaveDialog save(nullptr);
+  for (QFileDialog* d : std::initializer_list<QFileDialog*>{&open, &save}) {
+    const bool isSave = d == &save;
+    PrepareFileDialog(*d, dir.filePath(QStringLiteral("*.XY")), QStringLiteral("Kennlinien|*.XY"));
+    auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("*.XY")) << (isSave ? "save" : "open");
+    EXPECT_EQ(QDir(d->directory()).canonicalPath(), QDir(dir.path()).canonicalPath()) << (isSave ? "save" : "open");
+  }
+}
+
+// A pattern confirmed in the save dialog's name field (Enter in the field or a click on the
+// button) is a filter: the dialog stays open, the type that offers the pattern is selected, and
+// no file named after the pattern is ever handed out; a name typed then is taken.
+TEST(FileDialogs, SaveDialogTakesATypedPatternAsAFilter) {
+  test::TestApp();
+  struct Case {
+    const char* gesture;
+    bool enter;
+  };
+  for (const Case& c : {Case{"Enter", true}, Case{"button", false}}) {
+    SCOPED_TRACE(c.gesture);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    TKXSaveDialog save(nullptr);
+    save.FileName = dir.filePath(QStringLiteral("*.XY"));
+    save.Filter = QStringLiteral("Kennlinien (*.xy)|*.XY|Alle|*.*");
+    save.FilterIndex = 2;
+    bool openAfterPattern = false;
+    QString fieldAfterPattern;
+    QTimer::singleShot(0, &save, [&] {
+      auto* name = save.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      auto* box = save.findChild<QDialogButtonBox*>();
+      ASSERT_NE(name, nullptr);
+      ASSERT_NE(box, nullptr);
+      QAbstractButton* button = box->button(QDialogButtonBox::Save);
+      if (button == nullptr) button = box->button(QDialogButtonBox::Open);
+      ASSERT_NE(button, nullptr);
+      const auto confirm = [&] {
+        if (c.enter) {
+          test::PressEnterIn(*name);
+        } else {
+          test::ClickAsMouse(*button);
+        }
+      };
+      test::FocusField(save, *name);
+      name->setText(QStringLiteral("*.xy"));
+      confirm();
+      openAfterPattern = save.isVisible() && save.result() != QDialog::Accepted;
+      fieldAfterPattern = name->text();
+      if (!save.isVisible()) return;
+      test::FocusField(save, *name);
+      name->setText(QStringLiteral("kurve"));
+      confirm();
+      if (save.isVisible()) save.reject();
+    });
+    const bool chosen = save.Execute();
+    EXPECT_TRUE(openAfterPattern);
+    EXPECT_EQ(fieldAfterPattern, QStringLiteral("*.xy"));
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(save.FileName, dir.filePath(QStringLiteral("kurve.XY")));
+    EXPECT_EQ(save.FilterIndex, 1);
+  }
 }
 
 TEST(FileDialogs, WithoutADisplayEveryDialogAnswersCancelled) {
