@@ -66,11 +66,11 @@ class TRelvo_Class {
   bool RunToBracketLevel(int level, long double hostTime, double stepWidth);
   bool RunToProgramEnd(long double hostTime, double stepWidth);
   // A program's loop may keep a cycle from ever ending, and without supervision nothing else
-  // ends it: both runs above ask `query` at every kJumpsPerStopQuery-th jump-class
+  // ends it: both runs above ask StopQuery at every kJumpsPerStopQuery-th jump-class
   // instruction, and when it answers true they leave the cycle where it stands and
   // StoppedByQuery() holds until the next cycle starts. An empty query is never asked.
   static constexpr int kJumpsPerStopQuery = 4096;
-  void SetStopQuery(std::function<bool()> query) { StopQuery = std::move(query); }
+  std::function<bool()> StopQuery;
   bool StoppedByQuery() const { return Stopped; }
   void JumpToErrorLabel();
   void SetProgramCounter(int32_t index);
@@ -112,7 +112,6 @@ class TRelvo_Class {
   bool StopAsked(int32_t pc);
   bool Ended = true;
   bool Live = true;
-  std::function<bool()> StopQuery;
   int JumpsSinceQuery = 0;
   bool Stopped = false;
   bool CycleFinished = false;

@@ -37,7 +37,7 @@ TPlcBlockRuntime::TPlcBlockRuntime(TAWLEditor& editor, IAwlEditorView& view, std
     : Ed(editor), View(view), Plc(editor.RunPlc()), ModuleFolder(std::move(moduleFolder)),
       HostFolder(std::move(hostFolder)) {
   Ed.SetHostProgramFolder(HostFolder);
-  Plc.SetStopQuery([this] { return StopWithinCycle(); });
+  Plc.StopQuery = [this] { return StopWithinCycle(); };
 }
 
 // ---- checks, start and end -------------------------------------------------------------------
