@@ -277,22 +277,31 @@ TEST_F(PlotDialogs, ChannelLabelsAndUnits) {
   EXPECT_TRUE(groups.contains("Zeitbasis")) << groups.join(", ").toStdString();
 }
 
+// One block of every plot kind with its dialog.
+struct TEveryPlotDialog {
+  explicit TEveryPlotDialog(TMainForm& form)
+      : Bode(&form), Fft(&form), Bar(&form), Xy(&form), Rec(&form), Scope(&form) {
+    Dialogs.emplace_back(new ui::TBodePlotDialog(nullptr, Bode));
+    Dialogs.emplace_back(new ui::TFFTDialog(nullptr, Fft));
+    Dialogs.emplace_back(new ui::TBargraphDialog(nullptr, Bar));
+    Dialogs.emplace_back(new ui::TXYPlotDialog(nullptr, Xy));
+    Dialogs.emplace_back(new ui::TRecorderDialog(nullptr, Rec));
+    Dialogs.emplace_back(new ui::TScopeDialog(nullptr, Scope));
+  }
+  TBodePlot Bode;
+  TFFT Fft;
+  TBargraph Bar;
+  TXYPlot Xy;
+  TRecorder Rec;
+  TScope Scope;
+  std::vector<std::unique_ptr<QDialog>> Dialogs;
+};
+
 // Every access key of the plot blocks' dialogs reaches a control that takes the focus, so the
 // key moves the cursor there instead of leaving it (and the typed digits) where it was.
 TEST_F(PlotDialogs, EveryAccessKeyReachesAControlThatTakesTheFocus) {
-  TBodePlot bode(&F.Form);
-  TFFT fft(&F.Form);
-  TBargraph bar(&F.Form);
-  TXYPlot xy(&F.Form);
-  TRecorder rec(&F.Form);
-  TScope scope(&F.Form);
-  std::vector<std::unique_ptr<QDialog>> dialogs;
-  dialogs.emplace_back(new ui::TBodePlotDialog(nullptr, bode));
-  dialogs.emplace_back(new ui::TFFTDialog(nullptr, fft));
-  dialogs.emplace_back(new ui::TBargraphDialog(nullptr, bar));
-  dialogs.emplace_back(new ui::TXYPlotDialog(nullptr, xy));
-  dialogs.emplace_back(new ui::TRecorderDialog(nullptr, rec));
-  dialogs.emplace_back(new ui::TScopeDialog(nullptr, scope));
+  TEveryPlotDialog all(F.Form);
+  auto& dialogs = all.Dialogs;
   size_t keys = 0;
   for (auto& d : dialogs) {
     for (QLabel* l : d->findChildren<QLabel*>()) {
@@ -309,19 +318,8 @@ TEST_F(PlotDialogs, EveryAccessKeyReachesAControlThatTakesTheFocus) {
 // Every field gets at least the height it needs to show its text, however many groups a
 // dialog stacks (the planned sizes were made for smaller fonts).
 TEST_F(PlotDialogs, FieldsAreNotSquashed) {
-  TBodePlot bode(&F.Form);
-  TFFT fft(&F.Form);
-  TBargraph bar(&F.Form);
-  TXYPlot xy(&F.Form);
-  TRecorder rec(&F.Form);
-  TScope scope(&F.Form);
-  std::vector<std::unique_ptr<QDialog>> dialogs;
-  dialogs.emplace_back(new ui::TBodePlotDialog(nullptr, bode));
-  dialogs.emplace_back(new ui::TFFTDialog(nullptr, fft));
-  dialogs.emplace_back(new ui::TBargraphDialog(nullptr, bar));
-  dialogs.emplace_back(new ui::TXYPlotDialog(nullptr, xy));
-  dialogs.emplace_back(new ui::TRecorderDialog(nullptr, rec));
-  dialogs.emplace_back(new ui::TScopeDialog(nullptr, scope));
+  TEveryPlotDialog all(F.Form);
+  auto& dialogs = all.Dialogs;
   for (auto& d : dialogs) {
     d->show();
     QApplication::processEvents();
