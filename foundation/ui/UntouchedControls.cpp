@@ -115,10 +115,6 @@ void TUntouchedControls::Taking(const std::function<void()>& take) {
   taken_.clear();
 }
 
-void TUntouchedControls::NoteWritten(std::initializer_list<const QWidget*> controls) {
-  NoteWritten(std::vector<const QWidget*>(controls));
-}
-
 void TUntouchedControls::NoteWritten(const std::vector<const QWidget*>& controls) {
   for (const QWidget* c : WithRadioGroups(controls.begin(), controls.end()))
     written_[c] = std::make_pair(QPointer<const QWidget>(c), ControlState(*c));

@@ -49,15 +49,13 @@ class TUntouchedControls {
   // now, so a control set back to its state at the fill is copied again. `Changed` keeps
   // comparing with the note (what the user changed since the fill).
   void Taking(const std::function<void()>& take);
-  // Notes that the record holds what these controls show now (a button filled them from a
-  // record it wrote, say a file it loaded): a later Take compares with this state.
-  void NoteWritten(std::initializer_list<const QWidget*> controls);
 
  private:
   bool Changed(const QWidget& control) const;
   bool ChangedFromRecord(std::initializer_list<const QWidget*> controls) const;
   using TShown = std::map<const QWidget*, std::pair<QPointer<const QWidget>, QString>>;
   static bool Differs(const TShown& shown, const QWidget& control);
+  // Notes that the record holds what these controls show now: a later Take compares with it.
   void NoteWritten(const std::vector<const QWidget*>& controls);
   TShown shown_;
   // The states of the controls the record was written from while the dialog stayed open.
