@@ -17,7 +17,7 @@
 //     only after someone continues it;
 //   loop x run end: the run never reaches it; loop x display: the loop does not depend on one.
 // Each row asserts the exit status (README) and that every file output was written and closed
-// (its lines whole, the first at t = 0). A row that waited for ever ends by its time limit (124)
+// (its lines whole, the first at t = 0). A row that waited for ever is killed at its time limit (137)
 // and fails.
 #include <gtest/gtest.h>
 
@@ -150,22 +150,26 @@ class WaitsSweep : public ProgramTest {
         << key << "Start Directory]\nMode=1\nDefStartDir=" << (row.Folder / "work").string() << "\n"
         << key << "Message Settings]\n";
     const std::string folder = row.Folder.string();
-    // The program replaces the inner shell, whose pid it keeps: signals reach the program itself.
+    // The time limit replaces the inner shell, whose pid it keeps, and hands a signal on to the
+    // program once: without --foreground it would also send it to its process group, so the
+    // program would get every signal twice and take the second for a user asking again.
     const std::string program = "echo $$ > '" + folder + "/pid.txt'; echo \"$DISPLAY\" > '" + folder +
                                 "/display.txt'; exec env XDG_CONFIG_HOME='" + folder + "/config' XDG_RUNTIME_DIR='" +
                                 run.string() + "' VELIX_CONTROL_SOCKET='" + (run / "control.sock").string() +
-                                "' timeout -s KILL 90 '" VELIX_BINARY_DIR "/RTVelix' '" + system +
+                                "' timeout --foreground -s KILL 90 '" VELIX_BINARY_DIR "/RTVelix' '" + system +
                                 "' /S /C 2>'" + folder + "/err.txt' >/dev/null";
+    // The status is the program's own, taken inside the virtual display's wrapper (whose own
+    // clean-up may fail and end it with a status of its own).
+    const std::string job = "sh -c '" + Quoted(program) + "'; echo $? > '" + folder + "/status.txt'";
     std::string command = "cd '" + folder + "' && ";
     if (row.Display) {
       // Test programs and rows run side by side: each takes server numbers of its own.
       const int base = 1000 + static_cast<int>(getpid() % 500) * 16 + static_cast<int>(index);
       command += "TMPDIR=/tmp xvfb-run -a -n " + std::to_string(base) +
-                 " -s '-ac -screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb sh -c '" + Quoted(program) + "'";
+                 " -s '-ac -screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb sh -c '" + Quoted(job) + "'";
     } else {
-      command += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM sh -c '" + Quoted(program) + "'";
+      command += "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM sh -c '" + Quoted(job) + "'";
     }
-    command += "; echo $? > '" + folder + "/status.txt'";
     row.Shell = SpawnShell(command);
     EXPECT_GT(row.Shell, 0);
   }
@@ -250,7 +254,9 @@ class WaitsSweep : public ProgramTest {
         int status = 0;
         if (waitpid(row.Shell, &status, WNOHANG) == row.Shell) {
           row.Shell = -1;
-          row.Exit = std::atoi(ReadAll(row.Folder / "status.txt").c_str());
+          // No status file: the job never ran (the virtual display did not start).
+          const std::string written = ReadAll(row.Folder / "status.txt");
+          row.Exit = written.empty() ? 1000 + (WIFEXITED(status) ? WEXITSTATUS(status) : 0) : std::atoi(written.c_str());
           --left;
         }
       }
@@ -303,7 +309,7 @@ TEST_F(WaitsSweep, EveryStopEndsAPlcWaitWithItsStatusAndTheFilesWritten) {
     for (const char* output : kOutputs) {
       const std::string text = ReadAll(r.Folder / "work" / output);
       // Written and closed: whole lines, the first of them at t = 0.
-      EXPECT_GE(CountLines(text), 1) << output;
+      EXPECT_GE(CountLines(text), 1) << output << "\n" << err;
       EXPECT_EQ(text.rfind(" 0.00000000000000E+0000 ", 0), 0u) << output << ": " << text.substr(0, 80);
       EXPECT_EQ(text.empty() ? '\n' : text.back(), '\n') << output;
       if (r.Stop == TStop::RunEnd && r.Wait == TWait::Breakpoint) {
