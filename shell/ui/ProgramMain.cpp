@@ -37,8 +37,12 @@ int RunProgram(int argc, char* argv[], const std::function<void(TRuntimeProgram&
   // write, instead of the kernel's signal ending the program without a word mid-line.
   std::signal(SIGXFSZ, SIG_IGN);
   // Without a display the program runs on the offscreen platform: unattended, as a batch job.
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (!(platform && *platform) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+  // A variable set but empty names none (`DISPLAY= program` in a shell).
+  const auto named = [](const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+  };
+  if (!named("QT_QPA_PLATFORM") && !named("DISPLAY") && !named("WAYLAND_DISPLAY"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   const std::string startFolder = std::filesystem::current_path().string();
 

@@ -74,10 +74,11 @@ class ProgramTest : public ::testing::Test {
     return std::string(VELIX_TEST_DATA) + "/frontend/" + name;
   }
 
-  // Runs the program without a display; its exit status, stderr in `err`.
-  int Run(const std::string& args, std::string& err) {
-    const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
-                                " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " XDG_RUNTIME_DIR='" +
+  // Runs the program without a display; its exit status, stderr in `err`. `environment` adds
+  // variables (NAME=value ...) to the program's.
+  int Run(const std::string& args, std::string& err, const std::string& environment = "") {
+    const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
+                                environment + " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " XDG_RUNTIME_DIR='" +
                                 RuntimeFolder() + "'" + " VELIX_CONTROL_SOCKET='" + ControlSocket() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' " +
                                 args + " 2>err.txt >/dev/null";
     const int status = std::system(command.c_str());

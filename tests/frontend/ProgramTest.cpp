@@ -53,6 +53,20 @@ TEST_F(ProgramTest, EachExampleRunsUnattendedAndWritesItsSignalFile) {
   }
 }
 
+// A display variable that is set but empty names no display (as a shell's `DISPLAY= program`
+// says): the job runs offscreen as without it.
+TEST_F(ProgramTest, AnEmptyDisplayVariableNamesNoDisplay) {
+  const std::string file = std::string(VELIX_SOURCE_DIR) + "/examples/PT2.BSY";
+  for (const char* environment : {"DISPLAY=", "WAYLAND_DISPLAY=", "DISPLAY= WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="}) {
+    SCOPED_TRACE(environment);
+    std::string err;
+    fs::remove_all(dir / "work");
+    fs::create_directories(dir / "work");
+    EXPECT_EQ(Run("'" + file + "' /S /C", err, environment), 0) << err;
+    EXPECT_TRUE(fs::exists(dir / "work" / "PT2.SIM"));
+  }
+}
+
 TEST_F(ProgramTest, RefusedRunEndsTheProgramWithItsMessage) {
   const TExampleSystem loop = AlgebraicLoopSystem();
   std::string err;
