@@ -9,13 +9,6 @@
 
 namespace velix {
 
-namespace {
-
-// The version this program writes; system files carry its last number as their file version.
-constexpr const char* kProgramFileVersion = "6.0.3.268";
-
-}  // namespace
-
 int32_t IntMin(int32_t a, int32_t b) { return a < b ? a : b; }
 int32_t IntMax(int32_t a, int32_t b) { return a > b ? a : b; }
 

@@ -23,7 +23,9 @@ void WaitMilliseconds(double ms);
 void WaitMilliseconds(double ms, TClock& clock);
 
 // The program's file version, four numbers separated by "."; its last number is the file version
-// written into system files.
+// written into system files. One text for every place that names it: the system files, the
+// generated code's header, the about box.
+inline constexpr const char* kProgramFileVersion = "6.1.1.268";
 std::string GetProgramFileVersion();
 // The number after the last "." (the whole text without "."); "6.0.3.112" gives 112. A text that
 // is no integer raises EConvertError.

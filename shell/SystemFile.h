@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/ProjectInfo.h"
+#include "foundation/Utilities.h"
 
 namespace velix {
 class TMainForm;
@@ -24,7 +25,7 @@ class TBlock;
 namespace velix::shell {
 
 // The version text this program writes; its last number is the file version.
-inline constexpr const char* kProgramFileVersion = "6.1.1.268";
+using velix::kProgramFileVersion;
 inline constexpr int32_t kProgramFileBuild = 268;
 
 // Open interface pins a superblock file may have on each side.

@@ -1,8 +1,11 @@
 // The header check: version lines, file access modes with their passwords and date check, and
 // the version gates of the body's sections.
 #include <cmath>
+#include <fstream>
+#include <string>
 
 #include "foundation/TextUtils.h"
+#include "foundation/Utilities.h"
 #include "platform/rtl/DateTime.h"
 #include "shell/SystemFile.h"
 #include "tests/shell/ShellFixture.h"
@@ -169,6 +172,20 @@ TEST_F(HeaderTest, ProtectedFileWrittenByTheProgramReopens) {
   EXPECT_FALSE(form.Save());
   EXPECT_FALSE(std::filesystem::exists(Path("nie.bsy")));
   EXPECT_EQ(ui.Boxes().back().Caption, "M1002");
+}
+
+// The version a saved system names on its second line is the one the program states elsewhere
+// (its about box, the generated code's header): one text, not two.
+TEST_F(HeaderTest, ASavedSystemNamesTheProgramsOwnVersion) {
+  form.SystemFileName = Path("version.bsy");
+  ASSERT_TRUE(form.Save());
+  std::ifstream in(Path("version.bsy"), std::ios::binary);
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(first, "[Version]\r");
+  EXPECT_EQ(second, GetProgramFileVersion() + "\r");
+  EXPECT_EQ(VersionToBuildNumber(GetProgramFileVersion()), 268);
 }
 
 // Only a file the header check refuses ends the program; a body that cannot be read ends the
