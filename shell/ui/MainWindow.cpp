@@ -148,8 +148,10 @@ void TMainWindow::ConnectForm() {
   f.OnHistoryChanged = [this] {
     if (panel_) panel_->RebuildHistoryMenu();
   };
-  if (options_.Unattended) return;  // nobody to choose a file
+  // The project information the settings ask for on open and save goes through the program's
+  // wait also without a display: there it is not shown, and says so on stderr.
   f.EditProjectInfo = [this](TProjectInfo& info) { return ::velix::ui::EditProjectInfo(this, info); };
+  if (options_.Unattended) return;  // nobody to choose a file
   f.AskOpenFileName = [this](std::string& name, const std::string& filter, uint8_t& index) {
     TKXOpenDialog dialog(this, 1);
     return RunFileDialog(dialog, name, filter, index);

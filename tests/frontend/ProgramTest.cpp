@@ -67,6 +67,18 @@ TEST_F(ProgramTest, AnEmptyDisplayVariableNamesNoDisplay) {
   }
 }
 
+// Settings that ask for the project information on opening a system: without a display the
+// dialog is not shown, its title on stderr with the answer taken, and the job runs.
+TEST_F(ProgramTest, ProjectInformationAskedForOnOpenIsToldOnStderrWithoutADisplay) {
+  std::ofstream(dir / "config" / "Tessor Engineering" / "Registry.ini", std::ios::app)
+      << "[Software\\Tessor Engineering\\Kontrix 6\\General Settings]\nAuto Info Open=1\n";
+  std::string err;
+  EXPECT_EQ(Run("'" + std::string(VELIX_SOURCE_DIR) + "/examples/PT2.BSY' /S /C", err), 0) << err;
+  EXPECT_NE(err.find("Projekt-Information"), std::string::npos) << err;
+  EXPECT_NE(err.find("nicht gezeigt: kein Bildschirm"), std::string::npos) << err;
+  EXPECT_TRUE(fs::exists(dir / "work" / "PT2.SIM"));
+}
+
 TEST_F(ProgramTest, RefusedRunEndsTheProgramWithItsMessage) {
   const TExampleSystem loop = AlgebraicLoopSystem();
   std::string err;
