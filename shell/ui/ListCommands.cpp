@@ -149,7 +149,8 @@ void BindListCommands(TMainWindow& window) {
   DialogEntryPoints().CheckDuplicateBlockNames = [](TMainWindow& w, bool silent) {
     shell::CheckDuplicateBlockNames(w.Form(), silent);
   };
-  if (window.Unattended()) return;  // no dialog may wait for an answer
+  // Also without a display: the program's wait does not show them there, and tells each on
+  // stderr with the answer it takes (no password: a protected file opens read only or not at all).
   f.ShowDuplicateBlockNames = [owner](const std::vector<std::string>& names) {
     TDupBlockNameDialog dialog(owner, names);
     ::velix::ui::ExecModal(dialog);

@@ -79,6 +79,28 @@ TEST_F(ProgramTest, ProjectInformationAskedForOnOpenIsToldOnStderrWithoutADispla
   EXPECT_TRUE(fs::exists(dir / "work" / "PT2.SIM"));
 }
 
+// A protected system asks for its password: without a display the dialog is not shown, its
+// title on stderr with the answer taken (none), so access mode 1 opens read only and runs, and
+// mode 2 is refused.
+TEST_F(ProgramTest, APasswordAskedForWithoutADisplayIsToldOnStderr) {
+  const std::string example = ReadAll(fs::path(VELIX_SOURCE_DIR) / "examples" / "PT2.BSY");
+  const std::string open = "[File Access]\r\n100   \r\n46100\r\n";
+  ASSERT_NE(example.find(open), std::string::npos);
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    std::string system = example;
+    // "geheim", stored complemented, and a date mark that no longer matters.
+    system.replace(system.find(open), open.size(),
+                   "[File Access]\r\n" + std::to_string(mode) + "   \x98\x9A\x97\x9A\x96\x92\r\n12345\r\n");
+    const fs::path file = dir / "geschuetzt.bsy";
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << system;
+    std::string err;
+    EXPECT_EQ(Run("'" + file.string() + "' /S /C", err), mode == 1 ? 0 : 1) << err;
+    EXPECT_NE(err.find("Zugriffsschutz"), std::string::npos) << err;
+    EXPECT_NE(err.find("nicht gezeigt: kein Bildschirm"), std::string::npos) << err;
+  }
+}
+
 TEST_F(ProgramTest, RefusedRunEndsTheProgramWithItsMessage) {
   const TExampleSystem loop = AlgebraicLoopSystem();
   std::string err;
