@@ -358,6 +358,13 @@ void TRasterCanvas::LineTo(int x, int y) {
 void TRasterCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
+  if (Pen.Style == psClear) {
+    // Without a pen the brush leaves out the last column and row, where the pen's outline would
+    // lie: a pen-less rectangle is one pixel narrower and lower than the same one with a pen.
+    if (0LL + x2 - x1 < 2 || 0LL + y2 - y1 < 2) return;
+    PaintBrushRuns(RectRuns(IntersectRect({x1, y1, x2 - 1, y2 - 1}, ClipRect())), {}, true);
+    return;
+  }
   if (0LL + x2 - x1 < 1 || 0LL + y2 - y1 < 1) return;
   PaintShape(BoxStrokes(x1, y1, x2 - 1, y2 - 1, Window()), true,
              RectRuns(IntersectRect({x1 + 1, y1 + 1, x2 - 1, y2 - 1}, ClipRect())));

@@ -414,13 +414,19 @@ void TQtCanvas::LineTo(int x, int y) {
 void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
+  const bool penless = Pen.Style == psClear;
+  if (penless) {
+    // Without a pen the brush leaves out the last column and row, where the pen's outline would
+    // lie: a pen-less rectangle is one pixel narrower and lower than the same one with a pen.
+    if (0LL + x2 - x1 < 2 || 0LL + y2 - y1 < 2) return;
+    --x2, --y2;
+  }
   const TRect near = NearRect(*p_, {x1, y1, x2, y2});
   x1 = near.Left, y1 = near.Top, x2 = near.Right, y2 = near.Bottom;
   if (x2 - x1 < 1 || y2 - y1 < 1 || !ApplyMode()) return;
   const QBrush& brush = QtBrush();
   UseBrushOrigin();
-  if (Pen.Style == psClear) {
-    // Without a pen the brush covers the whole rectangle.
+  if (penless) {
     p_->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), brush);
     return;
   }

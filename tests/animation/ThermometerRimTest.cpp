@@ -1,6 +1,7 @@
 // The thermometer's rim: the eight scans against a python re-implementation on the same glass
-// pictures (tools/anx/make_thermometer_rim.py), walks that stop at the picture's edge, and the
-// cache that reads pixels only at the first paint after a move or resize.
+// pictures (tools/anx/make_thermometer_rim.py), walks that stop at the picture's edge, the glass
+// the neck leaves closed, and the cache that reads pixels only at the first paint after a move or
+// resize.
 #include "animation/Picture.h"
 #include "animation/elements/instruments/ThermometerGraph.h"
 #include "platform/RasterCanvas.h"
@@ -23,9 +24,12 @@ class TCountingCanvas : public TRasterCanvas {
   using TRasterCanvas::TRasterCanvas;
   TColor GetPixel(int x, int y) override {
     ++Reads;
-    return TRasterCanvas::GetPixel(x, y);
+    const TColor c = TRasterCanvas::GetPixel(x, y);
+    if (c == CLR_INVALID) ++Outside;
+    return c;
   }
   int Reads = 0;
+  int Outside = 0;  // reads beyond the picture
 };
 
 using TPixels = std::vector<std::pair<int, int>>;
@@ -119,6 +123,24 @@ TEST(ThermometerRim, PixelsAreReadOnlyAfterAMoveOrResize) {
     other.Paint(fresh);
     EXPECT_EQ(fresh.Reads, 0) << c.x << " " << c.w << " " << c.shadow;
     EXPECT_EQ(other.Rim.LightX.Count(), 0);
+  }
+}
+
+// The neck opens the bulb into the tube but leaves the tube's outline standing on both sides,
+// so every inner walk meets black within the glass and none runs on to the picture's edge.
+TEST(ThermometerRim, TheNeckLeavesTheGlassClosed) {
+  for (const char* w : {"20", "30", "40"}) {
+    SCOPED_TRACE(w);
+    TPicture p;
+    p.Values[55] = 300;  // client width and height
+    p.Values[56] = 300;
+    TThMeterGraph th(p, p.Values);
+    th.w = w;
+    TBitmap image(300, 300, clWhite);
+    TCountingCanvas canvas(image);
+    th.Paint(canvas);
+    EXPECT_GT(th.Rim.LightX.Count(), 0);
+    EXPECT_EQ(canvas.Outside, 0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "model/Frame.h"
 #include "model/Router.h"
 #include "model/TextBlock.h"
+#include "platform/RasterCanvas.h"
 #include "platform/RecordingCanvas.h"
 
 using namespace velix;
@@ -166,6 +167,20 @@ Polygon((300,126),(291,123),(291,129)) pen=#0000FF/1/solid/copy brush=#0000FF/so
 Polygon((300,226),(291,223),(291,229)) pen=#FF0000/1/solid/copy brush=#FF0000/solid
 Rectangle(283,124,289,130) pen=#FF0000/1/clear/copy brush=#FF0000/solid
 )");
+}
+
+// The knot's square, filled without a pen, is five pixels wide and centred on the corner (285, 126)
+// where the branch leaves the trunk: its far column and row stay the lines' and the background's.
+TEST(WirePaint, BranchKnotIsCentredOnItsCorner) {
+  Branch br;
+  TBitmap image(400, 300, clWhite);
+  TRasterCanvas canvas(image);
+  RouteAndDrawConnections(br.form, canvas, 2, 1, false, false, 0, 0);
+  const TColor red = RGB(255, 0, 0);
+  for (const TPoint p : {TPoint{283, 124}, TPoint{287, 124}, TPoint{283, 128}, TPoint{287, 128}})
+    EXPECT_EQ(image.Pixel(p.X, p.Y), red) << p.X << "," << p.Y;
+  for (const TPoint p : {TPoint{288, 124}, TPoint{288, 128}, TPoint{283, 129}, TPoint{287, 129}})
+    EXPECT_EQ(image.Pixel(p.X, p.Y), clWhite) << p.X << "," << p.Y;
 }
 
 // Another scale: black width-1 lines through offset and scale, knots always.

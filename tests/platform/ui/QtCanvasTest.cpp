@@ -85,7 +85,7 @@ TEST(QtCanvas, AgreesWithRasterCanvasPixelForPixel) {
          c.Pen.Width = 2;
          c.Rectangle(25, 5, 40, 18);
        }},
-      {"clear pen fills the whole rectangle",
+      {"clear pen leaves out the last column and row",
        [](TCanvas& c) {
          c.Pen.Style = psClear;
          c.Brush.Color = clBlue;
@@ -198,6 +198,28 @@ TEST(QtCanvas, AgreesWithRasterCanvasPixelForPixel) {
       EXPECT_EQ(Differences(r), "") << k.name;
     }
   }
+}
+
+// Without a pen a rectangle is filled one pixel narrower and lower than with one: the column and
+// row where the pen's outline would end are left out, on both canvases, whichever corner comes first.
+TEST(QtCanvas, PenlessRectangleLeavesOutItsLastColumnAndRow) {
+  const Result r = DrawBoth([](TCanvas& c) {
+    c.Pen.Style = psClear;
+    c.Brush.Color = clBlue;
+    c.Rectangle(3, 3, 9, 7);      // 3 ... 7 by 3 ... 5
+    c.Rectangle(25, 12, 20, 8);   // corners swapped: 20 ... 23 by 8 ... 10
+    c.Rectangle(30, 3, 31, 20);   // one column wide: nothing
+    c.Rectangle(35, 3, 37, 5);    // one pixel: (35, 3)
+  });
+  EXPECT_EQ(Differences(r), "");
+  std::ostringstream wrong;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool inside = (x >= 3 && x <= 7 && y >= 3 && y <= 5) || (x >= 20 && x <= 23 && y >= 8 && y <= 10) ||
+                          (x == 35 && y == 3);
+      if ((r.raster.Pixel(x, y) == clBlue) != inside) wrong << "(" << x << "," << y << ") ";
+    }
+  EXPECT_EQ(wrong.str(), "");
 }
 
 TEST(QtCanvas, XorTwiceRestoresTheImage) {
