@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace velix::display::ui {
 
@@ -72,6 +73,14 @@ bool FieldsValid(std::initializer_list<velix::ui::TNumberEdit*> fields) {
     }
   }
   return true;
+}
+
+void FitBody(QVBoxLayout* body, const std::function<void(int)>& setHeight) {
+  QWidget* w = body->parentWidget();
+  const int need = body->sizeHint().height();
+  if (need <= w->height()) return;
+  setHeight(need + 90);
+  w->resize(w->width(), need);
 }
 
 }  // namespace velix::display::ui

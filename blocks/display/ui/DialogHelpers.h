@@ -3,6 +3,7 @@
 // labelled row, and the OK button of a dialog with checks (it closes only when they pass).
 #include <QFormLayout>
 #include <QString>
+#include <QVBoxLayout>
 #include <functional>
 #include <string>
 
@@ -24,5 +25,10 @@ void CheckedOk(velix::ui::TVeBlockDialog& dialog, std::function<bool()> ok);
 // True when every field's text is valid or still the one its stored value put there (that value is
 // handed back as it came); otherwise the first bad field shows its message.
 bool FieldsValid(std::initializer_list<velix::ui::TNumberEdit*> fields);
+
+// Grows the dialog when the groups of its body (a vertical layout below the name row) need more
+// room than planned (the fonts here are larger than the ones the sizes were made for): the body
+// keeps its width, the buttons move below it. setHeight: the dialog's SetClientSize at its width.
+void FitBody(QVBoxLayout* body, const std::function<void(int)>& setHeight);
 
 }  // namespace velix::display::ui

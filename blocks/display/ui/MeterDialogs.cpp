@@ -116,6 +116,7 @@ TAnalogDisplayDialog::TAnalogDisplayDialog(QWidget* owner, TAnalogDisplay& block
   Change();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
+  FitBody(layout, [this](int h) { SetClientSize(width(), h); });
 }
 
 void TAnalogDisplayDialog::Change() {
@@ -190,6 +191,7 @@ TStatusDisplayDialog::TStatusDisplayDialog(QWidget* owner, TStatusDisplay& block
   off->addRow(U("T&ext:"), EditOffText);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
+  FitBody(layout, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TStatusDisplayDialog::OKBtnClickChecked() {
@@ -211,7 +213,8 @@ bool TStatusDisplayDialog::OKBtnClickChecked() {
 TSliderDialog::TSliderDialog(QWidget* owner, TSlider& block) : TVeBlockDialog(owner, block), slider_(block) {
   setWindowTitle("Schiebepotentiometer");
   SetClientSize(320, 260);
-  auto* g = Group(Body(*this, 320, 260), "Einstellungen");
+  auto* body = Body(*this, 320, 260);
+  auto* g = Group(body, "Einstellungen");
   KEdit = RealField(nullptr, 1e-20L, 1e20L, true, kReal, block.Gain);
   KEdit->SetZeroBelowMinimum(true);  // a gain of 0 holds the output at 0
   g->addRow(U("&Verstärkung:"), KEdit);
@@ -226,6 +229,7 @@ TSliderDialog::TSliderDialog(QWidget* owner, TSlider& block) : TVeBlockDialog(ow
   g->addRow(CB);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TSliderDialog::OKBtnClickChecked() {
@@ -240,7 +244,8 @@ bool TSliderDialog::OKBtnClickChecked() {
 TVeButtonDialog::TVeButtonDialog(QWidget* owner, TVeButton& block) : TVeBlockDialog(owner, block), button_(block) {
   setWindowTitle("Druckschalter");
   SetClientSize(320, 200);
-  auto* g = Group(Body(*this, 320, 200), "Beschriftung");
+  auto* body = Body(*this, 320, 200);
+  auto* g = Group(body, "Beschriftung");
   g->addRow(new QLabel(U("Jeweils maximal 6 Zeichen erlaubt!")));
   OnEdit = PairTextEdit(nullptr, block.OnCaption, 6);
   OffEdit = PairTextEdit(nullptr, block.OffCaption, 6);
@@ -248,6 +253,7 @@ TVeButtonDialog::TVeButtonDialog(QWidget* owner, TVeButton& block) : TVeBlockDia
   g->addRow(U("&AUS-Zustand (rot):"), OffEdit);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TVeButtonDialog::OKBtnClickChecked() {
@@ -262,7 +268,8 @@ bool TVeButtonDialog::OKBtnClickChecked() {
 TRotKnobDialog::TRotKnobDialog(QWidget* owner, TRotKnob& block) : TVeBlockDialog(owner, block), knob_(block) {
   setWindowTitle("Drehknopf");
   SetClientSize(320, 220);
-  auto* g = Group(Body(*this, 320, 220), "Einstellungen");
+  auto* body = Body(*this, 320, 220);
+  auto* g = Group(body, "Einstellungen");
   yMinEdit = RealField(nullptr, 0, 0, true, kReal, block.ScaleMin);
   yMaxEdit = RealField(nullptr, 0, 0, true, kReal, block.ScaleMax);
   g->addRow(U("Skalenbereich  &von:"), yMinEdit);
@@ -271,6 +278,7 @@ TRotKnobDialog::TRotKnobDialog(QWidget* owner, TRotKnob& block) : TVeBlockDialog
   g->addRow(CB);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TRotKnobDialog::OKBtnClickChecked() {
@@ -285,7 +293,8 @@ bool TRotKnobDialog::OKBtnClickChecked() {
 TSpinEditDialog::TSpinEditDialog(QWidget* owner, TSpinEdit& block) : TVeBlockDialog(owner, block), spin_(block) {
   setWindowTitle("Spin-Eingabefeld");
   SetClientSize(320, 250);
-  auto* g = Group(Body(*this, 320, 250), "Einstellungen");
+  auto* body = Body(*this, 320, 250);
+  auto* g = Group(body, "Einstellungen");
   CB = NoInputBox("Ohne &Eingang (Festwertgeber)", block);
   g->addRow(CB);
   MinEdit = RealField(nullptr, 0, 0, true, kReal, block.SpinMin);
@@ -296,6 +305,7 @@ TSpinEditDialog::TSpinEditDialog(QWidget* owner, TSpinEdit& block) : TVeBlockDia
   g->addRow(U("&Inkrement:"), IncEdit);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TSpinEditDialog::OKBtnClickChecked() {
@@ -361,6 +371,7 @@ TJoystickDialog::TJoystickDialog(QWidget* owner, TJoystick& block)
   RB2Click();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
+  FitBody(layout, [this](int h) { SetClientSize(width(), h); });
 }
 
 void TJoystickDialog::RB2Click() {
@@ -427,7 +438,8 @@ bool TJoystickDialog::OKBtnClickChecked() {
 TSimDelayDialog::TSimDelayDialog(QWidget* owner, TSimDelay& block) : TVeBlockDialog(owner, block), delay_(block) {
   setWindowTitle(U("Simulationsverzögerung"));
   SetClientSize(320, 160);
-  auto* g = Group(Body(*this, 320, 160), "Parameter");
+  auto* body = Body(*this, 320, 160);
+  auto* g = Group(body, "Parameter");
   UpDown1 = new QSpinBox;
   UpDown1->setRange(0, TSimDelay::kMaxDelayMs);
   UpDown1->setSingleStep(55);
@@ -436,6 +448,7 @@ TSimDelayDialog::TSimDelayDialog(QWidget* owner, TSimDelay& block) : TVeBlockDia
   g->addRow(U("&Verzögerungszeit in ms:"), UpDown1);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TSimDelayDialog::OKBtnClickChecked() {
@@ -448,7 +461,8 @@ TSimCancelDialog::TSimCancelDialog(QWidget* owner, TSimCancel& block)
     : TVeBlockDialog(owner, block), cancel_(block) {
   setWindowTitle(U("Simulationsabbruch/Pause"));
   SetClientSize(320, 180);
-  auto* g = Group(Body(*this, 320, 180), "Betriebsart");
+  auto* body = Body(*this, 320, 180);
+  auto* g = Group(body, "Betriebsart");
   g->addRow(new QLabel(U("Verhalten bei HIGH-Pegel am Eingang:")));
   RB1 = new QRadioButton(U("&Simulation abbrechen"));
   RB2 = new QRadioButton(U("&Umschalten auf Einzelschrittmodus"));
@@ -457,6 +471,7 @@ TSimCancelDialog::TSimCancelDialog(QWidget* owner, TSimCancel& block)
   g->addRow(RB2);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
+  FitBody(body, [this](int h) { SetClientSize(width(), h); });
 }
 
 bool TSimCancelDialog::OKBtnClickChecked() {

@@ -1,5 +1,7 @@
 #include "blocks/display/ui/PidDesignDialog.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -39,7 +41,6 @@ std::vector<model::TBlock*> PidBlocks(TMainForm& form) {
 
 TVeSelPlantTypeDialog::TVeSelPlantTypeDialog(QWidget* owner) : QDialog(owner) {
   setWindowTitle("Unbekannter Streckentyp");
-  resize(400, 159);
   auto* layout = new QVBoxLayout(this);
   auto* text = new QLabel(U("Der Streckentyp konnte nicht eindeutig bestimmt werden. Sie können die Simulation mit "
                             "einer größeren oder kleineren Schrittweite wiederholen oder den Streckentyp untenstehend "
@@ -57,6 +58,9 @@ TVeSelPlantTypeDialog::TVeSelPlantTypeDialog(QWidget* owner) : QDialog(owner) {
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   layout->addWidget(buttons);
+  // 400 x 159, grown to the question's lines as this platform's font wraps them.
+  const int need = layout->hasHeightForWidth() ? layout->totalHeightForWidth(400) : layout->totalSizeHint().height();
+  resize(400, std::max(159, need));
 }
 
 TPlantType TVeSelPlantTypeDialog::Answer() const {

@@ -42,17 +42,6 @@ QVBoxLayout* Body(velix::ui::TVeBlockDialog& d, int width, int height) {
   return layout;
 }
 
-// Grows the dialog when its groups need more room than planned (the fonts here are larger
-// than the original's): the body keeps its width, the buttons move below it.
-// setHeight: the dialog's SetClientSize at its width.
-void FitBody(QVBoxLayout* body, const std::function<void(int)>& setHeight) {
-  QWidget* w = body->parentWidget();
-  const int need = body->sizeHint().height();
-  if (need <= w->height()) return;
-  setHeight(need + 90);
-  w->resize(w->width(), need);
-}
-
 QFormLayout* Group(QVBoxLayout* body, const char* title) {
   auto* g = new QGroupBox(QString::fromUtf8(title));
   body->addWidget(g);

@@ -2,13 +2,23 @@
 // between two steps act from the next step; the meter's needle is drawn and removed in XOR.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <QAbstractSpinBox>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/MeterDialogs.h"
 #include "blocks/display/ui/MeterWindows.h"
+#include "blocks/display/ui/PidDesignDialog.h"
 #include "blocks/display/ui/OperatorWindows.h"
 #include "foundation/ui/NumberEdits.h"
 #include "platform/ui/ResourceLibrary.h"
@@ -453,6 +463,61 @@ int DialogsAfterADoubleClick(WindowForm& f) {
   Mouse(picture, QEvent::MouseButtonDblClick, at);
   Mouse(picture, QEvent::MouseButtonRelease, at);
   return block->Dialogs;
+}
+
+// The dialogs' stated sizes were made for smaller fonts: each grows until every group of its
+// body has the room its rows need (the lamp's threshold field was a few pixels high), and the
+// buttons stay below the body.
+TEST(MeterDialogs, EveryGroupGetsTheRoomItsRowsNeed) {
+  WindowForm f;
+  TScriptedUiServices ui;
+  f.Form.Ui = &ui;
+  TAnalogDisplay analog(&f.Form);
+  TStatusDisplay lamp(&f.Form);
+  TSlider slider(&f.Form);
+  TVeButton button(&f.Form);
+  TRotKnob knob(&f.Form);
+  TSpinEdit spin(&f.Form);
+  TSimDelay delay(&f.Form);
+  TSimCancel cancel(&f.Form);
+  const std::vector<std::pair<const char*, std::function<std::unique_ptr<velix::ui::TVeBlockDialog>()>>> dialogs = {
+      {"analog display", [&] { return std::make_unique<ui::TAnalogDisplayDialog>(nullptr, analog); }},
+      {"status lamp", [&] { return std::make_unique<ui::TStatusDisplayDialog>(nullptr, lamp); }},
+      {"slider", [&] { return std::make_unique<ui::TSliderDialog>(nullptr, slider); }},
+      {"push button", [&] { return std::make_unique<ui::TVeButtonDialog>(nullptr, button); }},
+      {"rotary knob", [&] { return std::make_unique<ui::TRotKnobDialog>(nullptr, knob); }},
+      {"spin edit", [&] { return std::make_unique<ui::TSpinEditDialog>(nullptr, spin); }},
+      {"simulation delay", [&] { return std::make_unique<ui::TSimDelayDialog>(nullptr, delay); }},
+      {"simulation cancel", [&] { return std::make_unique<ui::TSimCancelDialog>(nullptr, cancel); }}};
+  for (const auto& [name, make] : dialogs) {
+    SCOPED_TRACE(name);
+    const auto d = make();
+    d->grab();  // laid out as shown
+    int bottom = 0;
+    for (QGroupBox* g : d->findChildren<QGroupBox*>()) {
+      EXPECT_GE(g->height(), g->minimumSizeHint().height()) << g->title().toStdString();
+      bottom = std::max(bottom, g->mapTo(d.get(), QPoint(0, g->height())).y());
+    }
+    EXPECT_LE(bottom, d->OKBtn->mapTo(d.get(), QPoint(0, 0)).y());
+    // The fields themselves (a spin box's inner edit is the spin box's own affair).
+    for (QLineEdit* w : d->findChildren<QLineEdit*>()) {
+      if (!w->isVisibleTo(d.get()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget()) != nullptr) continue;
+      EXPECT_GE(w->height(), w->minimumSizeHint().height()) << w->text().toStdString();
+    }
+  }
+}
+
+// The plant-type question keeps its stated width and shows its whole text, however the font wraps it.
+TEST(MeterDialogs, ThePlantTypeQuestionShowsItsWholeText) {
+  ui::TVeSelPlantTypeDialog d(nullptr);
+  d.grab();
+  EXPECT_EQ(d.width(), 400);
+  EXPECT_GE(d.height(), 159);
+  for (QLabel* label : d.findChildren<QLabel*>()) {
+    if (!label->wordWrap()) continue;
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+  }
+  EXPECT_LE(d.RB3->mapTo(&d, QPoint(0, d.RB3->height())).y(), d.height());
 }
 
 TEST(OperatorWindows, ADoubleClickOnThePictureOpensTheBlocksDialog) {
