@@ -384,10 +384,66 @@ INSTANTIATE_TEST_SUITE_P(
                     "0   1   5   1   16711680", "Block 5"},
         TBrokenCase{"TooManyPins", "1   1\r\nGlied", "51   1\r\nGlied", "mehr als 50"},
         TBrokenCase{"NegativeTypeId", "314   PT1", "-5   PT1", "M1580"},
-        TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"},
-        TBrokenCase{"RoutePointBeyondTheRecordRange", "255   0 0 0 0", "1   536870912 0 0 0",
-                    "Stützpunkt"}),
+        TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A wire's routing mode and route points matter only where the wire is drawn: a run takes a file
+// whose inner wire holds more route points than a wire has or a point beyond what a system file
+// holds, and runs as with the wire's usual numbers; dissolving, which would draw that wire,
+// refuses the file and leaves the diagram as it was.
+TEST_F(SuperblockTest, RouteNumbersOfAnInnerWireMatterOnlyWhenDissolving) {
+  const std::string wire = "255   0 0 0 0";
+  const struct {
+    const char* Name;
+    const char* Replace;  // the start of the routing part of inner.sbl's one wire
+    const char* Reason;
+  } cases[] = {{"ordinary", "255   0 0 0 0", ""},
+               {"nine route points", "9   0 0 0 0", "Verbindung mit 9 Stützpunkten"},
+               {"point beyond the record range", "1   536870912 0 0 0",
+                "Verbindung mit Stützpunkt außerhalb des Diagramms"}};
+  std::vector<long double> expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text = ReadFileText(Data("inner.sbl"));
+    const size_t at = text.find(wire);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, wire.size(), c.Replace);
+    const std::string file = Temp(std::string(c.Name) + ".sbl");
+    std::ofstream(file, std::ios::binary) << text;
+
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    auto* source = Add(new blocks::TConst(&form, 0, 0, false, -1), "Quelle", 25, 25);
+    auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+    s->FileName = file;
+    s->NumInputs = s->NumOutputs = 1;
+    auto* shown = Add(new blocks::TP(&form, false, -1), "Anzeige", 300, 25);
+    Wire(source, 1, s, 1);
+    Wire(s, 1, shown, 1);
+    form.EndTime = 0.5L;
+    form.StepSize = 0.01L;
+    const size_t boxes = ui.Boxes().size();
+    TRecordingEnvironment env;
+    ASSERT_TRUE(Run(env)) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(ui.Boxes().size(), boxes) << ::testing::PrintToString(Messages());
+    if (expected.empty()) expected = env.Series["Anzeige"];
+    ASSERT_EQ(expected.size(), 50u);
+    EXPECT_EQ(env.Series["Anzeige"], expected);
+
+    s->Selected = true;
+    const bool dissolved = shell::Superblockauflsen1Click(form);
+    if (*c.Reason == '\0') {
+      EXPECT_TRUE(dissolved) << ::testing::PrintToString(Messages());
+      continue;
+    }
+    EXPECT_FALSE(dissolved);
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_NE(ui.Boxes().back().Text.find(c.Reason), std::string::npos) << ui.Boxes().back().Text;
+    EXPECT_EQ(form.BlockList.Count(), 3);
+    EXPECT_EQ(form.ConnList.Count(), 2);
+    EXPECT_EQ(shown->Inputs[1].Source, s);
+  }
+}
 
 // Wires inside the file are taken as a system file takes them: route points far beyond the
 // drawing area, and a second wire into an input, which then feeds it.
