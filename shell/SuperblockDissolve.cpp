@@ -157,6 +157,7 @@ bool ReadContents(TMainForm& form, studies::TSuperblock& s, TSuperblockFileConte
           first = false;
         },
         contents);
+    CheckRoutes(contents);
     if (const int32_t i = InterfaceInputWiredInside(contents))
       throw EFileReadError("Schnittstellen-Eingang " + std::to_string(i) + " ist im Superblock verbunden");
     AddConnections(form, contents);

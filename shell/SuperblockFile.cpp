@@ -69,8 +69,8 @@ TInnerConnection ReadConnection(const TMainForm& form, rtl::TTextReader& file) {
   return c;
 }
 
-// Block numbers and pins of the file must name blocks and pins that exist; route points take
-// what a system file's connection takes, and a second wire into an input feeds it as there.
+// Block numbers and pins of the file must name blocks and pins that exist, as they index the
+// block list and the input slots; a second wire into an input feeds it as in a system file.
 void CheckReferences(const TMainForm& form, const TSuperblockFileContents& c) {
   auto block = [&](int32_t index) -> const model::TBlock* {
     if (index < 0 || index >= c.BlockCount) return nullptr;
@@ -86,12 +86,6 @@ void CheckReferences(const TMainForm& form, const TSuperblockFileContents& c) {
     if (k.SourceOutput < 1 || k.SourceOutput > model::kMaxPins || k.DestInput < 1 ||
         k.DestInput > model::kMaxPins)
       fail("Verbindung mit Anschluss außerhalb von 1.." + std::to_string(model::kMaxPins));
-    if (k.RoutingMode > model::kMaxRoutePoints)
-      fail("Verbindung mit " + std::to_string(k.RoutingMode) + " Stützpunkten");
-    for (int n = 1; n <= model::kMaxRoutePoints; ++n)
-      for (int xy : {k.Points[n].X, k.Points[n].Y})
-        if (xy < model::kMinRecordCoordinate || xy > model::kMaxRecordCoordinate)
-          fail("Verbindung mit Stützpunkt außerhalb des Diagramms");
   }
   for (int32_t i = 1; i <= c.InputCount; ++i) {
     const studies::TSuperblockPort& p = c.InputMap[i];
@@ -170,6 +164,17 @@ void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentI
     out.Connections.push_back(ReadConnection(form, file));
   }
   CheckReferences(form, out);
+}
+
+void CheckRoutes(const TSuperblockFileContents& c) {
+  for (const TInnerConnection& k : c.Connections) {
+    if (k.RoutingMode > model::kMaxRoutePoints)
+      throw EFileReadError("Verbindung mit " + std::to_string(k.RoutingMode) + " Stützpunkten");
+    for (int n = 1; n <= model::kMaxRoutePoints; ++n)
+      for (int xy : {k.Points[n].X, k.Points[n].Y})
+        if (xy < model::kMinRecordCoordinate || xy > model::kMaxRecordCoordinate)
+          throw EFileReadError("Verbindung mit Stützpunkt außerhalb des Diagramms");
+  }
 }
 
 int32_t InterfaceInputWiredInside(const TSuperblockFileContents& c) {

@@ -4,7 +4,8 @@
 // read first, so the caller can decide about export values before the blocks are made; then the
 // blocks are appended through the factory and the connection records are returned by number.
 // Every block number and pin number in the interface and the connections is checked against
-// the blocks read, so a broken file is refused before anything is wired.
+// the blocks read, so a broken file is refused before anything is wired. The connections' colours,
+// routing modes and route points are read too; only dissolving, which draws the wires, uses them.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -53,6 +54,10 @@ void ReadSuperblockHead(TMainForm& form, rtl::TTextReader& file, TSuperblockFile
 void ReadSuperblockBody(TMainForm& form, rtl::TTextReader& file, int32_t parentIndex, bool passive,
                         const std::function<void(model::TBlock&)>& afterRecord,
                         TSuperblockFileContents& out);
+
+// Throws EFileReadError for a connection with more route points than a wire holds or a route
+// point beyond what a system file holds: dissolving draws the wires and moves their points.
+void CheckRoutes(const TSuperblockFileContents& c);
 
 // The first interface input (1..InputCount) whose inner pin is also wired inside the file, 0
 // when there is none. A run's expansion lets the outer link replace the inner one; a diagram

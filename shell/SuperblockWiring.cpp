@@ -28,7 +28,11 @@ void WireInterface(TMainForm& form, const model::TBlock& superblock,
   for (int32_t m = 1; m <= contents.OutputCount; ++m) {
     const studies::TSuperblockPort& p = contents.OutputMap[m];
     model::TBlock* source = Inner(form, contents, p.BlockIndex);
-    for (int32_t b = 0; b < contents.FirstIndex; ++b) {
+    // The file's own blocks are re-linked too: a wire from the superblock's output back to one
+    // of its inputs has just been copied into an inner block, which must be fed by the block
+    // behind the output, not by the superblock's copy of the previous step's value (that would
+    // hide an algebraic loop and delay every loop through it by one step).
+    for (int32_t b = 0; b < form.BlockList.Count(); ++b) {
       model::TBlock* consumer = form.BlockList.Get(b);
       for (int j = 1; j <= consumer->NumInputs && j <= model::kMaxPins; ++j)
         if (consumer->Inputs[j].Source == &superblock && consumer->Inputs[j].Output == m)

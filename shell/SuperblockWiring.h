@@ -16,8 +16,9 @@ namespace velix::shell {
 void WireInnerConnections(TMainForm& form, const TSuperblockFileContents& contents);
 
 // Feeds each interface input's inner block from whatever feeds the superblock's input, and
-// re-links every input of the blocks before contents.FirstIndex that the superblock's output m
-// fed to the inner block and output behind output m.
+// re-links every input in the list that the superblock's output m fed (the file's own blocks
+// included, when the superblock's output is wired back to its input) to the inner block and
+// output behind output m.
 void WireInterface(TMainForm& form, const model::TBlock& superblock,
                    const TSuperblockFileContents& contents);
 

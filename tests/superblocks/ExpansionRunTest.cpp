@@ -1,10 +1,14 @@
 // Runs of diagrams with superblocks: the nested fixture against the same diagram flattened by
 // hand, the state of the diagram after the run, and the files that must be refused.
 #include <fstream>
+#include <functional>
 #include <iterator>
 
+#include "blocks/sources_dynamic/Junction.h"
+#include "foundation/StringLibrary.h"
 #include "model/ExportPar.h"
 #include "platform/rtl/TextFile.h"
+#include "shell/RunMessages.h"
 #include "shell/SuperblockExpansion.h"
 #include "shell/SuperblockFile.h"
 #include "shell/SuperblockGroup.h"
@@ -216,6 +220,117 @@ TEST_F(SuperblockTest, RemovalClearsNamedLinkBindingsIntoExpandedBlocks) {
   EXPECT_EQ(shown->Inputs[1].Source, link);
 }
 
+// A superblock whose output is wired back to one of its own inputs stands for the loop drawn
+// flat: the block behind that input is fed by the block behind the output in the same step, not
+// by the superblock's copy of the step before.
+class SelfWiredSuperblockTest : public SuperblockTest {
+ protected:
+  // The blocks `build` adds, saved as a superblock file; the diagram is empty again afterwards.
+  std::string SaveAsSuperblockFile(const std::string& name, const std::function<void()>& build) {
+    build();
+    form.SystemFileName = Temp(name);
+    EXPECT_TRUE(form.SaveSuperblockFile()) << ::testing::PrintToString(Messages());
+    form.ClearModel();
+    form.SystemFileName = "*.BSY";
+    return Temp(name);
+  }
+  // Fehler (+, -) -> Strecke (PT1, K 1, T 0.1); returns the two blocks.
+  std::pair<blocks::TJunction*, blocks::TPT1*> AddControlLoop() {
+    auto* junction = Add(new blocks::TJunction(&form, 0, 0, false, -1), "Fehler", 25, 25);
+    junction->Negate[2] = 1;
+    auto* plant = Add(new blocks::TPT1(&form, false, -1), "Strecke", 150, 25);
+    plant->T = 0.1L;
+    Wire(junction, 1, plant, 1);
+    return {junction, plant};
+  }
+  blocks::TConst* AddSetpoint() {
+    auto* c = Add(new blocks::TConst(&form, 0, 0, false, -1), "Sollwert", 25, 150);
+    c->C = 1;
+    return c;
+  }
+  studies::TSuperblock* AddSuperblock(const std::string& file, int inputs, int outputs) {
+    auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 150);
+    s->FileName = file;
+    s->NumInputs = inputs;
+    s->NumOutputs = outputs;
+    return s;
+  }
+  void Timing() {
+    form.EndTime = 0.5L;
+    form.StepSize = 0.01L;
+    form.IntegrationMethod = 0;  // Euler
+  }
+};
+
+TEST_F(SelfWiredSuperblockTest, LoopThroughTheSuperblocksOwnPinsRunsLikeTheFlatLoop) {
+  // Drawn flat: Sollwert -> Fehler 1, Strecke -> Fehler 2, Strecke -> Messung.
+  auto [junction, plant] = AddControlLoop();
+  Wire(AddSetpoint(), 1, junction, 1);
+  Wire(plant, 1, junction, 2);
+  Wire(plant, 1, Add(new blocks::TP(&form, false, -1), "Messung", 300, 25), 1);
+  Timing();
+  TRecordingEnvironment flat;
+  ASSERT_TRUE(Run(flat)) << ::testing::PrintToString(Messages());
+  const std::vector<long double> expected = flat.Series["Messung"];
+  ASSERT_EQ(expected.size(), 50u);
+  // The closed loop's Euler recurrence x' = x + 0.1 (1 - 2x) shows in the flat diagram's rows.
+  EXPECT_NEAR(static_cast<double>(expected[0]), 0.1, 1e-15);
+  EXPECT_NEAR(static_cast<double>(expected[1]), 0.18, 1e-15);
+  EXPECT_NEAR(static_cast<double>(expected[2]), 0.244, 1e-15);
+
+  // The same junction and PT1 in a superblock file (inputs Fehler 1 and 2, output Strecke), the
+  // superblock's output wired to its own input 2.
+  form.ClearModel();
+  const std::string file = SaveAsSuperblockFile("regelkreis.sbl", [&] { AddControlLoop(); });
+  studies::TSuperblock* s = AddSuperblock(file, 2, 1);
+  Wire(AddSetpoint(), 1, s, 1);
+  Wire(s, 1, s, 2);
+  Wire(s, 1, Add(new blocks::TP(&form, false, -1), "Messung", 300, 25), 1);
+  Timing();
+  TRecordingEnvironment looped;
+  ASSERT_TRUE(Run(looped)) << ::testing::PrintToString(Messages());
+  EXPECT_TRUE(ui.Boxes().empty()) << ::testing::PrintToString(Messages());
+  const std::vector<long double>& got = looped.Series["Messung"];
+  ASSERT_EQ(got.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) ASSERT_EQ(got[k], expected[k]) << "step " << k + 1;
+  // After the run the superblock is wired to itself again, as drawn.
+  EXPECT_EQ(form.BlockList.Count(), 3);
+  EXPECT_EQ(s->Inputs[2].Source, s);
+  EXPECT_EQ(s->Inputs[2].Output, 1);
+}
+
+// A gain wired to itself is an algebraic loop, drawn flat or through a superblock's pins: the
+// run is refused with the one message and the top-level block that holds the loop is selected.
+TEST_F(SelfWiredSuperblockTest, GainWiredToItselfIsRefusedAsAnAlgebraicLoopOnEitherLevel) {
+  // The refusal names the loop in the program's own text.
+  if (LoadResString(shell::kMsgAlgebraicLoop).empty())
+    LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+  ASSERT_FALSE(LoadResString(shell::kMsgAlgebraicLoop).empty());
+  const std::string file = SaveAsSuperblockFile("halbe.sbl", [&] {
+    static_cast<blocks::TP*>(Add(new blocks::TP(&form, false, -1), "Halbe", 25, 25))->KR = 0.5L;
+  });
+  for (const bool inSuperblock : {false, true}) {
+    SCOPED_TRACE(inSuperblock ? "through a superblock" : "drawn flat");
+    form.ClearModel();
+    const size_t shownBefore = ui.Boxes().size();
+    model::TBlock* loop = inSuperblock ? static_cast<model::TBlock*>(AddSuperblock(file, 1, 1))
+                                       : Add(new blocks::TP(&form, false, -1), "Halbe", 150, 150);
+    Wire(loop, 1, loop, 1);
+    auto* shown = Add(new blocks::TP(&form, false, -1), "Anzeige", 300, 150);
+    Wire(loop, 1, shown, 1);
+    Timing();
+    TRecordingEnvironment env;
+    EXPECT_FALSE(Run(env));
+    ASSERT_EQ(ui.Boxes().size(), shownBefore + 1) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(ui.Boxes().back().Text, LoadResString(shell::kMsgAlgebraicLoop));
+    EXPECT_TRUE(env.Series.empty());  // no step was run
+    ASSERT_EQ(form.BlockList.Count(), 2);
+    EXPECT_TRUE(loop->Selected);
+    EXPECT_FALSE(shown->Selected);
+    EXPECT_EQ(loop->Inputs[1].Source, loop);
+  }
+}
+
 }  // namespace velix::superblocks::test
 
 namespace velix::superblocks::test {
@@ -269,10 +384,66 @@ INSTANTIATE_TEST_SUITE_P(
                     "0   1   5   1   16711680", "Block 5"},
         TBrokenCase{"TooManyPins", "1   1\r\nGlied", "51   1\r\nGlied", "mehr als 50"},
         TBrokenCase{"NegativeTypeId", "314   PT1", "-5   PT1", "M1580"},
-        TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"},
-        TBrokenCase{"RoutePointBeyondTheRecordRange", "255   0 0 0 0", "1   536870912 0 0 0",
-                    "Stützpunkt"}),
+        TBrokenCase{"TruncatedBlocks", "[Block Count]\r\n2", "[Block Count]\r\n9", "Block"}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+// A wire's routing mode and route points matter only where the wire is drawn: a run takes a file
+// whose inner wire holds more route points than a wire has or a point beyond what a system file
+// holds, and runs as with the wire's usual numbers; dissolving, which would draw that wire,
+// refuses the file and leaves the diagram as it was.
+TEST_F(SuperblockTest, RouteNumbersOfAnInnerWireMatterOnlyWhenDissolving) {
+  const std::string wire = "255   0 0 0 0";
+  const struct {
+    const char* Name;
+    const char* Replace;  // the start of the routing part of inner.sbl's one wire
+    const char* Reason;
+  } cases[] = {{"ordinary", "255   0 0 0 0", ""},
+               {"nine route points", "9   0 0 0 0", "Verbindung mit 9 Stützpunkten"},
+               {"point beyond the record range", "1   536870912 0 0 0",
+                "Verbindung mit Stützpunkt außerhalb des Diagramms"}};
+  std::vector<long double> expected;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::string text = ReadFileText(Data("inner.sbl"));
+    const size_t at = text.find(wire);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, wire.size(), c.Replace);
+    const std::string file = Temp(std::string(c.Name) + ".sbl");
+    std::ofstream(file, std::ios::binary) << text;
+
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+    auto* source = Add(new blocks::TConst(&form, 0, 0, false, -1), "Quelle", 25, 25);
+    auto* s = Add(new studies::TSuperblock(&form, -1, false), "Teil", 150, 25);
+    s->FileName = file;
+    s->NumInputs = s->NumOutputs = 1;
+    auto* shown = Add(new blocks::TP(&form, false, -1), "Anzeige", 300, 25);
+    Wire(source, 1, s, 1);
+    Wire(s, 1, shown, 1);
+    form.EndTime = 0.5L;
+    form.StepSize = 0.01L;
+    const size_t boxes = ui.Boxes().size();
+    TRecordingEnvironment env;
+    ASSERT_TRUE(Run(env)) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(ui.Boxes().size(), boxes) << ::testing::PrintToString(Messages());
+    if (expected.empty()) expected = env.Series["Anzeige"];
+    ASSERT_EQ(expected.size(), 50u);
+    EXPECT_EQ(env.Series["Anzeige"], expected);
+
+    s->Selected = true;
+    const bool dissolved = shell::Superblockauflsen1Click(form);
+    if (*c.Reason == '\0') {
+      EXPECT_TRUE(dissolved) << ::testing::PrintToString(Messages());
+      continue;
+    }
+    EXPECT_FALSE(dissolved);
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_NE(ui.Boxes().back().Text.find(c.Reason), std::string::npos) << ui.Boxes().back().Text;
+    EXPECT_EQ(form.BlockList.Count(), 3);
+    EXPECT_EQ(form.ConnList.Count(), 2);
+    EXPECT_EQ(shown->Inputs[1].Source, s);
+  }
+}
 
 // Wires inside the file are taken as a system file takes them: route points far beyond the
 // drawing area, and a second wire into an input, which then feeds it.

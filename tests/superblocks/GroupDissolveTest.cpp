@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "blocks/sources_dynamic/Junction.h"
 #include "model/ExportPar.h"
 #include "model/RecordBounds.h"
 #include "shell/EditCommands.h"
@@ -362,6 +363,53 @@ TEST_F(GroupDissolveTest, DissolvedBlocksAreLoadedAsFromAFile) {
   auto* regler = dynamic_cast<TLoadCountingP*>(Find("Regler"));
   ASSERT_NE(regler, nullptr);
   EXPECT_EQ(regler->Loads, 1);
+}
+
+// A superblock whose output is wired back to its own input: after dissolving, the wire drawn
+// between the two blocks behind those pins also feeds the input, and the diagram runs as the
+// same loop drawn by hand.
+TEST_F(GroupDissolveTest, DissolvingASelfWiredSuperblockKeepsItsLoopWired) {
+  // Sollwert -> Fehler 1, Fehler (+, -) -> Strecke -> Ende, and Strecke -> Fehler 2.
+  auto* sollwert = Add(new blocks::TConst(&form, 0, 0, false, -1), "Sollwert", 50, 200);
+  sollwert->C = 1;
+  auto* fehler = Add(new blocks::TJunction(&form, 0, 0, false, -1), "Fehler", 200, 200);
+  fehler->Negate[2] = 1;
+  auto* strecke = Add(new blocks::TPT1(&form, false, -1), "Strecke", 350, 200);
+  strecke->T = 0.1L;
+  auto* ende = Add(new blocks::TP(&form, false, -1), "Ende", 500, 200);
+  for (model::TBlock* b : {static_cast<model::TBlock*>(sollwert), static_cast<model::TBlock*>(fehler),
+                           static_cast<model::TBlock*>(strecke), static_cast<model::TBlock*>(ende)})
+    b->SetSizePercent(100, false);
+  Wire(sollwert, 1, fehler, 1);
+  Wire(fehler, 1, strecke, 1);
+  Wire(strecke, 1, ende, 1);
+  form.EndTime = 0.5L;
+  form.StepSize = 0.01L;
+  model::TConnection* feedback = Wire(strecke, 1, fehler, 2);
+  const auto flat = Outputs()["Ende"];
+  ASSERT_EQ(flat.size(), 50u);
+
+  // Without the feedback wire, Fehler's second input is open: it becomes the superblock's
+  // input 2, Strecke's output its output 1. The loop is then drawn from pin to pin.
+  form.ConnList.DeleteAndFree(form.ConnList.IndexOf(feedback));
+  fehler->Inputs[2] = {};
+  Select({"Fehler", "Strecke"});
+  ASSERT_TRUE(shell::GroupToSuperblock(form, Temp("regelkreis.sbl")))
+      << ::testing::PrintToString(Messages());
+  studies::TSuperblock* s = Superblock();
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->NumInputs, 2);
+  ASSERT_EQ(s->NumOutputs, 1);
+  Wire(s, 1, s, 2);
+
+  Select({});
+  s->Selected = true;
+  ASSERT_TRUE(shell::Superblockauflsen1Click(form)) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(Wires(form), (std::set<TWire>{{"Sollwert", 1, "Fehler", 1},
+                                          {"Fehler", 1, "Strecke", 1},
+                                          {"Strecke", 1, "Fehler", 2},
+                                          {"Strecke", 1, "Ende", 1}}));
+  EXPECT_EQ(Outputs()["Ende"], flat);
 }
 
 TEST_F(GroupDissolveTest, DissolvedContentsStayInsideTheDiagram) {
