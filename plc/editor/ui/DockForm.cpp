@@ -30,6 +30,8 @@ void DockForm::PlaceFrame(const DockRect& r) {
 }
 
 void DockForm::SnapMove(const QRect& proposed, const QPoint& mouse) {
+  // A move first reported where it ends is held here; a grab point never carries over from an
+  // earlier move (the pointer holds the window elsewhere now).
   if (!MoveUnderWay) Geometry.BeginMove({mouse.x(), mouse.y()}, {proposed.x(), proposed.y()});
   MoveUnderWay = false;
   PlaceFrame(Geometry.Moving(ToDock(proposed), ToDock(OwnerRect()), {mouse.x(), mouse.y()}));
