@@ -92,14 +92,15 @@ bool DragOnce(const ServerView& server, const QWidget& w, const QPoint& from, co
   return (!alt || Pointer({"keyup", "alt"})) && took;
 }
 
-// The drag given until the window manager carried the window (a few times at most); whether the
-// program then leaves the window in the right place is the caller's to check.
+// The drag given again while the window manager left the window where it was (a few times at
+// most); whether the program then leaves the window in the right place is the caller's to check.
 bool Drag(const ServerView& server, const QWidget& w, const QPoint& grab, const QPoint& to, bool alt, bool fast) {
   for (int attempt = 0; attempt < 5; ++attempt) {
-    const QPoint start = w.frameGeometry().topLeft();
+    const QPoint start = w.frameGeometry().topLeft(), client = server.ClientOrigin(w);
     if (DragOnce(server, w, start + grab, to + grab, alt, fast)) return true;
     if (!velix::test::WaitUntil([&] { return !server.PointerGrabbed() && server.ClientOrigin(w) == w.geometry().topLeft(); }))
       return false;
+    if (server.ClientOrigin(w) != client) return true;  // carried after all, only later
   }
   return false;
 }
