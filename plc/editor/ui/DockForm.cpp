@@ -3,6 +3,8 @@
 #include <QCloseEvent>
 #include <QCursor>
 
+#include "plc/editor/ui/PointerButtons.h"
+
 namespace velix::plc::editor {
 
 namespace {
@@ -28,10 +30,10 @@ void DockForm::PlaceFrame(const DockRect& r) {
 }
 
 void DockForm::SnapMove(const QRect& proposed, const QPoint& mouse) {
-  if (!Grabbed) {  // the first move of a drag: the mouse holds the window here
-    Geometry.BeginMove({mouse.x(), mouse.y()}, {proposed.x(), proposed.y()});
-    Grabbed = true;
-  }
+  // A move first reported where it ends is held here; a grab point never carries over from an
+  // earlier move (the pointer holds the window elsewhere now).
+  if (!MoveUnderWay) Geometry.BeginMove({mouse.x(), mouse.y()}, {proposed.x(), proposed.y()});
+  MoveUnderWay = false;
   PlaceFrame(Geometry.Moving(ToDock(proposed), ToDock(OwnerRect()), {mouse.x(), mouse.y()}));
 }
 
@@ -56,15 +58,21 @@ bool DockForm::UserChanged(const QRect& frame) {
 void DockForm::moveEvent(QMoveEvent* e) {
   QWidget::moveEvent(e);
   // Qt reports a move after the fact. Whatever the program did not place itself is the user's:
-  // a drag by the title bar is carried out by the window manager, which holds the pointer (no
-  // button shows as pressed here) and reports the places the window passes and where it ends.
-  // Each is snapped as it comes, so the window lands flush at the latest where the drag ends.
+  // a drag by the title bar or the window manager's own move gesture is carried out by the
+  // window manager, which holds the pointer meanwhile (the program sees no button pressed).
+  // Placing the window while it still moves it would make the two fight over the window, and
+  // the window would leave the pointer: the window is snapped once, when the move has ended.
   const QRect frame = frameGeometry();
-  if (!UserChanged(frame)) {
-    if (!Adjusting) Grabbed = false;
+  if (!UserChanged(frame)) return;
+  const QPoint mouse = QCursor::pos();
+  if (PointerButtonHeld().value_or(false)) {
+    // The window manager still carries the window: its first report gives the point the
+    // pointer holds.
+    if (!MoveUnderWay) Geometry.BeginMove({mouse.x(), mouse.y()}, {frame.x(), frame.y()});
+    MoveUnderWay = true;
     return;
   }
-  SnapMove(frame, QCursor::pos());
+  SnapMove(frame, mouse);
   Refused = Placed != frame ? frame : QRect();
 }
 

@@ -18,9 +18,9 @@ class DockForm : public QWidget {
   void SetBlockName(const QString& prefix) { setWindowTitle(prefix + BaseCaption); }
   const QString& BaseTitle() const { return BaseCaption; }
   int DockState() const { return Geometry.State(); }
-  // The user drags the window (its frame) to `proposed` holding it at `mouse` (screen
-  // coordinates); the window lands snapped. moveEvent calls it for every move the program did
-  // not make itself, as resizeEvent calls SnapResize.
+  // The user's move of the window (its frame) ended at `proposed` with the pointer at `mouse`
+  // (screen coordinates); the window lands snapped. moveEvent calls it when a move the program
+  // did not make itself has ended, as resizeEvent calls SnapResize for a resize.
   void SnapMove(const QRect& proposed, const QPoint& mouse);
   void SnapResize(const QRect& proposed);
   // The editor window's frame now covers `owner`: a docked window keeps its place beside it.
@@ -46,7 +46,7 @@ class DockForm : public QWidget {
   QString BaseCaption;
   TDockGeometry Geometry;
   bool Adjusting = false;
-  bool Grabbed = false;
+  bool MoveUnderWay = false;  // the window manager reported a move it still carries out
   QRect Placed;   // the frame the program last gave the window
   QRect Refused;  // where the user left the window before it was last snapped
 };
