@@ -95,11 +95,12 @@ void TOutputBlockWindow::PlaceWhenFramed(QPoint at) {
 }
 
 void TOutputBlockWindow::StoreWindowData() {
-  // Nor while a placement waits for the frame: the window stands where it is not meant to.
-  if (applying_ || (framing_ != nullptr && framing_->isActive())) return;
+  if (applying_) return;
   TWindowData w = block_.Window;
-  // A minimised window keeps the place and size it comes back to.
-  if (!isMinimized() && !placePending_) {
+  // A minimised window keeps the place and size it comes back to; nor is the place taken while a
+  // placement waits for the frame (the window stands where it is not meant to).
+  const bool placing = placePending_ || (framing_ != nullptr && framing_->isActive());
+  if (!isMinimized() && !placing) {
     w.Left = pos().x();
     w.Top = pos().y();
     if (!w.FixedSize) {

@@ -59,14 +59,14 @@ std::vector<TShownWindow> DisplayWindows(TMainForm& form) {
 class ExampleWindowsTest : public RuntimeTest {
  protected:
   // The program started on `example`, its plug-ins found beside it.
-  TMainWindow& Open(const fs::path& example) {
+  TMainWindow& Open(const fs::path& example, bool readSettings = false) {
     program.reset();
     TMainWindow::TOptions options;
     options.ShowSplash = false;
     options.Clock = &clock;
     options.Priorities = &priorities;
     options.Ui = &ui;
-    options.ReadSettings = false;
+    options.ReadSettings = readSettings;
     options.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
     program = std::make_unique<TRuntimeProgram>();
     program->Start(options, {example.string()}, "-");
@@ -259,6 +259,50 @@ TEST_F(ExampleWindowsTest, StoredMinimisedStaysMinimisedUnderAWindowManager) {
 TEST(ExampleWindowsOnX11, StoredMinimisedStaysMinimisedUnderAWindowManager) {
   velix::test::TestApp();
   velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.StoredMinimisedStaysMinimisedUnderAWindowManager");
+}
+
+// Run by the next test: the control panel's Left/Top from the settings are the corner of its
+// frame, title bar included, not of its client area under the title bar; a second start with the
+// same settings puts it at the same place (it does not creep by the title bar's height).
+TEST_F(ExampleWindowsTest, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  const fs::path config = fs::current_path() / "config";
+  fs::create_directories(config / "Tessor Engineering");
+  std::ofstream(config / "Tessor Engineering" / "Registry.ini")
+      << "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Runtime Settings]\nLeft=300\nTop=200\n";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);  // this process runs only this test
+  const QPoint stored(300, 200);
+  for (int start = 1; start <= 2; ++start) {
+    TMainWindow& m = Open(kExamples / "PT2.BSY", true);
+    ASSERT_EQ(QPoint(m.Form().ControlPanelLeft, m.Form().ControlPanelTop), stored);
+    TRTControlForm* panel = m.ControlPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->Restore();
+    // Until the window manager has framed the panel (its frame is its client area until then),
+    // then until the frame stands at the stored place (a panel put there stays; the guard ends
+    // the wait for one that stands elsewhere).
+    ASSERT_TRUE(velix::test::WaitUntil([&] { return panel->frameGeometry() != panel->geometry(); }));
+    const bool placed = velix::test::WaitUntil([&] { return panel->frameGeometry().topLeft() == stored; }, 10000);
+    ASSERT_TRUE(placed) << "start " << start << ": frame at " << panel->frameGeometry().x() << ","
+                        << panel->frameGeometry().y() << ", client at " << panel->geometry().x() << ","
+                        << panel->geometry().y();
+    EXPECT_GT(panel->geometry().top(), stored.y()) << "the title bar above the client";
+    // Hidden to the tray and back, it stays there.
+    panel->MoveToTray();
+    panel->Restore();
+    EXPECT_TRUE(velix::test::WaitUntil([&] { return panel->isVisible() && panel->frameGeometry().topLeft() == stored; }, 10000))
+        << "start " << start << ": frame at " << panel->frameGeometry().x() << "," << panel->frameGeometry().y()
+        << " after the tray";
+  }
+  program.reset();
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(ExampleWindowsOnX11, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager) {
+  velix::test::TestApp();
+  velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.ControlPanelFrameAtItsStoredPlaceUnderAWindowManager");
 }
 
 }  // namespace
