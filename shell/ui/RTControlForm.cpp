@@ -103,6 +103,9 @@ TRTControlForm::TRTControlForm(TMainWindow& main)
   // panel as soon as it is made, and a window shown for that moment stands on the screen, still
   // untitled and unpainted, for as long as a loaded machine takes to get to the hiding.
   CreateButtons();
+  // The stored Left/Top are the corner of the frame, title bar included. The panel has its fixed
+  // size (CreateButtons) before it is placed: on X11 a window that is only sized at its first show
+  // takes the place for its client area's, the title bar above the stored Top.
   move(main_.Form().ControlPanelLeft, main_.Form().ControlPanelTop);
   CreateTrayIcon();
   UpdateControls();

@@ -37,8 +37,25 @@ void TOutputBlockWindow::WindowDataChanged() {
   const TWindowData& w = block_.Window;
   applying_ = true;
   setWindowTitle(QString::fromStdString(w.Caption));
-  // Restored before it is placed: some window systems leave a minimised window where it was.
-  if (!w.Minimized) setWindowState(windowState() & ~Qt::WindowMinimized);
+  if (!w.Minimized) {
+    // Restored before it is placed: some window systems leave a minimised window where it was.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    ApplyPlacement();
+  } else if (isMinimized()) {
+    // Placing a minimised window restores it on X11 (the window system is handed a new geometry
+    // as a normal window): it takes its place when it comes back.
+    placePending_ = true;
+  } else {
+    ApplyPlacement();
+    setWindowState(windowState() | Qt::WindowMinimized);
+  }
+  if (!isVisible()) show();
+  applying_ = false;
+}
+
+void TOutputBlockWindow::ApplyPlacement() {
+  const TWindowData& w = block_.Window;
+  placePending_ = false;
   if (w.FixedSize) {
     setFixedSize(std::max(100, Extent(w.Width)), Extent(w.Height));
   } else {
@@ -46,13 +63,10 @@ void TOutputBlockWindow::WindowDataChanged() {
   }
   const QPoint at(Place(w.Left), Place(w.Top));
   move(at);
-  if (w.Minimized) setWindowState(windowState() | Qt::WindowMinimized);
-  if (!isVisible()) show();
   // The window group gives the frame's place, title bar included. Until the window system has
   // framed the window a position places its client area, and a window stored at the top edge
   // would have its title bar above the screen: it is placed again once the frame is known.
   if (windowHandle() == nullptr || windowHandle()->frameMargins().isNull()) PlaceWhenFramed(at);
-  applying_ = false;
 }
 
 void TOutputBlockWindow::PlaceWhenFramed(QPoint at) {
@@ -62,6 +76,12 @@ void TOutputBlockWindow::PlaceWhenFramed(QPoint at) {
     framing_ = new QTimer(this);
     framing_->setInterval(20);
     QObject::connect(framing_, &QTimer::timeout, this, [this] {
+      if (isMinimized()) {
+        // Not now (it would restore the window): when it comes back.
+        framing_->stop();
+        placePending_ = true;
+        return;
+      }
       const bool framed = windowHandle() != nullptr && !windowHandle()->frameMargins().isNull();
       if (framed) {
         applying_ = true;
@@ -75,14 +95,18 @@ void TOutputBlockWindow::PlaceWhenFramed(QPoint at) {
 }
 
 void TOutputBlockWindow::StoreWindowData() {
-  // Nor while a placement waits for the frame: the window stands where it is not meant to.
-  if (applying_ || (framing_ != nullptr && framing_->isActive())) return;
+  if (applying_) return;
   TWindowData w = block_.Window;
-  w.Left = pos().x();
-  w.Top = pos().y();
-  if (!w.FixedSize) {
-    w.Width = width();
-    w.Height = height();
+  // A minimised window keeps the place and size it comes back to; nor is the place taken while a
+  // placement waits for the frame (the window stands where it is not meant to).
+  const bool placing = placePending_ || (framing_ != nullptr && framing_->isActive());
+  if (!isMinimized() && !placing) {
+    w.Left = pos().x();
+    w.Top = pos().y();
+    if (!w.FixedSize) {
+      w.Width = width();
+      w.Height = height();
+    }
   }
   w.Minimized = isMinimized();
   block_.WindowChangedByUser(w);
@@ -107,7 +131,14 @@ void TOutputBlockWindow::resizeEvent(QResizeEvent* event) {
 
 void TOutputBlockWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() == QEvent::WindowStateChange) StoreWindowData();
+  if (event->type() != QEvent::WindowStateChange) return;
+  if (placePending_ && !isMinimized() && !applying_) {
+    // Restored from the window system: it goes to the place it was given while minimised.
+    applying_ = true;
+    ApplyPlacement();
+    applying_ = false;
+  }
+  StoreWindowData();
 }
 
 void TOutputBlockWindow::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -32,6 +32,8 @@ class TOutputBlockWindow : public QMainWindow, public TOutputView {
   void StoreWindowData();
 
  private:
+  // Gives the window the block's place and size.
+  void ApplyPlacement();
   // Places the frame at `at` once the window system has framed the window.
   void PlaceWhenFramed(QPoint at);
   TOutputBlock& block_;
@@ -39,6 +41,7 @@ class TOutputBlockWindow : public QMainWindow, public TOutputView {
   QTimer* framing_ = nullptr;  // runs while a placement waits for the frame
   QPoint placeAt_;
   int framingTries_ = 0;
+  bool placePending_ = false;  // minimised when it was to be placed: placed when restored
 };
 
 // The panel under the tool bar that holds a plot's paint box.

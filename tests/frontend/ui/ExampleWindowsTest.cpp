@@ -1,7 +1,7 @@
 // The examples opened in the runtime program (plug-ins beside the program): every display window
 // is stored shown and comes up shown; on X11 with a window manager a window's frame (title bar
-// included) stands at the stored place, and a second system opened after the first leaves no
-// window titled after the first.
+// included) stands at the stored place, a second system opened after the first leaves no
+// window titled after the first, and a window stored minimised stays minimised.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,14 +59,14 @@ std::vector<TShownWindow> DisplayWindows(TMainForm& form) {
 class ExampleWindowsTest : public RuntimeTest {
  protected:
   // The program started on `example`, its plug-ins found beside it.
-  TMainWindow& Open(const fs::path& example) {
+  TMainWindow& Open(const fs::path& example, bool readSettings = false) {
     program.reset();
     TMainWindow::TOptions options;
     options.ShowSplash = false;
     options.Clock = &clock;
     options.Priorities = &priorities;
     options.Ui = &ui;
-    options.ReadSettings = false;
+    options.ReadSettings = readSettings;
     options.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
     program = std::make_unique<TRuntimeProgram>();
     program->Start(options, {example.string()}, "-");
@@ -193,6 +195,114 @@ TEST_F(ExampleWindowsTest, TitlesAndFramesUnderAWindowManager) {
 TEST(ExampleWindowsOnX11, TitlesAndFramesUnderAWindowManager) {
   velix::test::TestApp();
   velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.TitlesAndFramesUnderAWindowManager");
+}
+
+// What the window system keeps as a window's state ("Normal", "Iconic"; X11 only).
+std::string ShownState(QWidget* w) {
+  QProcess p;
+  p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("WM_STATE")});
+  p.waitForFinished(10000);
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  const int at = text.indexOf(QStringLiteral("window state:"));
+  return at < 0 ? std::string() : text.mid(at + 13).section('\n', 0, 0).trimmed().toStdString();
+}
+
+// Run by the next test: a display window stored minimised comes up minimised under a window
+// manager (not shown normal a moment later), and the system saved after that still says so.
+TEST_F(ExampleWindowsTest, StoredMinimisedStaysMinimisedUnderAWindowManager) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  // The example with its time plot's window group saying minimised.
+  const std::string normal = "1   1   1   0 80 80 560 400", minimised = "1   1   1   1 80 80 560 400";
+  std::string text;
+  {
+    std::ifstream in(kExamples / "PT2.BSY", std::ios::binary);
+    text.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t group = text.find(normal);
+  ASSERT_NE(group, std::string::npos);
+  text.replace(group, normal.size(), minimised);
+  const fs::path file = fs::current_path() / "PT2M.BSY";
+  std::ofstream(file, std::ios::binary) << text;
+
+  TMainWindow& m = Open(file);
+  display::TOutputBlock* plot = nullptr;
+  QWidget* window = nullptr;
+  for (const TShownWindow& w : DisplayWindows(m.Form()))
+    if (w.Block->BlockName == "Zeitverlauf") plot = w.Block, window = w.Window;
+  ASSERT_NE(window, nullptr);
+  // Until the window manager has taken the window in (it gave it a frame) and holds it iconic: a
+  // window it mapped normal stays so and ends the wait failed.
+  auto framed = [&] {
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("_NET_FRAME_EXTENTS")});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).contains('=');
+  };
+  EXPECT_TRUE(velix::test::WaitUntil(framed)) << "the window manager did not frame the window";
+  EXPECT_TRUE(velix::test::WaitUntil([&] { return ShownState(window) == "Iconic"; })) << ShownState(window);
+  EXPECT_TRUE(window->isMinimized());
+  EXPECT_TRUE(plot->Window.Minimized);
+
+  // Saved, the group says minimised again.
+  const fs::path saved = fs::current_path() / "SAVED.BSY";
+  ASSERT_TRUE(m.Form().SaveAs(saved.string()));
+  std::ifstream in(saved, std::ios::binary);
+  const std::string written{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(written.find(minimised), std::string::npos) << "the time plot's window group is not written minimised";
+  EXPECT_EQ(ShownState(window), "Iconic");
+  program.reset();
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(ExampleWindowsOnX11, StoredMinimisedStaysMinimisedUnderAWindowManager) {
+  velix::test::TestApp();
+  velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.StoredMinimisedStaysMinimisedUnderAWindowManager");
+}
+
+// Run by the next test: the control panel's Left/Top from the settings are the corner of its
+// frame, title bar included, not of its client area under the title bar; a second start with the
+// same settings puts it at the same place (it does not creep by the title bar's height).
+TEST_F(ExampleWindowsTest, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  const fs::path config = fs::current_path() / "config";
+  fs::create_directories(config / "Tessor Engineering");
+  std::ofstream(config / "Tessor Engineering" / "Registry.ini")
+      << "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\Runtime Settings]\nLeft=300\nTop=200\n";
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);  // this process runs only this test
+  const QPoint stored(300, 200);
+  for (int start = 1; start <= 2; ++start) {
+    TMainWindow& m = Open(kExamples / "PT2.BSY", true);
+    ASSERT_EQ(QPoint(m.Form().ControlPanelLeft, m.Form().ControlPanelTop), stored);
+    TRTControlForm* panel = m.ControlPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->Restore();
+    // Until the window manager has framed the panel (its frame is its client area until then),
+    // then until the frame stands at the stored place (a panel put there stays; the guard ends
+    // the wait for one that stands elsewhere).
+    ASSERT_TRUE(velix::test::WaitUntil([&] { return panel->frameGeometry() != panel->geometry(); }));
+    const bool placed = velix::test::WaitUntil([&] { return panel->frameGeometry().topLeft() == stored; }, 10000);
+    ASSERT_TRUE(placed) << "start " << start << ": frame at " << panel->frameGeometry().x() << ","
+                        << panel->frameGeometry().y() << ", client at " << panel->geometry().x() << ","
+                        << panel->geometry().y();
+    EXPECT_GT(panel->geometry().top(), stored.y()) << "the title bar above the client";
+    // Hidden to the tray and back, it stays there.
+    panel->MoveToTray();
+    panel->Restore();
+    EXPECT_TRUE(velix::test::WaitUntil([&] { return panel->isVisible() && panel->frameGeometry().topLeft() == stored; }, 10000))
+        << "start " << start << ": frame at " << panel->frameGeometry().x() << "," << panel->frameGeometry().y()
+        << " after the tray";
+  }
+  program.reset();
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(ExampleWindowsOnX11, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager) {
+  velix::test::TestApp();
+  velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.ControlPanelFrameAtItsStoredPlaceUnderAWindowManager");
 }
 
 }  // namespace
