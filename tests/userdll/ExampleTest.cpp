@@ -10,6 +10,7 @@
 #include "blocks/display/TimePlot.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "model/Connection.h"
+#include "model/ExportPar.h"
 #include "tests/support/SocketFolder.h"
 #include "tests/userdll/UserDllFixture.h"
 
@@ -118,6 +119,42 @@ class ProgramRunTest : public UserDllTest {
   }
   velix::test::TSocketFolder sockets;
 };
+
+// The block counts its export parameters from 1, a plug-in from 0: the sample's K and T are the
+// block's parameters 1 and 2, read and set each under its own name.
+TEST_F(UserDllTest, ExportParametersReachThePlugInFromItsFirstIndex) {
+  TMainForm f;
+  f.SetDefaults();
+  f.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
+  f.SearchPaths = {f.ProgramDir};
+  auto* lag = dynamic_cast<TUser1*>(f.CreateBlock(385, false, true, true, -1, false));
+  ASSERT_NE(lag, nullptr);
+  lag->DllFileName = "PT1LIM.DLL";
+  lag->BindPlugInExports();
+  ASSERT_TRUE(lag->Bound());
+  lag->TakePortCounts();
+  lag->Params.FloatValue[0] = 1.5L;  // K
+  lag->Params.FloatValue[1] = 0.5L;  // T
+  ASSERT_EQ(lag->GetExportParCount(), 2);
+  const struct {
+    int Index;
+    const char* Name;
+    long double Value, Set;
+  } rows[] = {{1, "K", 1.5L, 3.0L}, {2, "T", 0.5L, 0.25L}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Name);
+    const auto par = lag->GetExportPar(r.Index);
+    ASSERT_NE(par, nullptr);
+    EXPECT_EQ(par->ParamName, r.Name);
+    EXPECT_EQ(par->FloatValue, r.Value);
+    model::TExportPar changed = *par;
+    changed.FloatValue = r.Set;
+    lag->SetExportPar(r.Index, changed);
+    EXPECT_EQ(lag->GetExportPar(r.Index)->FloatValue, r.Set);
+  }
+  EXPECT_EQ(lag->Params.FloatValue[0], 3.0L);
+  EXPECT_EQ(lag->Params.FloatValue[1], 0.25L);
+}
 
 TEST_F(ProgramRunTest, TheExampleRunsWithTheSampleLibrary) {
   std::string err;

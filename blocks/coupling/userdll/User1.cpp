@@ -210,7 +210,8 @@ std::unique_ptr<model::TExportPar> TUser1::GetExportPar(int i) {
   par->TypeId = TypeId;
   par->ParamIndex = i;
   TPlugInExportPar rec{};
-  Exports().GetExportParDLL(&Params, &Port, i, &rec);
+  // The block counts its export parameters from 1, the plug-in's interface from 0.
+  Exports().GetExportParDLL(&Params, &Port, i - 1, &rec);
   par->ParamName = rtl::Cp1252ToUtf8(BoundedText(rec.ParName, VELIX_EXPORTNAME_SIZE));
   par->Kind = rec.Kind;
   if (rec.Kind == 'F') {
@@ -234,7 +235,7 @@ void TUser1::SetExportPar(int i, const model::TExportPar& par) {
   if (par.Kind == 'F') rec.FloatValue = par.FloatValue;
   if (par.Kind == 'I') rec.IntValue = par.IntValue;
   if (par.Kind == 'B') rec.BoolValue = par.SwitchValue != 0 ? 1 : 0;
-  Exports().SetExportParDLL(&Params, &Port, i, &rec);
+  Exports().SetExportParDLL(&Params, &Port, i - 1, &rec);
 }
 
 model::TBlock* CreateUser1(TMainForm* owner, int32_t parentIndex, bool passive) {
