@@ -156,6 +156,26 @@ TEST_F(DialogTest, IntegerRowsKeepTheirBounds) {
   }
 }
 
+// OK (Enter in a row gives it without leaving the field) refuses a typed value beyond the row's
+// bounds as every block dialog does: the dialog stays open and the block keeps its value.
+TEST_F(DialogTest, OkRefusesATypedValueBeyondTheRowsBounds) {
+  Configure("ints 1\n");
+  TUser1* u = Add("R");
+  u->Params.IntLow[0] = -1;
+  u->Params.IntHigh[0] = 1;
+  u->Params.IntValue[0] = 0;
+  TUserDLLParDialog d(nullptr, *u);
+  d.IntEdit(1)->setFocus();
+  d.IntEdit(1)->setText("5");
+  d.Button1Click();
+  EXPECT_NE(d.result(), QDialog::Accepted);
+  EXPECT_EQ(u->Params.IntValue[0], 0);
+  d.IntEdit(1)->setText("1");
+  d.Button1Click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(u->Params.IntValue[0], 1);
+}
+
 TEST_F(DialogTest, ThePlugInDecidesWhatMayBeEdited) {
   TUser1* u = Add("L", "PT1LIM.DLL");
   struct TCase {

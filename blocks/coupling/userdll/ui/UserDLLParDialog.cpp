@@ -223,6 +223,9 @@ void TUserDLLParDialog::SearchButtonClick() {
 }
 
 void TUserDLLParDialog::Button1Click() {
+  // A typed value its row refuses keeps the dialog open, as in every block dialog (Enter in a row
+  // gives OK without leaving the field).
+  if (!NumberFieldsAccept(*this)) return;
   SaveRows();
   coupling::SetRecordFileName(work_.ParameterFile, VELIX_PARFILE_SIZE, FilenameEdit->text().toStdString());
   // The host's own fields stay as the block has them now.
