@@ -74,7 +74,6 @@ void RotateSelectedBlocks(TMainForm& form) {
   ForSelectedFromLast(form, [](model::TBlock& b) {
     if (b.TypeId != 0) b.Rotate(false);
   });
-  Repaint(form);
   form.ConnectionsChanged();
 }
 
@@ -113,7 +112,6 @@ void DeleteSelectedConnections(TMainForm& form, bool inputs) {
     if (inputs) b.DeleteInputConnections(0, false);
     else b.DeleteOutputConnections(0, false);
   });
-  Repaint(form);
   form.ConnectionsChanged();
 }
 

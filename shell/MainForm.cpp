@@ -1,6 +1,7 @@
 // Defaults of the main-window state, message boxes and small queries on the model.
 #include "shell/MainForm.h"
 
+#include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 
 namespace velix {
@@ -100,6 +101,9 @@ int32_t TMainForm::FirstSelectedIndex() const {
 
 void TMainForm::ConnectionsChanged() {
   RoutesDirty = true;
+  // Wires are drawn on the canvas's background: a wire removed or re-routed leaves it only when
+  // the whole canvas is painted again, not when the faces of its blocks are.
+  if (PaintWindow != nullptr) PaintWindow->InvalidateBackground();
   Modified = true;
   UpdateControls();
 }

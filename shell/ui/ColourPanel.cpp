@@ -55,6 +55,9 @@ TColourButton::TColourButton(TMainForm& form, int number, QWidget* parent)
   setIcon(ColourIcon(shell::ColourButtonColour(number)));
   setIconSize(QSize(16, 16));
   setAutoRaise(true);
+  // The right button clicks the button too (see mousePressEvent): no context menu may take the
+  // mouse between its press and its release.
+  setContextMenuPolicy(Qt::PreventContextMenu);
 }
 
 void TColourButton::mousePressEvent(QMouseEvent* event) {

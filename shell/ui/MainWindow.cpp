@@ -89,6 +89,9 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   gJobForm = form_.get();
   rtl::SetWriteFailureObserver(&CountFailedWrite);
   setWindowTitle("VELIX");
+  // No menu of the window's own for showing and hiding its tool bars: the menu items do that and
+  // keep their check marks, and a right click on a colour button is the button's.
+  setContextMenuPolicy(Qt::NoContextMenu);
   setObjectName("TMainForm");  // plug-ins find the host's main window by this name and the title
   ui_ = options_.Ui ? options_.Ui : &AppUiServices();
   if (options_.Clock) {

@@ -1,12 +1,14 @@
 // The diagram view on the offscreen platform, driven by real mouse events.
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <utility>
 
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 
 #include "model/Block.h"
 #include "model/Connection.h"
@@ -204,6 +206,93 @@ TEST_F(DiagramView, PaintsAnExampleSystem) {
   }
   image.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/diagram_pid.png"));
   EXPECT_EQ(w->RoutingMode, 4);
+}
+
+// The block popup's wire commands on a shown view: what the screen holds afterwards. A (red
+// wire) and B (green wire) feed inputs 1 and 2 of a multiplexer M. The screen is read back from
+// the window the platform keeps, as a user sees it; painting the view anew for the check would
+// hide a missed repaint.
+TEST_F(DiagramView, WiresChangedByABlockPopupCommandLeaveTheScreenAtOnce) {
+  const QColor red(255, 0, 0), green(0, 148, 74);
+  struct TCase {
+    const char* Name;
+    char Block;  // the block whose popup gives the command: 'A', 'B' or 'M'
+    int Tag;
+    bool RedShown, GreenShown;
+  };
+  const TCase cases[] = {
+      {"all inputs of M", 'M', 6, false, false},
+      {"input 2 of M", 'M', 602, true, false},
+      {"all outputs of A", 'A', 7, false, true},
+      {"output 1 of B", 'B', 701, true, false},
+  };
+  // Pixels of `colour` on the screen between the faces (where only wires are drawn).
+  auto shownBetweenFaces = [&](const QColor& colour) {
+    QApplication::processEvents();
+    const QImage shown = box.screen()->grabWindow(box.winId()).toImage();
+    int n = 0;
+    for (int y = 40; y < 380; ++y)
+      for (int x = 180; x < 390; ++x) {
+        const QPoint at = View()->mapTo(&box, QPoint(x, y));
+        if (shown.pixelColor(at) == colour) ++n;
+      }
+    return n;
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    model::TBlock* a = Pt1(100, 100);
+    model::TBlock* b = Pt1(100, 300);
+    model::TBlock* m = form.CreateBlock(386, false, false, false, -1, false);
+    m->xPos = 400;
+    m->yPos = 109;  // input 1 level with A's output
+    for (auto [src, in, colour] : {std::tuple{a, 1, RGB(255, 0, 0)}, std::tuple{b, 2, RGB(0, 148, 74)}}) {
+      auto* w = new model::TConnection(&form, src, 1, colour);
+      w->DestBlock = m;
+      w->DestInput = in;
+      m->Inputs[in] = {src, 1};
+      form.ConnList.Add(w);
+    }
+    form.RoutesDirty = true;
+    View()->update();
+    ASSERT_GT(shownBetweenFaces(red), 0);
+    ASSERT_GT(shownBetweenFaces(green), 0);
+    (c.Block == 'A' ? a : c.Block == 'B' ? b : m)->PopupCommand(c.Tag);
+    EXPECT_EQ(shownBetweenFaces(red) > 0, c.RedShown);
+    EXPECT_EQ(shownBetweenFaces(green) > 0, c.GreenShown);
+    form.ConnList.Clear();
+    form.BlockList.Clear();
+  }
+}
+
+// A wire switched from manual points back to the automatic route is shown on its new route:
+// the detour it took above the blocks is gone from the screen.
+TEST_F(DiagramView, WireSwitchedToTheAutomaticRouteByThePopupIsShownOnItsNewRoute) {
+  model::TBlock* a = Pt1(100, 100);
+  model::TBlock* b = Pt1(400, 100);
+  auto* w = new model::TConnection(&form, a, 1, RGB(255, 0, 0));
+  w->DestBlock = b;
+  w->DestInput = 1;
+  b->Inputs[1] = {a, 1};
+  form.ConnList.Add(w);
+  w->RoutingMode = 4;
+  w->Points[1] = {250, 126};
+  w->Points[2] = {250, 60};
+  w->Points[3] = {350, 60};
+  w->Points[4] = {350, 126};
+  form.RoutesDirty = true;
+  auto redNear = [&](int x, int y) {
+    QApplication::processEvents();
+    const QImage shown = box.screen()->grabWindow(box.winId()).toImage();
+    for (int dy = -2; dy <= 2; ++dy)
+      if (shown.pixelColor(View()->mapTo(&box, QPoint(x, y + dy))) == QColor(255, 0, 0)) return true;
+    return false;
+  };
+  View()->update();
+  ASSERT_TRUE(redNear(300, 60));
+  b->PopupCommand(1201);
+  ASSERT_TRUE(w->IsAutomatic());
+  EXPECT_FALSE(redNear(300, 60)) << "the old detour is still shown";
+  EXPECT_TRUE(redNear(300, 126)) << "the new route is not shown";
 }
 
 }  // namespace
