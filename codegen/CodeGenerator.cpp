@@ -211,6 +211,7 @@ std::string TCodeGenerator::ErrorText() const {
     case 25: return join({info, "Kein gültiger Zahlenwert in CAssign: " + ErrorDetail});
     case 26: return join({info, "Liste darf keine Duplikate enthalten: " + ErrorDetail});
     case 27: return model::UnknownIntegrationMethodText(Form.IntegrationMethod);
+    case 29: return join({info, ErrorDetail});
     case 28:
       return "Das Festkommaformat mit " + std::to_string(Settings.IntegerPart) + " Vorkomma- und " +
              std::to_string(Settings.FractionPart) + " Nachkommabits kann nicht erzeugt werden (höchstens 32 Bit).";

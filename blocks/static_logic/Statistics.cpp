@@ -57,6 +57,10 @@ int64_t TStatistics::WindowLength() const {
   return n < 0 ? 0 : static_cast<int64_t>(n);
 }
 
+std::string TStatistics::WindowTooLongText() {
+  return "Das Zeitfenster umfasst mehr als " + std::to_string(kMaxWindowSamples) + " Schritte.";
+}
+
 int64_t TStatistics::HeldSamples() const {
   const int64_t window = WindowLength();
   if (Owner()->Endless) return window;
@@ -111,8 +115,7 @@ bool TStatistics::CanSimulate() {
   }
   // The window's samples are kept in memory; a run shorter than the window never fills it.
   if (HeldSamples() > kMaxWindowSamples)
-    return RefuseParameter(*this, "Das Zeitfenster umfasst mehr als " + std::to_string(kMaxWindowSamples) +
-                                      " Schritte.");
+    return RefuseParameter(*this, WindowTooLongText());
   return true;
 }
 

@@ -3,6 +3,7 @@
 // last reset or over a moving window, the running extreme value, and the maximum or minimum of
 // n simultaneous inputs.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/Block.h"
@@ -49,6 +50,9 @@ class TStatistics : public TSignalResetBlock {
   // The samples a run keeps at most: the window, or the run's step count when that is smaller
   // (an endless run may fill any window).
   int64_t HeldSamples() const;
+  // Why a window of more than kMaxWindowSamples samples is refused (by a run that would fill it
+  // and by the code generator, whose controller runs without end).
+  static std::string WindowTooLongText();
 
   void GetParameter() override;
   void WriteToFile(rtl::TTextWriter& file) override;

@@ -60,7 +60,15 @@ int32_t EmitStatistics(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass)
   const TStatisticForm& form = kStatistics[st.Mode];
   const std::string v = TCodeGenerator::StructName(b, i);
   switch (pass) {
-    case 1: g.AddInclude("Include", "\"function.h\""); break;
+    case 1:
+      // The controller runs without end and so fills any window: one longer than a run may keep
+      // is refused here, as a run that would fill it refuses it.
+      if (blocks::TStatistics::IsWindowMode(st.Mode) && st.WindowLength() > blocks::TStatistics::kMaxWindowSamples) {
+        g.ErrorCode = 29, g.ErrorDetail = blocks::TStatistics::WindowTooLongText();
+        break;
+      }
+      g.AddInclude("Include", "\"function.h\"");
+      break;
     case 2: g.CBody().AddLine("MEM_ATTRIBUTE_VAR STATISTICStruct " + v + ";"); break;
     case 4:
       if (!g.Format.Floating) {

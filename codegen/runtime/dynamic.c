@@ -1500,6 +1500,7 @@ MEM_ATTRIBUTE SVartyp ADAPIDT1_fct(ADAPIDT1Struct *p, SVartyp *e, SVartyp *kr, S
 /*END*/
 
 /*Variable Delay*/
+#include <stdio.h>
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
@@ -1510,26 +1511,56 @@ static SVartyp KX_VarEntry(const VARDELAYStruct *p, int k)
   return p->ring[(p->head + k) % p->size];
 }
 
-/* The delay in steps: at least one step, rounded (halves to even), at most 10^7. */
-static int KX_VarSteps(SVartyp tt)
+/* Troubles a controller cannot end its run for: each is told once on stderr. */
+#define KX_VAR_NO_MEMORY 1
+#define KX_VAR_TOO_LONG 2
+#define KX_VAR_NOT_A_NUMBER 4
+static void KX_VarSay(VARDELAYStruct *p, int trouble, const char *text, int steps)
+{
+  if (p->said & trouble) return;
+  p->said |= trouble;
+  fprintf(stderr, text, steps);
+}
+
+/* The delay in steps: at least one step, rounded (halves to even). A delay of more than 10^7
+   steps is held at 10^7 and a delay that is not a number keeps the delay the ring has (one step
+   at the start): a controller cannot stop, so it says so once and goes on with a defined delay. */
+static int KX_VarSteps(VARDELAYStruct *p, SVartyp tt)
 {
 #ifdef FLOATINGPOINT
   const SVartyp h = KX_StepWidth(), ratio = (tt < h ? h : tt) / h;
-  const SVartyp c = ratio == ratio && ratio <= (SVartyp)KX_MAX_DELAY_STEPS ? nearbyint(ratio) : (SVartyp)KX_MAX_DELAY_STEPS;
+  SVartyp c;
+  if (ratio != ratio)
+  {
+    KX_VarSay(p, KX_VAR_NOT_A_NUMBER, "variable dead time: the delay input is not a number, the delay stays %d steps\n",
+              p->n > 0 ? p->n : 1);
+    return p->n > 0 ? p->n : 1;
+  }
+  if (ratio > (SVartyp)KX_MAX_DELAY_STEPS + (SVartyp)0.5)
+  {
+    KX_VarSay(p, KX_VAR_TOO_LONG, "variable dead time: a delay of more than %d steps is held at that length\n",
+              KX_MAX_DELAY_STEPS);
+    return KX_MAX_DELAY_STEPS;
+  }
+  c = nearbyint(ratio);
   return c < 1 ? 1 : (int)c;
 #else
   const int c = KX_DelaySteps(tt);
+  if (KX_OverStep(tt) > (long long)KX_MAX_DELAY_STEPS * One + One / 2)
+    KX_VarSay(p, KX_VAR_TOO_LONG, "variable dead time: a delay of more than %d steps is held at that length\n",
+              KX_MAX_DELAY_STEPS);
   return c < 1 ? 1 : c;
 #endif
 }
 
-/* A new history of c + 1 entries, the old one stretched or compressed onto it. */
-static void KX_VarResample(VARDELAYStruct *p, int c)
+/* A new history of c + 1 entries, the old one stretched or compressed onto it; 0 when there is
+   no memory for it (the old history and its delay stay). */
+static int KX_VarResample(VARDELAYStruct *p, int c)
 {
   SVartyp *next = (SVartyp *)calloc((size_t)c + 1, sizeof(SVartyp));
   const int n = p->n;
   int d = 0, i;
-  if (next == 0) return;
+  if (next == 0) return 0;
   if (c <= n)
   {
     for (i = 1; i <= n; ++i)
@@ -1548,6 +1579,7 @@ static void KX_VarResample(VARDELAYStruct *p, int c)
   next[0] = KX_VarEntry(p, 0);
   free(p->ring);
   p->ring = next, p->size = c + 1, p->head = 0;
+  return 1;
 }
 
 /* The init function shows y0; the history starts with the first step. */
@@ -1555,18 +1587,25 @@ MEM_ATTRIBUTE SVartyp VarDelay_init(VARDELAYStruct *p, SVartyp u, SVartyp tt)
 {
   (void)u, (void)tt;
   free(p->ring);
-  p->ring = 0, p->n = 0, p->size = 0, p->head = 0;
+  p->ring = 0, p->n = 0, p->size = 0, p->head = 0, p->said = 0;
   return p->y0;
 }
-/* K u delayed by tt (both the previous step's values). */
+/* K u delayed by tt (both the previous step's values). Without memory for the first history
+   the output stays K y0, what the history would give before the input reaches its end; when a
+   changed delay finds no memory the old history keeps its delay (tried again the next step). */
 MEM_ATTRIBUTE SVartyp VarDelay_fct(VARDELAYStruct *p, SVartyp u, SVartyp tt)
 {
-  const int c = KX_VarSteps(tt);
+  int c = KX_VarSteps(p, tt);
   int i;
   if (p->n == 0)
   {
+    if (p->said & KX_VAR_NO_MEMORY) return MUL(p->K, p->y0);
     p->ring = (SVartyp *)malloc(sizeof(SVartyp) * ((size_t)c + 1));
-    if (p->ring == 0) return p->y0;
+    if (p->ring == 0)
+    {
+      KX_VarSay(p, KX_VAR_NO_MEMORY, "variable dead time: no memory for a delay of %d steps\n", c);
+      return MUL(p->K, p->y0);
+    }
     for (i = 0; i <= c; ++i) p->ring[i] = p->y0;
     p->size = c + 1, p->head = 0;
     p->ring[0] = u;
@@ -1575,7 +1614,11 @@ MEM_ATTRIBUTE SVartyp VarDelay_fct(VARDELAYStruct *p, SVartyp u, SVartyp tt)
   {
     p->head = (p->head + p->size - 1) % p->size;
     p->ring[p->head] = u;
-    if (c != p->n) KX_VarResample(p, c);
+    if (c != p->n && !KX_VarResample(p, c))
+    {
+      KX_VarSay(p, KX_VAR_NO_MEMORY, "variable dead time: no memory for a delay of %d steps\n", c);
+      c = p->n;
+    }
   }
   p->n = c;
   return MUL(p->K, KX_VarEntry(p, c - 1));

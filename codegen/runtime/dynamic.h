@@ -91,8 +91,8 @@ typedef struct
   long long ZI, GCI, ZD, GAlpha, GCD;
 } ADAPIDT1Struct;
 /* The variable delay: the history ring[(head + k) % size], k = 0 the newest, n the delay in
-   steps (0 before the first step). */
-typedef struct { SVartyp K, y0; int n, size, head; SVartyp *ring; } VARDELAYStruct;
+   steps (0 before the first step); said: the troubles already told on stderr (bits). */
+typedef struct { SVartyp K, y0; int n, size, head; SVartyp *ring; int said; } VARDELAYStruct;
 typedef struct { SVartyp K, Tt, y0; int length, pos; SVartyp *buffer; } DEADTIMEStruct;
 typedef struct { SVartyp SampleTime, y0, EqualsDT, T, Tau; int n; } UNITDELAYStruct;
 

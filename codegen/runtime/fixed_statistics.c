@@ -3,6 +3,7 @@
    truncating divisions and the integer square root (rounded down). */
 
 /*Fixed-point statistics core*/
+#include <stdio.h>
 #include <stdlib.h>
 /* Functions as in floating point: 0 mean, 1 mean of the absolute value, 2 standard deviation,
    3 moving mean, 4 moving standard deviation, 5 moving sum, 6 moving square sum, 7 sample
@@ -16,10 +17,12 @@ static void KX_FixStatAdd(STATISTICStruct *p, long long v, int sign)
   p->ISumSq += sign * v * v;
 }
 
+/* Without its samples (no memory for them) the window never fills: every sample since the
+   start or the last reset counts, as in a window not yet full. */
 static void KX_FixStatWindow(STATISTICStruct *p, SVartyp x)
 {
-  if (p->Samples == 0) return;
-  if (p->Count < p->window) p->Samples[p->Count++] = x;
+  if (p->Samples == 0) ++p->Count;
+  else if (p->Count < p->window) p->Samples[p->Count++] = x;
   else
   {
     if (++p->RingIndex > p->Count) p->RingIndex = 1;
@@ -103,6 +106,8 @@ static SVartyp KX_StatInit(STATISTICStruct *p, SVartyp x, SVartyp r, int f)
   {
     p->window = n >= 1 && n <= (1L << 25) ? (int)n : 0;
     if (p->window > 0) p->Samples = (SVartyp *)malloc(sizeof(SVartyp) * (size_t)p->window);
+    if (n >= 1 && p->Samples == 0)
+      fprintf(stderr, "statistics: no memory for a window of %lld steps, every sample since the start or reset counts\n", n);
   }
   p->PrevReset = r;
   return KX_StatStep(p, x, r, f);

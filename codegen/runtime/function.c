@@ -163,6 +163,7 @@ MEM_ATTRIBUTE SVartyp AbsMaximum(EXTREMWERTStruct *p, SVartyp x, SVartyp r) { re
 /*END*/
 
 /*Statistics core*/
+#include <stdio.h>
 #include <stdlib.h>
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
@@ -182,10 +183,12 @@ static void KX_StatAdd(STATISTICStruct *p, SVartyp v, SVartyp sign, int f)
   }
 }
 
+/* Without its samples (no memory for them) the window never fills: every sample since the
+   start or the last reset counts, as in a window not yet full. */
 static void KX_StatWindow(STATISTICStruct *p, SVartyp x, int f)
 {
-  if (p->Samples == 0) return;
-  if (p->Count < p->window) p->Samples[p->Count++] = x;
+  if (p->Samples == 0) ++p->Count;
+  else if (p->Count < p->window) p->Samples[p->Count++] = x;
   else
   {
     if (++p->RingIndex > p->Count) p->RingIndex = 1;
@@ -233,6 +236,9 @@ static SVartyp KX_StatInit(STATISTICStruct *p, SVartyp x, SVartyp r, int f)
   {
     p->window = n >= 1 && n <= (SVartyp)(1L << 25) ? (int)n : 0;
     if (p->window > 0) p->Samples = (SVartyp *)malloc(sizeof(SVartyp) * (size_t)p->window);
+    if (n >= 1 && p->Samples == 0)
+      fprintf(stderr, "statistics: no memory for a window of %.0f steps, every sample since the start or reset counts\n",
+              (double)n);
   }
   p->PrevReset = r;
   return KX_StatStep(p, x, r, f);

@@ -4,6 +4,7 @@
 // by probes (its external outputs). The diagram runs in the engine; the generated controller,
 // without a frame, is driven by a generated test program that passes the same input values and
 // prints every output sample with 21 digits. One gcc call per diagram.
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -153,9 +154,15 @@ class TEngineCompare {
     Compiled.assign(g.ExternalOutputs.size(), {});
     std::istringstream in(out);
     Comments.clear();
+    Messages.clear();
     for (std::string line; std::getline(in, line);) {
       if (!line.empty() && line[0] == '#') {
         Comments.push_back(line);
+        continue;
+      }
+      // The controller's own words on stderr: every sample line starts with its step number.
+      if (line.empty() || !std::isdigit(static_cast<unsigned char>(line[0]))) {
+        Messages.push_back(line);
         continue;
       }
       std::istringstream row(line);
@@ -192,13 +199,20 @@ class TEngineCompare {
   // C text at file scope after the controller (functions the hooks use).
   std::string DriverPrelude;
   std::vector<std::string> Comments;
+  // Lines the controller wrote on stderr (in the run's order with the sample lines, as the
+  // output buffers let them through).
+  std::vector<std::string> Messages;
 
  private:
   std::string ValueTable(const std::function<long double(int)>& values) const {
     std::string t = "{";
     char buffer[64];
     for (int k = 0; k <= Steps; ++k) {
-      std::snprintf(buffer, sizeof buffer, "%s%.21LgL", k == 0 ? "" : ",", values(k));
+      const long double v = values(k);
+      // Not a number and the infinities as the driver's <math.h> spells them.
+      if (std::isnan(v)) std::snprintf(buffer, sizeof buffer, "%sNAN", k == 0 ? "" : ",");
+      else if (std::isinf(v)) std::snprintf(buffer, sizeof buffer, "%s%sINFINITY", k == 0 ? "" : ",", v < 0 ? "-" : "");
+      else std::snprintf(buffer, sizeof buffer, "%s%.21LgL", k == 0 ? "" : ",", v);
       t += buffer;
     }
     return t + "}";
