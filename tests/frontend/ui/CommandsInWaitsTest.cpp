@@ -128,18 +128,7 @@ class CommandsInWaits : public RuntimeTest {
   }
   // The program with a display, its plug-ins beside it, listening on the test's socket.
   TMainWindow& StartOn(const std::string& file) {
-    program.reset();
-    TMainWindow::TOptions options;
-    options.ShowSplash = false;
-    options.Clock = &clock;
-    options.Priorities = &priorities;
-    options.Ui = &ui;
-    options.ReadSettings = false;
-    options.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
-    program = std::make_unique<TRuntimeProgram>();
-    program->Start(options, {file}, socket);
-    QCoreApplication::processEvents();
-    return *program->Main;
+    return StartWithPlugIns(&clock, {file}, socket);
   }
   TFakeClock clock;
   std::string socket = sockets / "control.sock";

@@ -60,18 +60,7 @@ class ExampleWindowsTest : public RuntimeTest {
  protected:
   // The program started on `example`, its plug-ins found beside it.
   TMainWindow& Open(const fs::path& example, bool readSettings = false) {
-    program.reset();
-    TMainWindow::TOptions options;
-    options.ShowSplash = false;
-    options.Clock = &clock;
-    options.Priorities = &priorities;
-    options.Ui = &ui;
-    options.ReadSettings = readSettings;
-    options.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
-    program = std::make_unique<TRuntimeProgram>();
-    program->Start(options, {example.string()}, "-");
-    QCoreApplication::processEvents();
-    return *program->Main;
+    return StartWithPlugIns(&clock, {example.string()}, "-", readSettings);
   }
   TFakeClock clock;
 };

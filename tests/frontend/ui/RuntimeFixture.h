@@ -69,6 +69,23 @@ class RuntimeTest : public ::testing::Test {
     program->Main->UpdateControls();
     return *program->Main;
   }
+  // The program as the user has it: `args` on its command line, its plug-ins found beside the
+  // program, the example's own pacing kept.
+  TMainWindow& StartWithPlugIns(TClock* clock, const std::vector<std::string>& args, const std::string& socket = "-",
+                                bool readSettings = false) {
+    program.reset();
+    TMainWindow::TOptions options;
+    options.ShowSplash = false;
+    options.Clock = clock;
+    options.Priorities = &priorities;
+    options.Ui = &ui;
+    options.ReadSettings = readSettings;
+    options.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
+    program = std::make_unique<TRuntimeProgram>();
+    program->Start(options, args, socket);
+    QCoreApplication::processEvents();
+    return *program->Main;
+  }
   // Handles events until `done` holds; false after the time limit, which only keeps a fault from
   // hanging the suite.
   static bool SpinUntil(const std::function<bool()>& done, int limitMs = 60000) {
