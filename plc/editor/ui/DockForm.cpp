@@ -3,7 +3,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 
-#include "plc/editor/ui/PointerButtons.h"
+#include "platform/ui/PointerButtons.h"
 
 namespace velix::plc::editor {
 
@@ -65,7 +65,7 @@ void DockForm::moveEvent(QMoveEvent* e) {
   const QRect frame = frameGeometry();
   if (!UserChanged(frame)) return;
   const QPoint mouse = QCursor::pos();
-  if (PointerButtonHeld().value_or(false)) {
+  if (::velix::ui::PointerButtonHeld().value_or(false)) {
     // The window manager still carries the window: its first report gives the point the
     // pointer holds.
     if (!MoveUnderWay) Geometry.BeginMove({mouse.x(), mouse.y()}, {frame.x(), frame.y()});

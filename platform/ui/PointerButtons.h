@@ -6,9 +6,9 @@
 
 #include <optional>
 
-namespace velix::plc::editor {
+namespace velix::ui {
 
 // True or false where the display server can be asked (X11); nothing elsewhere.
 std::optional<bool> PointerButtonHeld();
 
-}  // namespace velix::plc::editor
+}  // namespace velix::ui

@@ -1,5 +1,5 @@
 // Kept apart from the Qt widget code: the X headers define macros that clash with Qt's names.
-#include "plc/editor/ui/PointerButtons.h"
+#include "platform/ui/PointerButtons.h"
 
 #include <QGuiApplication>
 
@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace velix::plc::editor {
+namespace velix::ui {
 
 std::optional<bool> PointerButtonHeld() {
   auto* x11 = qGuiApp != nullptr ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -25,4 +25,4 @@ std::optional<bool> PointerButtonHeld() {
   return held;
 }
 
-}  // namespace velix::plc::editor
+}  // namespace velix::ui
