@@ -509,6 +509,7 @@ TEST(MeterDialogs, EveryGroupGetsTheRoomItsRowsNeed) {
 
 // The plant-type question keeps its stated width and shows its whole text, however the font wraps it.
 TEST(MeterDialogs, ThePlantTypeQuestionShowsItsWholeText) {
+  velix::test::TestApp();
   ui::TVeSelPlantTypeDialog d(nullptr);
   d.grab();
   EXPECT_EQ(d.width(), 400);
