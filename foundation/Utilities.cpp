@@ -5,6 +5,7 @@
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velix {
@@ -17,10 +18,21 @@ void WaitMilliseconds(double ms) {
     WaitMilliseconds(ms, clock);
 }
 
-void WaitMilliseconds(double ms, TClock& clock) {
+void WaitMilliseconds(double ms, TClock& clock) { WaitMilliseconds(ms, clock, {}); }
+
+bool WaitMilliseconds(double ms, TClock& clock, const std::function<bool()>& goOn) {
     const auto ticks = static_cast<std::int64_t>(std::ceil(ms * static_cast<double>(clock.Frequency()) / 1000.0));
     const std::int64_t end = clock.Now() + ticks;
-    while (clock.Now() < end) clock.Spin();
+    const std::int64_t every = std::max<std::int64_t>(1, clock.Frequency() / 100);
+    std::int64_t ask = clock.Now() + every;
+    for (std::int64_t now = clock.Now(); now < end; now = clock.Now()) {
+        if (goOn && now >= ask) {
+            if (!goOn()) return false;
+            ask = clock.Now() + every;
+        }
+        clock.Spin();
+    }
+    return true;
 }
 
 std::string GetProgramFileVersion() { return kProgramFileVersion; }

@@ -2,6 +2,7 @@
 // Small shared services: integer minimum and maximum, a busy wait, the program's file version,
 // and skipping through a text file to a marker line.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,9 @@ int32_t IntMax(int32_t a, int32_t b);
 void WaitMilliseconds(double ms);
 // The same on the given clock.
 void WaitMilliseconds(double ms, TClock& clock);
+// The same, asking `goOn` every 10 ms of the wait whether to go on: false ends the wait there
+// (the result is then false). An empty `goOn` never ends it early.
+bool WaitMilliseconds(double ms, TClock& clock, const std::function<bool()>& goOn);
 
 // The program's file version, four numbers separated by "."; its last number is the file version
 // written into system files. One text for every place that names it: the system files, the

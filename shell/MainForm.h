@@ -329,6 +329,12 @@ class TMainForm : public display::TMessageOptions {
   void EditNewFileInfo(TProjectInfo& info);
   // Today's day number (days since 30 December 1899).
   std::function<int32_t()> CurrentDayNumber;
+  // A block that holds its step, or the run's start, for a while (a delay, a program it started
+  // that is not yet there) hands that time to this now and then: the program serves its events
+  // (windows repaint; the stop command and the termination signals are heard), and the answer is
+  // false once the run is stopped or the program ends, so the block ends its wait. Unset (the
+  // core alone), nothing is served and every such wait runs to its end.
+  std::function<bool()> ServeWhileHolding;
 
   // ---- state and defaults (MainForm.cpp) ------------------------------------------------------
   // Parameters, levels, run flags, file name, passwords and access mode to their defaults.

@@ -69,7 +69,10 @@ void TSimDelay::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 void TSimDelay::Simulate(long double, long double) {
-  if (DelayMs > 0) WaitMilliseconds(DelayMs, RunClock(Owner()));
+  // A busy wait on the run's clock, as short delays need; the program is looked at every 10 ms,
+  // so a stop or a termination signal ends a long one (a stored delay is taken beyond the
+  // dialog's range) instead of holding the run until its end.
+  if (DelayMs > 0) WaitMilliseconds(DelayMs, RunClock(Owner()), Owner()->ServeWhileHolding);
 }
 
 // ---- simulation cancel --------------------------------------------------------------------------

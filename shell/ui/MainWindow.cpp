@@ -151,6 +151,13 @@ void TMainWindow::ConnectForm() {
   f.OnHistoryChanged = [this] {
     if (panel_) panel_->RebuildHistoryMenu();
   };
+  // A block holding its step serves the program's events; what ends it is what ends the run:
+  // a stop of the run (the stop command, a block's fault) or the program's end (its signals).
+  // During the run's checks no stop stands yet, only the program's end.
+  f.ServeWhileHolding = [this] {
+    ::velix::ui::ServePendingEvents();
+    return !(ending_ || quitAfterRun_ || (form_->Running && (form_->StopRequested || form_->AbortRequested)));
+  };
   // The project information the settings ask for on open and save goes through the program's
   // wait also without a display: there it is not shown, and says so on stderr.
   f.EditProjectInfo = [this](TProjectInfo& info) { return ::velix::ui::EditProjectInfo(this, info); };

@@ -447,6 +447,43 @@ TEST(RunControl, DelayWaitsOnTheFormsClockInEveryStepAndAtTheStart) {
   EXPECT_EQ(clock.Now(), before);
 }
 
+// A delay looks at the program every 10 ms of its wait: a stop that comes in then (the stop
+// command, a termination signal) ends the wait there, also one of a stored delay far beyond the
+// dialog's range, and the run ends after that step. Without a stop the wait keeps its length.
+TEST(RunControl, AStopEndsADelaysWaitWithinTenMilliseconds) {
+  struct Case {
+    const char* What;
+    int DelayMs;
+    int StopAtLook;  // the look at the program in which the stop comes (0: none)
+    int64_t WaitedMs;
+    int Steps;
+    int Looks;
+  } cases[] = {
+      {"stored 2e9 ms, stop at the fifth look", 2000000000, 5, 50, 0, 5},
+      {"32767 ms, stop at the first look", 32767, 1, 10, 0, 1},
+      {"35 ms in the start pass and each step, no stop: looks at 10, 20, 30", 35, 0, 35 * 4, 3, 3 * 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    RunForm f(3);
+    TFakeClock clock;
+    clock.SetSpinStep(clock.Frequency() / 10000);  // 0.1 ms per spin round
+    f.Env.Clock = &clock;
+    auto* d = Add(f.Form, new TSimDelay(&f.Form));
+    d->DelayMs = c.DelayMs;
+    int looks = 0;
+    f.Form.ServeWhileHolding = [&] {
+      if (++looks == c.StopAtLook) f.Form.StopRequested = true;
+      return !f.Form.StopRequested;
+    };
+    ASSERT_TRUE(RunSystem(f.Form));
+    EXPECT_GE(clock.Now(), clock.TicksFromMilliseconds(c.WaitedMs));
+    EXPECT_LT(clock.Now(), clock.TicksFromMilliseconds(c.WaitedMs + 2));
+    EXPECT_EQ(f.Form.StepCount, c.Steps);
+    EXPECT_EQ(looks, c.Looks);
+  }
+}
+
 TEST(RunControl, CancelStopsAfterTheStepInWhichTheInputFirstWentHigh) {
   RunForm f(20);
   auto* source = Add(f.Form, new blocks::test::TSignal(&f.Form, [](long double t) { return t >= 0.45L ? 2.5L : 0; }));

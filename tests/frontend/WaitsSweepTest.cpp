@@ -1,5 +1,6 @@
 // The waits sweep: a run whose PLC block waits for a user (a saved breakpoint, a run-time error
-// in error mode 0) or holds its step in a loop that never ends, run as the program itself,
+// in error mode 0) or holds its step in a loop that never ends, or whose delay block holds its
+// step for a stored delay of 23 days, run as the program itself,
 // without a display and on a virtual display, and ended by every stop there is (the socket's
 // stop command, SIGTERM, SIGINT, the run's own end).
 //
@@ -7,7 +8,8 @@
 //   wait     breakpoint (saved in the block's parameters, hit in every cycle from t = 0),
 //            run-time error in mode 0 (a division by zero once the counter reaches its limit),
 //            endless loop in the sixth cycle with the cycle-time supervision off, or on with a
-//            limit of ten minutes (no user wait at all: the step never returns by itself)
+//            limit of ten minutes (no user wait at all: the step never returns by itself),
+//            a delay block's busy wait of 2e9 ms (stored beyond its dialog's range) in the start pass
 //   display  none (offscreen: nobody can continue), a virtual X server (the pause holds)
 //   stop     the socket's stop, SIGTERM, SIGINT, the run's end
 // Rows left out, each for its reason:
@@ -15,7 +17,8 @@
 //     itself, before any stop could be aimed at the wait (there is none);
 //   breakpoint/error x display x run end: the pause holds the step, so the run reaches its end
 //     only after someone continues it;
-//   loop x run end: the run never reaches it; loop x display: the loop does not depend on one.
+//   loop x run end: the run never reaches it; loop x display: the loop does not depend on one;
+//   delay x run end: the run never reaches it.
 // Each row asserts the exit status (README) and that every file output was written and closed
 // (its lines whole, the first at t = 0). A row that waited for ever is killed at its time limit (137)
 // and fails.
@@ -58,7 +61,7 @@ int CountLines(const std::string& text) {
   return n;
 }
 
-enum class TWait { Breakpoint, Error, Loop, SupervisedLoop };
+enum class TWait { Breakpoint, Error, Loop, SupervisedLoop, Delay };
 enum class TStop { Socket, Term, Int, RunEnd };
 
 const char* Name(TWait w) {
@@ -67,6 +70,7 @@ const char* Name(TWait w) {
     case TWait::Error: return "run-time error (mode 0)";
     case TWait::Loop: return "endless loop, no supervision";
     case TWait::SupervisedLoop: return "endless loop, supervision of ten minutes";
+    case TWait::Delay: return "delay block, 2e9 ms";
   }
   return "";
 }
@@ -128,6 +132,12 @@ class WaitsSweep : public ProgramTest {
     std::string system = ReadAll(examples / "relvo_block.bsy");
     system = Replaced(system, "relvo_block.awl\r\n", awl.string() + "\r\n");
     if (wait == TWait::Breakpoint) system = Replaced(system, "[BRK-LIST]\r\n0\r\n", "[BRK-LIST]\r\n1\r\n17\r\n0\r\n");
+    if (wait == TWait::Delay) {
+      system = Replaced(system, "[Block Count]\r\n7\r\n", "[Block Count]\r\n8\r\n");
+      system = Replaced(system, "[Connection Count]",
+                        "[Block #7]\r\n379   SIMDELAY\r\nBremse\r\n500 40 571 91  100\r\n0\r\n0\r\n0 0 0   0\r\n"
+                        "2000000000\r\n[Connection Count]");
+    }
     if (endless)
       system = Replaced(system, " 2.00000000000000E+0000    1.00000000000000E-0002   0",
                         " 1.00000000000000E+0003    1.00000000000000E-0002   1");
@@ -187,6 +197,8 @@ class WaitsSweep : public ProgramTest {
   static bool Waiting(const TRow& row) {
     if (row.Wait == TWait::Loop || row.Wait == TWait::SupervisedLoop)
       return CountLines(ReadAll(row.Folder / "work" / "RELVO_LAEUFT.SIM")) >= 5;
+    if (row.Wait == TWait::Delay)  // the start pass has written its line and waits
+      return CountLines(ReadAll(row.Folder / "work" / "RELVO_LAEUFT.SIM")) >= 1;
     if (!row.Display)
       return ReadAll(row.Folder / "err.txt").find("Haltepunkt") != std::string::npos &&
              CountLines(ReadAll(row.Folder / "work" / "RELVO_LAEUFT.SIM")) >= 5;
@@ -265,7 +277,7 @@ class WaitsSweep : public ProgramTest {
   }
 };
 
-TEST_F(WaitsSweep, EveryStopEndsAPlcWaitWithItsStatusAndTheFilesWritten) {
+TEST_F(WaitsSweep, EveryStopEndsAWaitWithItsStatusAndTheFilesWritten) {
   const bool haveDisplay = std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1") == 0;
   const std::string passed = "Haltepunkt in Zeile 17";
   const std::string fault = "PLC1: ";  // the block's fault, naming it
@@ -280,9 +292,12 @@ TEST_F(WaitsSweep, EveryStopEndsAPlcWaitWithItsStatusAndTheFilesWritten) {
       {TWait::Loop, false, TStop::Int, 130, ""},
       {TWait::SupervisedLoop, false, TStop::Socket, 0, ""},
       {TWait::SupervisedLoop, false, TStop::Term, 143, ""},
+      {TWait::Delay, false, TStop::Socket, 0, ""},
+      {TWait::Delay, false, TStop::Term, 143, ""},
+      {TWait::Delay, false, TStop::Int, 130, ""},
   };
   if (haveDisplay) {
-    for (const TWait wait : {TWait::Breakpoint, TWait::Error})
+    for (const TWait wait : {TWait::Breakpoint, TWait::Error, TWait::Delay})
       for (const TStop stop : {TStop::Socket, TStop::Term, TStop::Int})
         rows.push_back({wait, true, stop, stop == TStop::Term ? 143 : stop == TStop::Int ? 130 : 0, ""});
   } else {
@@ -317,6 +332,9 @@ TEST_F(WaitsSweep, EveryStopEndsAPlcWaitWithItsStatusAndTheFilesWritten) {
       }
       if (r.Wait == TWait::Loop || r.Wait == TWait::SupervisedLoop) {  // stopped inside the sixth step
         EXPECT_EQ(CountLines(text), 5) << output;
+      }
+      if (r.Wait == TWait::Delay) {  // stopped in the start pass: no step follows
+        EXPECT_EQ(CountLines(text), 1) << output;
       }
     }
   }
