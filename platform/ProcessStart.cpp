@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace velix {
 
@@ -62,8 +63,10 @@ TStartResult ResultOf(const TStartFailure& failure) {
   }
 }
 
-// Starts the program detached; Started, or why it could not be started.
-TStartResult Launch(const std::vector<std::string>& args, const std::string& workDir) {
+// Starts the program detached; Started, or why it could not be started. `started` gets the
+// program's process id (0 when it did not start).
+TStartResult Launch(const std::vector<std::string>& args, const std::string& workDir, int* started = nullptr) {
+  if (started != nullptr) *started = 0;
   if (args.empty() || args[0].empty()) return TStartResult::NoProgram;
   // Everything the child needs is prepared before the fork: between fork and exec only
   // async-signal-safe calls are allowed.
@@ -90,9 +93,16 @@ TStartResult Launch(const std::vector<std::string>& args, const std::string& wor
     ::close(report[0]);
     // A second fork leaves the program to init, so it never becomes a zombie of the caller.
     const pid_t grandchild = ::fork();
-    if (grandchild < 0) ReportAndExit(report[1], kInExec, 1);
+    if (grandchild < 0) {
+      const pid_t none = 0;  // the pipe always begins with a process id
+      [[maybe_unused]] const ssize_t told = ::write(report[1], &none, sizeof none);
+      ReportAndExit(report[1], kInExec, 1);
+    }
     if (grandchild > 0) ::_exit(0);
     ::setsid();
+    // The program's id goes first through the pipe: the caller may want to know while it lives.
+    const pid_t self = ::getpid();
+    [[maybe_unused]] const ssize_t told = ::write(report[1], &self, sizeof self);
     if (dir != nullptr && ::chdir(dir) != 0) ReportAndExit(report[1], kInFolder, 127);
     ::execv(argv[0], argv.data());
     if (errno == ENOEXEC && LooksLikeCommandFile(argv[0])) {
@@ -105,20 +115,38 @@ TStartResult Launch(const std::vector<std::string>& args, const std::string& wor
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  TStartFailure failure{};
+  pid_t program = 0;
   ssize_t n;
+  do {
+    n = ::read(report[0], &program, sizeof program);
+  } while (n < 0 && errno == EINTR);
+  if (n != static_cast<ssize_t>(sizeof program)) program = 0;
+  TStartFailure failure{};
   do {
     n = ::read(report[0], &failure, sizeof failure);
   } while (n < 0 && errno == EINTR);
   ::close(report[0]);
   if (n == static_cast<ssize_t>(sizeof failure)) return ResultOf(failure);
-  return n == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TStartResult::Started : TStartResult::Failed;
+  if (n != 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return TStartResult::Failed;
+  if (started != nullptr) *started = program;
+  return TStartResult::Started;
 }
 
 }  // namespace
 
-bool StartDetachedProgram(const std::vector<std::string>& args, const std::string& workDir) {
-  return Launch(args, workDir) == TStartResult::Started;
+bool StartDetachedProgram(const std::vector<std::string>& args, const std::string& workDir, int* started) {
+  return Launch(args, workDir, started) == TStartResult::Started;
+}
+
+bool ProgramAlive(int pid) {
+  if (pid <= 0) return false;
+  // An ended program left unreaped (a container whose first process reaps nobody) is a zombie
+  // that still answers kill(0): its state in /proc says it has ended.
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const size_t name = line.rfind(')');
+  return name != std::string::npos && name + 2 < line.size() && line[name + 2] != 'Z' && line[name + 2] != 'X';
 }
 
 TStartResult StartProgram(const std::vector<std::string>& args, const std::string& workDir) {

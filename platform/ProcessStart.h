@@ -11,8 +11,11 @@ namespace velix {
 // Starts args[0] (a path to an executable) with args[1..] as its arguments, in `workDir` (the
 // current folder when empty), detached: the program outlives the caller and is not waited
 // for. False when it could not be started (no such program, not executable, no such folder,
-// no process to be had).
-bool StartDetachedProgram(const std::vector<std::string>& args, const std::string& workDir);
+// no process to be had). `started`, when given, gets the program's process id (0 on failure).
+bool StartDetachedProgram(const std::vector<std::string>& args, const std::string& workDir, int* started = nullptr);
+
+// Whether the program of process id `pid` (one StartDetachedProgram started) still runs.
+bool ProgramAlive(int pid);
 
 // Why a program could not be started.
 enum class TStartResult { Started, NoProgram, NoFolder, NotExecutable, Failed };

@@ -5,12 +5,16 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "blocks/coupling/fuzzy/FuzzyController.h"
 #include "blocks/coupling/fuzzy/FuzzyOnline.h"
+#include "platform/ProcessStart.h"
 #include "tests/coupling/Peer.h"
 #include "tests/platform/PlatformTempDir.h"
 #include "tests/sources_dynamic/RunFixture.h"
@@ -182,8 +186,53 @@ TEST_F(OnlineFixture, NoServerAndNoProgramRefuseTheRun) {
   EXPECT_EQ(ui.Boxes().back().Text, "#1421 Regler!");
 }
 
-// Only the names are read: the term groups are passed over however many there are (21 is more
-// than the controller's tables hold; a negative count passes over none).
+// A design program that starts but does not (yet) offer its service: the run's start waits for
+// it with the program's events served, and a stop ends that wait; during the run the step does
+// not wait, and the program is not started again while the one started lives, only once it has
+// ended (as a program whose window is there is not started again).
+TEST_F(OnlineFixture, AStartedProgramThatDoesNotServeIsStartedOnceAndItsWaitEndsOnAStop) {
+  const fs::path program = dir / "prog/TOLV";
+  std::ofstream(program) << "#!/bin/sh\necho \"started $$\" >> \"$TOLV_LOG\"\nexec sleep 120\n";
+  fs::permissions(program, fs::perms::owner_all);
+  fs::copy_file(Data("negation_weight.FUZ"), dir / "Regel.FUZ");
+  TFCOnline* online = Online(dir / "Regel.FUZ");
+  std::vector<int> started;
+  // The starts the stand-in has logged, once it has logged `least` (a started program logs in its
+  // own time; the limit only ends a wait that would never end).
+  const auto starts = [&](size_t least) {
+    for (int n = 0; n < 1000; ++n) {
+      started.clear();
+      for (const std::string& line : LogLines(dir / "tolv.log"))
+        if (line.rfind("started ", 0) == 0) started.push_back(std::atoi(line.c_str() + 8));
+      if (started.size() >= least) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return started.size();
+  };
+  // The wait at the start ends at the stop in its third look, long before its bound.
+  int looks = 0;
+  form.ServeWhileHolding = [&] { return ++looks < 3; };
+  EXPECT_FALSE(online->CanSimulate());
+  EXPECT_EQ(looks, 3);
+  EXPECT_EQ(ui.Boxes().back().Text, "#1462Regler");
+  ASSERT_EQ(starts(1), 1u);
+
+  // Steps without a conversation start no second program while the first lives; once it has
+  // ended, the next step starts it again. Counted once that start has logged, which comes after
+  // those of any start of the five steps before it.
+  form.ServeWhileHolding = nullptr;
+  online->InitSimulation();
+  for (int step = 1; step <= 5; ++step) online->Simulate(0.1L * step, 0.1L);
+  ASSERT_EQ(kill(started[0], SIGKILL), 0);
+  // The system takes the killed program away in its own time (limit as above).
+  for (int n = 0; n < 1000 && ProgramAlive(started[0]); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(ProgramAlive(started[0]));
+  online->Simulate(0.6L, 0.1L);
+  online->AfterSimulation();
+  EXPECT_EQ(starts(2), 2u);
+  for (const int pid : started) kill(pid, SIGKILL);
+}
+
 TEST_F(OnlineFixture, TheNamesReaderPassesOverAnyNumberOfTerms) {
   std::string text = "2\r\ne1\r\nE\r\n0 1\r\n21\r\n";
   for (int k = 1; k <= 21; ++k) text += "T" + std::to_string(k) + "\r\n\r\n1\r\n0 1 1 0.5 0\r\n";

@@ -41,7 +41,7 @@ std::string FindDesignProgram(const std::string& programDir, bool inSubfolder) {
   return sub.empty() ? std::string() : EntryNoCase(sub, "TOLV", false);
 }
 
-bool StartDesignProgram(TMainForm& form, const std::string& fuzFile, bool inSubfolder) {
+bool StartDesignProgram(TMainForm& form, const std::string& fuzFile, bool inSubfolder, int* started) {
   const std::string program = FindDesignProgram(form.ProgramDir, inSubfolder);
   if (program.empty()) {
     form.MessageBox(inSubfolder ? "Das Fuzzy-Entwurfsprogramm TOLV wurde weder im Programmverzeichnis " +
@@ -51,7 +51,7 @@ bool StartDesignProgram(TMainForm& form, const std::string& fuzFile, bool inSubf
                     "RT-VELIX", MB_ICONERROR);
     return false;
   }
-  if (StartDetachedProgram({program, fuzFile}, form.ProgramDir)) return true;
+  if (StartDetachedProgram({program, fuzFile}, form.ProgramDir, started)) return true;
   form.MessageBox("Das Fuzzy-Entwurfsprogramm " + program + " kann nicht gestartet werden.", "RT-VELIX", MB_ICONERROR);
   return false;
 }

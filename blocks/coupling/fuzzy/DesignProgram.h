@@ -14,7 +14,7 @@ namespace velix::fuzzy {
 // subfolder; empty when none holds it.
 std::string FindDesignProgram(const std::string& programDir, bool inSubfolder = true);
 // Starts it on `fuzFile` in the program folder without waiting; a clear message when it is
-// missing or cannot be started.
-bool StartDesignProgram(TMainForm& form, const std::string& fuzFile, bool inSubfolder = true);
+// missing or cannot be started. `started`, when given, gets the started program's process id.
+bool StartDesignProgram(TMainForm& form, const std::string& fuzFile, bool inSubfolder = true, int* started = nullptr);
 
 }  // namespace velix::fuzzy

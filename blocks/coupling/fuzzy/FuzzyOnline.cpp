@@ -11,6 +11,7 @@
 #include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/TextUtils.h"
+#include "platform/ProcessStart.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
@@ -65,16 +66,29 @@ bool TFCOnline::ServerServesTopic() {
   return served;
 }
 
-void TFCOnline::EnsureDesignProgram(bool quiet) {
+void TFCOnline::EnsureDesignProgram(bool atRunStart) {
   if (ServerServesTopic()) return;
-  // The online coupling starts the program of the program folder only.
-  if (quiet && missingReported_ && FindDesignProgram(Owner()->ProgramDir, false).empty()) return;
-  missingReported_ = true;
-  if (!StartDesignProgram(*Owner(), FuzzyFileName, false)) return;
-  // The program needs a moment to offer its service; wait for it, bounded.
+  // A program this block started that has not yet offered its service is not started again, as
+  // a program whose window is there is not.
+  if (!ProgramAlive(designProgram_)) {
+    designProgram_ = 0;
+    // The online coupling starts the program of the program folder only; a missing one is
+    // reported once per run.
+    if (!atRunStart && missingReported_ && FindDesignProgram(Owner()->ProgramDir, false).empty()) return;
+    missingReported_ = true;
+    if (!StartDesignProgram(*Owner(), FuzzyFileName, false, &designProgram_)) return;
+  }
+  // During the run the step goes on: the next step opens the conversation once it is served.
+  if (!atRunStart || designProgram_ == 0) return;
+  // At the run's start the program needs a moment to offer its service, which the run cannot do
+  // without: the start waits for it, bounded, with the program's events served, and a stop or
+  // the program's end ends the wait.
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(StartWaitMs);
-  while (!ServerServesTopic() && std::chrono::steady_clock::now() < until)
+  const auto& serve = Owner()->ServeWhileHolding;
+  while (!ServerServesTopic() && std::chrono::steady_clock::now() < until) {
+    if (serve && !serve()) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 bool TFCOnline::ParseAnswer(std::string text, long double& value) {
@@ -93,7 +107,7 @@ bool TFCOnline::CanSimulate() {
     return false;
   }
   missingReported_ = false;
-  EnsureDesignProgram();
+  EnsureDesignProgram(true);
   Conversation.SetLink(kService, Topic());
   if (Conversation.Open()) {
     Conversation.Close();
@@ -113,7 +127,7 @@ void TFCOnline::InitSimulation() {
 void TFCOnline::Simulate(long double, long double) {
   Conversation.CheckClosed();
   if (Connected == 0) {
-    EnsureDesignProgram(true);
+    EnsureDesignProgram(false);
     Conversation.Open();
   }
   for (int i = 1; i <= NumInputs && i <= static_cast<int>(InputNames.size()); ++i)

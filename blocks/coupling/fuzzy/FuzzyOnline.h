@@ -22,7 +22,7 @@ class TFCOnline : public model::TBlock {
   std::vector<std::string> InputNames, OutputNames;
   dde::TDdeConversation Conversation;
   uint8_t Connected = 0;
-  // How long a started design program may take to serve the topic (a hang guard).
+  // How long the run's start waits for a started design program to serve the topic.
   int StartWaitMs = 10000;
 
   // Resolves the file through the search folders and reads the variable names; the lists are
@@ -32,9 +32,11 @@ class TFCOnline : public model::TBlock {
   bool ReadAbandoned = false;
   // The DDE topic: the file name without folder and extension, reduced to an identifier.
   std::string Topic() const;
-  // Starts the design program on the file when no server serves the topic yet, and waits
-  // until it does (or StartWaitMs passed). `quiet`: a missing program is reported once per run.
-  void EnsureDesignProgram(bool quiet = false);
+  // Starts the design program on the file when no server serves the topic and the program this
+  // block started last has ended (a missing program is reported once per run). At the run's
+  // start (`atRunStart`) it then waits until the topic is served, StartWaitMs at most, serving
+  // the program's events; a stop ends the wait.
+  void EnsureDesignProgram(bool atRunStart);
   // An answer's text as a number: the first "," read as ".", control characters at the end
   // dropped; nothing when the rest is no number.
   static bool ParseAnswer(std::string text, long double& value);
@@ -56,6 +58,7 @@ class TFCOnline : public model::TBlock {
  private:
   bool ServerServesTopic();
   bool missingReported_ = false;
+  int designProgram_ = 0;  // the process id of the design program this block started last
 };
 
 }  // namespace velix::fuzzy
