@@ -20,8 +20,6 @@ namespace velix::codegen {
 class TCCodeConfigObject;
 struct TCCodeIOObject;
 
-class TCCodeIOBlock;
-
 // Counts the uses of the program's I/O functions anew from the CCODE blocks of the form: every
 // count 0, then one use per block on the entry of its section name (the "none" entry when the
 // description lacks it). For after the list has been replaced; pins and names stay.
