@@ -1,5 +1,6 @@
 #include "codegen/CCodeConfig.h"
 
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <filesystem>
@@ -51,7 +52,13 @@ bool FractionPartHeld(int32_t f) { return f >= 0 && f <= 62; }
 
 }  // namespace
 
-TCCodeConfigObject::TCCodeConfigObject(std::string noneText) : noneText_(std::move(noneText)) {
+uint64_t NewIODescriptionId() {
+  static std::atomic<uint64_t> last{0};
+  return ++last;
+}
+
+TCCodeConfigObject::TCCodeConfigObject(std::string noneText)
+    : IODescriptionId(NewIODescriptionId()), noneText_(std::move(noneText)) {
   TCCodeIOObject none;
   none.SectionName = none.FunctionName = noneText_;
   IODescription.push_back(none);

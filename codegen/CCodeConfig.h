@@ -60,6 +60,9 @@ class TCCodeConfigObject {
   std::string IOFileName = "*.c";
   int32_t QueryCommandLine = 1;
   std::vector<TCCodeIOObject> IODescription;
+  // Which reading the entries (and their use counts) come from: a new number for every list
+  // read, kept by a copy. A use counted in one list is never taken back from another.
+  uint64_t IODescriptionId = 0;
   bool LastIOLookupFailed = false;
   std::string ParameterIdentifierFileName = "*.lst";
   std::vector<TParamIdent> ParamIdents;
@@ -104,6 +107,9 @@ class TCCodeConfigObject {
   void ReportMissingFile(const std::string& fileName) const;
   void Report(const std::string& text, const std::string& caption) const;
 };
+
+// A number no I/O description list read so far has had.
+uint64_t NewIODescriptionId();
 
 // The memory the identifier list may take at most, in bytes: half the machine's physical memory
 // (settable for tests). A range of two billion numbers would otherwise allocate until the

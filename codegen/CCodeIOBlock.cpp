@@ -36,11 +36,7 @@ TCCodeIOBlock::TCCodeIOBlock(TMainForm* owner, bool passive, int32_t parentIndex
   SetGenerateCode(1);
 }
 
-TCCodeIOBlock::~TCCodeIOBlock() {
-  const std::shared_ptr<TCCodeConfigObject> c = counted_.lock();
-  if (c && IOFunctionIndex >= 0 && IOFunctionIndex < static_cast<int32_t>(c->IODescription.size()))
-    c->IODescription[static_cast<size_t>(IOFunctionIndex)].ReleaseUse();
-}
+TCCodeIOBlock::~TCCodeIOBlock() { ReleaseUse(); }
 
 TCCodeConfigObject* TCCodeIOBlock::Config() const { return Owner() ? Owner()->CCodeConfig.get() : nullptr; }
 
@@ -52,15 +48,41 @@ TCCodeIOObject* TCCodeIOBlock::EntryAt(int32_t index) const {
 
 const TCCodeIOObject* TCCodeIOBlock::Entry() const { return EntryAt(IOFunctionIndex); }
 
+TCCodeIOObject* TCCodeIOBlock::CountedEntry() const {
+  const std::shared_ptr<TCCodeConfigObject> c = counted_.lock();
+  if (!c || c->IODescriptionId != countedList_ || countedIndex_ < 0 ||
+      countedIndex_ >= static_cast<int32_t>(c->IODescription.size()))
+    return nullptr;
+  return &c->IODescription[static_cast<size_t>(countedIndex_)];
+}
+
 void TCCodeIOBlock::ReleaseUse() {
-  if (TCCodeIOObject* e = EntryAt(IOFunctionIndex)) e->ReleaseUse();
+  // In a list read since, the use was never counted: taking it back there would take away the
+  // use of another block bound to whatever entry now stands at that place.
+  if (TCCodeIOObject* e = CountedEntry()) e->ReleaseUse();
+  countedIndex_ = -1;
 }
 
 void TCCodeIOBlock::AddUse() {
+  ReleaseUse();
   if (TCCodeIOObject* e = EntryAt(IOFunctionIndex)) {
     e->AddUse();
     counted_ = Owner()->CCodeConfig;
+    countedList_ = Config()->IODescriptionId;
+    countedIndex_ = IOFunctionIndex;
   }
+}
+
+void RecountIOUses(TMainForm& form) {
+  TCCodeConfigObject* c = form.CCodeConfig.get();
+  if (c == nullptr) return;
+  for (TCCodeIOObject& e : c->IODescription) e.UseCount = 0;
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i)
+    if (auto* b = dynamic_cast<TCCodeIOBlock*>(form.BlockList.Get(i)); b != nullptr && b->Owner() == &form) {
+      b->countedIndex_ = -1;  // the counts were set to 0 above
+      b->IOFunctionIndex = c->FindIOFunction(b->IOFunctionName);
+      b->AddUse();
+    }
 }
 
 void TCCodeIOBlock::BindIOFunction(bool rebuildPorts) {
@@ -129,6 +151,9 @@ void TCCodeIOBlock::ReadFromFile(rtl::TTextReader& file) {
     Owner()->MessageBox(Text(1509) + " " + Text(1511) + kLineBreak + fileName, Text(1010), MB_OK | MB_ICONINFORMATION);
     c->LoadIODescription(fileName);
     c->IOFileName = fileName;
+    // The blocks read before (and the others of the diagram) were counted in the list just
+    // replaced: they are counted in the new one by their section names.
+    RecountIOUses(*Owner());
   }
   IOFunctionIndex = c->FindIOFunction(section);
   c->LastIOLookupFailed = IOFunctionIndex == static_cast<int32_t>(c->IODescription.size()) - 1;

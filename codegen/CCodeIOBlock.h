@@ -20,6 +20,11 @@ namespace velix::codegen {
 class TCCodeConfigObject;
 struct TCCodeIOObject;
 
+// Counts the uses of the program's I/O functions anew from the CCODE blocks of the form: every
+// count 0, then one use per block on the entry of its section name (the "none" entry when the
+// description lacks it). For after the list has been replaced; pins and names stay.
+void RecountIOUses(TMainForm& form);
+
 class TCCodeIOBlock : public model::TBlock {
  public:
   static constexpr int32_t kTypeId = 402;
@@ -52,13 +57,22 @@ class TCCodeIOBlock : public model::TBlock {
   void Simulate(long double time, long double stepSize) override;
 
  private:
+  friend void RecountIOUses(TMainForm& form);
+
   TCCodeConfigObject* Config() const;
   TCCodeIOObject* EntryAt(int32_t index) const;
+  // Gives back the one use the block holds, in the list it was counted in and only there.
   void ReleaseUse();
+  // Holds one use of the entry at IOFunctionIndex (giving back the one held before).
   void AddUse();
+  // The entry the held use was counted on; nullptr when none is held or its list was replaced.
+  TCCodeIOObject* CountedEntry() const;
 
-  // The settings the block's use was counted in: the form may let go of them before its blocks.
+  // Where the block's use was counted: the settings (the form may let go of them before its
+  // blocks), the list read into them and the entry. A list read again starts without the use.
   std::weak_ptr<TCCodeConfigObject> counted_;
+  uint64_t countedList_ = 0;
+  int32_t countedIndex_ = -1;
 };
 
 // The factory row of type 402 (and its former ids 391 and 392).

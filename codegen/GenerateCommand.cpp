@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "codegen/CCodeIOBlock.h"
 #include "codegen/CommandRun.h"
 #include "model/Block.h"
 #include "model/ModelLists.h"
@@ -66,6 +67,14 @@ void CreateCCodeConfig(TMainForm& form, const TSettingsStore& store) {
     form.CCodeConfig->SetDefaults(std::filesystem::current_path(ec).string());
     form.MsgBoxText(error, 1002, MB_ICONERROR);
   }
+}
+
+std::string LoadCCodeConfiguration(TMainForm& form, const std::string& fileName, const std::string& currentDir) {
+  if (!form.CCodeConfig) return {};
+  const std::string error = form.CCodeConfig->LoadFromFile(fileName, currentDir);
+  // The file read its I/O description anew: the blocks' uses are counted in it.
+  RecountIOUses(form);
+  return error;
 }
 
 }  // namespace velix::codegen

@@ -42,5 +42,9 @@ void CreateCCodeConfig(TMainForm& form, const TSettingsStore& store);
 // The settings' loaders show their boxes through the form's message services and texts.
 void ConnectCCodeConfigMessages(TCCodeConfigObject& config, TMainForm& form);
 std::string DefaultCCodeConfigFile(const TSettingsStore& store);
+// "Konfiguration &laden...": the settings file read into the program's settings (its error
+// message, empty when it was taken); the CCODE blocks are then counted in the I/O description
+// it names.
+std::string LoadCCodeConfiguration(TMainForm& form, const std::string& fileName, const std::string& currentDir);
 
 }  // namespace velix::codegen

@@ -85,6 +85,7 @@ void ReadParameters(TReader& r, std::string line, std::string& pattern, int& j) 
 bool TCCodeConfigObject::LoadIODescription(const std::string& fileName) {
   if (fileName.empty()) return false;
   IODescription.clear();
+  IODescriptionId = NewIODescriptionId();
   LastIOLookupFailed = false;
   bool any = false;
   std::vector<std::string> lines;

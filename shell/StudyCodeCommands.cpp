@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "codegen/CCodeIOBlock.h"
 #include "model/Block.h"
 #include "platform/UiServices.h"
 #include "shell/CommandTable.h"
@@ -131,6 +132,9 @@ void IOBeschreibungsdateiwhlen1Click(TMainForm& form, const TStudyCodeDialogs& d
     return;
   }
   d.SelectIODescribeFile();
+  // The dialog may have read the list anew (every count 0): the blocks' uses are counted in it
+  // before each block binds again.
+  codegen::RecountIOUses(form);
   if (!d.BindIOFunction) return;
   for (int32_t b = 0; b < form.BlockList.Count(); ++b)
     if (model::TBlock* block = form.BlockList.Get(b); block->TypeId == kCCodeIOBlockType) d.BindIOFunction(*block);

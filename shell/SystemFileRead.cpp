@@ -6,6 +6,7 @@
 #include <memory>
 #include <unistd.h>
 
+#include "codegen/CCodeIOBlock.h"
 #include "model/Connection.h"
 #include "model/ExportPar.h"
 #include "model/ReadingBlocks.h"
@@ -117,6 +118,9 @@ void TMainForm::RestoreSystem(TSavedSystem& s) {
   MessageLogFileName = s.MessageLogFileName, SystemFileName = s.SystemFileName;
   FileVersion = s.FileVersion;
   if (OnMessageLogFileNameRead) OnMessageLogFileNameRead();
+  // A file given up may have read another I/O description before it failed; the blocks put
+  // back were counted in the list it replaced.
+  codegen::RecountIOUses(*this);
 }
 
 bool TMainForm::OpenSystemFile(const std::string& name, bool quitOnRefusal, bool noHistory,

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "codegen/CCodeIOBlock.h"
 #include "model/Block.h"
 #include "model/Connection.h"
 #include "model/PaintWindow.h"
@@ -110,6 +111,14 @@ void AppendWires(TMainForm& form, const std::vector<TMergedWire>& wires, int32_t
   }
 }
 
+// The merged file's CCODE blocks may read another I/O description into the settings the open
+// system shares, while its own blocks are not in the reading form: once the merge has ended,
+// whichever way, every block of the system is counted in the list then held.
+struct TRecountIOUses {
+  TMainForm& Form;
+  ~TRecountIOUses() { codegen::RecountIOUses(Form); }
+};
+
 struct TQuietForm {
   TMainForm& Form;
   TUiServices* Saved;
@@ -135,6 +144,7 @@ TMergeResult MergeSystemFile(TMainForm& form, const std::string& name) {
   }
   const int32_t nb = form.BlockList.Count(), nc = form.ConnList.Count();
   const int64_t dy = MergeOffset(form);
+  const TRecountIOUses recount{form};  // after the scratch form's blocks are gone
   std::unique_ptr<TMainForm> scratch = ScratchForm(form);
   int header = 0;
   std::vector<TMergedWire> wires;

@@ -40,7 +40,7 @@ void LoadConfiguration(QWidget* owner, TMainForm& form) {
   d.FileName = QString::fromStdString(c.SettingsFileName);
   d.Filter = kFilter;
   if (!d.Execute()) return;
-  const std::string error = c.LoadFromFile(d.FileName.toStdString(), QDir::currentPath().toStdString());
+  const std::string error = LoadCCodeConfiguration(form, d.FileName.toStdString(), QDir::currentPath().toStdString());
   if (!error.empty()) form.MsgBoxText(error, 1002, MB_ICONERROR);
   form.UpdateControls();
 }

@@ -6,11 +6,15 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "codegen/GenerateCommand.h"
 #include "codegen/ui/CCodeIODialogs.h"
+#include "blocks/sources_dynamic/ParameterDialog.h"
 #include "platform/UiServices.h"
+#include "platform/ui/UserWait.h"
+#include "shell/StudyCodeCommands.h"
 #include "tests/codegen/CodegenFixture.h"
 #include "tests/codegen/IODescriptionFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
@@ -177,6 +181,68 @@ TEST(SelectIODescribeFileDlg, SearchOpensTheProgramsOwnOpenDialog) {
   EXPECT_EQ(seen.Filter, "C-Quelltextdatei (*.c)|*.c");
   EXPECT_EQ(d.FilenameEdit->text().toStdString(), f.File);
   EXPECT_EQ(d.FctList->topLevelItemCount(), 4);
+}
+
+// Return in the file dialog's edit reads the typed description and closes the dialog with OK;
+// then every CCODE block binds again. Whether the functions stand at other places now or the
+// same file was read again, each block keeps its one use, and the writer's dialog offers no
+// function on the addresses of the others.
+TEST(SelectIODescribeFileDlg, ReturnInTheEditKeepsTheUsesOfTheBoundBlocks) {
+  const std::string reordered =
+      "/*READADC*/\n/* #INPUTS: 2 */\n/* #USEDADDRESSES: ADC0, ADC1; */\nvoid ReadAdc(SVartyp *x, SVartyp *y)\n{\n}\n"
+      "/*END*/\n/*SETDAC*/\n/* #OUTPUTS: 2 */\n/* #USEDADDRESSES: DAC0, DAC1; */\nvoid SetDac(SVartyp a, SVartyp b)\n"
+      "{\n}\n/*END*/\n/*SCALEIO*/\n/* #OUTPUTS: 3 */\n/* #INPUTS: 2 */\n/* #USEDADDRESSES: ADC1; */\n"
+      "void ScaleIo(SVartyp a, SVartyp b, SVartyp c, SVartyp *s, SVartyp *p)\n{\n}\n/*END*/\n"
+      "/*TICK*/\n/* #OUTPUTS: 0 */\n/* #INPUTS: 0 */\nvoid Tick()\n{\n}\n/*END*/\n";
+  struct Case {
+    bool Again;   // the same file read again, else the reordered one
+    int Writers;  // blocks on SETDAC
+    QStringList Offered;
+  };
+  for (const Case& k : {Case{false, 1, {"SETDAC", "TICK", "#1512"}}, Case{true, 2, {"TICK", "#1512"}}}) {
+    SCOPED_TRACE(k.Again ? "the same file read again" : "the functions reordered");
+    TDialogForm f;
+    const std::string file = k.Again ? f.File : WriteIODescription(f.Dir.Path.string(), "reordered_io.c", reordered);
+    f.Block("READADC");
+    TCCodeIOBlock* writer = f.Block("SETDAC");
+    for (int w = 1; w < k.Writers; ++w) f.Block("SETDAC");
+    bool accepted = false;
+    shell::TStudyCodeDialogs d;
+    d.SelectIODescribeFile = [&] {
+      ui::TSelectIODescribeFileDlg dialog(nullptr, *f.Form.CCodeConfig);
+      QTimer::singleShot(0, &dialog, [&] {
+        dialog.FilenameEdit->setFocus();
+        dialog.FilenameEdit->setText(QString::fromStdString(file));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(dialog.FilenameEdit, &press);
+      });
+      accepted = ::velix::ui::ExecModal(dialog) == QDialog::Accepted;
+    };
+    d.BindIOFunction = [](model::TBlock& b) { dynamic_cast<TCCodeIOBlock&>(b).BindIOFunction(true); };
+    shell::IOBeschreibungsdateiwhlen1Click(f.Form, d);
+    ASSERT_TRUE(accepted);
+    TCCodeConfigObject& c = *f.Form.CCodeConfig;
+    ASSERT_EQ(c.IOFileName, file);
+    const auto uses = [&c](const char* s) { return c.IODescription[static_cast<size_t>(c.FindIOFunction(s))].UseCount; };
+    EXPECT_EQ(uses("READADC"), 1);
+    EXPECT_EQ(uses("SETDAC"), k.Writers);
+    // The writer's dialog, opened as the diagram opens it.
+    QStringList offered;
+    int32_t selected = -2;
+    blocks::RegisterParameterDialog(TCCodeIOBlock::kTypeId, [&](model::TBlock& b) {
+      ui::TCCodeIoFctDialog dialog(nullptr, dynamic_cast<TCCodeIOBlock&>(b));
+      offered = Column(dialog.FCTList, 1);
+      selected = dialog.SelectedEntry();
+      Shot(dialog, k.Again ? "ccode_function_dialog_reread" : "ccode_function_dialog_reordered");
+      return false;
+    });
+    writer->GetParameter();
+    blocks::RegisterParameterDialog(TCCodeIOBlock::kTypeId, nullptr);
+    // Its own function is offered and selected unless another writer uses it too.
+    EXPECT_EQ(offered, k.Offered);
+    EXPECT_EQ(selected, k.Writers == 1 ? c.FindIOFunction("SETDAC") : -1);
+    EXPECT_EQ(uses("SETDAC"), k.Writers);
+  }
 }
 
 }  // namespace
