@@ -110,7 +110,7 @@ MEM_ATTRIBUTE long double KX_DecimalTime(SVartyp t) { return KX_Decimal(t, KX_TI
 /* The step h: 1/INVDELTAT with INVDELTAT and h each back at their decimal digits (h keeps one
    digit less: INVDELTAT's own rounding moves 1/INVDELTAT by up to a unit of h's last digit).
    Formed again only when INVDELTAT changes. */
-MEM_ATTRIBUTE long double KX_StepWidth(void)
+MEM_ATTRIBUTE long double KX_DecimalStep(void)
 {
   static SVartyp inverse = 0;
   static long double width = 0;
@@ -130,10 +130,10 @@ MEM_ATTRIBUTE long double KX_StepWidth(void)
 /* A time parameter as the simulator holds it; a timer sums the step width in long double, and
    a time t has passed once the sum exceeds it. */
 MEM_ATTRIBUTE KXTime KX_Time(SVartyp t) { return KX_DecimalTime(t); }
-MEM_ATTRIBUTE KXTimerValue KX_TimerStep(KXTimerValue et) { return et + KX_StepWidth(); }
+MEM_ATTRIBUTE KXTimerValue KX_TimerStep(KXTimerValue et) { return et + KX_DecimalStep(); }
 MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, KXTime t) { return et > t; }
 /* The time of step `counter`: counter h. */
-MEM_ATTRIBUTE KXTime KX_StepTime(int counter) { return (long double)counter * KX_StepWidth(); }
+MEM_ATTRIBUTE KXTime KX_StepTime(int counter) { return (long double)counter * KX_DecimalStep(); }
 #else
 /* Fixed point: h held in the format is off by up to half a unit (h = 0.01 as 1/64 in 10.6, a
    timer 56 % fast), so a timer counts its steps, and a time t has passed once ET h > t:

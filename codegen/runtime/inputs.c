@@ -78,7 +78,7 @@ static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long double c)
 
 MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
 {
-  const long double t = (long double)p->Counter * KX_StepWidth(), delay = KX_DecimalTime(p->DelayTime);
+  const long double t = (long double)p->Counter * KX_DecimalStep(), delay = KX_DecimalTime(p->DelayTime);
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
@@ -384,7 +384,7 @@ MEM_ATTRIBUTE void FKGen_init(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, 
 }
 MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
 {
-  const long double h = KX_StepWidth();
+  const long double h = KX_DecimalStep();
   long double v;
   p->Tau += h;
   if (p->TriggerPrev < THRESHOLD && r >= THRESHOLD) p->Tau = 0;
