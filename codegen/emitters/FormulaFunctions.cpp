@@ -69,7 +69,11 @@ int32_t EmitFct1(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
       switch (type) {
         case 0: line = out + (floating ? "=sin(" : "=Sinus(") + x + ");"; break;
         case 1: line = out + (floating ? "=cos(" : "=Cosinus(") + x + ");"; break;
-        case 2: line = out + (floating ? "=tan(" : "=Tangens(") + x + ");"; break;
+        // Floating point follows the block where the C function has no value or another one:
+        // the tangent is 1.7E38 where the cosine vanishes, the root of a negative input 0.
+        case 2:
+          line = floating ? out + "=(fabs(cos(" + x + "))<=1E-10)?1.7E38:tan(" + x + ");" : out + "=Tangens(" + x + ");";
+          break;
         case 3: line = out + (floating ? "=exp(" : "=Expo(") + x + ");"; break;
         case 4: line = floating ? out + "=(" + x + ">0)?log(" + x + "):0;" : out + "=Loga(" + x + ",EXP1);"; break;
         case 5: line = floating ? out + "=" + x + "*" + x + ";" : out + "=MUL(" + x + ",FracPart," + x + ");"; break;
@@ -77,7 +81,7 @@ int32_t EmitFct1(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
           line = floating ? out + "=" + x + "*" + x + "*" + x + ";"
                           : out + "=MUL(" + x + ",FracPart,MUL(" + x + ",FracPart," + x + "));";
           break;
-        case 7: line = out + (floating ? "=sqrt(" : "=Sqroot(") + x + ");"; break;
+        case 7: line = floating ? out + "=(" + x + ">0)?sqrt(" + x + "):0;" : out + "=Sqroot(" + x + ");"; break;
         case 8: line = out + "=" + FormulaOf(g, f.Formula, {{"x", x}}) + ";"; break;
         case 9:
           line = out + (floating ? "=fabs(" : g.Settings.SignalBitSize <= 16 ? "=abs(" : "=labs(") + x + ");";

@@ -81,19 +81,66 @@ MEM_ATTRIBUTE SVartyp Comparator_fct(COMPARATORStruct *p, SVartyp e1, SVartyp e2
 }
 /*END*/
 
-/*Logic step width*/
+/*Decimal time*/
 #ifdef FLOATINGPOINT
-/* A timer sums the step width 1/INVDELTAT; a time t has passed once the sum exceeds it. */
-MEM_ATTRIBUTE KXTimerValue KX_TimerStep(KXTimerValue et) { return et + DIV(One, INVDELTAT); }
-MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, SVartyp t) { return et > t; }
+/* Times as the simulator forms them, whatever the signal type: in long double, from the step
+   and the time parameters as the user gave them. The generator writes both with ten
+   significant digits (1/h = 333.3333333 at h = 0.003) and the signal type holds them to its own
+   precision (0.3 in a double is 0.29999999999999998890); rounded back to the digits that type
+   holds of them they are the decimals again, which long double holds as the simulator does.
+   Formed in the signal type instead, a time that is a whole multiple of the step ends a step
+   apart from the diagram (30 steps of 0.01 exceed 0.3 in double). */
+#define KX_TIME_DIGITS (sizeof(SVartyp) < sizeof(double) ? 6 : 10)
+/* v rounded to `digits` significant decimal digits, in long double. */
+static long double KX_Decimal(long double v, int digits)
+{
+  long double m = v < 0 ? -v : v, top = 1, power = 1;
+  int i, shift = 0;
+  if (!(m > 1e-30L && m < 1e30L)) return v;
+  for (i = 0; i < digits; ++i) top *= 10;
+  while (m >= top) m /= 10, --shift;
+  while (m * 10 < top) m *= 10, ++shift;
+  m = (long double)(long long)(m + 0.5L);
+  for (i = shift < 0 ? -shift : shift; i > 0; --i) power *= 10;
+  m = shift >= 0 ? m / power : m * power;
+  return v < 0 ? -m : m;
+}
+/* A time parameter as the simulator holds it. */
+MEM_ATTRIBUTE long double KX_DecimalTime(SVartyp t) { return KX_Decimal(t, KX_TIME_DIGITS); }
+/* The step h: 1/INVDELTAT with INVDELTAT and h each back at their decimal digits (h keeps one
+   digit less: INVDELTAT's own rounding moves 1/INVDELTAT by up to a unit of h's last digit).
+   Formed again only when INVDELTAT changes. */
+MEM_ATTRIBUTE long double KX_DecimalStep(void)
+{
+  static SVartyp inverse = 0;
+  static long double width = 0;
+  if (!(INVDELTAT == inverse))
+  {
+    inverse = INVDELTAT;
+    width = INVDELTAT > 0 ? KX_Decimal(1 / KX_Decimal(INVDELTAT, KX_TIME_DIGITS), KX_TIME_DIGITS - 1) : 0;
+  }
+  return width;
+}
+#endif
+/*END*/
+
+/*Logic step width*/
+#INSERTBLOCK /*Decimal time*/
+#ifdef FLOATINGPOINT
+/* A time parameter as the simulator holds it; a timer sums the step width in long double, and
+   a time t has passed once the sum exceeds it. */
+MEM_ATTRIBUTE KXTime KX_Time(SVartyp t) { return KX_DecimalTime(t); }
+MEM_ATTRIBUTE KXTimerValue KX_TimerStep(KXTimerValue et) { return et + KX_DecimalStep(); }
+MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, KXTime t) { return et > t; }
 /* The time of step `counter`: counter h. */
-MEM_ATTRIBUTE SVartyp KX_StepTime(int counter) { return (SVartyp)counter * DIV(One, INVDELTAT); }
+MEM_ATTRIBUTE KXTime KX_StepTime(int counter) { return (long double)counter * KX_DecimalStep(); }
 #else
 /* Fixed point: h held in the format is off by up to half a unit (h = 0.01 as 1/64 in 10.6, a
    timer 56 % fast), so a timer counts its steps, and a time t has passed once ET h > t:
    ET One^2 > t INVDELTAT, exact on the integers. */
+MEM_ATTRIBUTE KXTime KX_Time(SVartyp t) { return t; }
 MEM_ATTRIBUTE KXTimerValue KX_TimerStep(KXTimerValue et) { return et < 2000000000 ? et + 1 : et; }
-MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, SVartyp t)
+MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, KXTime t)
 {
   const long long limit = (long long)t * INVDELTAT;
   return limit < 0 || et > limit / ((long long)One * One);
@@ -101,7 +148,7 @@ MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, SVartyp t)
 /* The time of step `counter`: counter One^2 / INVDELTAT on the integers (truncated), from the
    quotient and remainder of One^2 by INVDELTAT, so that it stays within a unit however long
    the run. */
-MEM_ATTRIBUTE SVartyp KX_StepTime(int counter)
+MEM_ATTRIBUTE KXTime KX_StepTime(int counter)
 {
   const long long oneOne = (long long)One * One;
   if (INVDELTAT <= 0) return 0;
@@ -190,7 +237,7 @@ MEM_ATTRIBUTE SVartyp MonoFlop_fct(MONO_FLOPStruct *p, SVartyp x)
   if (p->Y >= THRESHOLD)
   {
     p->ET = KX_TimerStep(p->ET);
-    if (KX_TimerPast(p->ET, p->T)) p->Y = LOWLEVEL;
+    if (KX_TimerPast(p->ET, KX_Time(p->T))) p->Y = LOWLEVEL;
   }
   else if (!(p->X1 > THRESHOLD) && in)
   {
@@ -241,7 +288,7 @@ MEM_ATTRIBUTE SVartyp Discriminator_fct(DISCRIMINATORStruct *p, SVartyp x)
     return LOWLEVEL;
   }
   p->ET = KX_TimerStep(p->ET);
-  return KX_TimerPast(p->ET, p->T) ? HIGHLEVEL : LOWLEVEL;
+  return KX_TimerPast(p->ET, KX_Time(p->T)) ? HIGHLEVEL : LOWLEVEL;
 }
 /*END*/
 
@@ -290,7 +337,11 @@ MEM_ATTRIBUTE SVartyp LogChange_fct(LOGCHANGEStruct *p, SVartyp x)
 static SVartyp KX_PwmPeriod(PWMStruct *p, SVartyp x)
 {
   p->ET = 0;
+#ifdef FLOATINGPOINT
+  p->TD = (long double)x * KX_Time(p->T0) / KX_Time(p->x0);
+#else
   p->TD = DIV(MUL(x, p->T0), p->x0);
+#endif
   p->Y = p->TD > 0;
   return p->Y ? HIGHLEVEL : LOWLEVEL;
 }
@@ -299,7 +350,7 @@ MEM_ATTRIBUTE SVartyp PWM_init(PWMStruct *p, SVartyp x) { return KX_PwmPeriod(p,
 MEM_ATTRIBUTE SVartyp PWM_fct(PWMStruct *p, SVartyp x)
 {
   p->ET = KX_TimerStep(p->ET);
-  if (KX_TimerPast(p->ET, p->T0)) return KX_PwmPeriod(p, x);
+  if (KX_TimerPast(p->ET, KX_Time(p->T0))) return KX_PwmPeriod(p, x);
   if (KX_TimerPast(p->ET, p->TD)) p->Y = 0;
   return p->Y ? HIGHLEVEL : LOWLEVEL;
 }
@@ -315,10 +366,10 @@ static int KX_Falling(SVartyp prev, SVartyp x) { return x < THRESHOLD && prev > 
    whose count since the edge reaches t, exact on the integers ((step - counter) h >= t with
    h = One / INVDELTAT): the time of a step held in the format is off by up to a unit, more than
    half a step at short steps, and ends at the format's range. */
-static void KX_SetDue(SVartyp *time, int *step, int counter, SVartyp t)
+static void KX_SetDue(KXTime *time, int *step, int counter, SVartyp t)
 {
 #ifdef FLOATINGPOINT
-  *time = KX_StepTime(counter) + t;
+  *time = KX_StepTime(counter) + KX_Time(t);
   (void)step;
 #else
   const long long oneOne = (long long)One * One;
@@ -328,7 +379,7 @@ static void KX_SetDue(SVartyp *time, int *step, int counter, SVartyp t)
   (void)time;
 #endif
 }
-static int KX_IsDue(SVartyp time, int step, int counter)
+static int KX_IsDue(KXTime time, int step, int counter)
 {
 #ifdef FLOATINGPOINT
   (void)step;

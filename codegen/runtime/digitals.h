@@ -5,12 +5,15 @@
 #ifndef DIGITALS_H
 #define DIGITALS_H
 
-/* The time a timer has run (ET): in floating point the summed step widths, in fixed point the
-   steps it has counted (h held in the format would be off by up to half a unit a step). */
+/* The time a timer has run (ET): in floating point the summed step widths, in long double as
+   the simulator sums them, in fixed point the steps it has counted (h held in the format would
+   be off by up to half a unit a step). KXTime: a time a timer or a delay compares with. */
 #ifdef FLOATINGPOINT
-typedef SVartyp KXTimerValue;
+typedef long double KXTimerValue;
+typedef long double KXTime;
 #else
 typedef long long KXTimerValue;
+typedef SVartyp KXTime;
 #endif
 
 typedef struct { int mode; } LOGIC1Struct;
@@ -38,17 +41,19 @@ typedef struct { int MODE; SVartyp X1; int Started; } ZERODETECTORStruct;
 typedef struct { int MODE, Y; SVartyp X1; } LOGCHANGEStruct;
 /* x0: the input of the full pulse width; T0: the period; ET: the time in the period; TD: the
    pulse width of the period; Y: the output state. */
-typedef struct { SVartyp x0, T0; KXTimerValue ET; SVartyp TD; int Y; } PWMStruct;
+typedef struct { SVartyp x0, T0; KXTimerValue ET; KXTime TD; int Y; } PWMStruct;
 /* The delays count the steps (Counter): a pending switch is due at the time SwitchTime (OnTime,
    OffTime) in floating point, at the step Due (OnDue, OffDue) in fixed point; Prev is the
    previous input, Out the output level. */
-typedef struct { SVartyp T1, SwitchTime, Prev, Out; int Counter, Due, Pending; } ONDELAYStruct;
-typedef struct { SVartyp T1, SwitchTime, Prev, Out; int Counter, Due, Pending; } OFFDELAYStruct;
+typedef struct { SVartyp T1; KXTime SwitchTime; SVartyp Prev, Out; int Counter, Due, Pending; } ONDELAYStruct;
+typedef struct { SVartyp T1; KXTime SwitchTime; SVartyp Prev, Out; int Counter, Due, Pending; } OFFDELAYStruct;
 /* ReTrFlag: a rising edge cancels a pending switch-off; TrFlag: a falling edge cancels a
    pending switch-on. */
 typedef struct
 {
-  SVartyp T1, T2, OnTime, OffTime, Prev, Out;
+  SVartyp T1, T2;
+  KXTime OnTime, OffTime;
+  SVartyp Prev, Out;
   int ReTrFlag, TrFlag, Counter, OnDue, OffDue, OnPending, OffPending;
 } ONOFFDELAYStruct;
 

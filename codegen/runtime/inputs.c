@@ -61,29 +61,32 @@ MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 #INSERTBLOCK /*Pulse generator (fixedpoint)*/
 #else
 #include <tgmath.h>
-#INSERTBLOCK /*Source time*/
-/* Rise, top, fall and base of a period; c is the time since the delay. */
-static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, SVartyp c)
+#INSERTBLOCK /*Decimal time*/
+/* Rise, top, fall and base of a period; c is the time since the delay. The times in long
+   double from the times as the user gave them, as the simulator forms them: a pulse that ends
+   at a whole multiple of the step ends in the simulator's step. */
+static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long double c)
 {
-  const SVartyp a = p->Amplitude, off = p->Offset, eps = (SVartyp)1e-15;
-  if (c >= p->TPeriod) c = fmod(c, p->TPeriod);
-  if (c < p->TRise && p->TRise != 0) return c * (a / p->TRise) + off;
-  if (c >= p->TRise && c < p->TWidth - p->TFall + eps) return a + off;
-  if (c >= p->TWidth - p->TFall + eps && c < p->TWidth && p->TFall != 0) return (a / p->TFall) * (p->TWidth - c) + off;
-  return off;
+  const long double a = p->Amplitude, off = p->Offset, eps = 1e-15L, period = KX_DecimalTime(p->TPeriod);
+  const long double rise = KX_DecimalTime(p->TRise), width = KX_DecimalTime(p->TWidth), fall = KX_DecimalTime(p->TFall);
+  if (c >= period) c = fmod(c, period);
+  if (c < rise && rise != 0) return (SVartyp)(c * (a / rise) + off);
+  if (c >= rise && c < width - fall + eps) return (SVartyp)(a + off);
+  if (c >= width - fall + eps && c < width && fall != 0) return (SVartyp)((a / fall) * (width - c) + off);
+  return p->Offset;
 }
 
 MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
 {
-  const SVartyp t = KX_SampleTime(p->Counter);
+  const long double t = (long double)p->Counter * KX_DecimalStep(), delay = KX_DecimalTime(p->DelayTime);
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
     p->ZeroStart = 0;
     return 0;
   }
-  if (t < p->DelayTime) return p->Offset;
-  return p->TPeriod > 0 ? KX_PulseValue(p, t - p->DelayTime) : p->Offset;
+  if (t < delay) return p->Offset;
+  return p->TPeriod > 0 ? KX_PulseValue(p, t - delay) : p->Offset;
 }
 #endif
 /*END*/
@@ -340,15 +343,16 @@ MEM_ATTRIBUTE void FileInput_free(FILEINPUTStruct *p)
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Controllable Driving curve (fixedpoint)*/
 #else
-#INSERTBLOCK /*Source time*/
+#INSERTBLOCK /*Decimal time*/
 /* The profile for target x at the time T since its start: an S-shaped run-up in TH, the dwell
    TW, an S-shaped braking in TB, rounded parabolically over TV1 and TV2. */
-static SVartyp KX_FKProfile(const FKGENStruct *p, SVartyp x, SVartyp T)
+static long double KX_FKProfile(const FKGENStruct *p, long double x, long double T)
 {
-  const SVartyp TH = p->TH, TB = p->TB, TW = p->TW, TV1 = p->TV1, TV2 = p->TV2;
-  const SVartyp a1 = x * TV1 / (2 * (TH - TV1)), b1 = x * (TH - 2 * TV1) / (TH - TV1);
-  const SVartyp a2 = x * TV2 / (2 * (TB - TV2)), b2 = x * (TB - 2 * TV2) / (TB - TV2);
-  SVartyp t, r;
+  const long double TH = KX_DecimalTime(p->TH), TB = KX_DecimalTime(p->TB), TW = KX_DecimalTime(p->TW);
+  const long double TV1 = KX_DecimalTime(p->TV1), TV2 = KX_DecimalTime(p->TV2);
+  const long double a1 = x * TV1 / (2 * (TH - TV1)), b1 = x * (TH - 2 * TV1) / (TH - TV1);
+  const long double a2 = x * TV2 / (2 * (TB - TV2)), b2 = x * (TB - 2 * TV2) / (TB - TV2);
+  long double t, r;
   if (T < TV1) return x * T * T / (2 * (TH - TV1) * TV1);
   if (T < TH - TV1) return a1 + x * (T - TV1) / (TH - TV1);
   if (T < TH)
@@ -368,7 +372,9 @@ static SVartyp KX_FKProfile(const FKGENStruct *p, SVartyp x, SVartyp T)
   return 0;
 }
 /* Inputs: the target and the trigger (a rising edge at THRESHOLD starts again); outputs the
-   profile and its change per step over the step width. */
+   profile and its change per step over the step width. The time since the start sums the
+   step in long double, as the simulator does: a phase that ends at a whole multiple of the
+   step ends in the simulator's step. */
 MEM_ATTRIBUTE void FKGen_init(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
 {
   (void)x, (void)r;
@@ -378,13 +384,13 @@ MEM_ATTRIBUTE void FKGen_init(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, 
 }
 MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
 {
-  const SVartyp h = KX_SampleTime(1);
-  SVartyp v;
+  const long double h = KX_DecimalStep();
+  long double v;
   p->Tau += h;
   if (p->TriggerPrev < THRESHOLD && r >= THRESHOLD) p->Tau = 0;
   v = KX_FKProfile(p, x, p->Tau);
-  if (y != 0) *y = v;
-  if (dy != 0) *dy = (v - p->YPrev) / h;
+  if (y != 0) *y = (SVartyp)v;
+  if (dy != 0) *dy = (SVartyp)((v - p->YPrev) / h);
   p->TriggerPrev = r;
   p->YPrev = v;
 }

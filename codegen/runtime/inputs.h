@@ -46,7 +46,12 @@ typedef struct
 /* The controllable driving curve: run-up, braking, dwell and the two rounding times; Tau the
    time since the start, TriggerPrev the previous trigger input, YPrev the previous profile;
    Steps the steps since the start (fixed point). */
-typedef struct { SVartyp TH, TB, TW, TV1, TV2, Tau, TriggerPrev, YPrev; long Steps; } FKGENStruct;
+#ifdef FLOATINGPOINT
+typedef long double KXSourceTime;
+#else
+typedef SVartyp KXSourceTime;
+#endif
+typedef struct { SVartyp TH, TB, TW, TV1, TV2; KXSourceTime Tau; SVartyp TriggerPrev, YPrev; long Steps; } FKGENStruct;
 /* The clock: the alarm time and the time of day of the previous call (seconds). */
 typedef struct { int Alarmh, Alarmmin, Alarmsec; long last; } CLOCKStruct;
 /* The table-file input: SepMode 0 TAB, 1 ";", 2 SepChar; the table from line FirstLine on,

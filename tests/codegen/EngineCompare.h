@@ -6,6 +6,8 @@
 // prints every output sample with 21 digits. One gcc call per diagram.
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -168,10 +170,15 @@ class TEngineCompare {
       std::istringstream row(line);
       int k = 0;
       row >> k;
+      // Each value through strtold, which reads "nan" and "inf" as printf writes them: a stream
+      // takes them for 0, so a NaN would pass for the engine's 0. A value missing or unreadable
+      // is NaN, which no comparison takes.
       for (auto& series : Compiled) {
-        long double v = 0;
-        row >> v;
-        series.push_back(v);
+        std::string token;
+        row >> token;
+        char* end = nullptr;
+        const long double v = std::strtold(token.c_str(), &end);
+        series.push_back(!token.empty() && *end == '\0' ? v : std::numeric_limits<long double>::quiet_NaN());
       }
     }
     return {};

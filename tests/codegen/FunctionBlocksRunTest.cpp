@@ -58,6 +58,35 @@ TEST(FormulaFunctionsAgainstEngine, EveryFunctionFollowsTheEngineAndRunsClean) {
   ASSERT_EQ(c.Engine.size(), 22u);
 }
 
+// The edges of the one-variable functions' domains, where the C functions have no value or
+// another one than the block: the logarithm and the root at and below 0 give 0, the tangent where
+// the cosine vanishes (|cos x| <= 1e-10) gives 1.7E38. The tangent's pole needs an input the
+// controller holds within 1e-10 of pi/2: double and long double (float's nearest is 4e-8 off).
+TEST(FormulaFunctionsAgainstEngine, DomainEdgesFollowTheEngine) {
+  struct TCase {
+    uint8_t Type;
+    long double (*Input)(int);
+    std::vector<int> FloatTypes;
+  } cases[] = {
+      {4, [](int k) { return 1.5L - 0.25L * k; }, {0, 1, 2}},
+      {7, [](int k) { return 1.5L - 0.25L * k; }, {0, 1, 2}},
+      {2, [](int k) { return k % 2 == 0 ? std::acos(0.0L) : -std::acos(0.0L) + 0.5L; }, {1, 2}},
+  };
+  for (const TCase& tc : cases)
+    for (int floatType : tc.FloatTypes) {
+      TEngineCompare c(0.1L, 0, floatType);
+      auto* f = c.Marked(new blocks::TFct1(&c.Form), {c.Source(tc.Input)});
+      f->FunctionType = tc.Type;
+      ASSERT_EQ(c.Run(), "");
+      ASSERT_EQ(c.Engine.size(), 1u);
+      // The C functions compute in double whatever the signal type (float rounds once more).
+      const long double eps = floatType == 0 ? 1.2e-7L : 2.3e-16L;
+      for (size_t k = 0; k < c.Engine[0].size(); ++k)
+        EXPECT_NEAR(c.Compiled[0][k], c.Engine[0][k], 4 * eps * std::fabs(c.Engine[0][k]) + eps)  // NaN fails too
+            << "function " << int(tc.Type) << ", float type " << floatType << ", sample " << k;
+    }
+}
+
 }  // namespace
 }  // namespace velix::codegen::test
 
@@ -88,6 +117,8 @@ TEST(FormulaFunctionsText, LinesOfTheFormats) {
     std::string Piece;
   } cases[] = {
       {OneFunction<blocks::TFct1>(4, 0, 0), 0, "X_VEC[0][0]=(I_VEC[0][0]>0)?log(I_VEC[0][0]):0;"},
+      {OneFunction<blocks::TFct1>(7, 0, 0), 0, "X_VEC[0][0]=(I_VEC[0][0]>0)?sqrt(I_VEC[0][0]):0;"},
+      {OneFunction<blocks::TFct1>(7, 10, 6), 0, "X_VEC[0][0]=Sqroot(I_VEC[0][0]);"},
       {OneFunction<blocks::TFct1>(9, 10, 6), 0, "X_VEC[0][0]=abs(I_VEC[0][0]);"},
       {OneFunction<blocks::TFct1>(9, 8, 9), 0, "X_VEC[0][0]=labs(I_VEC[0][0]);"},
       {OneFunction<blocks::TFct1>(6, 10, 6), 0, "X_VEC[0][0]=MUL(I_VEC[0][0],FracPart,MUL(I_VEC[0][0],FracPart,I_VEC[0][0]));"},

@@ -20,7 +20,7 @@ namespace velix::codegen::test {
 // The signals every diagram of the sweep offers its rows (sources outside the generated code).
 struct TSweepSignals {
   model::TBlock* Wave = nullptr;   // smooth, -2 .. 2.5
-  model::TBlock* Steps = nullptr;  // dyadic steps through 0, -1.375 .. 1.375
+  model::TBlock* Steps = nullptr;  // dyadic steps through 0, -1.375 .. 1.375, 0 at sample 18
   model::TBlock* Slow = nullptr;   // a slow dyadic ramp 0.25 .. 1.5, never 0
   model::TBlock* Zeros = nullptr;  // dyadic, 0 every sixth sample
   model::TBlock* A = nullptr;      // logic 0/5, period 2

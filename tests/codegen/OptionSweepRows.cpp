@@ -781,6 +781,13 @@ void AddFunctions(std::vector<TSweepRow>& rows) {
           auto* f = Row(c, t, New<blocks::TFct1>(c), {type == 8 || type == 9 ? s.Wave : s.Slow});
           f->FunctionType = type, f->Formula = "exp(x)*x^2-3*x+sin(x)/2";
         })));
+  // The logarithm and the root at and below 0 (the steps pass 0 and rest on it at sample 18):
+  // the block gives 0 there, where the C functions have no value.
+  for (uint8_t type : {4, 7})
+    rows.push_back(FloatOnly(
+        Same("Fct1", "function " + std::to_string(type) + " through 0", [type](TEngineCompare& c, const S& s, const std::string& t) {
+          Row(c, t, New<blocks::TFct1>(c), {s.Steps})->FunctionType = type;
+        })));
   for (uint8_t type = 0; type <= 10; ++type)
     rows.push_back(
         FloatOnly(Same("Fct2", "function " + std::to_string(type), [type](TEngineCompare& c, const S& s, const std::string& t) {

@@ -24,7 +24,11 @@
 // | dead time                | 0.5h, 1.5h, 2.5h (halves to even), 10h, 37h              | a delay of whole and half steps                       |
 // | timers (mono-flop,       | T = 17/64 s against pulses of 0.1 and 0.5 s every second, | a time counted from an edge at short steps, in runs   |
 // | discriminator, on-, off- | on-off delay in both trigger modes; runs past the         | longer than a format can hold as a time (4.12: 8 s)   |
-// | and on-off delay)        | format's range                                            |                                                       |
+// | and on-off delay)        | format's range; decimal times that are whole multiples of | longer than a format can hold as a time (4.12: 8 s);  |
+// |                          | h = 0.01 and 0.003 (0.3, 0.2, 0.1, 0.07, 0.045 s ...),    | the ties the engine's long double sum decides         |
+// |                          | both sides of the engine's rounding                       |                                                       |
+// | pulse-width modulator    | T0 = 1 s at h = 0.01 over 20 periods, 0.3 s at 0.003 over | a period summed from steps, over many periods         |
+// |                          | 12, the input changed between periods                     |                                                       |
 // | run length               | 200 .. 4000 steps; controllers driven into their limits  | a controller that saturates, winds up (or not) and    |
 // |                          | with both anti-windups and back                          | comes back                                            |
 // | number type              | 10.6 Modus 13 (the settings' default), 4.12 Modus 9,     | the formats and the float types a user picks          |
@@ -58,6 +62,7 @@
 
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/InduPID.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
@@ -65,6 +70,7 @@
 #include "blocks/sources_dynamic/Vco.h"
 #include "blocks/static_logic/Actuators.h"
 #include "blocks/static_logic/Comparators.h"
+#include "blocks/static_logic/CtrlDrivingCurve.h"
 #include "blocks/static_logic/EdgeBlocks.h"
 #include "blocks/static_logic/Timers.h"
 #include "tests/codegen/EngineCompare.h"
@@ -138,6 +144,7 @@ struct TStepRow {
   // its final value).
   long double Ceiling = std::numeric_limits<long double>::quiet_NaN();
   bool Slow = false;  // in the suite's share of slow second-order lags at short steps
+  bool Decimal = false;  // in the suite's share of decimal times at decimal steps
 };
 
 // Inputs on multiples of 1/64, which every format holds.
@@ -727,6 +734,109 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
   }
 }
 
+// Timers, delays and the modulator at decimal times that are whole multiples of a decimal step:
+// the engine sums (or multiplies) its step in long double and compares exactly, so the tie ends
+// on whichever side its rounding falls: at h = 0.01 a mono-flop of 0.3 s lasts 31 steps, one of
+// 0.2 s 20 (20 steps of 0.01 exceed 0.2), at h = 0.003 one of 0.3 s 101 steps, one of 0.045 s
+// 15; a modulator of period 1 s at h = 0.01 runs periods of 101 steps. The controller must
+// switch in the engine's step, in every floating-point type; a format quantises the time
+// instead (the step-count rows assert the count that gives).
+void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
+  struct TTimes {
+    long double H;
+    int Steps;
+    long double Mono[2], On[2], Off, OnOff[2], Period;
+  };
+  for (const TTimes& tt : {TTimes{0.01L, 2000, {0.3L, 0.2L}, {0.1L, 0.07L}, 0.1L, {0.13L, 0.05L}, 1},
+                           TTimes{0.003L, 1200, {0.3L, 0.045L}, {0.09L, 0.3L}, 0.3L, {0.3L, 0.06L}, 0.3L}}) {
+    const long double h = tt.H;
+    const auto pulses = [h](int k) {
+      const long double t = k * h, f = t - std::floor(t);
+      return (f >= 0.1L && f < 0.6L) || (f >= 0.75L && f < 0.85L) ? 5.0L : 0.0L;
+    };
+    const auto bound = [](const TStepConfig&, long double) { return 0.0L; };
+    const auto floating = [](const TStepConfig& cfg) -> std::string {
+      return cfg.Fixed() ? "a decimal time the format quantises (the step-count rows assert its count)" : "";
+    };
+    // The sources' ramps: formed in long double as the engine's, rounded once to the type.
+    const auto ramps = [](const TStepConfig& cfg, long double peak) { return 4 * cfg.Epsilon() * peak; };
+    const auto add = [&](const std::string& family, const std::string& options, std::function<long double(int)> input,
+                         std::function<model::TBlock*(TEngineCompare&, model::TBlock*)> build, bool levels = true) {
+      TStepRow row{family, options + ", h=" + Fmt(h), h, tt.Steps, false, std::move(input),
+                   [build](TEngineCompare& c, model::TBlock* u, const TStepConfig&) { return build(c, u); },
+                   nullptr, floating, levels ? bound : ramps, nullptr};
+      row.Decimal = true;
+      rows.push_back(row);
+    };
+    for (long double t : tt.Mono)
+      add("MonoFlop", "decimal T=" + Fmt(t), pulses, [t](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TMonoFlop(&c.Form), {u});
+        b->T = t;
+        return b;
+      });
+    const long double held = tt.Mono[0];
+    add("Discriminator", "decimal T=" + Fmt(held), pulses, [held](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+      auto* b = c.Marked(new blocks::TDiscriminator(&c.Form), {u});
+      b->Mode = blocks::TDiscriminator::kInside, b->xMin = 2.5L, b->xMax = 6, b->TMin = held;
+      return b;
+    });
+    for (long double t : tt.On)
+      add("OnDelay", "decimal T1=" + Fmt(t), pulses, [t](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TOnDelay(&c.Form), {u});
+        b->T1 = t;
+        return b;
+      });
+    const long double off = tt.Off, on = tt.OnOff[0], onOff = tt.OnOff[1];
+    add("OffDelay", "decimal T1=" + Fmt(off), pulses, [off](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+      auto* b = c.Marked(new blocks::TOffDelay(&c.Form), {u});
+      b->T1 = off;
+      return b;
+    });
+    add("OnOffDelay", "decimal T1=" + Fmt(on) + " T2=" + Fmt(onOff), pulses,
+        [on, onOff](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+          auto* b = c.Marked(new blocks::TOnOffDelay(&c.Form), {u});
+          b->T1 = on, b->T2 = onOff;
+          return b;
+        });
+    // The pulse generator: a square wave whose width and period are whole multiples of h, and
+    // one with a delay, ramps and a top that ends on a step.
+    for (const bool ramp : {false, true})
+      add("Generator", ramp ? "pulse delay 3h rise 5h fall 3h width 20h period 50h" : "pulse width 10h period 30h", pulses,
+          [ramp, h](TEngineCompare& c, model::TBlock*) -> model::TBlock* {
+            auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+            g->SignalType = blocks::TGenerator::kPulse, g->Amplitude = 2, g->Offset = -0.5L;
+            const auto decimal = [h](int n) { return std::strtold(Fmt(n * h).c_str(), nullptr); };
+            g->TWidth = decimal(ramp ? 20 : 10), g->TPeriod = decimal(ramp ? 50 : 30);
+            if (ramp) g->TDelay = decimal(3), g->TRise = decimal(5), g->TFall = decimal(3);
+            return g;
+          },
+          false);
+    // The controllable driving curve with rounding times longer than half the run-up and the
+    // braking: its profile jumps where the phases meet (at TV1 and TB - TV2 after the start),
+    // so the step in which a phase ends shows in both outputs.
+    add("CtrlDrivingCurve", "TH 20h TV1 15h TW 10h TB 30h TV2 20h, restarted every second",
+        [h](int k) { return k % static_cast<int>(std::lround(1 / h)) == 5 ? 5.0L : 0.0L; },
+        [h](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+          auto* curve = c.Marked(new blocks::TCtrlDrivingCurve(&c.Form), {c.Source([](int) { return 1.5L; }), u});
+          const auto decimal = [h](int n) { return std::strtold(Fmt(n * h).c_str(), nullptr); };
+          curve->TH = decimal(20), curve->TV1 = decimal(15), curve->TW = decimal(10), curve->TB = decimal(30),
+          curve->TV2 = decimal(20);
+          return curve;
+        },
+        false);
+    // The pulse width 3/10 of the period; the input changes in the third period, so that a
+    // period sampled at another step shows.
+    const long double period = tt.Period;
+    add("PWM", "decimal T0=" + Fmt(period) + " x0=10, " + std::to_string(tt.Steps) + " steps",
+        [](int k) { return k < 250 ? 3.0L : 7.0L; },
+        [period](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+          auto* b = c.Marked(new blocks::TPWM(&c.Form), {u});
+          b->T0 = period, b->x0 = 10;
+          return b;
+        });
+  }
+}
+
 const std::vector<TStepRow>& Rows() {
   static const std::vector<TStepRow> rows = [] {
     std::vector<TStepRow> l;
@@ -738,6 +848,7 @@ const std::vector<TStepRow>& Rows() {
     AddOscillatorRows(l, most);
     AddStepCountRows(l, most);
     AddRateAndTimerRows(l, most);
+    AddDecimalTimeRows(l);
     return l;
   }();
   return rows;
@@ -953,6 +1064,20 @@ TEST_P(OptionSweepSlowLags, FollowTheEngine) {
 INSTANTIATE_TEST_SUITE_P(Core, OptionSweepSlowLags, ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{} : SlowLagConfigs()),
                          [](const auto& info) { return info.param.Name; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepSlowLags);
+
+// The timers at decimal times in every floating-point type (the full sweep runs them in every
+// configuration).
+class OptionSweepDecimalTimes : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepDecimalTimes, SwitchInTheEnginesStep) {
+  RunConfig(GetParam(), [](const TStepRow& r) { return r.Decimal; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, OptionSweepDecimalTimes,
+                         ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{}
+                                                         : std::vector<TStepConfig>{Float(0, 0), Float(0, 1), Float(0, 2)}),
+                         [](const auto& info) { return info.param.Name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepDecimalTimes);
 
 class OptionSweepStepsFull : public ::testing::TestWithParam<TStepConfig> {};
 
