@@ -214,9 +214,11 @@ void TForm2::RepaintPropertyGrid() {
   PropStringGrid->ShowGridCell();
 }
 // The keyboard goes to the control and to its window: a click in the palette or another
-// companion window leaves the designer inactive, and keys would go there instead.
+// companion window leaves the designer inactive, and keys would go there instead. Asked for even
+// where the designer seems active still: the window manager may not yet have told the click's
+// own activation of the palette.
 void TForm2::FocusControl(QWidget* control) {
-  if (!isActiveWindow()) activateWindow();
+  activateWindow();
   control->setFocus();
 }
 void TForm2::FocusPropertyGrid() { FocusControl(PropStringGrid); }

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QObject>
 #include <QWidget>
+#include <QWindow>
 
 #include <utility>
 
@@ -10,7 +11,12 @@ namespace velix::anx {
 
 namespace {
 
-bool Framed(const QWidget& w) { return w.isVisible() && w.frameGeometry().size() != w.size(); }
+// Framed and shown by the window manager: a place asked for before the window is on the screen
+// may still be overridden by where the window manager maps it.
+bool Framed(const QWidget& w) {
+  return w.isVisible() && w.windowHandle() != nullptr && w.windowHandle()->isExposed() &&
+         w.frameGeometry().size() != w.size();
+}
 
 // Watches the window's events until its frame is known, then places it once more and goes.
 class TFramedPlacer : public QObject {

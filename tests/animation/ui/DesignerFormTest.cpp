@@ -948,7 +948,8 @@ TEST_F(DesignerForm, OpenedFromTheHostsDialogThePaletteTakesClicksAndTheDialogCo
     host.setWindowTitle("Block");
     host.setWindowFlag(Qt::WindowStaysOnTopHint, true);
     host.resize(380, 320);
-    host.move(0, 0);  // clear of the designer and its palette, which it would cover otherwise
+    // Where the palette opens beside the designer: a dialog that stays on top must not cover it.
+    host.move(700, 300);
     bool added = false;
     DesignerShownHook() = [&](TForm2& form) {
       QTimer::singleShot(0, &form, [&] {
