@@ -6,6 +6,7 @@
 #include "animation/designer/DesignerCore.h"
 #include "animation/designer/PaletteTable.h"
 #include "platform/IniFile.h"
+#include "platform/LostLetters.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextCase.h"
 
@@ -122,17 +123,24 @@ void TDesignerCore::MoveDown() { MoveSelected(1); }
 void TDesignerCore::CopySelection() {
   if (!TakeCurrent()) return;
   std::string bytes;
+  // The clipboard file holds Windows-1252 like the picture file: letters it cannot hold are
+  // written as "?" and told, as the picture file's save tells them.
+  std::string lacking;
   AppendLine(bytes, std::to_string(PlugInBuildNumber()));
   for (auto& e : Picture.Elements) {
     if (!e->Selected) continue;
     std::string line;
     e->WriteLine(line);
-    AppendLine(bytes, line);
+    AppendLine(bytes, line, &lacking);
   }
   // The file is replaced whole or not at all, so a failed write never leaves a clipboard cut
   // short for the next paste; the failure is told, as the copy did not happen.
   const std::string error = WriteFileAtomically(ClipboardFile, bytes);
-  if (!error.empty()) Ui.MessageBox(error, "ANX", MB_OK | MB_ICONERROR);
+  if (!error.empty()) {
+    Ui.MessageBox(error, "ANX", MB_OK | MB_ICONERROR);
+    return;
+  }
+  ReportLostLetters(&Ui, ClipboardFile, lacking);
 }
 
 void TDesignerCore::Paste() {

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace velix::anx::test {
 namespace {
@@ -349,6 +351,45 @@ TEST_F(ClipboardTest, ACopyThatCannotBeWrittenLeavesTheOldClipboardWhole) {
   ASSERT_EQ(Ui.Boxes().size(), 1u);  // the failed copy is told, naming the file
   EXPECT_NE(Ui.Boxes()[0].Text.find(Core.ClipboardFile), std::string::npos) << Ui.Boxes()[0].Text;
   EXPECT_EQ(std::distance(fs::directory_iterator(Folder), fs::directory_iterator()), 1);  // no leftover
+}
+
+// The clipboard file holds Windows-1252: a copy whose comments hold letters outside it tells
+// them once, naming the file, as the picture file's save does; letters it holds are not told.
+TEST_F(ClipboardTest, ACopyTellsTheLettersTheFileCannotHold) {
+  struct TCase {
+    const char* First;
+    const char* Second;
+    std::vector<std::string> Told;     // letters the one box names
+    std::vector<std::string> NotTold;  // letters it must not name
+  };
+  const TCase cases[] = {
+      {"\u0394T \u03A9 \u00B5", "p", {"\u0394", "\u03A9"}, {"\u00B5"}},
+      {"Kessel \u00E4 \u20AC", "\u2264 5", {"\u2264"}, {"\u00E4", "\u20AC"}},
+      {"Kessel \u00E4 \u20AC", "plain", {}, {}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.First);
+    Picture.Elements.clear();
+    const std::size_t before = Ui.Boxes().size();
+    AddProbes(2);
+    Picture.Elements[0]->Comment = c.First;
+    Picture.Elements[1]->Comment = c.Second;
+    Core.RefillElementGrid();
+    Core.SelectElementCell(0, 1);
+    Core.SelectElementCell(0, 2, false, true);
+    Core.CopySelection();
+    ASSERT_FALSE(FileText().empty());  // the copy happened all the same
+    if (c.Told.empty()) {
+      EXPECT_EQ(Ui.Boxes().size(), before);
+      continue;
+    }
+    ASSERT_EQ(Ui.Boxes().size(), before + 1);
+    const std::string& text = Ui.Boxes().back().Text;
+    EXPECT_NE(text.find(Core.ClipboardFile), std::string::npos) << text;
+    for (const std::string& letter : c.Told) EXPECT_NE(text.find(letter), std::string::npos) << text;
+    const std::string letters = text.substr(text.rfind(':'));
+    for (const std::string& letter : c.NotTold) EXPECT_EQ(letters.find(letter), std::string::npos) << text;
+  }
 }
 
 TEST_F(ClipboardTest, EmptySelectionCopiesOnlyTheFormatLine) {

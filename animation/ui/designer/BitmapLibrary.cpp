@@ -1,6 +1,7 @@
 #include "animation/ui/designer/BitmapLibrary.h"
 
 #include "animation/designer/Thumbnail.h"
+#include "animation/ui/designer/FramePlacement.h"
 #include "platform/ui/UserWait.h"
 
 #include <QApplication>
@@ -93,7 +94,8 @@ void TANXBMPLibDialog::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (Filled) return;
   FillList();
-  move(x(), 0);
+  // The title bar at the screen's top edge, once the frame around it is known.
+  PlaceByOuterSize(*this, [this] { move(x(), 0); });
   Filled = true;
 }
 
@@ -122,9 +124,11 @@ TViewBMPDialog::TViewBMPDialog(QWidget* owner) : QDialog(owner) {
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(ok, 0, Qt::AlignRight);
   resize(534, 353);
-  // Centred on the screen, not over the browser.
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  // Centred on the screen by its outer size, not over the browser.
+  PlaceByOuterSize(*this, [this] {
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+      move(screen->geometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+  });
 }
 
 void TViewBMPDialog::SetBitmap(const QImage& bitmap, bool transparent) {

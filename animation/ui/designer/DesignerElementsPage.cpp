@@ -359,8 +359,13 @@ bool TForm2::eventFilter(QObject* watched, QEvent* e) {
         break;
       }
       if (grid == ElStringGrid &&
-          (m->position().toPoint() - DragStartPos).manhattanLength() >= QApplication::startDragDistance())
+          (m->position().toPoint() - DragStartPos).manhattanLength() >= QApplication::startDragDistance()) {
         StartRowDrag(*this);
+        // The drag and drop ran inside this move, and the drop made the moved element's row
+        // current: handed on, the move would let the view, still pressed, make the row under
+        // the drag's start current instead.
+        return true;
+      }
       break;
     }
     case QEvent::MouseButtonRelease:

@@ -10,6 +10,7 @@
 #include "animation/ui/SmallDialogs.h"
 #include "animation/ui/designer/BitmapLibrary.h"
 #include "animation/ui/designer/ElementPalette.h"
+#include "animation/ui/designer/FramePlacement.h"
 #include "animation/ui/designer/GridView.h"
 #include "animation/ui/designer/IOForm.h"
 #include "foundation/ui/NumberEdits.h"
@@ -72,7 +73,7 @@ class TFormSink : public TTabTransferSink {
   void HelpMenuVisible(bool visible) override {
     if (Form.Window != nullptr) Form.Window->SetHelpMenuVisible(visible);
   }
-  void FocusIncrement(int k) override { Form.IncrementEdits[static_cast<std::size_t>(k)]->setFocus(); }
+  void FocusIncrement(int k) override { Form.FocusControl(Form.IncrementEdits[static_cast<std::size_t>(k)]); }
   TForm2& Form;
 };
 
@@ -212,8 +213,16 @@ void TForm2::RepaintPropertyGrid() {
   PropStringGrid->Model->Refresh();
   PropStringGrid->ShowGridCell();
 }
-void TForm2::FocusPropertyGrid() { PropStringGrid->setFocus(); }
-void TForm2::FocusElementGrid() { ElStringGrid->setFocus(); }
+// The keyboard goes to the control and to its window: a click in the palette or another
+// companion window leaves the designer inactive, and keys would go there instead. Asked for even
+// where the designer seems active still: the window manager may not yet have told the click's
+// own activation of the palette.
+void TForm2::FocusControl(QWidget* control) {
+  activateWindow();
+  control->setFocus();
+}
+void TForm2::FocusPropertyGrid() { FocusControl(PropStringGrid); }
+void TForm2::FocusElementGrid() { FocusControl(ElStringGrid); }
 
 void TForm2::GridsChanged() {
   ElStringGrid->ShowGridCell();
@@ -369,11 +378,12 @@ void TForm2::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   if (Shown_) return;
   Shown_ = true;
-  // The bottom edge on the screen's bottom, with the height the window really has now.
-  if (!StoredTop_) {
-    const QRect screen = ScreenRect();
-    move(x(), screen.top() + DesignerStartPos(screen.height(), frameGeometry().height()).Top);
-  }
+  // The bottom edge on the screen's bottom, with the outer height the window really has.
+  if (!StoredTop_)
+    PlaceByOuterSize(*this, [this] {
+      const QRect screen = ScreenRect();
+      move(x(), screen.top() + DesignerStartPos(screen.height(), frameGeometry().height()).Top);
+    });
 }
 
 void TForm2::closeEvent(QCloseEvent* e) { e->ignore(); }  // only OK and Cancel close
@@ -441,6 +451,13 @@ void RunDesigner(TPicture& picture, TPictureWindow* window) {
   if (window != nullptr) window->Repaint();
   form.setWindowModality(Qt::ApplicationModal);
   form.show();
+  // The companions (palette, I/O window) were shown while the designer was built, when the host's
+  // dialog was still the topmost modal window: it blocked them, and a window once blocked stays
+  // blocked when another modal window comes up. Made the designer's transient children again now
+  // that the designer is modal, they are looked at once more and take input.
+  for (QWidget* w : form.findChildren<QWidget*>())
+    if (w->isWindow() && w->windowHandle() != nullptr && form.windowHandle() != nullptr)
+      w->windowHandle()->setTransientParent(form.windowHandle());
   QPointer<QWindow> pictureHandle = window != nullptr ? window->windowHandle() : nullptr;
   QPointer<QWindow> pictureOwner = pictureHandle ? pictureHandle->transientParent() : nullptr;
   if (pictureHandle && form.windowHandle()) pictureHandle->setTransientParent(form.windowHandle());

@@ -71,6 +71,8 @@ class TForm2 : public QDialog, public TDesignerView {
   void RepaintPropertyGrid() override;
   void FocusPropertyGrid() override;
   void FocusElementGrid() override;
+  // Focuses a control of the designer and makes the designer the active window.
+  void FocusControl(QWidget* control);
   void GridsChanged() override;
   void ShowOutputs() override;
   void ShowElementsTab() override;

@@ -89,7 +89,13 @@ QIcon PaletteIcon(int tag) {
 }
 
 TElementForm::TElementForm(TForm2& designer)
-    : QWidget(&designer, Qt::Tool | Qt::WindowTitleHint | Qt::CustomizeWindowHint), Designer(designer) {
+    // On top like the windows it works with: the picture window, and the host's block dialog the
+    // designer is opened from, stay on top, and would cover the palette otherwise. It takes only
+    // the mouse: the keyboard stays with the designer, where a click's new element waits for its
+    // comment.
+    : QWidget(&designer, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus | Qt::WindowTitleHint |
+                             Qt::CustomizeWindowHint),
+      Designer(designer) {
   setWindowTitle(QStringLiteral("Grafik- und Bedienelemente"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);

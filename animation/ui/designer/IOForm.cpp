@@ -14,7 +14,7 @@
 namespace velix::anx {
 
 TANXIOForm::TANXIOForm(TForm2& designer)
-    : QWidget(&designer, Qt::Tool), Table(designer.Picture, [&designer] { designer.Core.Preview(); }),
+    : QWidget(&designer, Qt::Tool | Qt::WindowStaysOnTopHint), Table(designer.Picture, [&designer] { designer.Core.Preview(); }),
       IOStringGrid(new TGridView(Table.Grid, this)), SwitchButton(new QToolButton(this)) {
   setWindowTitle(QStringLiteral("Ein-/Ausgänge"));
   auto* layout = new QVBoxLayout(this);

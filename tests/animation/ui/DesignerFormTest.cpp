@@ -16,10 +16,12 @@
 #include "foundation/ui/NumberEdits.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/UserWait.h"
+#include "tests/support/ui/WindowManager.h"
 
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QProcess>
 #include <QWindow>
 #include <QAbstractButton>
 #include <QApplication>
@@ -833,6 +835,188 @@ TEST_F(DesignerForm, OpenedFromTheHostsModalDialogItAndThePictureTakeInput) {
   EXPECT_FALSE(pictureBlocked) << "the host's modal dialog blocks the picture window";
   EXPECT_TRUE(hostBlocked) << "the host's dialog takes input while the designer runs";
   EXPECT_EQ(Picture.Designer, nullptr);
+}
+
+// ---- under a window manager, with real pointer and key events (run on a private virtual display)
+
+QString N(int v) { return QString::number(v); }
+
+// The global centre of a cell of a grid.
+QPoint CellCentre(TGridView* grid, int row, int col) {
+  return grid->viewport()->mapToGlobal(grid->visualRect(grid->model()->index(row - 1, col)).center());
+}
+
+// Waits until the window manager has shown `w` (framed and exposed).
+bool Framed(QWidget& w) {
+  return velix::test::WaitUntil([&] {
+    return w.windowHandle() != nullptr && w.windowHandle()->isExposed() && w.frameGeometry().size() != w.size();
+  });
+}
+
+// Gives one xdotool command line without waiting for it: a drag runs its own event loop inside
+// the move that starts it, so the whole gesture is queued at the server at once.
+void XDoToolLater(QProcess& p, const QStringList& args) { p.start(QStringLiteral("xdotool"), args); }
+
+// A row dragged onto the first empty row moves its element to the end, and the moved
+// element's row is current afterwards, wherever the drag began.
+TEST_F(DesignerForm, RowDraggedWithTheMouseStaysCurrentInItsNewRow) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  {
+    auto form = Open();
+    ASSERT_TRUE(Framed(*form));
+    ASSERT_TRUE(velix::test::ClickInto(form.get()));
+    TGridView* grid = form->ElStringGrid;
+    const QPoint from = CellCentre(grid, 2, 1);  // "Titel"
+    const QPoint to = CellCentre(grid, 5, 1);    // the first empty row
+    // The drag starts 14 px down, over row 3: that row must not end up current.
+    QStringList gesture = {"mousemove", N(from.x()), N(from.y()), "mousedown", "1", "sleep", "0.2"};
+    for (int dy : {3, 7, 14, 20})
+      gesture << "mousemove" << N(from.x()) << N(from.y() + dy) << "sleep" << "0.1";
+    gesture << "mousemove" << N(to.x()) << N(to.y() - 4) << "sleep" << "0.1" << "mousemove" << N(to.x())
+            << N(to.y()) << "sleep" << "0.3" << "mouseup" << "1";
+    QProcess pointer;
+    XDoToolLater(pointer, gesture);
+    ASSERT_TRUE(velix::test::WaitUntil([&] { return pointer.state() == QProcess::NotRunning; }));
+    ASSERT_TRUE(velix::test::WaitUntil([&] { return Picture.Elements.back()->Comment == "Titel"; }))
+        << "the drop did not move the element";
+    for (int k = 0; k < 10; ++k) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    std::string order;
+    for (const auto& e : Picture.Elements) order += e->Comment + "|";
+    EXPECT_EQ(order, "Kessel|=== Anzeigen ===|Temperatur|Titel|");
+    EXPECT_EQ(form->Core.Elements.Row, 4);
+    EXPECT_EQ(form->Core.CurrentRow, 4);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(form->Core.Elements.Cell(0, form->Core.Elements.Row), "LABEL");
+    form->Button7Click();
+  }
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(DesignerFormOnX11, RowDraggedWithTheMouseStaysCurrentInItsNewRow) {
+  App();
+  velix::test::RunUnderVirtualDisplay("DesignerForm.RowDraggedWithTheMouseStaysCurrentInItsNewRow");
+}
+
+// A click in the palette appends the element with its comment cell current: what is typed next
+// goes into that comment, though the click made the palette the active window.
+TEST_F(DesignerForm, TypingAfterAPaletteClickWritesTheNewElementsComment) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  {
+    auto form = Open();
+    ASSERT_TRUE(Framed(*form));
+    ASSERT_TRUE(Framed(*form->ElementForm));
+    QToolButton* button = nullptr;
+    for (const TPaletteEntry& e : PaletteEntries())
+      if (QToolButton* b = form->ElementForm->Button(e.Tag); button == nullptr && b->isVisible() && b->isEnabled())
+        button = b;
+    ASSERT_NE(button, nullptr);
+    const QPoint at = button->mapToGlobal(button->rect().center());
+    ASSERT_TRUE(velix::test::XDoTool({"mousemove", N(at.x()), N(at.y()), "click", "1"}));
+    ASSERT_TRUE(velix::test::WaitUntil([&] { return Picture.Elements.size() == 5; })) << "the click added nothing";
+    ASSERT_TRUE(velix::test::XDoTool({"type", "Abc"}));
+    ASSERT_TRUE(velix::test::XDoTool({"key", "Return"}));
+    EXPECT_TRUE(velix::test::WaitUntil([&] { return form->Core.Elements.Cell(1, 5) == "Abc"; }, 10000))
+        << "typed into " << (QApplication::activeWindow() != nullptr
+                                 ? QApplication::activeWindow()->windowTitle().toStdString()
+                                 : std::string("no window"));
+    EXPECT_TRUE(form->isActiveWindow());
+    ShootScreen("designer-typed-after-palette-click");
+    form->Button7Click();
+  }
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(DesignerFormOnX11, TypingAfterAPaletteClickWritesTheNewElementsComment) {
+  App();
+  velix::test::RunUnderVirtualDisplay("DesignerForm.TypingAfterAPaletteClickWritesTheNewElementsComment");
+}
+
+// The designer's way in: "Dialog..." of the host's block dialog, a modal dialog that stays on
+// top. The palette takes real clicks while the designer runs, and after OK the host's dialog is
+// the active window again, above the picture window.
+TEST_F(DesignerForm, OpenedFromTheHostsDialogThePaletteTakesClicksAndTheDialogComesBack) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  {
+    ASSERT_TRUE(Framed(*Window));
+    QDialog host;  // stands for the host's block dialog
+    host.setWindowTitle("Block");
+    host.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    host.resize(380, 320);
+    // Where the palette opens beside the designer: a dialog that stays on top must not cover it.
+    host.move(700, 300);
+    bool added = false;
+    DesignerShownHook() = [&](TForm2& form) {
+      QTimer::singleShot(0, &form, [&] {
+        if (Framed(form) && Framed(*form.ElementForm)) {
+          QToolButton* button = nullptr;
+          for (const TPaletteEntry& e : PaletteEntries())
+            if (QToolButton* b = form.ElementForm->Button(e.Tag); button == nullptr && b->isVisible() && b->isEnabled())
+              button = b;
+          const QPoint at = button->mapToGlobal(button->rect().center());
+          velix::test::XDoTool({"mousemove", N(at.x()), N(at.y()), "click", "1"});
+          added = velix::test::WaitUntil([&] { return Picture.Elements.size() == 5; }, 10000);
+        }
+        form.Button1Click();
+      });
+    };
+    bool back = false, above = false;
+    QTimer::singleShot(0, &host, [&] {
+      ASSERT_TRUE(Framed(host));
+      ASSERT_TRUE(velix::test::ClickInto(&host));
+      RunDesigner(Picture, Window.get());
+      back = velix::test::WaitUntil([&] { return host.isActiveWindow(); }, 10000);
+      above = velix::test::WaitUntil([&] { return velix::test::StackedAbove(&host, {Window.get()}); }, 10000);
+      host.accept();
+    });
+    ::velix::ui::ExecModal(host);
+    DesignerShownHook() = nullptr;
+    EXPECT_TRUE(added) << "the palette took no click";
+    EXPECT_TRUE(back) << "the host's dialog is not active after the designer";
+    EXPECT_TRUE(above) << "the host's dialog lies under the picture window";
+  }
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(DesignerFormOnX11, OpenedFromTheHostsDialogThePaletteTakesClicksAndTheDialogComesBack) {
+  App();
+  velix::test::RunUnderVirtualDisplay("DesignerForm.OpenedFromTheHostsDialogThePaletteTakesClicksAndTheDialogComesBack");
+}
+
+// With no stored desktop the designer opens bottom left with its whole frame on the screen (the
+// status bar at the bottom visible), and the library browser with its title bar at the top.
+TEST_F(DesignerForm, DesignerAndBrowserFramesLieOnTheScreen) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  {
+    auto form = Open();
+    ASSERT_TRUE(Framed(*form));
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_TRUE(velix::test::WaitUntil([&] { return form->frameGeometry().bottom() == screen.bottom(); }, 10000))
+        << "frame " << form->frameGeometry().top() << ".." << form->frameGeometry().bottom() << " on a screen to "
+        << screen.bottom();
+    EXPECT_TRUE(screen.contains(form->frameGeometry()));
+    form->SpeedButton1Click();
+    QWidget& browser = *form->BitmapLibraryDialog;
+    ASSERT_TRUE(Framed(browser));
+    EXPECT_TRUE(velix::test::WaitUntil([&] { return browser.frameGeometry().top() == screen.top(); }, 10000))
+        << "title bar from " << browser.frameGeometry().top();
+    EXPECT_TRUE(screen.contains(browser.frameGeometry()));
+    ShootScreen("designer-and-browser-framed");
+    form->Button7Click();
+  }
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(DesignerFormOnX11, DesignerAndBrowserFramesLieOnTheScreen) {
+  App();
+  velix::test::RunUnderVirtualDisplay("DesignerForm.DesignerAndBrowserFramesLieOnTheScreen");
 }
 
 TEST(BitmapLibraryBrowser, ThumbnailsOfEitherLibraryCentredOrStretched) {
