@@ -3,6 +3,7 @@
 #include "codegen/CodeGenerator.h"
 
 #include <cmath>
+#include <exception>
 
 #include "foundation/CNames.h"
 #include "foundation/FloatText.h"
@@ -91,6 +92,21 @@ void TCodeGenerator::EmitBlock(int32_t index, int pass) {
 }
 
 int TCodeGenerator::Generate() {
+  // Whatever a step throws (an emitter, a library copy, a failed allocation) ends the run as an
+  // error of its own, named with the block that was worked on; no file is written then.
+  try {
+    return GenerateSteps();
+  } catch (const std::exception& e) {
+    ErrorDetail = e.what();
+  } catch (...) {
+    ErrorDetail = "Unbekannter Fehler";
+  }
+  ErrorCode = 29;
+  Status(ErrorText());
+  return ErrorCode;
+}
+
+int TCodeGenerator::GenerateSteps() {
   Status("Ein-/ Ausgangsanalyse des Systems...");
   for (int32_t n : EvaluationOrder) {
     model::TBlock* b = Form.BlockList.Get(n - 1);

@@ -57,7 +57,7 @@ class TCodeGenerator {
                  const TEmitterTable& emitters, TGeneratorStamp stamp, TGeneratorCallbacks callbacks = {});
 
   void SetCallbacks(TGeneratorCallbacks callbacks) { callbacks_ = std::move(callbacks); }
-  // The whole run; the result is ErrorCode.
+  // The whole run; the result is ErrorCode (29 with the fault's text when a step threw).
   int Generate();
   // Pressed "Abbrechen": the run stops at its next check.
   void Cancel() { ErrorCode = 23; }
@@ -161,6 +161,8 @@ class TCodeGenerator {
   std::vector<std::string> HeaderFileLines() const;
 
  private:
+  // Generate's steps, without its guard.
+  int GenerateSteps();
   // Consumers (block, input) of every source block and the consumed-output entries of every
   // block index, built once per analysis so that large diagrams stay linear.
   void IndexSinks() const;

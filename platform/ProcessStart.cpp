@@ -195,6 +195,11 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 }  // namespace
 
+std::string QuoteProgramName(const std::string& path) {
+  if (path.find('"') != std::string::npos || path.find_first_of(" \t") == std::string::npos) return path;
+  return '"' + path + '"';
+}
+
 std::vector<std::string> SplitWindowsCommandLine(const std::string& line) {
   std::vector<std::string> args;
   std::size_t i = 0;

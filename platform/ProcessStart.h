@@ -33,6 +33,11 @@ TStartResult StartProgram(const std::vector<std::string>& args, const std::strin
 // other backslashes stand as they are. Nothing else (no "$", ";" or globbing) is special.
 std::vector<std::string> SplitWindowsCommandLine(const std::string& line);
 
+// A program's path as the first word of a command line, so that SplitWindowsCommandLine reads
+// it back whole: in quotes when it holds a blank or a tab. A double quote cannot be part of the
+// program name (its quotes only delimit it): a path holding one is given as it is.
+std::string QuoteProgramName(const std::string& path);
+
 // The path of the running program's executable; empty when it cannot be found.
 std::string OwnProgramPath();
 

@@ -9,6 +9,7 @@
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
 #include "model/PaintWindow.h"
+#include "shell/DiagramHold.h"
 #include "shell/MainForm.h"
 #include "shell/RunChecks.h"
 #include "shell/SuperblockExpansion.h"
@@ -135,6 +136,7 @@ bool Blocksuchen1Click(TMainForm& form, const TBlockSearchHooks& hooks) {
   bool chosen = false;
   {
     if (!CheckSuperblocks(form)) return false;
+    const TDiagramHold hold(form);
     if (ExpandSuperblocks(form) && hooks.ShowDialog) chosen = hooks.ShowDialog(found) && ValidIndex(form, found);
     if (chosen) {
       const model::TBlock* b = form.BlockList.Get(found);

@@ -4,6 +4,7 @@
 
 #include "foundation/StringLibrary.h"
 #include "platform/rtl/TextTrim.h"
+#include "shell/DiagramHold.h"
 
 namespace velix::shell {
 
@@ -33,7 +34,8 @@ TControlState TControlStates::State(const std::string& key) const {
 }
 
 bool SingleStepEnabled(const TMainForm& form) {
-  return form.Paused && !(form.Running && form.SingleStepRequested);
+  // Without a run a single step starts one: not while a command holds the prepared diagram.
+  return form.Paused && !(form.Running && form.SingleStepRequested) && (form.Running || !DiagramHeld(form));
 }
 
 std::string ControlPanelCaption(int32_t blockCount) {
@@ -77,7 +79,8 @@ TScreenRect FitToWorkArea(const TScreenRect& bar, int screenWidth, int screenHei
 
 TControlStates ComputeControlStates(const TMainForm& f, const TControlContext& c) {
   TControlStates s;
-  const bool R = f.Running, RO = f.ReadOnly, P = f.Paused, RT = f.RealTime, ST = f.StudyRunning;
+  // A command that holds the prepared diagram (its window open) blocks what a run blocks.
+  const bool R = f.Running || DiagramHeld(f), RO = f.ReadOnly, P = f.Paused, RT = f.RealTime, ST = f.StudyRunning;
   const int32_t S = f.SelectedBlockCount(), N = f.BlockList.Count();
   auto set = [&s](std::initializer_list<std::string> keys, bool enabled, bool checked = false) {
     for (const std::string& k : keys) s.Items[k] = TControlState{enabled, checked};
@@ -130,7 +133,7 @@ TControlStates ComputeControlStates(const TMainForm& f, const TControlContext& c
 
   set({kCmdStart, kPanelStart, ToolKey(1057), SystemCommandKey(98)}, !R && N >= 1);
   // A study's stop is offered between its runs too: it stops the study before its next run.
-  set({kCmdStop, kPanelStop, ToolKey(1058), SystemCommandKey(99)}, R || ST);
+  set({kCmdStop, kPanelStop, ToolKey(1058), SystemCommandKey(99)}, f.Running || ST);
   set({kCmdEndless, kPanelEndless, ToolKey(1050), SystemCommandKey(96)}, !R && !f.RealTimeProcess && N >= 1);
   set({kCmdPause, kPanelPause, ToolKey(1047)}, !RT, P);
   set({kCmdSingleStep, ToolKey(1046)}, SingleStepEnabled(f));

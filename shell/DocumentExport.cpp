@@ -14,6 +14,7 @@
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextCase.h"
 #include "shell/FileReferences.h"
+#include "shell/DiagramHold.h"
 #include "shell/MainForm.h"
 #include "shell/RunChecks.h"
 #include "shell/SuperblockExpansion.h"
@@ -167,6 +168,7 @@ void WriteDocLogicLevels(TMainForm& form, rtl::TTextWriter& f) {
 
 void WriteDocFileLinks(TMainForm& form, rtl::TTextWriter& f) {
   if (!CheckSuperblocks(form)) return;
+  const TDiagramHold hold(form);
   struct TRemoveAfter {
     TMainForm& form;
     ~TRemoveAfter() { RemoveExpandedBlocks(form); }

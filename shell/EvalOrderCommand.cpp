@@ -2,6 +2,7 @@
 
 #include "blocks/sources_dynamic/NamedLinks.h"
 #include "platform/UiServices.h"
+#include "shell/DiagramHold.h"
 #include "shell/MainForm.h"
 #include "shell/RunChecks.h"
 #include "shell/RunEnvironment.h"
@@ -30,6 +31,7 @@ bool BlockReihenfolge1Click(TMainForm& form, TUiServices& ui, TRunEnvironment& e
   }
   // The wait cursor stays until the expanded blocks are gone again, over the dialog too.
   const TBusyScope busy(&ui);
+  const TDiagramHold hold(form);
   bool ready = false;
   try {
     ready = CheckSuperblocks(form) && env.ExpandSuperblocks(form) && BindNamedSources(form) &&

@@ -4,6 +4,7 @@
 
 #include "platform/UiServices.h"
 #include "platform/rtl/TextCase.h"
+#include "shell/DiagramHold.h"
 #include "shell/MainForm.h"
 #include "shell/RunChecks.h"
 #include "shell/SuperblockExpansion.h"
@@ -35,6 +36,7 @@ bool Dateiverknpfungen1Click(TMainForm& form, const std::function<void(std::vect
     return false;
   }
   if (!CheckSuperblocks(form)) return false;
+  const TDiagramHold hold(form);
   bool shown = false;
   if (ExpandSuperblocks(form)) {
     std::vector<TFileReference> rows = CollectFileReferences(form);

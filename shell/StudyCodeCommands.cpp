@@ -6,6 +6,7 @@
 #include "model/Block.h"
 #include "platform/UiServices.h"
 #include "shell/CommandTable.h"
+#include "shell/DiagramHold.h"
 #include "shell/MainForm.h"
 #include "shell/RunChecks.h"
 #include "shell/RunEnvironment.h"
@@ -60,6 +61,7 @@ struct TPreparationClaims {
 
 bool RunPrepared(TMainForm& form, TUiServices& ui, TRunEnvironment& env, const std::function<void()>& body) {
   const TPreparationClaims claims(form);
+  const TDiagramHold hold(form);
   bool expanded = false, ready = false;
   try {
     if (CheckSuperblocks(form)) {

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <exception>
+
 #include "codegen/CodeGenerator.h"
 #include "foundation/StringLibrary.h"
 #include "platform/ui/QtUiServices.h"
@@ -112,7 +114,20 @@ void TCodeGeneratorWindow::RunOnce() {
   if (activated_) return;
   activated_ = running_ = true;
   okBtn_->setEnabled(false);
-  const int result = generator_.Generate();
+  int result = 0;
+  // The window must stay closable however the run ends: a fault that leaves the run (a status
+  // callback's, say) ends it as an error too, and no command runs after it.
+  auto fault = [&](const std::string& text) {
+    generator_.ErrorDetail = text;
+    generator_.ErrorCode = result = 29;
+  };
+  try {
+    result = generator_.Generate();
+  } catch (const std::exception& e) {
+    fault(e.what());
+  } catch (...) {
+    fault("Unbekannter Fehler");
+  }
   running_ = false;
   cancelBtn_->setEnabled(false);
   okBtn_->setEnabled(true);

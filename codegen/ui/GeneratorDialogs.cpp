@@ -18,6 +18,7 @@
 #include "codegen/DialogRules.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/Block.h"
+#include "platform/ProcessStart.h"
 #include "shell/MainForm.h"
 #include "shell/ui/DialogEntryPoints.h"
 #include "shell/ui/MainWindow.h"
@@ -120,7 +121,9 @@ void TCallBatchDlg::Button1Click() {
   d.setFilter(QDir::Files | QDir::Executable | QDir::AllDirs | QDir::NoDotAndDotDot);
   if (!d.Execute()) return;
   CommandBoxDropDown();
-  CommandBox->setEditText(d.FileName);
+  // The chosen program is the line's first word: a path with blanks goes in quotes, or the
+  // line would name only its part up to the first blank.
+  CommandBox->setEditText(U(QuoteProgramName(d.FileName.toStdString())));
 }
 
 void TCallBatchDlg::OkBtnClick() {
@@ -150,6 +153,7 @@ TAssignPID::TAssignPID(QWidget* owner, TMainForm& form, const TCCodeConfigObject
   const TAssignPIDView v = AssignPIDView(form, settings, block);
   for (const std::string& item : v.Items) ParamIdent->addItem(U(item));
   ParamIdent->setCurrentIndex(v.Selected);
+  opened_ = ParamIdent->currentIndex();
   for (const auto& [number, name] : v.Rows) new QTreeWidgetItem(ListView1, {QString::number(number), U(name)});
   if (!v.HasStructure) {
     Label1->setText(U("Dieser Block hat keine Parameterstrukur!"));
@@ -157,6 +161,10 @@ TAssignPID::TAssignPID(QWidget* owner, TMainForm& form, const TCCodeConfigObject
   }
   Buttons(*this, OkBtn, &CancelBtn, 264);
   connect(OkBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TAssignPID::Commit(model::TBlock& block) const {
+  if (ParamIdent->currentIndex() != opened_) AssignPID(block, ParamIdent->currentText().toStdString());
 }
 
 // ---- identifier file ---------------------------------------------------------------------------
@@ -271,7 +279,7 @@ void InstallGeneratorDialogs(TMainForm& form) {
   e.AssignPID = [&form](velix::ui::TMainWindow& w, model::TBlock& block) {
     if (!form.CCodeConfig) return;
     TAssignPID d(&w, form, *form.CCodeConfig, block);
-    if (::velix::ui::ExecModal(d) == QDialog::Accepted) AssignPID(block, d.ParamIdent->currentText().toStdString());
+    if (::velix::ui::ExecModal(d) == QDialog::Accepted) d.Commit(block);
   };
 }
 

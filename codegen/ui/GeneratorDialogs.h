@@ -41,10 +41,16 @@ class TCallBatchDlg : public QDialog {
 class TAssignPID : public QDialog {
  public:
   TAssignPID(QWidget* owner, TMainForm& form, const TCCodeConfigObject& settings, model::TBlock& block);
+  // After OK: the chosen item becomes the block's identifier. Left as it opened (no item when
+  // the list lacks the block's number), the block keeps its number.
+  void Commit(model::TBlock& block) const;
   QLabel* Label1 = nullptr;
   QComboBox* ParamIdent = nullptr;
   QTreeWidget* ListView1 = nullptr;
   QPushButton *OkBtn = nullptr, *CancelBtn = nullptr;
+
+ private:
+  int opened_ = -1;  // the item selected when the dialog opened
 };
 
 class TParamIdentDlg : public QDialog {

@@ -1,4 +1,5 @@
 #include "shell/CommandLineApply.h"
+#include "shell/DiagramHold.h"
 #include "shell/EditCommands.h"
 #include "shell/ui/BlockPalette.h"
 #include "shell/ui/RevisionDialogs.h"
@@ -463,8 +464,15 @@ bool TMainWindow::HostCommand(const shell::TRemoteCommand& command) {
     const bool panel = panel_ && panel_->isVisible(), back = back_ && back_->isVisible();
     forecast_ = shell::ForecastOf(*form_, runCommandActive_, panel, back);
   }
+  const shell::TRunForecast before = forecast_;
   const bool wasRunning = forecast_.Running;
   if (!shell::ForecastCommand(forecast_, command)) return false;
+  // No run starts while a command's window holds the prepared diagram (a generation, a search):
+  // the run's end would remove the expanded blocks it still works on.
+  if (!wasRunning && forecast_.Running && shell::DiagramHeld(*form_)) {
+    forecast_ = before;
+    return false;
+  }
   hostQueue_.push_back({command, !wasRunning && forecast_.Running});
   QMetaObject::invokeMethod(this, [this] { RunQueuedHostCommands(); }, Qt::QueuedConnection);
   return true;
@@ -501,8 +509,9 @@ void TMainWindow::RunQueuedHostCommands() {
     QTimer::singleShot(5, this, [this] { RunQueuedHostCommands(); });
     return;
   }
-  // A start accepted behind a stop waits until the stopped run has ended.
-  if (hostQueue_.front().StartsRun && (form_->Running || runCommandActive_)) {
+  // A start accepted behind a stop waits until the stopped run has ended, and one accepted
+  // before a command's window took hold of the prepared diagram until that window has closed.
+  if (hostQueue_.front().StartsRun && (form_->Running || runCommandActive_ || shell::DiagramHeld(*form_))) {
     QTimer::singleShot(5, this, [this] { RunQueuedHostCommands(); });
     return;
   }
@@ -763,7 +772,9 @@ void TMainWindow::Dateispeichernunter1Click() {
 
 bool TMainWindow::RunSimulation() {
   TMainForm& f = *form_;
-  if (f.Running) return false;
+  // Nor inside a command that holds the prepared diagram (a generation, a search): the run's
+  // end would remove the expanded blocks it still works on.
+  if (f.Running || shell::DiagramHeld(f)) return false;
   if (f.Locked) {  // a locked program starts nothing, whoever asks
     f.Beep();
     return false;

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "codegen/ui/CCodeOptionsDlg.h"
 #include "codegen/ui/CodeGeneratorWindow.h"
@@ -90,6 +91,48 @@ TEST(CodeGeneratorWindow, ErrorIsShownInRed) {
   EXPECT_EQ(action->width(), 340);
   EXPECT_TRUE(action->alignment() & Qt::AlignVCenter);
   Shot(w, "generator_error");
+}
+
+// However the run fails, even by a fault thrown out of a block's emitter or out of the window's
+// own status display, it ends as an error: red status with the fault's text, OK on, Abbrechen
+// off, and Esc then closes the window. No command may run after it (the result is not 0).
+TEST(CodeGeneratorWindow, AFaultThrownInTheRunEndsItAsAnErrorAndTheWindowCloses) {
+  velix::test::TestApp();
+  for (const bool fromStatus : {false, true}) {
+    SCOPED_TRACE(fromStatus ? "status display" : "emitter");
+    TChain chain(1.0L);
+    const std::vector<int32_t> order = chain.Order();
+    TEmitterTable table = TestEmitters();
+    if (!fromStatus)
+      table.Register(blocks::TUnitDelay::kTypeId, [](TCodeGenerator&, model::TBlock&, int32_t, int pass) -> int32_t {
+        if (pass == 5) throw std::runtime_error("Bibliothek defekt");
+        return 0;
+      });
+    TCodeGenerator g(chain.Form, chain.Config, order, table, FixedStamp());
+    ui::TCodeGeneratorWindow w(g);
+    if (fromStatus)
+      g.SetCallbacks({.Status =
+                          [&](const std::string& s) {
+                            w.ShowStatus(QString::fromStdString(s));
+                            throw std::runtime_error("Bibliothek defekt");
+                          },
+                      .Progress = {},
+                      .ProcessMessages = {},
+                      .Message = {}});
+    w.show();
+    EXPECT_NO_THROW(w.RunOnce());
+    ASSERT_TRUE(w.Activated());
+    EXPECT_NE(g.ErrorCode, 0);
+    auto* action = w.findChild<QLabel*>("Action");
+    EXPECT_TRUE(action->styleSheet().contains("red"));
+    EXPECT_TRUE(action->text().contains("Bibliothek defekt")) << action->text().toStdString();
+    EXPECT_TRUE(w.findChild<QPushButton*>("OkBtn")->isEnabled());
+    EXPECT_FALSE(w.findChild<QPushButton*>("Cancelbtn")->isEnabled());
+    if (!fromStatus) Shot(w, "generator_fault");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&w, &esc);
+    EXPECT_FALSE(w.isVisible());
+  }
 }
 
 struct TOptions : ::testing::Test {

@@ -10,13 +10,24 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 #include <QTreeWidget>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "codegen/CommandRun.h"
 #include "codegen/DialogRules.h"
 #include "codegen/ui/GeneratorDialogs.h"
+#include "platform/UiServices.h"
+#include "shell/ui/DialogEntryPoints.h"
+#include "shell/ui/MainWindow.h"
 #include "tests/codegen/CodegenFixture.h"
 #include "tests/codegen/ui/SearchDialogProbe.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/FileArrival.h"
 
 namespace velix::codegen::test {
 namespace {
@@ -169,6 +180,35 @@ TEST(GeneratorDialogs, SearchButtonsOpenTheProgramsOwnDialog) {
   EXPECT_EQ(call.CommandBox->findText("neu"), 0);
 }
 
+// A program chosen with "&Suchen..." in a folder whose name holds a blank goes into the line so
+// that the line names it whole: the stored line with "$n" behind it starts that program with
+// the expanded argument.
+TEST(CallBatchDlg, AChosenProgramWithABlankInItsPathIsStarted) {
+  velix::test::TestApp();
+  TTempDir dir;
+  const std::string folder = dir / "a b";
+  std::filesystem::create_directories(folder);
+  const std::string program = folder + "/run.sh", record = folder + "/run.sh.out";
+  std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  TCCodeConfigObject settings;
+  settings.Params.CFileName = dir / "regler.c";
+  settings.QueryCommandLine = 0;
+  ui::TCallBatchDlg call(nullptr, settings);
+  ClickSearch(call.Button1, QString::fromStdString(program));
+  call.CommandBox->setEditText(call.CommandBox->currentText() + " $n");
+  call.OkBtn->click();
+  ASSERT_FALSE(settings.CommandLines.empty());
+  EXPECT_EQ(CommandArguments(settings, 0.1L), (std::vector<std::string>{program, "regler"}))
+      << settings.CommandLines.front();
+  velix::test::TFileArrival arrival(record);
+  ASSERT_TRUE(arrival.Watching());
+  int error = 0;
+  EXPECT_TRUE(RunCommandLine(settings, 0.1L, nullptr, [&](int e) { error = e; }));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(arrival.Lines(), std::vector<std::string>{"regler"});
+}
+
 // The dialogs open in the middle of the screen, whatever their owner's place.
 TEST(ParamIdentAssignReportDlg, DialogsAreScreenCentred) {
   velix::test::TestApp();
@@ -222,6 +262,61 @@ TEST(AssignPID, ItemsRowsAndClearing) {
     ui::TAssignPID none(nullptr, chain.Form, settings, *own);
     EXPECT_EQ(none.ParamIdent->currentIndex(), -1) << number;
   }
+}
+
+// OK without touching the identifier box changes nothing, whether the loaded list holds the
+// block's number or not (or no list is loaded); a chosen item is taken, "0 (löschen)" clears.
+TEST(AssignPID, AnUntouchedOkKeepsTheNumberAChosenItemIsTaken) {
+  velix::test::TestApp();
+  const velix::ui::TDialogEntryPoints saved = velix::ui::DialogEntryPoints();
+  velix::TScriptedUiServices boxes;
+  velix::ui::TMainWindow::TOptions options;
+  options.ShowSplash = false;
+  options.Ui = &boxes;
+  options.ReadSettings = false;
+  auto window = std::make_unique<velix::ui::TMainWindow>(options);
+  struct Case {
+    const char* Name;
+    std::vector<int32_t> Listed;  // identifiers of the loaded list (none: no list)
+    QString Choose;               // the item chosen; empty: OK untouched
+    int32_t Expected;
+  };
+  const Case cases[] = {
+      {"list lacks the number", {5}, "", 7},
+      {"no list", {}, "", 7},
+      {"list holds the number", {5, 7}, "", 7},
+      {"cleared", {5}, QString::fromUtf8("0 (löschen)"), 0},
+      {"another chosen", {5, 7}, "5", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TChain chain(1.0L);
+    chain.Form.CCodeConfig = std::make_shared<TCCodeConfigObject>(chain.Config);
+    TCCodeConfigObject& settings = *chain.Form.CCodeConfig;
+    settings.ParamIdents.clear();
+    if (!c.Listed.empty()) settings.ParamIdents.push_back({0, {"Name"}});
+    for (const int32_t id : c.Listed) settings.ParamIdents.push_back({id, {"x"}});
+    ui::InstallGeneratorDialogs(chain.Form);
+    model::TBlock* own = chain.Form.BlockList.Get(1);
+    own->ParamIdent = 7;
+    bool shown = false;
+    std::function<void()> answer = [&] {
+      auto* d = dynamic_cast<ui::TAssignPID*>(QApplication::activeModalWidget());
+      if (d == nullptr) {
+        QTimer::singleShot(0, answer);
+        return;
+      }
+      shown = true;
+      if (!c.Choose.isEmpty()) d->ParamIdent->setCurrentIndex(d->ParamIdent->findText(c.Choose));
+      d->OkBtn->click();
+    };
+    QTimer::singleShot(0, answer);
+    velix::ui::DialogEntryPoints().AssignPID(*window, *own);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(own->ParamIdent, c.Expected);
+  }
+  window.reset();
+  velix::ui::DialogEntryPoints() = saved;
 }
 
 }  // namespace

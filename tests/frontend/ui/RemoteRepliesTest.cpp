@@ -3,17 +3,25 @@
 // in order; a refused command during a run is answered at once and nothing is left behind.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
 #include <QMetaObject>
+#include <QPushButton>
 #include <QTimer>
 
 #include <atomic>
 #include <cerrno>
+#include <fstream>
 #include <poll.h>
+#include <regex>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
 
+#include "codegen/CCodeConfig.h"
+#include "codegen/ui/CodeGeneratorWindow.h"
+#include "shell/MainForm.h"
 #include "shell/RemoteControl.h"
 #include "tests/frontend/ui/RuntimeFixture.h"
 
@@ -309,6 +317,96 @@ TEST_F(RemoteReplies, OpenFileDuringARunIsAnsweredAtOnce) {
   EXPECT_EQ(answers, (std::vector<std::string>{"OK", "ERR disabled"}));
   EXPECT_TRUE(stillRunning);
   EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The generated files without the lines that carry the time of the generation (the head's
+// time stamp and the source file's date).
+std::string GeneratedText(const fs::path& folder) {
+  static const std::regex stamp(R"(\d\d\.\d\d\.\d\d\d\d|\d\d:\d\d:\d\d)");
+  std::string text;
+  for (const char* name : {"gen.c", "gen.h", "gen.par"}) {
+    std::ifstream in(folder / name, std::ios::binary);
+    if (!in) return {};
+    text += std::string("== ") + name + "\n";
+    for (std::string line; std::getline(in, line);)
+      if (!std::regex_search(line, stamp)) text += line + "\n";
+  }
+  return text;
+}
+
+// A start sent while the code generator's window is open is refused: the generation works on the
+// prepared diagram (its superblocks expanded), whose blocks a run's end would remove under it.
+// The generation ends as one without the start, and the window closes.
+TEST_F(RemoteReplies, AStartDuringACodeGenerationIsRefused) {
+  TMainWindow& w = StartWithSocket(false);
+  TMainForm& f = w.Form();
+  const std::string data = std::string(VELIX_TEST_DATA) + "/superblocks/";
+  for (const char* file : {"nested.bsy", "outer.sbl", "inner.sbl"}) fs::copy_file(data + file, dir / file);
+  ASSERT_TRUE(f.OpenSystemFile((dir / "nested.bsy").string(), false, true));
+  f.RealTime = false;
+  f.SearchPaths.push_back(std::string(VELIX_SOURCE_DIR) + "/codegen/runtime");
+  for (int32_t i = 0; i < f.BlockList.Count(); ++i) f.BlockList.Get(i)->SetGenerateCode(1);
+  f.CCodeConfig = std::make_shared<codegen::TCCodeConfigObject>();
+  f.CCodeConfig->SetDefaults(dir.string());
+  codegen::TCCodeParameterstruct& names = f.CCodeConfig->Params;
+  names.CFileName = (dir / "gen.c").string(), names.ConstFileName = (dir / "gen.h").string();
+  names.ParameterFileName = (dir / "gen.par").string();
+  f.CCodeConfig->CommandLines.clear();
+  w.UpdateControls();
+  ASSERT_TRUE(w.Action("Code &generieren...")->isEnabled());
+
+  // One generation; `during` acts while its window is open, before its OK is clicked.
+  auto generate = [&](const std::function<bool()>& during) {
+    bool closed = false, acted = false;
+    std::string status;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* window = dynamic_cast<codegen::ui::TCodeGeneratorWindow*>(QApplication::activeModalWidget());
+      if (window == nullptr || closed) return;
+      if (!acted && !(acted = during())) return;
+      auto* ok = window->findChild<QPushButton*>("OkBtn");
+      if (!ok->isEnabled()) return;
+      status = window->findChild<QLabel*>("Action")->text().toStdString();
+      closed = true;
+      ok->click();
+    });
+    poll.start(1);
+    EXPECT_TRUE(w.RunCommand("Code &generieren..."));
+    EXPECT_TRUE(closed);
+    return status;
+  };
+  EXPECT_EQ(generate([] { return true; }), "Datei erfolgreich generiert.");
+  const std::string alone = GeneratedText(dir);
+  ASSERT_FALSE(alone.empty());
+  for (const char* name : {"gen.c", "gen.h", "gen.par"}) fs::remove(dir / name);
+
+  std::vector<std::string> answers;
+  std::atomic<bool> answered{false};
+  std::thread client;
+  auto sendStart = [&] {
+    if (!client.joinable())
+      client = std::thread([&] {
+        TClient c(socket);
+        c.Send("WM 0x7F0A\nSC 98\n");
+        answers.push_back(c.Answer());
+        answers.push_back(c.Answer());
+        answered = true;
+      });
+    return answered.load();
+  };
+  EXPECT_EQ(generate(sendStart), "Datei erfolgreich generiert.");
+  client.join();
+  EXPECT_EQ(answers, (std::vector<std::string>{"ERR disabled", "ERR disabled"}));
+  // Nothing waits in the queue: no run follows once the window has closed (40 rounds of the
+  // script's timer, rounds of events rather than a time).
+  TScript* self = nullptr;
+  TScript settle({{[&] { return self->Rounds() >= 40; }, [] {}}});
+  self = &settle;
+  SpinUntil([&] { return settle.Done(); });
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(GeneratedText(dir), alone);
+  for (const auto& box : ui.Boxes()) ADD_FAILURE() << box.Text;
+  EXPECT_TRUE(w.Action(kCmdStart)->isEnabled());
 }
 
 }  // namespace
