@@ -230,5 +230,38 @@ TEST(QtFloodFill, MeasuringPointLabelsMatchTheReference) {
   }
 }
 
+// A label drawn in the picture's own colour leaves no outline to stop the fill: the fill still
+// keeps to the label's box instead of running over the whole picture.
+TEST(QtFloodFill, MeasuringPointFillKeepsToItsLabelBoxWithoutAVisibleOutline) {
+  TPicture p;
+  const struct {
+    bool vertical;
+    const char* w;
+    const char* h;
+    const char* label;
+    int32_t mode;
+  } cases[] = {{true, "25", "50", "25", 0}, {true, "40", "60", "24", 8}, {false, "50", "25", "25", 1}, {false, "80", "24", "41", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.vertical ? "V " : "H ") + c.w + "x" + c.h + " mode " + std::to_string(c.mode));
+    const Scene scene = [&](TCanvas& canvas) {
+      TMeasureGraph m(p, p.Values, c.vertical);
+      m.x = "50";
+      m.y = "120";
+      m.w = c.w;
+      m.h = c.h;
+      m.LabelSize = c.label;
+      m.Mode = c.mode;
+      m.RGBStroke = std::to_string(clWhite);
+      m.RGBFill = std::to_string(clLime);
+      m.Paint(canvas);
+    };
+    const TMeasureLayout l = MeasureLayout(c.vertical, 50, 120, std::stoi(c.w), std::stoi(c.h), std::stoi(c.label), c.mode);
+    const Outcome o = Compare(scene, 200, 200, l.Label);
+    EXPECT_EQ(o.differing, 0);
+    EXPECT_GT(o.filled, 50);
+    EXPECT_EQ(o.outside, 0);
+  }
+}
+
 }  // namespace
 }  // namespace velix::anx
