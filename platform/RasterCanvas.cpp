@@ -427,6 +427,10 @@ void TRasterCanvas::Polyline(std::span<const TPoint> points) {
 
 // kind 0: arc, 1: chord, 2: pie.
 void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, int kind) {
+  if (kind == 0) {
+    PaintPen(CoverPoints(raster::ArcPixels(x1, y1, x2, y2, x3, y3, x4, y4, Window())));
+    return;
+  }
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const double start = raster::AngleInBox(x1, y1, x2, y2, x3, y3);
@@ -440,10 +444,6 @@ void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3
     if (inSweep(p)) arc.push_back(p);
   }
   // The outline: the arc's points, then the chord or the radii (no dash pattern runs along them).
-  if (kind == 0) {
-    PaintPen(CoverPoints(arc));
-    return;
-  }
   auto addLine = [&](const raster::ClippedLine& line) { arc.insert(arc.end(), line.Points.begin(), line.Points.end()); };
   const TPoint s = raster::EllipsePoint(x1, y1, x2, y2, start);
   const TPoint e = raster::EllipsePoint(x1, y1, x2, y2, end);

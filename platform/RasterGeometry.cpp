@@ -273,6 +273,17 @@ TPoint EllipsePoint(int x1, int y1, int x2, int y2, double a) {
   return {inside(fx, x1, x2), inside(fy, y1, y2)};
 }
 
+std::vector<TPoint> ArcPixels(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, const TRect& window) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const double start = AngleInBox(x1, y1, x2, y2, x3, y3), end = AngleInBox(x1, y1, x2, y2, x4, y4);
+  std::vector<TPoint> arc;
+  for (const TPoint& p : EllipseRuns(x1, y1, x2, y2, window, window).Outline) {
+    if (AngleInSweep(AngleInBox(x1, y1, x2, y2, p.X + 0.5, p.Y + 0.5), start, end)) arc.push_back(p);
+  }
+  return arc;
+}
+
 std::vector<TPoint> RunPixels(const std::vector<PixelRun>& runs) {
   std::vector<TPoint> out;
   for (const PixelRun& r : runs) {

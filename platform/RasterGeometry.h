@@ -144,6 +144,11 @@ double AngleInBox(int x1, int y1, int x2, int y2, double px, double py);
 bool AngleInSweep(double a, double start, double end);
 // The point where the radial at angle a meets the ellipse of the box, rounded to pixels.
 TPoint EllipsePoint(int x1, int y1, int x2, int y2, double a);
+// The pixels of the arc of the box's ellipse swept counter-clockwise from the radial through
+// (x3, y3) to the one through (x4, y4): those outline pixels of the ellipse (as the ellipse of the
+// same box draws it, reaching the box's last column and row) whose centre lies on the sweep; only
+// the pixels inside window are listed.
+std::vector<TPoint> ArcPixels(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, const TRect& window);
 
 // Sorts and removes duplicates.
 void Normalize(std::vector<TPoint>& pixels);

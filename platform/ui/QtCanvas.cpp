@@ -573,7 +573,29 @@ void TQtCanvas::StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int 
 }
 
 void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  StrokeArc(0, x1, y1, x2, y2, x3, y3, x4, y4);
+  // Qt's arc path stops a pixel short of the box's last column and row for boxes of even size,
+  // where its ellipse reaches them: an outline closed by arcs and lines would stay open there.
+  // A thin solid arc takes its ellipse's outline pixels on the sweep instead.
+  if (!rasterOps_ || Pen.Width > 1 || Pen.Style != psSolid) {
+    StrokeArc(0, x1, y1, x2, y2, x3, y3, x4, y4);
+    return;
+  }
+  if (!UsePen(false)) return;
+  const std::vector<TPoint> arc = raster::ArcPixels(x1, y1, x2, y2, x3, y3, x4, y4, LogicalWindow(*p_));
+  if (arc.empty()) return;
+  if (const QRect area = DirectArea(); !area.isNull()) {
+    const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
+    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
+    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    for (const TPoint& q : arc)
+      if (area.contains(q.X, q.Y)) bits[q.Y * stride + q.X] = colour;
+    return;
+  }
+  std::vector<QPoint> on;
+  on.reserve(arc.size());
+  for (const TPoint& q : arc) on.emplace_back(q.X, q.Y);
+  p_->setPen(QPen(ToQColor(Pen.Color), 1));
+  p_->drawPoints(on.data(), static_cast<int>(on.size()));
 }
 
 void TQtCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {

@@ -2,6 +2,12 @@
 
 #include "animation/ElementFactory.h"
 #include "animation/Picture.h"
+#include "platform/FloodRuns.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace velix::anx {
 
@@ -94,6 +100,37 @@ void DrawSegment(TCanvas& c, const TSegment& s) {
 void DrawArc(TCanvas& c, const TArcCall& a) {
   c.Arc(a.Box.Left, a.Box.Top, a.Box.Right, a.Box.Bottom, a.From.X, a.From.Y, a.To.X, a.To.Y);
 }
+
+// The surface fill from seed, kept to box. The region is first followed one pixel beyond the box:
+// when it stays inside, the outline closes it and the canvas' own fill covers just it; otherwise
+// only its part inside the box is filled, run by run.
+void FillInsideBox(TCanvas& c, const TRect& box, const TPoint& seed) {
+  const TColor ground = c.GetPixel(seed.X, seed.Y);
+  if (ground == CLR_INVALID) {
+    c.FloodFill(seed.X, seed.Y, ground, fsSurface);  // a device without pixels fills nothing
+    return;
+  }
+  if (!box.Contains(seed.X, seed.Y)) return;
+  auto region = [&](const TRect& r) {
+    const int64_t w = int64_t{r.Right} - r.Left, h = int64_t{r.Bottom} - r.Top;
+    if (w <= 0 || h <= 0 || w > (1 << 24) || h > (1 << 24)) return std::vector<TFloodRun>{};
+    return FloodRuns(seed.X - r.Left, seed.Y - r.Top, static_cast<int>(w), static_cast<int>(h),
+                     [&](int px, int py) { return c.GetPixel(px + r.Left, py + r.Top) == ground; });
+  };
+  constexpr int kLow = std::numeric_limits<int>::min() + 1, kHigh = std::numeric_limits<int>::max() - 1;
+  const TRect around{std::max(box.Left, kLow) - 1, std::max(box.Top, kLow) - 1, std::min(box.Right, kHigh) + 1,
+                     std::min(box.Bottom, kHigh) + 1};
+  const std::vector<TFloodRun> reach = region(around);
+  const int lastRow = around.Bottom - around.Top - 1, lastColumn = around.Right - around.Left;
+  const bool closed = std::none_of(reach.begin(), reach.end(), [&](const TFloodRun& r) {
+    return r.Row == 0 || r.Row == lastRow || r.Left == 0 || r.Right == lastColumn;
+  });
+  if (closed) {
+    c.FloodFill(seed.X, seed.Y, ground, fsSurface);
+    return;
+  }
+  for (const TFloodRun& r : region(box)) c.FillRect({box.Left + r.Left, box.Top + r.Row, box.Left + r.Right, box.Top + r.Row + 1});
+}
 }  // namespace
 
 TMeasureLayout MeasureLayout(bool vertical, TCoordinate x, TCoordinate y, TCoordinate w, TCoordinate h, TCoordinate label, int32_t mode) {
@@ -155,11 +192,12 @@ void TMeasureGraph::ReadLine(std::string& line) {
 }
 
 // A drawn outline closes the label (a dashed pen fills its gaps with the background), so the
-// seed fill stays inside it. Without an outline (line type 0) the fill would run over the whole
-// picture: then the pill is filled as a shape instead.
+// seed fill stays inside it; the fill is still kept to the label's box, so that a gap in the
+// outline can never let it run over the picture. Without an outline (line type 0) the fill
+// would cover the whole box: then the pill is filled as a shape instead.
 void TMeasureGraph::FillLabel(TCanvas& canvas, const TMeasureLayout& l) {
   if (LType != 0) {
-    canvas.FloodFill(l.Seed.X, l.Seed.Y, canvas.GetPixel(l.Seed.X, l.Seed.Y), fsSurface);
+    FillInsideBox(canvas, l.Label, l.Seed);
     return;
   }
   const TPen pen = canvas.Pen;

@@ -66,12 +66,14 @@ QApplication& App() {
 using Scene = std::function<void(TCanvas&)>;
 
 // Draws the scene on two images, one with the canvas' fill and one with the reference fill;
-// gives the number of differing pixels and how many pixels the fill changed.
+// gives the number of differing pixels, how many pixels the fill changed and how many of these
+// lie outside the rectangle bounds.
 struct Outcome {
-  int differing = 0, filled = 0;
+  int differing = 0, filled = 0, outside = 0;
+  QImage image;  // the picture with the canvas' fill
 };
 
-Outcome Compare(const Scene& scene, int w, int h) {
+Outcome Compare(const Scene& scene, int w, int h, const TRect& bounds = {0, 0, 1 << 20, 1 << 20}) {
   App();
   QImage fast(w, h, QImage::Format_RGB32), reference(w, h, QImage::Format_RGB32);
   fast.fill(Qt::white);
@@ -85,10 +87,13 @@ Outcome Compare(const Scene& scene, int w, int h) {
     scene(c);
   }
   Outcome o;
+  o.image = fast;
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) {
       o.differing += fast.pixel(x, y) != reference.pixel(x, y);
-      o.filled += (fast.pixel(x, y) & 0xFFFFFF) == 0x00FF00;  // every scene fills in lime
+      const bool lime = (fast.pixel(x, y) & 0xFFFFFF) == 0x00FF00;  // every scene fills in lime
+      o.filled += lime;
+      o.outside += lime && !bounds.Contains(x, y);
     }
   }
   return o;
@@ -188,6 +193,11 @@ TEST(QtFloodFill, MeasuringPointLabelsMatchTheReference) {
       {true, "30", "80", "30", 0, 2, "TIC", "101"},   {false, "90", "25", "40", 4, 1, "PI", "7"},
       {true, "40", "60", "24", 7, 0, "TI", "1"},      {true, "40", "60", "24", 1, -1, "TIC", "101"},
       {false, "80", "24", "41", 4, -2, "PI", "7"},
+      // Labels at the bottom, longer than high, of even and odd heights: the outline's arcs
+      // must meet the straight edge at the element's bottom, or the fill leaks out of it.
+      {true, "40", "60", "24", 8, 1, "", ""},         {true, "40", "60", "25", 4, 1, "TI", "1"},
+      {true, "40", "60", "26", 5, 1, "TI", "1"},      {true, "50", "60", "25", 6, 1, "TI", "1"},
+      {true, "30", "60", "21", 6, 1, "TI", "1"},      {true, "60", "50", "20", 7, 1, "FI", "22"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.vertical ? "V " : "H ") + c.w + "x" + c.h + " mode " + std::to_string(c.mode) +
@@ -206,9 +216,50 @@ TEST(QtFloodFill, MeasuringPointLabelsMatchTheReference) {
       m.RGBFill = std::to_string(clLime);
       m.Paint(canvas);
     };
-    const Outcome o = Compare(scene, 200, 200);
+    // The element's rectangle: x 50, y 120 with w and h; the label lies inside it.
+    const TRect element{50, 120 - std::stoi(c.h), 50 + std::stoi(c.w), 120};
+    const Outcome o = Compare(scene, 200, 200, element);
     EXPECT_EQ(o.differing, 0);
     EXPECT_GT(o.filled, 50);
+    EXPECT_EQ(o.outside, 0);
+    // The pill's round ends leave the corners of its box unfilled.
+    const TMeasureLayout l = MeasureLayout(c.vertical, 50, 120, std::stoi(c.w), std::stoi(c.h), std::stoi(c.label), c.mode);
+    for (const TPoint corner : {TPoint{l.Label.Left, l.Label.Top}, TPoint{l.Label.Right - 1, l.Label.Top},
+                                TPoint{l.Label.Left, l.Label.Bottom - 1}, TPoint{l.Label.Right - 1, l.Label.Bottom - 1}})
+      EXPECT_NE(o.image.pixel(corner.X, corner.Y) & 0xFFFFFF, 0x00FF00u) << corner.X << "," << corner.Y;
+  }
+}
+
+// A label drawn in the picture's own colour leaves no outline to stop the fill: the fill still
+// keeps to the label's box instead of running over the whole picture.
+TEST(QtFloodFill, MeasuringPointFillKeepsToItsLabelBoxWithoutAVisibleOutline) {
+  TPicture p;
+  const struct {
+    bool vertical;
+    const char* w;
+    const char* h;
+    const char* label;
+    int32_t mode;
+  } cases[] = {{true, "25", "50", "25", 0}, {true, "40", "60", "24", 8}, {false, "50", "25", "25", 1}, {false, "80", "24", "41", 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.vertical ? "V " : "H ") + c.w + "x" + c.h + " mode " + std::to_string(c.mode));
+    const Scene scene = [&](TCanvas& canvas) {
+      TMeasureGraph m(p, p.Values, c.vertical);
+      m.x = "50";
+      m.y = "120";
+      m.w = c.w;
+      m.h = c.h;
+      m.LabelSize = c.label;
+      m.Mode = c.mode;
+      m.RGBStroke = std::to_string(clWhite);
+      m.RGBFill = std::to_string(clLime);
+      m.Paint(canvas);
+    };
+    const TMeasureLayout l = MeasureLayout(c.vertical, 50, 120, std::stoi(c.w), std::stoi(c.h), std::stoi(c.label), c.mode);
+    const Outcome o = Compare(scene, 200, 200, l.Label);
+    EXPECT_EQ(o.differing, 0);
+    EXPECT_GT(o.filled, 50);
+    EXPECT_EQ(o.outside, 0);
   }
 }
 

@@ -280,6 +280,50 @@ TEST(QtCanvas, ShapesStayInsideTheirBoxAndTouchItsEdges) {
   }
 }
 
+// An arc lies on its box's ellipse, so it reaches the box's last column and row exactly where the
+// ellipse does, for boxes of even and odd size, on both canvases and with the same pixels: an
+// outline closed by arcs and straight lines has no gap there.
+TEST(QtCanvas, ArcsReachTheLastColumnAndRowOfTheirBox) {
+  const struct {
+    int x1, y1, x2, y2;
+  } boxes[] = {{4, 6, 28, 30}, {4, 6, 29, 31}, {10, 5, 20, 15}, {3, 3, 44, 24}, {5, 5, 45, 35}, {20, 2, 27, 38}};
+  for (const auto& b : boxes) {
+    const int cx = (b.x1 + b.x2) / 2, cy = (b.y1 + b.y2) / 2;
+    const struct {
+      const char* name;
+      Scene scene;
+      int minX, maxX, minY, maxY;  // the drawn pixels' extent
+    } arcs[] = {
+        {"lower half", [&](TCanvas& c) { c.Arc(b.x1, b.y1, b.x2, b.y2, b.x1, cy, b.x2, cy); }, b.x1, b.x2 - 1, cy,
+         b.y2 - 1},
+        {"right half", [&](TCanvas& c) { c.Arc(b.x1, b.y1, b.x2, b.y2, cx, b.y2, cx, b.y1); }, cx, b.x2 - 1, b.y1,
+         b.y2 - 1},
+        {"whole turn", [&](TCanvas& c) { c.Arc(b.x1, b.y1, b.x2, b.y2, b.x2, cy, b.x2, cy); }, b.x1, b.x2 - 1, b.y1,
+         b.y2 - 1},
+        {"corners given the other way round", [&](TCanvas& c) { c.Arc(b.x2, b.y2, b.x1, b.y1, b.x2, cy, b.x2, cy); },
+         b.x1, b.x2 - 1, b.y1, b.y2 - 1},
+    };
+    for (const auto& a : arcs) {
+      SCOPED_TRACE(std::string(a.name) + " in (" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" +
+                   std::to_string(b.x2) + "," + std::to_string(b.y2) + ")");
+      const Result r = DrawBoth(a.scene);
+      EXPECT_EQ(Differences(r), "");
+      int minX = kW, maxX = -1, minY = kH, maxY = -1;
+      for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+          if (r.qt.pixel(x, y) == qRgb(255, 255, 255)) continue;
+          minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+      }
+      // The half arcs end within a pixel of the box's middle line.
+      EXPECT_LE(std::abs(minX - a.minX), a.minX == cx ? 1 : 0);
+      EXPECT_EQ(maxX, a.maxX);
+      EXPECT_LE(std::abs(minY - a.minY), a.minY == cy ? 1 : 0);
+      EXPECT_EQ(maxY, a.maxY);
+    }
+  }
+}
+
 TEST(QtCanvas, RotatedTextRunsUpwards) {
   test::TestApp();
   QImage img(120, 120, QImage::Format_RGB32);
