@@ -989,8 +989,9 @@ TEST(DesignerFormOnX11, OpenedFromTheHostsDialogThePaletteTakesClicksAndTheDialo
 }
 
 // With no stored desktop the designer opens bottom left with its whole frame on the screen (the
-// status bar at the bottom visible), and the library browser with its title bar at the top.
-TEST_F(DesignerForm, DesignerAndBrowserFramesLieOnTheScreen) {
+// status bar at the bottom visible), the library browser with its title bar at the top, and the
+// bitmap viewer in the middle.
+TEST_F(DesignerForm, DesignerBrowserAndViewerFramesLieOnTheScreen) {
   if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
   QProcess manager;
   ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
@@ -1009,14 +1010,22 @@ TEST_F(DesignerForm, DesignerAndBrowserFramesLieOnTheScreen) {
         << "title bar from " << browser.frameGeometry().top();
     EXPECT_TRUE(screen.contains(browser.frameGeometry()));
     ShootScreen("designer-and-browser-framed");
+    // The bitmap viewer stands in the middle of the screen by its outer size.
+    TViewBMPDialog viewer(&browser);
+    viewer.show();
+    ASSERT_TRUE(Framed(viewer));
+    EXPECT_TRUE(velix::test::WaitUntil(
+        [&] { return (viewer.frameGeometry().center() - screen.center()).manhattanLength() <= 2; }, 10000))
+        << "frame centre " << viewer.frameGeometry().center().x() << "," << viewer.frameGeometry().center().y();
+    viewer.close();
     form->Button7Click();
   }
   velix::test::StopWindowManager(manager);
 }
 
-TEST(DesignerFormOnX11, DesignerAndBrowserFramesLieOnTheScreen) {
+TEST(DesignerFormOnX11, DesignerBrowserAndViewerFramesLieOnTheScreen) {
   App();
-  velix::test::RunUnderVirtualDisplay("DesignerForm.DesignerAndBrowserFramesLieOnTheScreen");
+  velix::test::RunUnderVirtualDisplay("DesignerForm.DesignerBrowserAndViewerFramesLieOnTheScreen");
 }
 
 TEST(BitmapLibraryBrowser, ThumbnailsOfEitherLibraryCentredOrStretched) {
