@@ -54,8 +54,9 @@ TEST(GesturesOnX11, EveryGestureOfTheOperatorPlotAndPictureWindows) {
   velix::test::TestApp();
   if (std::system("command -v xvfb-run >/dev/null 2>&1 && command -v xdotool >/dev/null 2>&1 && "
                   "command -v openbox >/dev/null 2>&1 && command -v xprop >/dev/null 2>&1 && "
+                  "command -v xwininfo >/dev/null 2>&1 && "
                   "command -v setxkbmap >/dev/null 2>&1 && command -v xmodmap >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "xvfb-run, xdotool, xprop, setxkbmap, xmodmap or openbox is not installed";
+    GTEST_SKIP() << "xvfb-run, xdotool, xprop, xwininfo, setxkbmap, xmodmap or openbox is not installed";
   const fs::path dir = fs::temp_directory_path() / ("velix_gestures_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "home");

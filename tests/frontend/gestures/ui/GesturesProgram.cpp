@@ -26,6 +26,7 @@
 #include <QToolButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <QWindow>
 
@@ -291,12 +292,28 @@ class TSweep : public QObject {
       QWidget* w = WindowOf(n);
       if (w != nullptr && (!w->isVisible() || w->isMinimized())) return false;
       // The window manager has framed and moved it where it was placed (a point mapped before
-      // would land elsewhere).
+      // would land elsewhere), and the display shows it there: Qt takes a move as done when it
+      // asks for it, while the window manager carries it out later, and a click given in
+      // between lands where the window is not yet.
       if (w != nullptr && targets_.count(n) != 0 &&
-          (w->windowHandle() == nullptr || w->windowHandle()->frameMargins().isNull() || w->pos() != targets_[n]))
+          (w->windowHandle() == nullptr || w->windowHandle()->frameMargins().isNull() || w->pos() != targets_[n] ||
+           ShownAt(*w) != w->mapToGlobal(QPoint(0, 0))))
         return false;
     }
     return true;
+  }
+  // Where the display shows a window's client area (its upper left corner on the screen).
+  static QPoint ShownAt(QWidget& w) {
+    QProcess p;
+    p.start(QStringLiteral("xwininfo"), {"-id", QString::number(w.winId())});
+    if (!p.waitForFinished(10000)) return {-1, -1};
+    QPoint at(-1, -1);
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
+      const QString t = line.trimmed();
+      if (t.startsWith(QStringLiteral("Absolute upper-left X:"))) at.setX(t.section(':', 1).trimmed().toInt());
+      if (t.startsWith(QStringLiteral("Absolute upper-left Y:"))) at.setY(t.section(':', 1).trimmed().toInt());
+    }
+    return at;
   }
 
   // ---- gestures -----------------------------------------------------------------------------
@@ -510,9 +527,7 @@ class TSweep : public QObject {
       }
       Arrange({"TCP"}, 700);  // below the others' row
     }, [this] { return Placed({"TCP"}); });
-    open_ = "a real double click on the status line does not reach the window here, one sent to the line does: not found yet";
     DialogRow("TCP", TPhase::After);
-    open_.clear();
   }
 
   QToolButton* ResetButton(const std::string& name) {
@@ -675,8 +690,10 @@ class TSweep : public QObject {
       lines += "KEY\t0\t16777215\t1\t-1\t0\t0\tTaste " + std::to_string(i + 1) + "\t" +
                std::to_string(10 + 20 * static_cast<int>(i % 12)) + "\t" + std::to_string(300 + 24 * static_cast<int>(i / 12)) +
                "\t18\t18\t5.0\t" + std::to_string(i + 1) + "\t0\t" + std::to_string(keys[i].Code) + "\t0\r\n";
-    lines += "TRACKBAR\t0\t16777215\t1\t-1\t0\t0\t\t10\t20\t190\t40\t0\t1\t" + std::to_string(kTrackOut) + "\t0\t2\t1\r\n";
-    lines += "VTRACKBAR\t0\t16777215\t1\t-1\t0\t0\t\t220\t20\t40\t150\t0\t1\t" + std::to_string(kUprightOut) + "\t100\t0\t1\r\n";
+    // An element's y names its bottom edge: the bars stand wholly inside the client area (a bar
+    // reaching above it has a thumb the user cannot get at, and a drag stops at the screen's edge).
+    lines += "TRACKBAR\t0\t16777215\t1\t-1\t0\t0\t\t10\t60\t190\t40\t0\t1\t" + std::to_string(kTrackOut) + "\t0\t2\t1\r\n";
+    lines += "VTRACKBAR\t0\t16777215\t1\t-1\t0\t0\t\t220\t180\t40\t150\t0\t1\t" + std::to_string(kUprightOut) + "\t100\t0\t1\r\n";
     text = text.substr(0, at) + lines + text.substr(endLine);
     const std::string file = folder_ + "/KEYS.BSY";
     std::ofstream(file, std::ios::binary) << text;
@@ -695,15 +712,28 @@ class TSweep : public QObject {
       if ((s->orientation() == Qt::Vertical) == upright) return s;
     return nullptr;
   }
-  // The middle of a slider's thumb, in its own pixels, as QSlider places it (an upright bar has
-  // its minimum at the bottom unless inverted).
+  // The middle of a slider's thumb, in its own pixels, where its style draws it (and takes a
+  // press on it): the options a QSlider paints with.
   static QPoint Thumb(QSlider& bar) {
-    const bool upright = bar.orientation() == Qt::Vertical;
-    const int length = bar.style()->pixelMetric(QStyle::PM_SliderLength, nullptr, &bar);
-    const int span = (upright ? bar.height() : bar.width()) - length;
-    const bool upsideDown = upright ? !bar.invertedAppearance() : bar.invertedAppearance();
-    const int at = QStyle::sliderPositionFromValue(bar.minimum(), bar.maximum(), bar.value(), span, upsideDown) + length / 2;
-    return upright ? QPoint(bar.width() / 2, at) : QPoint(at, bar.height() / 2);
+    QStyleOptionSlider o;
+    o.initFrom(&bar);
+    o.subControls = QStyle::SC_None;
+    o.activeSubControls = QStyle::SC_None;
+    o.orientation = bar.orientation();
+    o.maximum = bar.maximum();
+    o.minimum = bar.minimum();
+    o.tickPosition = bar.tickPosition();
+    o.tickInterval = bar.tickInterval();
+    o.upsideDown = bar.orientation() == Qt::Horizontal
+                       ? bar.invertedAppearance() != (bar.layoutDirection() == Qt::RightToLeft)
+                       : !bar.invertedAppearance();
+    o.direction = Qt::LeftToRight;
+    o.sliderPosition = bar.sliderPosition();
+    o.sliderValue = bar.value();
+    o.singleStep = bar.singleStep();
+    o.pageStep = bar.pageStep();
+    if (bar.orientation() == Qt::Horizontal) o.state |= QStyle::State_Horizontal;
+    return bar.style()->subControlRect(QStyle::CC_Slider, &o, QStyle::SC_SliderHandle, &bar).center();
   }
   std::string Output(int out) { return PictureBlock() ? "output " + Num(PictureBlock()->Outputs[out]) : std::string("no block"); }
   // A point of the picture window's client area, in screen pixels.
@@ -759,7 +789,9 @@ class TSweep : public QObject {
         "output 2 = 0", [second] { return Keystrokes(second.Release); },
         [this] { return PictureBlock()->Outputs[2] == 0; }, [this] { return Output(2); });
     // Track bars: the thumb dragged past either end gives Max or Min (an upright bar has its
-    // minimum at the top). The drag starts on the thumb where the bar draws it.
+    // maximum at the top). The drag starts on the thumb where the bar draws it; a thumb the user
+    // cannot see (outside the window's client area) cannot be taken, and the row fails.
+    // Each drag moves the bar away from where the one before left it, so no row holds unmoved.
     const struct {
       const char* What;
       bool Upright;
@@ -767,10 +799,9 @@ class TSweep : public QObject {
       long double Value;
     } drags[] = {{"track bar: drag the thumb past the right end", false, kTrackOut, 1, 1},
                  {"track bar: drag the thumb past the left end", false, kTrackOut, -1, 0},
-                 {"upright track bar: drag the thumb past the top", true, kUprightOut, -1, 0},
-                 {"upright track bar: drag the thumb past the bottom", true, kUprightOut, 1, 1}};
+                 {"upright track bar: drag the thumb past the top", true, kUprightOut, -1, 1},
+                 {"upright track bar: drag the thumb past the bottom", true, kUprightOut, 1, 0}};
     for (const auto& d : drags) {
-      open_ = d.Upright ? "the upright bar's press lands beside its thumb in some runs (output 0.55): not found yet" : "";
       const int out = d.Out, toEnd = d.ToEnd;
       const bool upright = d.Upright;
       const long double value = d.Value;
@@ -782,6 +813,7 @@ class TSweep : public QObject {
             Raise(PictureWindow());
             Shot(upright ? "upright-before" : "bar-before");
             const QPoint thumb = Thumb(*bar);
+            if (!bar->visibleRegion().contains(thumb)) return false;
             const QPoint end = upright ? QPoint(thumb.x(), toEnd > 0 ? bar->height() + 60 : -60)
                                        : QPoint(toEnd > 0 ? bar->width() + 60 : -60, thumb.y());
             return Drag(bar->mapToGlobal(thumb), bar->mapToGlobal(end));
@@ -789,7 +821,6 @@ class TSweep : public QObject {
           [this, out, value] { return PictureBlock() != nullptr && PictureBlock()->Outputs[out] == value; },
           [this, out] { return Output(out); });
     }
-    open_.clear();
     StopRun();
   }
 
