@@ -358,6 +358,7 @@ TEST_F(RemoteReplies, AStartDuringACodeGenerationIsRefused) {
   // One generation; `during` acts while its window is open, before its OK is clicked.
   auto generate = [&](const std::function<bool()>& during) {
     bool closed = false, acted = false;
+    int waited = 0;
     std::string status;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -365,6 +366,13 @@ TEST_F(RemoteReplies, AStartDuringACodeGenerationIsRefused) {
       if (window == nullptr || closed) return;
       if (!acted && !(acted = during())) return;
       auto* ok = window->findChild<QPushButton*>("OkBtn");
+      // A window whose OK never comes back would hold the test for ever (rounds, not a time).
+      if (!ok->isEnabled() && ++waited > 20000) {
+        ADD_FAILURE() << "the generator window cannot be closed";
+        closed = true;
+        window->done(QDialog::Rejected);
+        return;
+      }
       if (!ok->isEnabled()) return;
       status = window->findChild<QLabel*>("Action")->text().toStdString();
       closed = true;
