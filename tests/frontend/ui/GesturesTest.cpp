@@ -10,6 +10,8 @@
 //   knob, analog meter, status    |   during, in a pause and after a run      |   (the picture inside the window
 //   lamp, digital display, time   |                                           |   passes the double click on)
 //   plot, Bode plot, multi-plot   |                                           |
+// spectrum                        | double click during a run or a pause      | nothing (its block takes no
+//                                 |                                           |   parameters while a run goes on)
 // TCP status window               | double click on its status line           | the block's dialog opens (the only
 //                                 |                                           |   way to it in the runtime program)
 // slider                          | drag to client x                          | Position (x - 10) / 100

@@ -619,9 +619,18 @@ class TSweep : public QObject {
       if (phase == TPhase::During) StartRun();
       if (phase == TPhase::Pause) PauseRun();
       if (phase == TPhase::After) StopRun();
-      for (const std::string& p : plots)
-        if (full_ || ((p == "Frequenzgang" || p == "Mehrfach") && (phase == TPhase::During || phase == TPhase::After)))
+      for (const std::string& p : plots) {
+        if (!full_ && !((p == "Frequenzgang" || p == "Mehrfach") && (phase == TPhase::During || phase == TPhase::After)))
+          continue;
+        // The spectrum's block takes no parameters while a run is in progress, paused or not:
+        // its double click does nothing then.
+        if (p == "Spektrum" && (phase == TPhase::During || phase == TPhase::Pause))
+          NothingRow(p, "double click (client area)", phase,
+                     [this, p] { return Raise(WindowOf(p)) && DoubleClick(ClientPoint(p, 0.3, 0.6)); },
+                     [] { return std::string("-"); });
+        else
           DialogRow(p, phase, 0.3, 0.6);
+      }
       PopupRows(phase);
       ResetRows(phase);
     }
