@@ -85,7 +85,8 @@ const TAllowed kAllowed[] = {
     {"platform/DynamicLibrary.cpp", "poll", 1, "a trial load in a child process, bounded"},
     {"plc/plugin/RequestServer.cpp", "poll", 1, "the PLC's request thread; it waits for clients, not for the run"},
     {"blocks/coupling/fuzzy/FuzzyOnline.cpp", "sleep", 1,
-     "the start of the fuzzy design program, bounded by its start time"},
+     "the run's start waits for the fuzzy design program it started, bounded by its start time; the program's "
+     "events are served in it and a stop ends it"},
     {"*", "popup or drag", -1,
      "a popup menu (QMenu::exec at a point) or a drag (QDrag::exec): the user's own gesture in progress, "
      "ended by his next click or release; nothing of a run waits in it"},
