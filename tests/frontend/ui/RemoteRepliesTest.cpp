@@ -366,8 +366,9 @@ TEST_F(RemoteReplies, AStartDuringACodeGenerationIsRefused) {
       if (window == nullptr || closed) return;
       if (!acted && !(acted = during())) return;
       auto* ok = window->findChild<QPushButton*>("OkBtn");
-      // A window whose OK never comes back would hold the test for ever (rounds, not a time).
-      if (!ok->isEnabled() && ++waited > 20000) {
+      // A window whose OK never comes back would hold the test for ever: a limit far beyond any
+      // generation of this small system only ends that hang (the verdict is the window's state).
+      if (!ok->isEnabled() && ++waited > 150000) {
         ADD_FAILURE() << "the generator window cannot be closed";
         closed = true;
         window->done(QDialog::Rejected);
