@@ -173,8 +173,9 @@ class WaitsSweep : public ProgramTest {
     const std::string job = "sh -c '" + Quoted(program) + "'; echo $? > '" + folder + "/status.txt'";
     std::string command = "cd '" + folder + "' && ";
     if (row.Display) {
-      // Test programs and rows run side by side: each takes server numbers of its own.
-      const int base = 1000 + static_cast<int>(getpid() % 500) * 16 + static_cast<int>(index);
+      // Test programs and rows run side by side: each takes server numbers of its own (32 per
+      // program: more than the sweep has rows, so one program's rows never meet another's).
+      const int base = 1000 + static_cast<int>(getpid() % 500) * 32 + static_cast<int>(index);
       command += "TMPDIR=/tmp xvfb-run -a -n " + std::to_string(base) +
                  " -s '-ac -screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb sh -c '" + Quoted(job) + "'";
     } else {
