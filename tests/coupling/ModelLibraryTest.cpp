@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include "blocks/coupling/modellib/ModelLibrary.h"
 #include "foundation/RtfWriter.h"
@@ -210,6 +212,64 @@ TEST_F(ModelLibraryTest, AModelFileNamedWithUmlautsKeepsItsLetters) {
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
+// A bare model file name is found in the search folders for the library (the disk tells the
+// letters' case apart), but the record keeps the name it held: only the fuzzy block takes the
+// path found as its model file. A path longer than the library's field (255 bytes of UTF-8, which
+// fewer than 255 letters with umlauts may fill) is saved whole and refuses the run by the block's
+// name instead of reaching the library cut, as another file.
+TEST_F(ModelLibraryTest, TheRecordKeepsTheModelFileNameItHeld) {
+  std::ofstream(dir / "sys.ftl") << "inputs 1\noutputs 1\n";
+  std::string umlauts;
+  for (int k = 0; k < 100; ++k) umlauts += "ä";
+  fs::create_directories(dir / umlauts);
+  const std::string longPath = (dir / umlauts / "kessel.mdl").string();
+  std::ofstream(longPath) << "inputs 1\noutputs 1\ngain 3\n";
+  ASSERT_GT(longPath.size(), size_t{VELIX_PARFILE_SIZE - 1});
+  ASSERT_LE(rtl::Utf8ToCp1252(longPath).size(), size_t{255});
+  // The line after the library path.
+  const auto modelLine = [](const TModelLibraryBlock& block, const std::string& record) {
+    const std::string library = rtl::Utf8ToCp1252(block.DllFileName) + "\r\n";
+    const size_t from = record.find(library) + library.size();
+    return rtl::Cp1252ToUtf8(record.substr(from, record.find("\r\n", from) - from));
+  };
+  const auto lower = [](const std::string& path) { return rtl::AnsiLowerCase(path); };
+  const struct {
+    const char* Name;
+    std::function<TModelLibraryBlock*()> Make;
+    std::string Line, Library, Saved;  // the record's line; what the library gets; the saved line
+    bool Runs;
+  } cases[] = {
+      {"ALASKA", [&] { return new TAlaska(&form); }, "Tank.MDL", (dir / "tank.mdl").string(), "tank.mdl", true},
+      {"neural", [&] { return new TNeuroModel(&form); }, "NET.NET", (dir / "net.net").string(), "net.net", true},
+      {"fuzzy", [&] { return new TFuzzyTECH(&form); }, "Sys.FTL", (dir / "sys.ftl").string(),
+       (dir / "sys.ftl").string(), true},
+      {"ALASKA, long path", [&] { return new TAlaska(&form); }, longPath, "", lower(longPath), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form.ClearModel();
+    const size_t boxes = ui.Boxes().size();
+    std::unique_ptr<TModelLibraryBlock> model(c.Make());
+    std::strcpy(model->Params.ParameterFile, "x.mdl");
+    std::string record = RecordOf(*model);
+    record.replace(record.find("\r\nx.mdl\r\n") + 2, 5, rtl::Utf8ToCp1252(c.Line));
+    auto* read = Add(form, c.Make());
+    ReadRecord(*read, record);
+    read->BlockName = "M";
+    read->PlaceOnDiagram(false);
+    if (!c.Library.empty()) {
+      EXPECT_EQ(read->ModelFile(), c.Library);
+    }
+    EXPECT_EQ(modelLine(*read, RecordOf(*read)), c.Saved);
+    SetRun(form, 1, 1, 0);
+    EXPECT_EQ(Run(), c.Runs);
+    if (!c.Runs) {
+      ASSERT_GT(ui.Boxes().size(), boxes);
+      EXPECT_EQ(ui.Boxes().back().Text, RecordFileNameTooLongText("M"));
+    }
+  }
+}
+
 // A model file in a folder and under a name with umlauts: the record reads back to the same file
 // and pins, also when an earlier build wrote the name's UTF-8 bytes as if they were letters, and
 // also when the file is missing on this machine; the documentation shows the letters.
@@ -239,7 +299,8 @@ TEST_F(ModelLibraryTest, RecordsOfEarlierBuildsGiveBackTheModelFilesName) {
     back->PlaceOnDiagram(false);
     EXPECT_EQ(back->ModelFile(), path);
     EXPECT_EQ(back->NumOutputs, 2);
-    EXPECT_NE(RecordOf(*back).find("\r\n" + letters + "\r\n"), std::string::npos);
+    // Saved as read (in lower case): the path found is the library's only.
+    EXPECT_NE(RecordOf(*back).find("\r\n" + rtl::Utf8ToCp1252(rtl::AnsiLowerCase(path)) + "\r\n"), std::string::npos);
   }
   const std::string missing = (folder / "Fehlt Ä.net").string();
   std::string elsewhere = record;

@@ -127,6 +127,39 @@ TEST_F(FileDataTest, AParameterFileNamedWithUmlautsIsOpenedByThePlugIn) {
   }
 }
 
+// The record's name field holds 255 bytes of the path's UTF-8 form, so a path of fewer than 255
+// letters may not fit when it holds umlauts. Such a path goes through opening and saving whole,
+// and the run is refused by the block's name instead of handing the plug-in a cut path, which
+// names another file.
+TEST_F(FileDataTest, AParameterFileLongerThanTheFieldIsKeptWholeAndRefusesTheRun) {
+  std::string umlauts;
+  for (int k = 0; k < 100; ++k) umlauts += "ä";
+  const fs::path folder = dir / umlauts;
+  fs::create_directories(folder);
+  const std::string path = (folder / "Größe.cfg").string();
+  ASSERT_GT(path.size(), size_t{VELIX_PARFILE_SIZE - 1});
+  ASSERT_LE(Cp(path).size(), size_t{255});  // letters the system file's line may hold
+  WriteAll(path, "inputs 0\noutputs 1\n");
+  Add("A");
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  std::string saved = ReadAll(dir / "one.bsy");
+  const size_t at = saved.find("\r\n" + Cp(ConfigFile()) + "\r\n");
+  ASSERT_NE(at, std::string::npos);
+  saved.replace(at + 2, Cp(ConfigFile()).size(), Cp(path));
+  WriteAll(dir / "in.bsy", saved);
+  ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true));
+  ASSERT_EQ(b.Form.BlockList.Count(), 1);
+  ASSERT_TRUE(b.Form.SaveAs((dir / "two.bsy").string()));
+  EXPECT_NE(ReadAll(dir / "two.bsy").find("\r\n" + Cp(path) + "\r\n"), std::string::npos);
+
+  b.Form.EndTime = 0.3L;
+  b.Form.StepSize = 0.1L;
+  const size_t before = b.Ui.Boxes().size();
+  EXPECT_FALSE(b.Run.RunToEnd());
+  ASSERT_GT(b.Ui.Boxes().size(), before);
+  EXPECT_EQ(b.Ui.Boxes().back().Text, RecordFileNameTooLongText("A"));
+}
+
 // A model or parameter file's line is Windows-1252. Letters such as "Ä€" or "ß°" form UTF-8 by
 // chance: they keep their Windows-1252 reading where that names the file. A line in UTF-8 (a
 // name beyond Windows-1252, or a line of earlier builds) is read so where only that names a file.

@@ -116,9 +116,15 @@ void TModelLibraryBlock::BindModelLibrary(bool askReload) {
     *count = std::min<uint8_t>(*count, VELIX_MAX_PARAMS);
   if (remembered.find('*') == std::string::npos && ModelFile().find('*') != std::string::npos)
     SetParameterFile(Params, remembered);
-  // A name read in lower case is resolved through the search folders before the library sees it.
-  if (std::string name = ModelFile(); name.find('*') == std::string::npos && form.FindFileInSearchPaths(name))
-    SetParameterFile(Params, name);
+  // A name read in lower case is resolved through the search folders before the library sees it
+  // (the disk tells the letters' case apart). The fuzzy block keeps the path found as its model
+  // file; the others hand it to the library only and save the name as the record held it.
+  if (std::string name = ModelFile(); name.find('*') == std::string::npos && form.FindFileInSearchPaths(name)) {
+    if (TypeId == TFuzzyTECH::kTypeId && name.size() < VELIX_PARFILE_SIZE)
+      SetParameterFile(Params, name);
+    else
+      recordModel_.Resolve(Params.ParameterFile, VELIX_PARFILE_SIZE, name);
+  }
   if (Exports.InitUserDLL && Params.HostAppHandle != nullptr) Exports.InitUserDLL(&Params);
   if (Exports.GetNumberOfInputsOutputs) Exports.GetNumberOfInputsOutputs(&Port);
   if (Exports.GetNumberOfInputsOutputs2)
@@ -199,6 +205,11 @@ bool TModelLibraryBlock::LoadModel(const std::string& name, bool report, std::st
     // Judged on the name as given (chosen names are lower case), not on the case found on disk.
     if (const int kind = FuzzyFileKind(name); kind >= 0)
       CouplingState(Owner()).LastFuzzyFileKind = static_cast<uint8_t>(kind);
+  }
+  if ((found ? resolved : name).size() >= VELIX_PARFILE_SIZE) {
+    // Cut, it would name another file: refused like a name that is not found.
+    if (report) Owner()->MessageBox(RecordFileNameTooLongText(BlockName), Owner()->MessageText(1002), MB_ICONERROR);
+    return false;
   }
   SetParameterFile(Params, found ? resolved : name);
   if (!Exports.GetNumberOfInputsOutputs2) return true;
@@ -287,7 +298,7 @@ void TModelLibraryBlock::GetParameter() {
 void TModelLibraryBlock::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(DllFileName);
-  file.WriteLn(ModelFile());
+  file.WriteLn(recordModel_.ToWrite(ModelFile()));
   file.Write(static_cast<int>(Params.SwitchCount)).Write(' ').Write(static_cast<int>(Params.IntCount));
   file.Write(' ').Write(static_cast<int>(Params.FloatCount));
   if (Bound() && Exports.NumberOfLinesInSystemFile)
@@ -311,7 +322,7 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
   TMainForm& form = *Owner();
   DllFileName = file.ReadLn();
   // Lower case is taken of the letters, umlauts included.
-  SetParameterFile(Params, rtl::AnsiLowerCase(FileNameOfRecordLine(file.ReadLn())));
+  recordModel_.Read(Params.ParameterFile, VELIX_PARFILE_SIZE, rtl::AnsiLowerCase(FileNameOfRecordLine(file.ReadLn())));
   const int switches = ReadParameterCount(file, BlockName);
   const int ints = ReadParameterCount(file, BlockName);
   const int floats = ReadParameterCount(file, BlockName);
@@ -347,6 +358,10 @@ void TModelLibraryBlock::WriteParToDocFile(rtl::TTextWriter& file) {
 
 bool TModelLibraryBlock::CanSimulate() {
   TMainForm& form = *Owner();
+  if (!recordModel_.Whole(ModelFile())) {
+    form.MessageBox(RecordFileNameTooLongText(BlockName), form.MessageText(1116), MB_ICONERROR);
+    return false;
+  }
   if (!Bound() || (Exports.CanSimulateDLL && Exports.CanSimulateDLL(&Params) == 0)) {
     form.MessageBox(BlockName + " " + form.MessageText(1436), form.MessageText(1116), MB_ICONERROR);
     return false;

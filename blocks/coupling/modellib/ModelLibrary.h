@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "blocks/coupling/userdll/ParameterLines.h"
 #include "model/Block.h"
 #include "platform/DynamicLibrary.h"
 #include "velix/userdll.h"
@@ -87,6 +88,7 @@ class TModelLibraryBlock : public model::TBlock {
   void DevelopmentReload();
   TVelixHost host_{};
   std::string blockNameBytes_;
+  TRecordFileName recordModel_;
 };
 
 class TAlaska : public TModelLibraryBlock {

@@ -76,12 +76,39 @@ std::string RecordFileName(const char* field, size_t size) {
   return rtl::StoredNameToUtf8(BoundedText(field, size), rtl::NamesExistingPath, true);
 }
 
-void SetRecordFileName(char* field, size_t size, const std::string& name) {
-  if (size == 0) return;
+bool SetRecordFileName(char* field, size_t size, const std::string& name) {
+  if (size == 0) return name.empty();
   size_t used = std::min(name.size(), size - 1);
   while (used < name.size() && used > 0 && (static_cast<unsigned char>(name[used]) & 0xC0) == 0x80) --used;
   std::memcpy(field, name.data(), used);
   field[used] = '\0';
+  return used == name.size();
 }
+
+std::string RecordFileNameTooLongText(const std::string& blockName) {
+  return "Block \"" + blockName + "\": Der Name der Parameterdatei ist zu lang (höchstens 255 Byte).";
+}
+
+void TRecordFileName::Read(char* field, size_t size, const std::string& name) {
+  read_ = name;
+  whole_ = SetRecordFileName(field, size, name);
+  given_ = RecordFileName(field, size);
+}
+
+void TRecordFileName::Resolve(char* field, size_t size, const std::string& path) {
+  if (!whole_ || path == given_) return;
+  if (path.size() + 1 > size) {
+    whole_ = false;  // the found path would reach the library cut: refused at the start
+    return;
+  }
+  SetRecordFileName(field, size, path);
+  given_ = path;
+}
+
+std::string TRecordFileName::ToWrite(const std::string& fieldNow) const {
+  return !read_.empty() && fieldNow == given_ ? read_ : fieldNow;
+}
+
+bool TRecordFileName::Whole(const std::string& fieldNow) const { return whole_ || fieldNow != given_; }
 
 }  // namespace velix::coupling

@@ -45,7 +45,33 @@ std::string FileNameOfRecordLine(const std::string& line);
 std::string RecordFileName(const char* field, size_t size);
 
 // Puts a path into the record's name field of `size` bytes, cut at a whole letter when it is
-// longer, so that the library never sees half of one.
-void SetRecordFileName(char* field, size_t size, const std::string& name);
+// longer, so that the library never sees half of one. True when the whole path fitted.
+bool SetRecordFileName(char* field, size_t size, const std::string& name);
+
+// The message for a path the record's name field cannot hold whole (the field counts the
+// path's UTF-8 bytes, so 255 letters with umlauts may not fit).
+std::string RecordFileNameTooLongText(const std::string& blockName);
+
+// The parameter or model file named by a system file's record, kept whole beside the library's
+// field. The field may get less than the record held (a path longer than it, cut) or more (the
+// path the search folders found for the name): saving writes the record's own name back as long
+// as nobody gave the field another, and a cut name is refused at the run's start instead of
+// reaching the library as another file.
+class TRecordFileName {
+ public:
+  // The name read from the record, put into the field.
+  void Read(char* field, size_t size, const std::string& name);
+  // The field now holds the path found for the name read (given unchanged when it does not fit).
+  void Resolve(char* field, size_t size, const std::string& path);
+  // The name to write for a field now holding `fieldNow`.
+  std::string ToWrite(const std::string& fieldNow) const;
+  // False when the field holds the record's name cut (or a found path that did not fit).
+  bool Whole(const std::string& fieldNow) const;
+
+ private:
+  std::string read_;    // the record's name
+  std::string given_;   // what the field was given for it
+  bool whole_ = true;
+};
 
 }  // namespace velix::coupling

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "blocks/coupling/userdll/ParameterLines.h"
 #include "blocks/coupling/userdll/PlugInExports.h"
 #include "model/Block.h"
 
@@ -109,6 +110,7 @@ class TUser1 : public model::TBlock {
   rtl::TTextReader* pendingReader_ = nullptr;  // between reading and placing
   std::array<uint8_t, kMaxPins> connected_{};
   std::array<long double, kMaxPins> in_{};
+  TRecordFileName recordParameterFile_;
 };
 
 // The face of a plug-in block (print: its printed face) with the picture file `name`, found

@@ -22,7 +22,7 @@ namespace velix::coupling {
 void TUser1::WriteToFile(rtl::TTextWriter& file) {
   TBlock::WriteToFile(file);
   file.WriteLn(DllFileName);
-  file.WriteLn(RecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE));
+  file.WriteLn(recordParameterFile_.ToWrite(RecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE)));
   file.Write(static_cast<int>(Params.SwitchCount)).Write(' ');
   file.Write(static_cast<int>(Params.IntCount)).Write(' ');
   file.Write(static_cast<int>(Params.FloatCount));
@@ -49,7 +49,7 @@ void TUser1::ReadFromFile(rtl::TTextReader& file) {
   TBlock::ReadFromFile(file);
   TMainForm& form = *Owner();
   DllFileName = file.ReadLn();
-  SetRecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE, FileNameOfRecordLine(file.ReadLn()));
+  recordParameterFile_.Read(Params.ParameterFile, VELIX_PARFILE_SIZE, FileNameOfRecordLine(file.ReadLn()));
   BindPlugInExports(TBindOrigin::SystemFile);
   const int switches = ReadParameterCount(file, BlockName);
   const int ints = ReadParameterCount(file, BlockName);

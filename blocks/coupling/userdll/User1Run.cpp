@@ -17,6 +17,10 @@ void TUser1::BeginStep() {
 
 bool TUser1::CanSimulate() {
   TMainForm& form = *Owner();
+  if (!recordParameterFile_.Whole(RecordFileName(Params.ParameterFile, VELIX_PARFILE_SIZE))) {
+    form.MessageBox(RecordFileNameTooLongText(BlockName), form.MessageText(1116), MB_ICONERROR);
+    return false;
+  }
   bool accepted = Bound();
   if (accepted) {
     const TPlugInExports& x = Exports();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "blocks/coupling/userdll/ParameterLines.h"
 #include "blocks/coupling/userdll/ui/UserDLLDialog.h"
 #include "blocks/coupling/userdll/ui/UserDLLParDialog.h"
 #include "foundation/StringLibrary.h"
@@ -174,6 +175,27 @@ TEST_F(DialogTest, OkRefusesATypedValueBeyondTheRowsBounds) {
   d.Button1Click();
   EXPECT_EQ(d.result(), QDialog::Accepted);
   EXPECT_EQ(u->Params.IntValue[0], 1);
+}
+
+// A parameter file name the record's field cannot hold whole is refused at OK, as a value beyond
+// its row: cut, it would name another file.
+TEST_F(DialogTest, OkRefusesAParameterFileNameLongerThanTheField) {
+  TUser1* u = Add("R");
+  const std::string before = u->Params.ParameterFile;
+  std::string tooLong = "/";
+  while (tooLong.size() < VELIX_PARFILE_SIZE) tooLong += "ö";
+  TUserDLLParDialog d(nullptr, *u);
+  d.FilenameEdit->setText(QString::fromStdString(tooLong));
+  d.Button1Click();
+  EXPECT_NE(d.result(), QDialog::Accepted);
+  EXPECT_EQ(u->Params.ParameterFile, before);
+  ASSERT_FALSE(b.Ui.Boxes().empty());
+  EXPECT_EQ(b.Ui.Boxes().back().Text, RecordFileNameTooLongText("R"));
+  tooLong.resize(VELIX_PARFILE_SIZE - 1);  // 255 bytes, whole letters: the longest that fits
+  d.FilenameEdit->setText(QString::fromStdString(tooLong));
+  d.Button1Click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(u->Params.ParameterFile, tooLong);
 }
 
 TEST_F(DialogTest, ThePlugInDecidesWhatMayBeEdited) {

@@ -14,7 +14,9 @@
 #include "blocks/coupling/userdll/User1.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
+#include "platform/UiServices.h"
 #include "platform/rtl/Cp1252.h"
+#include "shell/MainForm.h"
 
 namespace velix::ui {
 
@@ -226,8 +228,15 @@ void TUserDLLParDialog::Button1Click() {
   // A typed value its row refuses keeps the dialog open, as in every block dialog (Enter in a row
   // gives OK without leaving the field).
   if (!NumberFieldsAccept(*this)) return;
+  // A name the record cannot hold whole would reach the plug-in as another file.
+  const std::string fileName = FilenameEdit->text().toStdString();
+  if (fileName.size() >= VELIX_PARFILE_SIZE) {
+    block_.Owner()->MessageBox(coupling::RecordFileNameTooLongText(block_.BlockName), "RT-VELIX", MB_ICONERROR);
+    FilenameEdit->setFocus();
+    return;
+  }
   SaveRows();
-  coupling::SetRecordFileName(work_.ParameterFile, VELIX_PARFILE_SIZE, FilenameEdit->text().toStdString());
+  coupling::SetRecordFileName(work_.ParameterFile, VELIX_PARFILE_SIZE, fileName);
   // The host's own fields stay as the block has them now.
   TPlugInParams& p = block_.Params;
   work_.UserData = p.UserData;
