@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 #include <optional>
 
 #include "platform/FloodRuns.h"
@@ -431,50 +430,8 @@ void TRasterCanvas::PaintArcShape(int x1, int y1, int x2, int y2, int x3, int y3
     PaintPen(CoverPoints(raster::ArcPixels(x1, y1, x2, y2, x3, y3, x4, y4, Window())));
     return;
   }
-  if (x2 < x1) std::swap(x1, x2);
-  if (y2 < y1) std::swap(y1, y2);
-  const double start = raster::AngleInBox(x1, y1, x2, y2, x3, y3);
-  const double end = raster::AngleInBox(x1, y1, x2, y2, x4, y4);
-  auto inSweep = [&](const TPoint& p) {
-    return raster::AngleInSweep(raster::AngleInBox(x1, y1, x2, y2, p.X + 0.5, p.Y + 0.5), start, end);
-  };
-  const raster::ShapePixels ellipse = raster::EllipsePixels(x1, y1, x2, y2, Window(), ClipRect());
-  std::vector<TPoint> arc;
-  for (const TPoint& p : ellipse.Outline) {
-    if (inSweep(p)) arc.push_back(p);
-  }
-  // The outline: the arc's points, then the chord or the radii (no dash pattern runs along them).
-  auto addLine = [&](const raster::ClippedLine& line) { arc.insert(arc.end(), line.Points.begin(), line.Points.end()); };
-  const TPoint s = raster::EllipsePoint(x1, y1, x2, y2, start);
-  const TPoint e = raster::EllipsePoint(x1, y1, x2, y2, end);
-  const TPoint c{static_cast<int>((0LL + x1 + x2) / 2), static_cast<int>((0LL + y1 + y2) / 2)};
-  std::vector<TPoint> inside = ellipse.Interior;
-  inside.insert(inside.end(), ellipse.Outline.begin(), ellipse.Outline.end());
-  std::vector<TPoint> region;
-  if (kind == 1) {
-    addLine(Line(s.X, s.Y, e.X, e.Y, true));
-    // The chord cuts the ellipse; the part on the side of the arc's middle is filled.
-    constexpr double kTurn = 2 * std::numbers::pi;
-    double sweep = std::fmod(end - start + 2 * kTurn, kTurn);
-    if (sweep < 1e-12) sweep = kTurn;
-    const double mid = start + sweep / 2;
-    const TPoint m = raster::EllipsePoint(x1, y1, x2, y2, mid);
-    auto side = [&](double px, double py) {
-      return (double(e.X) - s.X) * (py - s.Y) - (double(e.Y) - s.Y) * (px - s.X);
-    };
-    const bool arcSide = side(m.X + 0.5, m.Y + 0.5) >= 0;
-    for (const TPoint& p : inside) {
-      if ((side(p.X + 0.5, p.Y + 0.5) >= 0) == arcSide) region.push_back(p);
-    }
-  } else {
-    addLine(Line(c.X, c.Y, s.X, s.Y, true));
-    addLine(Line(c.X, c.Y, e.X, e.Y, true));
-    for (const TPoint& p : inside) {
-      if (inSweep(p)) region.push_back(p);
-    }
-  }
-  raster::Normalize(region);
-  PaintShape(arc, PixelRuns(region));
+  const raster::ShapePixels shape = raster::ArcShapePixels(kind, x1, y1, x2, y2, x3, y3, x4, y4, Window(), ClipRect());
+  PaintShape(shape.Outline, PixelRuns(shape.Interior));
 }
 
 void TRasterCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {

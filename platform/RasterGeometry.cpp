@@ -284,6 +284,54 @@ std::vector<TPoint> ArcPixels(int x1, int y1, int x2, int y2, int x3, int y3, in
   return arc;
 }
 
+ShapePixels ArcShapePixels(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                           const TRect& window, const TRect& interiorWindow) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  const double start = AngleInBox(x1, y1, x2, y2, x3, y3);
+  const double end = AngleInBox(x1, y1, x2, y2, x4, y4);
+  auto inSweep = [&](const TPoint& p) {
+    return AngleInSweep(AngleInBox(x1, y1, x2, y2, p.X + 0.5, p.Y + 0.5), start, end);
+  };
+  const ShapePixels ellipse = EllipsePixels(x1, y1, x2, y2, window, interiorWindow);
+  std::vector<TPoint> arc;
+  for (const TPoint& p : ellipse.Outline) {
+    if (inSweep(p)) arc.push_back(p);
+  }
+  // The outline: the arc's points, then the chord or the radii (no dash pattern runs along them).
+  auto addLine = [&](const ClippedLine& line) { arc.insert(arc.end(), line.Points.begin(), line.Points.end()); };
+  const TPoint s = EllipsePoint(x1, y1, x2, y2, start);
+  const TPoint e = EllipsePoint(x1, y1, x2, y2, end);
+  const TPoint c{static_cast<int>((0LL + x1 + x2) / 2), static_cast<int>((0LL + y1 + y2) / 2)};
+  std::vector<TPoint> inside = ellipse.Interior;
+  inside.insert(inside.end(), ellipse.Outline.begin(), ellipse.Outline.end());
+  std::vector<TPoint> region;
+  if (kind == 1) {
+    addLine(ClipLinePixels(s.X, s.Y, e.X, e.Y, true, window));
+    // The chord cuts the ellipse; the part on the side of the arc's middle is filled.
+    constexpr double kTurn = 2 * std::numbers::pi;
+    double sweep = std::fmod(end - start + 2 * kTurn, kTurn);
+    if (sweep < 1e-12) sweep = kTurn;
+    const double mid = start + sweep / 2;
+    const TPoint m = EllipsePoint(x1, y1, x2, y2, mid);
+    auto side = [&](double px, double py) {
+      return (double(e.X) - s.X) * (py - s.Y) - (double(e.Y) - s.Y) * (px - s.X);
+    };
+    const bool arcSide = side(m.X + 0.5, m.Y + 0.5) >= 0;
+    for (const TPoint& p : inside) {
+      if ((side(p.X + 0.5, p.Y + 0.5) >= 0) == arcSide) region.push_back(p);
+    }
+  } else {
+    addLine(ClipLinePixels(c.X, c.Y, s.X, s.Y, true, window));
+    addLine(ClipLinePixels(c.X, c.Y, e.X, e.Y, true, window));
+    for (const TPoint& p : inside) {
+      if (inSweep(p)) region.push_back(p);
+    }
+  }
+  Normalize(region);
+  return {std::move(arc), std::move(region)};
+}
+
 std::vector<TPoint> RunPixels(const std::vector<PixelRun>& runs) {
   std::vector<TPoint> out;
   for (const PixelRun& r : runs) {

@@ -150,6 +150,13 @@ TPoint EllipsePoint(int x1, int y1, int x2, int y2, double a);
 // the pixels inside window are listed.
 std::vector<TPoint> ArcPixels(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, const TRect& window);
 
+// The pixels of the chord (kind 1) or the pie (kind 2) cut from the box's ellipse by the sweep of
+// ArcPixels: the outline holds the arc's pixels and the chord's (or the two radii's) line, the
+// interior the ellipse's pixels on the arc's side of the chord (within the sweep for a pie),
+// sorted. Outline pixels inside window and interior pixels inside interiorWindow are listed.
+ShapePixels ArcShapePixels(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                           const TRect& window, const TRect& interiorWindow);
+
 // Sorts and removes duplicates.
 void Normalize(std::vector<TPoint>& pixels);
 

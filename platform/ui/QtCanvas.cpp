@@ -598,12 +598,39 @@ void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
   p_->drawPoints(on.data(), static_cast<int>(on.size()));
 }
 
+// kind 1: chord, 2: pie. Qt's chord and pie stop a pixel short of the box's last column and row
+// for boxes of even size, as its arc does: a filled chord beside an outline of arcs (a tank's
+// liquid in its vessel) would leave a strip between them. With a thin solid or no pen and a solid
+// or no brush they take the pixels of the same ellipse the arcs take.
+void TQtCanvas::ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
+  const bool thinPen = Pen.Style == psClear || (Pen.Style == psSolid && Pen.Width <= 1);
+  const bool plainBrush = (Brush.Style == bsSolid || Brush.Style == bsClear) && !Brush.Bitmap;
+  if (!rasterOps_ || Pen.Mode != pmCopy || !thinPen || !plainBrush) {
+    StrokeArc(kind, x1, y1, x2, y2, x3, y3, x4, y4);
+    return;
+  }
+  if (!ApplyMode()) return;
+  const TRect window = LogicalWindow(*p_);
+  const raster::ShapePixels shape = raster::ArcShapePixels(kind, x1, y1, x2, y2, x3, y3, x4, y4, window, window);
+  std::vector<QPoint> on;
+  const auto put = [&](const std::vector<TPoint>& pixels, TColor colour) {
+    if (pixels.empty()) return;
+    on.clear();
+    on.reserve(pixels.size());
+    for (const TPoint& q : pixels) on.emplace_back(q.X, q.Y);
+    p_->setPen(QPen(ToQColor(colour), 1));
+    p_->drawPoints(on.data(), static_cast<int>(on.size()));
+  };
+  if (Brush.Style == bsSolid) put(shape.Interior, Brush.Color);
+  if (Pen.Style == psSolid) put(shape.Outline, Pen.Color);
+}
+
 void TQtCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  StrokeArc(1, x1, y1, x2, y2, x3, y3, x4, y4);
+  ArcShape(1, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 void TQtCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
-  StrokeArc(2, x1, y1, x2, y2, x3, y3, x4, y4);
+  ArcShape(2, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 // ---- text ---------------------------------------------------------------------------------

@@ -108,6 +108,7 @@ class TQtCanvas : public TCanvas {
   // The classic pixels of each piece inside area in the pen colour, straight into the image.
   void PutPixels(const QRect& area, std::span<const TPoint> points, std::span<const int> counts);
   void StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  void ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
   void PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned);
   // The kept pixels of a label in the font colour, its baseline starting at (x, baseline),
   // inside area, straight into the image.

@@ -302,6 +302,26 @@ TEST(QtCanvas, ArcsReachTheLastColumnAndRowOfTheirBox) {
          b.y2 - 1},
         {"corners given the other way round", [&](TCanvas& c) { c.Arc(b.x2, b.y2, b.x1, b.y1, b.x2, cy, b.x2, cy); },
          b.x1, b.x2 - 1, b.y1, b.y2 - 1},
+        // A filled chord or pie (a tank's liquid) lies on the same ellipse as the arcs around it.
+        {"lower chord, filled",
+         [&](TCanvas& c) {
+           c.Brush.Color = clBlue;
+           c.Chord(b.x1, b.y1, b.x2, b.y2, b.x1, cy, b.x2, cy);
+         },
+         b.x1, b.x2 - 1, cy, b.y2 - 1},
+        {"lower chord, filled without a pen",
+         [&](TCanvas& c) {
+           c.Pen.Style = psClear;
+           c.Brush.Color = clBlue;
+           c.Chord(b.x1, b.y1, b.x2, b.y2, b.x1, cy, b.x2, cy);
+         },
+         b.x1, b.x2 - 1, cy, b.y2 - 1},
+        {"right pie, filled",
+         [&](TCanvas& c) {
+           c.Brush.Color = clBlue;
+           c.Pie(b.x1, b.y1, b.x2, b.y2, cx, b.y2, cx, b.y1);
+         },
+         cx, b.x2 - 1, b.y1, b.y2 - 1},
     };
     for (const auto& a : arcs) {
       SCOPED_TRACE(std::string(a.name) + " in (" + std::to_string(b.x1) + "," + std::to_string(b.y1) + ")-(" +
