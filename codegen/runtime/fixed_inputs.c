@@ -337,6 +337,7 @@ MEM_ATTRIBUTE SVartyp KX_RealToFix(long double x)
 /* The file's times and values in units; a value between two lines
    (time - T1) (Y2 - Y1) / (T2 - T1) + Y1 in long long. */
 static SVartyp KX_FileValue(long double x) { return KX_RealToFix(x); }
+static SVartyp KX_FileLineTime(long double x) { return KX_RealToFix(x); }
 static SVartyp KX_FileTime(long k) { return RANGE(KX_FixTime(k)); }
 static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, SVartyp time)
 {

@@ -179,13 +179,17 @@ MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*File input (fixedpoint)*/
 #else
-#INSERTBLOCK /*Source time*/
+#INSERTBLOCK /*Decimal time*/
+/* The lines' times as read, in long double, and the run's time as the simulator forms it
+   (the step count times the step): a line at a whole multiple of the step comes in the
+   simulator's step, which the signal type's own sum would miss by one. */
 static SVartyp KX_FileValue(long double x) { return (SVartyp)x; }
-static SVartyp KX_FileTime(long k) { return KX_SampleTime(k); }
-static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, SVartyp time)
+static long double KX_FileLineTime(long double x) { return x; }
+static long double KX_FileTime(long k) { return (long double)k * KX_DecimalStep(); }
+static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, long double time)
 {
   if (!(p->T2 > p->T1)) return p->Y2;
-  return (time - p->T1) / (p->T2 - p->T1) * (p->Y2 - p->Y1) + p->Y1;
+  return (SVartyp)((time - p->T1) / (p->T2 - p->T1) * ((long double)p->Y2 - p->Y1) + p->Y1);
 }
 #endif
 /* One line of the file (without its end); 0 at the end of the file. The caller frees it. */
@@ -280,7 +284,7 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
       if (p->n == capacity)
       {
         const long more = capacity == 0 ? 64 : capacity * 2;
-        SVartyp *nt = (SVartyp *)realloc(p->t, sizeof(SVartyp) * (size_t)more);
+        KXSourceTime *nt = (KXSourceTime *)realloc(p->t, sizeof(KXSourceTime) * (size_t)more);
         SVartyp *ny = nt == 0 ? 0 : (SVartyp *)realloc(p->y, sizeof(SVartyp) * (size_t)more);
         if (nt != 0) p->t = nt;
         if (ny == 0)
@@ -290,7 +294,7 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
         }
         p->y = ny, capacity = more;
       }
-      p->t[p->n] = KX_FileValue(t), p->y[p->n] = KX_FileValue(y), ++p->n;
+      p->t[p->n] = KX_FileLineTime(t), p->y[p->n] = KX_FileValue(y), ++p->n;
     }
     free(line);
   }
@@ -299,7 +303,7 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
 
 /* The value at the time: held from the last line whose time has come or interpolated (and
    extrapolated along the first or last two lines). */
-static SVartyp KX_FileStep(FILEINPUTStruct *p, SVartyp time)
+static SVartyp KX_FileStep(FILEINPUTStruct *p, KXSourceTime time)
 {
   if (time < p->T2) return p->interpolate ? KX_FileInterpolated(p, time) : p->Y1;
   while (!p->AtEnd && time >= p->T2)

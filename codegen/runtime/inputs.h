@@ -33,24 +33,28 @@ typedef struct
   long Counter;
 } NOISEGENERATORStruct;
 typedef struct { int ZeroStart; SVartyp Counter; } GENERATORFCTStruct;
-/* The file input: the file's samples t[0..n-1], y[0..n-1] read by the init function; the two
-   current lines (T1, Y1), (T2, Y2); Counter counts the calls (the time is Counter h). */
-typedef struct
-{
-  char filename[260];
-  int interpolate, Counter, AtEnd;
-  long n, next;
-  SVartyp T1, T2, Y1, Y2;
-  SVartyp *t, *y;
-} FILEINPUTStruct;
-/* The controllable driving curve: run-up, braking, dwell and the two rounding times; Tau the
-   time since the start, TriggerPrev the previous trigger input, YPrev the previous profile;
-   Steps the steps since the start (fixed point). */
+/* A source's time: in floating point long double, formed as the simulator forms it. */
 #ifdef FLOATINGPOINT
 typedef long double KXSourceTime;
 #else
 typedef SVartyp KXSourceTime;
 #endif
+/* The file input: the file's samples t[0..n-1], y[0..n-1] read by the init function; the two
+   current lines (T1, Y1), (T2, Y2); Counter counts the calls (the time is Counter h). The
+   times are the source's time type, so that a line's time is reached in the simulator's step. */
+typedef struct
+{
+  char filename[260];
+  int interpolate, Counter, AtEnd;
+  long n, next;
+  KXSourceTime T1, T2;
+  SVartyp Y1, Y2;
+  KXSourceTime *t;
+  SVartyp *y;
+} FILEINPUTStruct;
+/* The controllable driving curve: run-up, braking, dwell and the two rounding times; Tau the
+   time since the start, TriggerPrev the previous trigger input, YPrev the previous profile;
+   Steps the steps since the start (fixed point). */
 typedef struct { SVartyp TH, TB, TW, TV1, TV2; KXSourceTime Tau; SVartyp TriggerPrev, YPrev; long Steps; } FKGENStruct;
 /* The clock: the alarm time and the time of day of the previous call (seconds). */
 typedef struct { int Alarmh, Alarmmin, Alarmsec; long last; } CLOCKStruct;

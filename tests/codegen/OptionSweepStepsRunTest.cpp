@@ -62,6 +62,7 @@
 
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/Elementary.h"
+#include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/InduPID.h"
 #include "blocks/sources_dynamic/Lag.h"
@@ -824,6 +825,20 @@ void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
           return curve;
         },
         false);
+    // The file input holding a file's values from times written as decimals that are whole
+    // multiples of h: a line's value comes in the step in which the engine's time (the step count
+    // times h, in long double) reaches the line's time, read in long double.
+    add("FileInput", "held, line times decimal multiples of h",
+        [](int) { return 0.0L; },
+        [h, steps = tt.Steps](TEngineCompare& c, model::TBlock*) -> model::TBlock* {
+          std::ofstream file(c.Dir / "dezimal.sim");
+          for (int n : {0, 7, 20, 30, 31, 45, 50, 70, 100, 101, 130, 300, 333, 700, 1000, 1100})
+            if (n < steps) file << Fmt(n * h) << ' ' << (n % 7) - 3 << '\n';
+          file.close();
+          auto* in = c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {});
+          in->FileName = c.Dir / "dezimal.sim", in->Interpolation = blocks::TFileInput::kHold;
+          return in;
+        });
     // The pulse width 3/10 of the period; the input changes in the third period, so that a
     // period sampled at another step shows.
     const long double period = tt.Period;
