@@ -1,6 +1,7 @@
 // Defaults of the main-window state, message boxes and small queries on the model.
 #include "shell/MainForm.h"
 
+#include "foundation/MessageBoxes.h"
 #include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 
@@ -43,16 +44,26 @@ void TMainForm::SetDefaults() {
 }
 
 int TMainForm::MsgBoxText(const std::string& text, int captionId, unsigned flags) {
-  return MessageBox(text, captionId == 0 ? std::string("RT-VELIX") : MessageText(captionId), flags);
+  if (captionId == 0) return MessageBox(text, "RT-VELIX", flags);
+  // A caption missing from the message texts (a damaged installation) makes the box the texts'
+  // own notice, as every numbered box: it still asks and answers with the caller's buttons.
+  const std::string caption = MessageText(captionId);
+  if (caption.empty()) return MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
+  return MessageBox(text, caption, flags);
 }
 
 int TMainForm::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
   if (Ui == nullptr) return DefaultMessageBoxButton(flags);
+  // Every box of the program has a caption: an empty one is a numbered caption missing from the
+  // message texts, and the box composed around it shows the texts' notice instead.
+  if (caption.empty()) return Ui->MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
   return Ui->MessageBox(text, caption, flags);
 }
 
 int TMainForm::MsgBox(int textId, int captionId, unsigned flags) {
-  return MsgBoxText(MessageText(textId), captionId, flags);
+  const std::string text = MessageText(textId);
+  if (text.empty()) return MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
+  return MsgBoxText(text, captionId, flags);
 }
 
 void TMainForm::PostCommand(const std::string& menuItem) {

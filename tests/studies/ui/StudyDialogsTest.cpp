@@ -58,6 +58,8 @@ class StudyDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
     velix::test::TestApp();
+    // The message texts as the program has them beside it.
+    if (StringLibrary() == nullptr) LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
     dir = fs::temp_directory_path() / ("velix_study_ui_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
