@@ -5,9 +5,11 @@
 namespace velix {
 
 long double RealPower(long double base, long double exponent) {
-    if (base > 0) return std::exp(exponent * std::log(base));
+    // The magnitude comes from the library's power, as the formula's "^" does: exp(y ln x) misses
+    // exact integer powers in the last bits (2^14 = 16383.99...), which INT() and comparisons show.
+    if (base > 0) return std::pow(base, exponent);
     if (base == 0) return exponent == 0 ? 1.0L : 0.0L;
-    const long double magnitude = std::exp(exponent * std::log(-base));
+    const long double magnitude = std::pow(-base, exponent);
     const long double nearest = std::nearbyint(exponent);  // default rounding: halves to even
     return std::fmod(nearest, 2.0L) != 0 ? -magnitude : magnitude;
 }

@@ -103,14 +103,14 @@ MEM_ATTRIBUTE SVartyp multi_switch_fct(MULTISWITCH_FUNCTIONStruct *p, SVartyp s,
 
 /*X^Y (floatingpoint)*/
 #include <tgmath.h>
-/* x^y as exp(y ln x); 0^y is 1 for y = 0, else 0; a negative base takes the sign of the
-   nearest whole exponent (halves to even). */
+/* x^y by the library's power (whole powers come out exact); 0^y is 1 for y = 0, else 0;
+   a negative base takes the sign of the nearest whole exponent (halves to even). */
 MEM_ATTRIBUTE SVartyp x_Pow_y(SVartyp x, SVartyp y)
 {
   SVartyp magnitude, nearest;
-  if (x > 0) return exp(y * log(x));
+  if (x > 0) return pow(x, y);
   if (x == 0) return y == 0 ? 1 : 0;
-  magnitude = exp(y * log(-x));
+  magnitude = pow(-x, y);
   nearest = nearbyint(y);
   return fmod(nearest, (SVartyp)2) != 0 ? -magnitude : magnitude;
 }

@@ -22,6 +22,20 @@ TEST(MathHelpers, RealPowerTable) {
             << c.base << "^" << c.exponent;
 }
 
+// Whole powers come out exact, as the formula's "^" gives them: INT() of a power and comparisons
+// with a whole number must not fall one below (exp(14 ln 2) is 16383.99...).
+TEST(MathHelpers, RealPowerIsExactForWholePowers) {
+    struct Case { long double base, exponent, expected; };
+    const Case cases[] = {
+        {2, 14, 16384}, {128, 2, 16384}, {3, 2, 9},     {10, 3, 1000},   {7, 5, 16807},
+        {-2, 14, 16384}, {-3, 3, -27},   {-128, 2, 16384}, {0.5L, -10, 1024}, {1e5L, 3, 1e15L},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RealPower(c.base, c.exponent), c.expected) << c.base << "^" << c.exponent;
+        EXPECT_EQ(std::trunc(RealPower(c.base, c.exponent)), c.expected) << c.base << "^" << c.exponent;
+    }
+}
+
 TEST(MathHelpers, FactorialAndBinomial) {
     EXPECT_EQ(Factorial(0), 1.0L);
     EXPECT_EQ(Factorial(-3), 1.0L);

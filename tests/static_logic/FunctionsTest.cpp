@@ -7,6 +7,7 @@
 #include "blocks/static_logic/Functions.h"
 #include "foundation/FormulaCompiler.h"
 #include "foundation/FormulaErrors.h"
+#include "foundation/FormulaEval.h"
 #include "tests/static_logic/StaticFixture.h"
 
 namespace velix::blocks::test {
@@ -54,6 +55,30 @@ TEST(StandardFunctions, GuardedCasesAndOverflowFault) {
   EXPECT_FALSE(Fct2Value(11, 1, 1, y));
   EXPECT_THROW(Fct1Value(3, 20000, y), std::runtime_error);
   EXPECT_THROW(Fct2Value(2, 1e4000L, 1e4000L, y), std::runtime_error);
+}
+
+// The function block's x^y and the formula block's "^" read a power alike: the same value to the
+// last bit, whole powers exact (INT of 2^14 is 16384 in both).
+TEST(StandardFunctions, PowerMatchesTheFormulasPower) {
+  TMainForm form;
+  TFctn b(&form);
+  const long double pairs[][2] = {{2, 14}, {128, 2}, {3, 2}, {1.5L, 7}, {10, -3}, {2, 0.5L},
+                                  {0.3L, 2.7L}, {-2, 14}, {-3, 3}, {7, 1.0L / 3}};
+  TFormulaCode code;
+  ASSERT_EQ(TranslateFormula("x1^x2", code, std::span(b.VarNames.data(), 2), 3), 0);
+  for (const auto& p : pairs) {
+    long double block = 0, formula = 0;
+    ASSERT_TRUE(Fct2Value(4, p[0], p[1], block));
+    const long double values[] = {p[0], p[1]};
+    // The formula refuses a negative base with a fractional exponent; with a whole one both agree.
+    if (p[0] > 0 || std::trunc(p[1]) == p[1]) {
+      ASSERT_EQ(EvaluateFormulaCode(code, values, formula), 0);
+      EXPECT_EQ(block, formula) << static_cast<double>(p[0]) << "^" << static_cast<double>(p[1]);
+    }
+    if (std::trunc(p[0]) == p[0] && std::trunc(p[1]) == p[1] && p[1] > 0) {
+      EXPECT_EQ(block, std::trunc(block)) << static_cast<double>(p[0]) << "^" << static_cast<double>(p[1]);
+    }
+  }
 }
 
 TEST(FktnFormulas, MatchPythonEval) {
