@@ -152,7 +152,8 @@ void TPID::Simulate(long double time, long double stepSize) {
   (void)time;
   (void)stepSize;
   const long double e = GetInputValue(1, 0), u = U;
-  if (POn) YP = KR * e;
+  // A part switched off during the run adds nothing from then on.
+  YP = POn ? KR * e : 0;
   YI = IOn ? YI + CI * u : 0;
   YD = DOn ? YD * Alpha + (e - u) * CD : 0;
   CombineParts();
@@ -244,7 +245,7 @@ void TAdaPID::Simulate(long double time, long double stepSize) {
   (void)stepSize;
   const long double e = GetInputValue(1, 0), u = U;
   CalculateParameters();
-  if (POn) YP = KREff * e;
+  YP = POn ? KREff * e : 0;
   YI = IOn ? YI + CI * u : 0;
   YD = DOn ? YD * Alpha + (e - u) * CD : 0;
   CombineParts();
