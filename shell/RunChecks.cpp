@@ -1,5 +1,8 @@
 #include "shell/RunChecks.h"
 
+#include <utility>
+#include <vector>
+
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
 #include "model/PlaceholderBlock.h"
@@ -50,6 +53,16 @@ bool ComputeEvalOrder(TMainForm& form, TUiServices& ui, TRunEnvironment& env) {
   const auto loop = FindAlgebraicLoop(form.BlockList);
   env.ShowAlgebraicLoop(SelectAlgebraicLoop(form.BlockList, loop));
   return false;
+}
+
+bool OrderWithBlockMadeDirect(TMainForm& form) {
+  if (!form.Running) return true;
+  std::vector<int32_t> order;
+  if (!OrderBlocks(form.BlockList, order)) return false;
+  // A vector of its own, so the step's plan (which keeps the order's data and size) sees the
+  // change even when the new order has as many entries as the old one.
+  form.EvalOrder = std::move(order);
+  return true;
 }
 
 int32_t CountBlocks(const TMainForm& form, bool allLevels, bool withText) {

@@ -116,12 +116,12 @@ bool WriteIntoPID(model::TBlock& block, const TTuning& v, TControllerKind kind) 
   const bool i = kind != TControllerKind::P, d = kind == TControllerKind::PID;
   if (auto* pid = dynamic_cast<blocks::TPID*>(&block)) {
     pid->KR = v.KR, pid->TN = v.TN, pid->TV = v.TV;
-    pid->POn = true, pid->IOn = i, pid->DOn = d;
+    blocks::SwitchPidParts(*pid, pid->POn, pid->IOn, pid->DOn, true, i, d);
     if (pid->Owner()->Running) pid->KRRun = v.KR, pid->TNRun = v.TN, pid->TVRun = v.TV;
     pid->CalculateParameters();
   } else if (auto* indu = dynamic_cast<blocks::TInduPID*>(&block)) {
     indu->KR = v.KR, indu->TN = v.TN, indu->TV = v.TV;
-    indu->POn = true, indu->IOn = i, indu->DOn = d;
+    blocks::SwitchPidParts(*indu, indu->POn, indu->IOn, indu->DOn, true, i, d);
     indu->CalculateParameters();
     if (indu->RedrawFaceplate) indu->RedrawFaceplate(true);
   } else {

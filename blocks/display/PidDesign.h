@@ -58,7 +58,9 @@ TTuning EvaluateParameters(const TTuningChoice& choice, long double k, long doub
 
 // Writes KR/TN/TV and the P/I/D switches into a PID, adaptive PID or industrial PID; the
 // block prepares its run values again, so a running controller uses them from the next step.
-// False for a block of another type.
+// During a run the P part is not switched on where the controller, so made direct, would close
+// an algebraic loop (a beep; the gains are written all the same). False for a block of another
+// type.
 bool WriteIntoPID(model::TBlock& block, const TTuning& values, TControllerKind kind);
 
 // The PID controller blocks of a list (types 321, 322, 382) in list order.

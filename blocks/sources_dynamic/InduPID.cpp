@@ -106,7 +106,8 @@ void TInduPID::Simulate(long double time, long double stepSize) {
   const long double w = SetPoint();
   const long double e = w - GetInputValue(2, 0);
   const long double ePrev = WLatched - XLatched;
-  if (POn) YP = e * KREff;
+  // A part switched off during the run (dialog or faceplate) adds nothing from then on.
+  YP = POn ? e * KREff : 0;
   YI = IOn ? YI + ePrev * CI : 0;
   YD = DOn ? YD * Alpha + (e - ePrev) * CD : 0;
   CombineAndOutput(w);

@@ -8,6 +8,7 @@
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
+#include "shell/RunChecks.h"
 
 namespace velix::blocks {
 
@@ -20,6 +21,18 @@ long double CombinePidParts(long double yp, long double& yi, long double yd, boo
   if (iOn && awMode == 0) yi = clamp(yi);
   else if (iOn && awMode == 1) yi = y - yp;
   return clamp(y + yd);
+}
+
+bool SwitchPidParts(model::TBlock& block, bool& pOn, bool& iOn, bool& dOn, bool p, bool i, bool d) {
+  iOn = i;
+  const bool wasDirect = pOn || dOn, oldP = pOn, oldD = dOn;
+  pOn = p;
+  dOn = d;
+  if (wasDirect || !(p || d) || shell::OrderWithBlockMadeDirect(*block.Owner())) return true;
+  pOn = oldP;
+  dOn = oldD;
+  block.Owner()->Beep();
+  return false;
 }
 
 long double DerivativeLagFactor(long double h, long double tvz) {
@@ -152,7 +165,8 @@ void TPID::Simulate(long double time, long double stepSize) {
   (void)time;
   (void)stepSize;
   const long double e = GetInputValue(1, 0), u = U;
-  if (POn) YP = KR * e;
+  // A part switched off during the run adds nothing from then on.
+  YP = POn ? KR * e : 0;
   YI = IOn ? YI + CI * u : 0;
   YD = DOn ? YD * Alpha + (e - u) * CD : 0;
   CombineParts();
@@ -244,7 +258,7 @@ void TAdaPID::Simulate(long double time, long double stepSize) {
   (void)stepSize;
   const long double e = GetInputValue(1, 0), u = U;
   CalculateParameters();
-  if (POn) YP = KREff * e;
+  YP = POn ? KREff * e : 0;
   YI = IOn ? YI + CI * u : 0;
   YD = DOn ? YD * Alpha + (e - u) * CD : 0;
   CombineParts();

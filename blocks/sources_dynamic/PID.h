@@ -14,6 +14,14 @@ namespace velix::blocks {
 long double CombinePidParts(long double yp, long double& yi, long double yd, bool limit, bool iOn,
                             uint8_t awMode, long double lower, long double upper);
 
+// Sets a PID controller's part switches (its fields pOn, iOn, dOn) to p, i, d, as its dialog, its
+// faceplate and the PID design do, also during a run. A controller with only its integral part
+// reads its input with a delay; P or D switched on gives it direct feed-through. Where, during a
+// run, that closes an algebraic loop the controller was breaking, P and D are refused: they stay
+// as they were, the program beeps and the result is false (the I switch is taken). Otherwise the
+// run goes on in the evaluation order a run started now would take.
+bool SwitchPidParts(model::TBlock& block, bool& pOn, bool& iOn, bool& dOn, bool p, bool i, bool d);
+
 // e^(-h/TVz), or 0 when the lag is so short that the exponential underflows.
 long double DerivativeLagFactor(long double h, long double tvz);
 

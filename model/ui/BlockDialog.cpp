@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include "foundation/ui/NumberEdits.h"
 #include "foundation/ui/ToolBar.h"
@@ -46,6 +47,15 @@ void TVeBlockDialog::SetClientSize(int width, int height) {
   OKBtn->setGeometry(70, height - 34, 75, 23);
   CancelBtn->setGeometry(150, height - 34, 75, 23);
   HelpBtn->setGeometry(230, height - 32, 75, 23);
+}
+
+void TVeBlockDialog::FitPageTitles(QTabWidget& pages) {
+  pages.setUsesScrollButtons(false);
+  pages.setElideMode(Qt::ElideNone);
+  const int grow = pages.minimumSizeHint().width() - pages.width();
+  if (grow <= 0) return;
+  pages.resize(pages.width() + grow, pages.height());
+  SetClientSize(width() + grow, height());
 }
 
 void TVeBlockDialog::FormCreate() {

@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 
 namespace velix::model {
 class TBlock;
@@ -41,6 +42,9 @@ class TVeBlockDialog : public TRecordDialog {
  protected:
   // Client area height; the buttons keep their distance to the bottom edge.
   void SetClientSize(int width, int height);
+  // A page control placed at a fixed size shows every page title whole: without scroll buttons
+  // and shortened titles, it grows to the width of its titles, and the dialog with it.
+  void FitPageTitles(QTabWidget& pages);
   // Image1 shows the tool library's bitmap `id`; empty when the library or the bitmap is missing.
   void ShowToolBitmap(int32_t id);
   // Shown in the middle of the screen.

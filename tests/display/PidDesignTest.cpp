@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "blocks/display/PidDesign.h"
+#include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/InduPID.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "tests/display/DisplayFixture.h"
@@ -192,6 +193,42 @@ TEST(PidDesign, WritingIntoControllersSetsPartsAndMarksTheSystemModified) {
   blocks::test::TSignal other(&f.Form, [](long double) { return 0.0L; });
   EXPECT_FALSE(WriteIntoPID(other, v, TControllerKind::P));
   EXPECT_FALSE(IsPidController(other));
+}
+
+// During a run the design writes its gains into an integral controller that breaks an algebraic
+// loop, but not the P part, which would make the loop direct: a beep, and P stays off.
+TEST(PidDesign, WritingIntoAnIntegralControllerThatBreaksALoopDuringARunKeepsPOff) {
+  for (const bool industrial : {false, true}) {
+    SCOPED_TRACE(industrial ? "INDUPID" : "PID");
+    TDisplayForm f;
+    TScriptedUiServices ui;
+    f.Form.Ui = &ui;
+    model::TBlock* controller = nullptr;
+    bool* pOn = nullptr;
+    long double* kr = nullptr;
+    if (industrial) {
+      auto* b = Add(f.Form, new blocks::TInduPID(&f.Form));
+      b->POn = b->DOn = false;
+      controller = b, pOn = &b->POn, kr = &b->KR;
+    } else {
+      auto* b = Add(f.Form, new blocks::TPID(&f.Form));
+      b->POn = b->DOn = false;
+      controller = b, pOn = &b->POn, kr = &b->KR;
+    }
+    auto* gain = Add(f.Form, new blocks::TP(&f.Form));
+    Wire(f.Form, controller, 1, gain, 1);
+    Wire(f.Form, gain, 1, controller, industrial ? 2 : 1);
+    const TTuning v{2.5L, 3, 0.5L, true, false};
+    f.Form.Running = true;
+    ASSERT_TRUE(WriteIntoPID(*controller, v, TControllerKind::PI));
+    EXPECT_FALSE(*pOn);
+    EXPECT_EQ(*kr, 2.5L);
+    EXPECT_EQ(ui.Beeps(), 1);
+    f.Form.Running = false;
+    ASSERT_TRUE(WriteIntoPID(*controller, v, TControllerKind::PI));
+    EXPECT_TRUE(*pOn) << "between runs the next run refuses the loop itself";
+    EXPECT_EQ(ui.Beeps(), 1);
+  }
 }
 
 }  // namespace

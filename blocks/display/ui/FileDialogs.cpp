@@ -172,6 +172,7 @@ TTabFileOutputDialog::TTabFileOutputDialog(QWidget* owner, TTabFileOutput& block
   trl->addWidget(RBTrig2);
   trl->addStretch();
   tabs->addTab(trigger, "Triggerung");
+  FitPageTitles(*tabs);
 
   Change();
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "blocks/sources_dynamic/InduPID.h"
+#include "blocks/sources_dynamic/PID.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/TextUtils.h"
 #include "platform/rtl/Format.h"
@@ -261,12 +262,17 @@ void TInduPIDWindow::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const QPoint at = event->position().toPoint();
   bool repaint = true;
+  // A P or D part switched on during a run where the integral controller breaks an algebraic
+  // loop is refused with a beep; its lamp stays grey.
+  const auto switchParts = [this](bool p, bool i, bool d) {
+    blocks::SwitchPidParts(Block, Block.POn, Block.IOn, Block.DOn, p, i, d);
+  };
   if (kLampP.Holds(at)) {
-    Block.POn = !Block.POn;
+    switchParts(!Block.POn, Block.IOn, Block.DOn);
   } else if (kLampI.Holds(at)) {
-    Block.IOn = !Block.IOn;
+    switchParts(Block.POn, !Block.IOn, Block.DOn);
   } else if (kLampD.Holds(at)) {
-    Block.DOn = !Block.DOn;
+    switchParts(Block.POn, Block.IOn, !Block.DOn);
   } else if (kLampWInt.Holds(at)) {
     Block.WInternal = !Block.WInternal;
   } else if ((Block.ShowParameters && kLampY.Holds(at)) || (!Block.ShowParameters && kLampPar.Holds(at))) {

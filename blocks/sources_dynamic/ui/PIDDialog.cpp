@@ -147,6 +147,7 @@ void TPIDDialog::Change() {
 // that came with reversed limits or with every part off (a refused OK leaves both in the block)
 // passes an untouched OK as it came; it runs so (a reversed clamp gives YMax, no part gives 0).
 bool TPIDDialog::Check() {
+  if (partsRefused_) return false;
   if (Untouched.Changed({yMinEdit, yMaxEdit, RBBegrOn}) && !(yMinEdit->Value() <= yMaxEdit->Value())) {
     MsgBoxIds(AppUiServices(), 1108, 1100, MB_ICONSTOP);
     return false;
@@ -166,9 +167,17 @@ void TPIDDialog::TakeValues() {
   f_.Y0 = y0Edit->Value();
   f_.YMin = yMinEdit->Value();
   f_.YMax = yMaxEdit->Value();
-  Untouched.Take(f_.POn, RBPOn->isChecked(), {RBPOn});
-  Untouched.Take(f_.IOn, RBIOn->isChecked(), {RBIOn});
-  Untouched.Take(f_.DOn, RBDOn->isChecked(), {RBDOn});
+  bool p = f_.POn, i = f_.IOn, d = f_.DOn;
+  Untouched.Take(p, RBPOn->isChecked(), {RBPOn});
+  Untouched.Take(i, RBIOn->isChecked(), {RBIOn});
+  Untouched.Take(d, RBDOn->isChecked(), {RBDOn});
+  // During a run a P or D part switched on where the integral controller breaks an algebraic
+  // loop is refused (with a beep): the boxes show the parts as they stay, the dialog stays open.
+  partsRefused_ = !blocks::SwitchPidParts(Block, f_.POn, f_.IOn, f_.DOn, p, i, d);
+  if (partsRefused_) {
+    RBPOn->setChecked(f_.POn);
+    RBDOn->setChecked(f_.DOn);
+  }
   Untouched.Take(f_.Limit, RBBegrOn->isChecked(), {RBBegrOn});
   Untouched.Take(f_.AWMode, AW2->isChecked() ? 1 : 0, {AW2});
   if (ExportCB) Block.Exported = ExportCB->isChecked();

@@ -45,14 +45,15 @@ class TPIDDialog : public TParamDialog {
  protected:
   // For dialogs of blocks that carry the PID fields without being a TPID.
   TPIDDialog(QWidget* owner, model::TBlock& block, TPidFields fields, const QString& caption, bool withExport);
-  // YMin above YMax: message 1108; no part switched on: message 1100. The values are in the
-  // block by then.
+  // A refused part switch keeps the dialog open (it has beeped); YMin above YMax: message
+  // 1108; no part switched on: message 1100. The values are in the block by then.
   bool Check() override;
   void TakeValues() override;
 
  private:
   void Build(bool withExport);
   TPidFields f_;
+  bool partsRefused_ = false;  // the last OK's P or D switch was refused during the run
 };
 
 }  // namespace velix::ui

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "foundation/ui/NumberEdits.h"
@@ -30,6 +31,15 @@ TParamDialog::TParamDialog(QWidget* owner, model::TBlock& block, const QString& 
 }
 
 void TParamDialog::FinishLayout() {
+  // Every page title shows whole: without scroll buttons and shortened titles a page control
+  // asks for the width of all its titles, and the dialog is made at least that wide.
+  for (QTabWidget* pages : Body->findChildren<QTabWidget*>()) {
+    pages->setUsesScrollButtons(false);
+    pages->setElideMode(Qt::ElideNone);
+    // A page added after an earlier finish (a derived dialog's) is asked for anew.
+    pages->updateGeometry();
+  }
+  BodyLayout->invalidate();
   Body->adjustSize();
   const QSize size = Body->sizeHint();
   const int width = std::max(313, size.width() + 16);

@@ -95,6 +95,7 @@
 #include "codegen/CCodeConfig.h"
 #include "codegen/ui/CCodeOptionsDlg.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/ui/PageTitles.h"
 
 namespace velix::ui::test {
 namespace {
@@ -913,6 +914,19 @@ TEST_F(DialogSweep, EveryBlockDialogChangesOnlyWhatTheUserChanged) {
 // or by another program may hold it, read into a block and closed with an untouched OK through
 // the block's GetParameter: the record comes back byte for byte (a value that cannot run is the
 // run's to refuse). The rows name what an OK that rebuilt every choice from its controls changed.
+// Every block dialog with pages, as GetParameter shows it, shows every page title whole.
+TEST_F(DialogSweep, EveryBlockDialogShowsItsPageTitlesWhole) {
+  for (const shell::TBlockClassInfo& info : shell::BlockClassTable()) {
+    if (!info.Create) continue;
+    model::TBlock* block = Make(info.TypeId);
+    ASSERT_NE(block, nullptr) << info.TypeId;
+    Show([block] { block->GetParameter(); }, [&info](QDialog& d, TShowing&) {
+      EXPECT_EQ(velix::test::PageTitlesCut(d), std::vector<std::string>{}) << info.TypeId << " " << info.TypeName;
+    });
+    Form().ClearModel();
+  }
+}
+
 TEST_F(DialogSweep, StoredValuesNoControlShowsSurviveAnUntouchedOk) {
   struct Case {
     int32_t TypeId;

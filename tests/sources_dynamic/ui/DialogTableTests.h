@@ -2,14 +2,18 @@
 // The tests every dialog case runs: OK takes the edited values; a refused value shows exactly
 // its message, keeps the dialog open and the block as it was (or, in the dialogs that take the
 // values before their checks, with the values typed), and so does Cancel afterwards; Cancel
-// after editing changes nothing. Include this header in one source file of each test
+// after editing changes nothing; a dialog with pages shows every page title whole. Include this header in one source file of each test
 // executable that instantiates DialogTable.
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "tests/sources_dynamic/ui/DialogCases.h"
+#include "tests/support/ui/PageTitles.h"
 
 namespace velix::ui::test {
 
@@ -61,6 +65,15 @@ TEST_P(DialogTable, CancelAfterEditingKeepsTheBlock) {
   c.Edit(*dialog);
   dialog->CancelBtn->click();
   EXPECT_EQ(blocks::test::RecordOf(*block), before);
+}
+
+TEST_P(DialogTable, PageTitlesFitTheDialog) {
+  const DialogCase& c = GetParam();
+  std::unique_ptr<model::TBlock> block(c.Make(&form_));
+  std::unique_ptr<TParamDialog> dialog(c.Open(*block));
+  dialog->show();
+  if (dialog->findChildren<QTabWidget*>().empty()) GTEST_SKIP() << "the dialog has no pages";
+  EXPECT_EQ(velix::test::PageTitlesCut(*dialog), std::vector<std::string>{});
 }
 
 }  // namespace velix::ui::test
