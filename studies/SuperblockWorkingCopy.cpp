@@ -37,8 +37,8 @@ TSuperblockWorkingCopy::TSuperblockWorkingCopy(const TSuperblock& block)
 }
 
 bool TSuperblockWorkingCopy::ValidateFile(TSuperblock& block, std::string& fileName,
-                                          bool keepValues, bool showMessages) {
-  std::string name = ChangeFileExt(fileName, ".SBL");
+                                          bool keepValues, bool showMessages, bool asItStands) {
+  std::string name = asItStands ? fileName : ChangeFileExt(fileName, ".SBL");
   if (block.ReadInterface(name, InputCount, OutputCount, InputPorts, OutputPorts, ExportPars,
                           showMessages, keepValues) != 0)
     return false;

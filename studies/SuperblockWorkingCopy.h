@@ -17,11 +17,13 @@ class TSuperblockWorkingCopy {
   TSuperblockPorts InputPorts{}, OutputPorts{};
   TExportParList ExportPars;
 
-  // Reads the interface of `fileName` (its extension replaced by ".SBL") into the copy; once it
-  // was read, `fileName` becomes the name the search folders resolved. The file is refused when
-  // it would drop a connected input of the block (message 1105) or, failing that, a connected
-  // output (1420). True when the file was read and not refused.
-  bool ValidateFile(TSuperblock& block, std::string& fileName, bool keepValues, bool showMessages);
+  // Reads the interface of `fileName` into the copy: a name the user gave with its extension
+  // replaced by ".SBL", the block's own name (`asItStands`) as the run reads it. Once it was read,
+  // `fileName` becomes the name the search folders resolved. The file is refused when it would
+  // drop a connected input of the block (message 1105) or, failing that, a connected output
+  // (1420). True when the file was read and not refused.
+  bool ValidateFile(TSuperblock& block, std::string& fileName, bool keepValues, bool showMessages,
+                    bool asItStands = false);
   // One line a port: "%2d: name(%2d)" with the port number and the inner block's pin number.
   std::vector<std::string> InputLines() const;
   std::vector<std::string> OutputLines() const;

@@ -71,6 +71,7 @@ TSuperblockDialog::TSuperblockDialog(QWidget* owner, studies::TSuperblock& block
   connect(EditButton, &QPushButton::clicked, this, [this] { EditButtonClick(); });
   connect(ExportParButton, &QPushButton::clicked, this, [this] { ExportParButtonClick(); });
 
+  ownName_ = block.FileName;
   FilenameEdit->setText(Text(block.FileName));
   if (block.FileName.find('*') == std::string::npos && ValidateFile(true, true)) FillPortLists();
   ShowPicture();
@@ -78,9 +79,13 @@ TSuperblockDialog::TSuperblockDialog(QWidget* owner, studies::TSuperblock& block
 
 bool TSuperblockDialog::ValidateFile(bool keepValues, bool showMessages) {
   std::string name = FilenameEdit->text().toStdString();
-  const bool accepted = work_.ValidateFile(block_, name, keepValues, showMessages);
+  // The block's own name is read as it stands (another extension than ".SBL" included), as the
+  // run reads it; only a name the user gives takes the usual extension.
+  const bool own = name == ownName_;
+  const bool accepted = work_.ValidateFile(block_, name, keepValues, showMessages, own);
   // A file that was read shows the name the search found, also when a connected pin refuses it.
   FilenameEdit->setText(Text(name));
+  if (own) ownName_ = name;
   return accepted;
 }
 

@@ -28,7 +28,8 @@ class TSuperblockDialog : public TVeBlockDialog {
   QPushButton* EditButton = nullptr;
   QPushButton* ExportParButton = nullptr;
 
-  // The file named in FilenameEdit (extension ".SBL") read into the working copy; see
+  // The file named in FilenameEdit read into the working copy: a name the user typed or chose
+  // with the extension ".SBL", the block's own name as it stands; see
   // TSuperblockWorkingCopy::ValidateFile. On success FilenameEdit shows the resolved name.
   bool ValidateFile(bool keepValues, bool showMessages);
   void FillPortLists();
@@ -49,6 +50,9 @@ class TSuperblockDialog : public TVeBlockDialog {
  private:
   studies::TSuperblock& block_;
   studies::TSuperblockWorkingCopy work_;
+  // What FilenameEdit shows for the block's own file: its stored name, or the name the search
+  // folders resolved it to. While the edit shows it, the file is the one the run reads.
+  std::string ownName_;
 };
 
 }  // namespace velix::ui

@@ -19,7 +19,9 @@ std::string WithFuzzyExtension(const std::string& text) {
 bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& editText,
                     const std::function<bool(int& inputs, int& outputs, bool& abandoned)>& read) {
   const std::string previous = fileName;
-  fileName = WithFuzzyExtension(editText);
+  // The block's own name is read as it stands (no extension included), as the run reads it; only
+  // a name the user gives takes the usual extension.
+  if (editText != previous) fileName = WithFuzzyExtension(editText);
   int inputs = 0, outputs = 0;
   bool abandoned = false;
   bool ok = read(inputs, outputs, abandoned);

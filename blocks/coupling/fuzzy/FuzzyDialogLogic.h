@@ -18,7 +18,8 @@ namespace velix::fuzzy {
 // The edited name with ".FUZ" added when it has no ".".
 std::string WithFuzzyExtension(const std::string& text);
 
-// Takes the edited name into `fileName` and reads the file by `read`, which tells the file's
+// Takes the edited name into `fileName` (".FUZ" appended to a name without a dot, unless it is
+// the name `fileName` holds already) and reads the file by `read`, which tells the file's
 // numbers of inputs and outputs. Refused (message 1105 or 1420, caption 1100) when inputs or
 // outputs that would go away are connected. On any failure the previous name goes back into
 // `fileName` and the edit, except after a read that `read` reports as abandoned on a number it

@@ -66,7 +66,9 @@ bool TFileInputDialog::Check() {
 
 void TFileInputDialog::TakeValues() {
   if (block_.Owner() && block_.Owner()->Running) return;
-  block_.FileName = WithSimExtension(Edit1->text().toStdString());
+  // The stored name (another extension, none, or letters the edit cannot hold) stays as it came
+  // until the user edits it; a name typed or chosen takes the data files' extension.
+  Untouched.Take(block_.FileName, WithSimExtension(Edit1->text().toStdString()), {Edit1});
   Untouched.Take(block_.Interpolation, RadioButton1->isChecked() ? blocks::TFileInput::kHold : blocks::TFileInput::kLinear,
                  {RadioButton1});
 }

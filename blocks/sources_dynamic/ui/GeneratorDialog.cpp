@@ -201,7 +201,8 @@ void TGeneratorDialog::TakeValues() {
                  : RadioButton4->isChecked() ? blocks::TGenerator::kFormula
                                              : blocks::TGenerator::kPulse,
                  {RadioButton1});
-  gen_.Formula = CutToCharacters(FunctionNameEdit->text().toStdString(), 255);
+  // A stored formula the edit cannot hold as it stands stays as it came until the user edits it.
+  Untouched.Take(gen_.Formula, CutToCharacters(FunctionNameEdit->text().toStdString(), 255), {FunctionNameEdit});
   gen_.Amplitude = AmplitudeEdit->Value();
   gen_.Offset = OffsetEdit->Value();
   gen_.TDelay = TDelayEdit->Value();
@@ -215,7 +216,11 @@ void TGeneratorDialog::TakeValues() {
 }
 
 bool TGeneratorDialog::Check() {
-  return gen_.SignalType != blocks::TGenerator::kFormula || gen_.CompileSignalFormula();
+  if (gen_.SignalType != blocks::TGenerator::kFormula) return true;
+  // A stored formula that does not compile is the run's to report (it compiles it at its start),
+  // until the user edits it or chooses the formula type.
+  if (!Untouched.Changed({FunctionNameEdit, RadioButton4})) return true;
+  return gen_.CompileSignalFormula();
 }
 
 void TGeneratorDialog::reject() {
@@ -227,7 +232,8 @@ void TGeneratorDialog::TestButtonClick() {
   if (!FieldsValid()) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   Untouched.Taking([this] { TakeValues(); });
-  if (!Check()) {
+  // The preview computes with the formula it shows, touched or not.
+  if (gen_.SignalType == blocks::TGenerator::kFormula && !gen_.CompileSignalFormula()) {
     QApplication::restoreOverrideCursor();
     return;
   }

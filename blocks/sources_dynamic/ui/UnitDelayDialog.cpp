@@ -75,8 +75,17 @@ bool TUnitDelayDialog::Check() {
 
 void TUnitDelayDialog::TakeValues() {
   block_.T = TEdit->Value();
+  // The field shows one initial value, the first channel's; the channels may hold others (taken
+  // from the outputs at a run's end, or stored so). Untouched, each channel keeps its own; typed,
+  // the value goes to every channel. Channels beyond the stored ones, which a larger count adds,
+  // start with the value shown.
   const long double y0 = y0Edit->Value();
-  for (int i = 1; i <= blocks::TUnitDelay::kMaxChannels; ++i) block_.Y0[i] = y0;
+  for (int i = 1; i <= blocks::TUnitDelay::kMaxChannels; ++i) {
+    if (i > block_.NumInputs)
+      block_.Y0[i] = y0;
+    else
+      Untouched.Take(block_.Y0[i], y0, {y0Edit});
+  }
   Untouched.Take(block_.SampleIsStep, RB2->isChecked(), {RB2});
   Untouched.Take(block_.ToAll, ToAllCB->isChecked(), {ToAllCB});
 }

@@ -1,7 +1,10 @@
 // Untouched OK, swept over stored records: every block type of the factory is read from a record
 // in which one value was replaced by one a dialog cannot show (a choice beyond its items, a flag
 // byte 2, a count beyond its bounds, a real beyond its limits or with more digits than an edit
-// shows, a text with letters beyond Windows-1252 or with bytes that are no UTF-8), then its
+// shows, a text with letters beyond Windows-1252 or with bytes that are no UTF-8, a text no
+// formula parser takes in every mode, reals that differ where a field shows one value for
+// several, also in a block grown to three channels, a file that exists under a name its dialog
+// would not give it: another extension, a lower-case one, none), then its
 // dialog is opened the way the program opens it (GetParameter in the started program) and
 // closed with OK untouched. The record written afterwards must be the record written before,
 // byte for byte, and the OK must not be refused. The same for the system's own dialogs over the
@@ -15,6 +18,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -154,6 +158,15 @@ const std::vector<TVariant>& VariantsOf(TToken::Kind kind) {
 
 std::string Replaced(const std::string& line, const TToken& t, const std::string& value) {
   return line.substr(0, t.Begin) + value + line.substr(t.End);
+}
+
+// A text no formula parser takes and no file is named by (Windows-1252 bytes).
+const char* const kNoParserText = "\xE4(\xA7 X";
+
+// The n-th of a row of reals that differ from each other, each with more digits than an edit shows.
+std::string DistinctReal(int n) {
+  const std::string two = std::to_string(10 + n % 90);
+  return " 1." + two + "3456789012345678E+0000";
 }
 
 // ---- the started program and an untouched OK ----------------------------------------------------
@@ -357,6 +370,37 @@ std::optional<std::string> FreshRecord(TMainForm& form, const shell::TBlockClass
   return record;
 }
 
+// The record of a fresh block of one input and one output with both counts raised to three, when
+// the block reads it back as it wrote it; none otherwise.
+struct TGrownCount {
+  int Grown = 0, NotOneAndOne = 0, NotReadBack = 0;
+};
+TGrownCount& GrownCount() {
+  static TGrownCount count;
+  return count;
+}
+
+std::optional<std::string> GrownRecord(TMainForm& form, const shell::TBlockClassInfo& info) {
+  model::TBlock* block = form.CreateBlock(info.TypeId, false, true, false, -1, false);
+  if (block == nullptr) return std::nullopt;
+  std::optional<std::string> record;
+  if (block->NumInputs == 1 && block->NumOutputs == 1) {
+    block->NumInputs = block->NumOutputs = 3;
+    block->UpdateSize();
+    record = RecordOf(*block);
+  }
+  form.BlockList.DeleteAndFree(form.BlockList.IndexOf(block));
+  if (!record) {
+    ++GrownCount().NotOneAndOne;
+    return std::nullopt;
+  }
+  model::TBlock* read = ReadRecord(form, *record);
+  const bool same = read != nullptr && RecordOf(*read) == *record;
+  if (read != nullptr) form.BlockList.DeleteAndFree(form.BlockList.IndexOf(read));
+  ++(same ? GrownCount().Grown : GrownCount().NotReadBack);
+  return same ? record : std::nullopt;
+}
+
 // Rows of one block type: every token of every line after the type line, each stored variant;
 // and for each number of the record, the modes 0 to 3 with every real of the record carrying
 // more digits than an edit shows (the fields a mode hides).
@@ -364,6 +408,7 @@ std::vector<TRow> TypeRows(TStartedProgram& p, const shell::TBlockClassInfo& inf
                            const TOpen& open = OpenParameterDialog,
                            std::optional<std::string> fresh = std::nullopt) {
   std::vector<TRow> rows;
+  const bool ownRecord = !fresh;
   if (!fresh) fresh = FreshRecord(p.Form(), info);
   if (!fresh) return rows;
   const auto lines = Lines(*fresh);
@@ -393,16 +438,49 @@ std::vector<TRow> TypeRows(TStartedProgram& p, const shell::TBlockClassInfo& inf
     for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
       if (it->What == TToken::Real) withLongReals[i] = Replaced(withLongReals[i], *it, " 1.23456789012345678E+0000");
   }
+  // The same with every text of the block's own part, and every line of one real alone (a
+  // formula reads so), replaced by a text no parser takes and no file has.
+  auto withBadTexts = withLongReals;
   for (size_t i = 7; i < lines.size(); ++i) {
-    const auto tokens = Tokens(withLongReals[i]);
-    for (size_t k = 0; k < tokens.size(); ++k) {
-      if (tokens[k].What != TToken::Integer) continue;
-      for (const char* mode : {"0", "1", "2", "3"}) {
-        auto changed = withLongReals;
-        changed[i] = Replaced(withLongReals[i], tokens[k], mode);
-        add(changed, static_cast<int>(i), static_cast<int>(k), std::string("mode ") + mode + ", long reals");
+    const auto tokens = Tokens(lines[i]);
+    if (tokens.size() == 1 && tokens[0].What != TToken::Integer) withBadTexts[i] = kNoParserText;
+  }
+  for (const auto& [modeLines, kind] : {std::pair{&withLongReals, ", long reals"},
+                                        std::pair{&withBadTexts, ", long reals, texts no parser takes"}}) {
+    if (kind != std::string(", long reals") && withBadTexts == withLongReals) continue;
+    for (size_t i = 7; i < lines.size(); ++i) {
+      const auto tokens = Tokens((*modeLines)[i]);
+      for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].What != TToken::Integer) continue;
+        for (const char* mode : {"0", "1", "2", "3"}) {
+          auto changed = *modeLines;
+          changed[i] = Replaced((*modeLines)[i], tokens[k], mode);
+          add(changed, static_cast<int>(i), static_cast<int>(k), std::string("mode ") + mode + kind);
+        }
       }
     }
+  }
+  // Every real of the block's own part a value of its own, with more digits than an edit shows: a
+  // field that shows one value for several (one initial value for every channel) must leave each.
+  auto distinct = lines;
+  int n = 0;
+  for (size_t i = 7; i < lines.size(); ++i) {
+    const auto tokens = Tokens(lines[i]);
+    for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
+      if (it->What == TToken::Real) distinct[i] = Replaced(distinct[i], *it, DistinctReal(++n));
+  }
+  if (n > 1) add(distinct, -1, -1, "every real a value of its own");
+  // A block of one input and one output grown to three channels, where its record follows them
+  // (a channel count of its dialog), each real a value of its own.
+  if (const auto grown = ownRecord ? GrownRecord(p.Form(), info) : std::nullopt) {
+    auto three = Lines(*grown);
+    int m = 0;
+    for (size_t i = 7; i < three.size(); ++i) {
+      const auto tokens = Tokens(three[i]);
+      for (auto it = tokens.rbegin(); it != tokens.rend(); ++it)
+        if (it->What == TToken::Real) three[i] = Replaced(three[i], *it, DistinctReal(++m));
+    }
+    add(three, -1, -1, "three channels, every real a value of its own");
   }
   return rows;
 }
@@ -449,6 +527,7 @@ TEST_P(DialogResweepBlocks, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk)
   const size_t begin = table.size() * static_cast<size_t>(GetParam()) / kBlockParts;
   const size_t end = table.size() * static_cast<size_t>(GetParam() + 1) / kBlockParts;
   std::vector<TRow> all;
+  GrownCount() = {};
   for (size_t i = begin; i < end; ++i) {
     if (!SweptHere(table[i].TypeId)) continue;
     auto rows = TypeRows(p, table[i]);
@@ -468,6 +547,9 @@ TEST_P(DialogResweepBlocks, EveryBlockDialogKeepsTheStoredRecordOnAnUntouchedOk)
   std::cout << "types " << table[begin].TypeId << " to " << table[end - 1].TypeId << ": rows " << all.size();
   for (const auto& [o, n] : counts) std::cout << ", " << OutcomeName(o) << " " << n;
   std::cout << " (of them naming a missing file " << missingFile << ")\n";
+  std::cout << "grown to three channels: " << GrownCount().Grown << " types; not grown: "
+            << GrownCount().NotOneAndOne << " without one input and one output, " << GrownCount().NotReadBack
+            << " whose record does not read back with three\n";
   for (const auto& r : all) {
     if (r.Line == -1) {
       EXPECT_NE(r.What, TRow::ReaderRefused) << "a fresh block's own record: " << Describe(r);
@@ -555,6 +637,37 @@ TEST(DialogResweep, FileBlockDialogsWithTheirFilesKeepTheStoredRecordOnAnUntouch
     }
     EXPECT_EQ(typeRows.front().What, TRow::Kept) << Describe(typeRows.front());
     rows.insert(rows.end(), typeRows.begin(), typeRows.end());
+    if (!g.Data) continue;
+    // The same file under a name its dialog would not give it: another extension, its own in
+    // lower case, none. The file exists, so the dialog reads it, and its name stays as stored.
+    const std::filesystem::path data = std::filesystem::path(VELIX_SOURCE_DIR) / g.Data;
+    std::string lower = data.extension().string();
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const std::string& name : {std::string("Datei.dat"), "Datei" + lower, std::string("Datei")}) {
+      SCOPED_TRACE(name);
+      const std::filesystem::path copy = folder / std::to_string(g.TypeId) / name;
+      std::filesystem::create_directories(copy.parent_path());
+      std::filesystem::copy_file(data, copy, std::filesystem::copy_options::overwrite_existing);
+      auto named = Lines(*FreshRecord(form, *info));
+      *std::find(named.begin(), named.end(), g.Pattern) = rtl::Utf8ToCp1252(copy.string());
+      model::TBlock* b = ReadRecord(form, Joined(named));
+      ASSERT_NE(b, nullptr);
+      const size_t boxes = p.Ui().Boxes().size();
+      const TOkSeen taking = PressOkUntouched(p.Ui(), [b] { b->GetParameter(); });
+      const std::string taken = RecordOf(*b);
+      form.BlockList.DeleteAndFree(form.BlockList.IndexOf(b));
+      TRow row;
+      row.TypeId = g.TypeId;
+      row.Class = info->ClassName;
+      row.Variant = "its file named " + name;
+      Judge(row, taking, p.Ui(), boxes, taken, taken);
+      const auto takenLines = Lines(taken);
+      if (std::find(takenLines.begin(), takenLines.end(), rtl::Utf8ToCp1252(copy.string())) == takenLines.end()) {
+        row.What = TRow::Changed;
+        row.Detail = "the name became another: " + FirstDifference(Joined(named), taken);
+      }
+      rows.push_back(row.What == TRow::Kept ? RunRow(p, taken, row) : row);
+    }
   }
   std::filesystem::remove_all(folder);
   std::map<TRow::Outcome, int> counts;
@@ -565,8 +678,10 @@ TEST(DialogResweep, FileBlockDialogsWithTheirFilesKeepTheStoredRecordOnAnUntouch
       ++open;
       continue;
     }
+    // A row whose file exists under another name has no missing file to tell.
+    const bool named = r.Variant.rfind("its file named", 0) == 0;
     if (r.What == TRow::Changed || r.What == TRow::NoDialog ||
-        ((r.What == TRow::Refused || r.What == TRow::Boxed) && !MissingFile(r)))
+        ((r.What == TRow::Refused || r.What == TRow::Boxed) && (named || !MissingFile(r))))
       ADD_FAILURE() << Describe(r);
   }
   std::cout << "rows with files " << rows.size() << " (known open, following the file: " << open << ")";

@@ -343,6 +343,49 @@ TEST_F(SuperblockDialogTest, SystemSavedAfterOkReadsBackAndRunsUnattendedWithThe
   EXPECT_NEAR(static_cast<double>(y.back()), 1.5 * (1 - std::exp(-2 / 0.2)), 2e-3);
 }
 
+// A block whose file has another extension than ".SBL" (another program's name for it, a copy
+// renamed by hand) runs on that file; the dialog reads the same file, and its untouched OK keeps
+// the block as it is, also where a file of the usual extension and the same stem exists. A name
+// the user types takes the usual extension.
+TEST_F(SuperblockDialogTest, StoredNameWithAnotherExtensionIsReadAsItStands) {
+  WriteSbl("anders.sbk", 2, 1, {});
+  WriteSbl("anders.SBL", 1, 1, {});
+  WriteSbl("ohne_endung", 2, 2, {});
+  struct TCase {
+    const char* Name;
+    std::string File;
+    int Inputs, Outputs;
+  };
+  const TCase cases[] = {
+      {"another extension, the usual one beside it", Temp("anders.sbk"), 2, 1},
+      {"no extension", Temp("ohne_endung"), 2, 2},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form.ClearModel();
+    ui = TScriptedUiServices();
+    studies::TSuperblock* s = Superblock(c.File, c.Inputs, c.Outputs, {1}, {1});
+    ASSERT_TRUE(s->CanSimulate()) << "the run reads the file as it stands";
+    const std::string before = Record(*s);
+    TSuperblockDialog d(nullptr, *s);
+    EXPECT_EQ(Items(d.InListbox), Lines("E", c.Inputs));
+    EXPECT_EQ(Items(d.OutListbox), Lines("A", c.Outputs));
+    d.OKBtn->click();
+    EXPECT_EQ(ui.Boxes().size(), 0u) << (ui.Boxes().empty() ? std::string() : ui.Boxes().front().Text);
+    EXPECT_EQ(Record(*s), before);
+    EXPECT_TRUE(s->CanSimulate());
+  }
+  // Typed, the same stem names the usual file.
+  form.ClearModel();
+  ui = TScriptedUiServices();
+  studies::TSuperblock* s = Superblock(Temp("anders.sbk"), 2, 1, {}, {});
+  TSuperblockDialog d(nullptr, *s);
+  d.FilenameEdit->setText(QString::fromStdString(Temp("anders")));
+  d.OKBtn->click();
+  EXPECT_EQ(s->FileName, Temp("anders.SBL"));
+  EXPECT_EQ(std::make_pair(+s->NumInputs, +s->NumOutputs), std::make_pair(1, 1));
+}
+
 TEST_F(SuperblockDialogTest, ParameterCommandOpensTheDialogThroughTheHook) {
   studies::TSuperblock* s = Superblock("*.SBL", 0, 0, {}, {});
   ui::RegisterStudiesDialogs();
