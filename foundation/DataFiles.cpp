@@ -8,6 +8,9 @@
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 
+#include <cmath>
+#include <type_traits>
+
 namespace velix {
 
 namespace {
@@ -34,17 +37,31 @@ rtl::TTextReader OpenForReading(const std::string& fileName) {
     return reader;
 }
 
-[[noreturn]] void RaiseBadNumber(const rtl::TTextReader& reader, const std::string& fileName) {
-    throw EInOutError("E/A-Fehler: ungültige Zahl in Zeile " + std::to_string(reader.ErrorLine()) + " der Datei \"" +
-                      fileName + "\"");
+[[noreturn]] void RaiseBadNumber(int line, const std::string& fileName) {
+    throw EInOutError("E/A-Fehler: ungültige Zahl in Zeile " + std::to_string(line) + " der Datei \"" + fileName +
+                      "\"");
 }
 
-// The next number item; 0 when only blanks and line ends remain.
+// The next number item; 0 when only blanks and line ends remain. The data files hold numbers
+// only: the texts a block record keeps for the special values ("NAN", "INF") are refused like
+// any other text that is no number.
 template <class T>
 T ReadNumber(rtl::TTextReader& reader, const std::string& fileName) {
     T value = 0;
     if (reader.SeekEof()) return 0;
-    if (!reader.Read(value)) RaiseBadNumber(reader, fileName);
+    if (!reader.Read(value)) RaiseBadNumber(reader.ErrorLine(), fileName);
+    if constexpr (std::is_floating_point_v<T>) {
+        // The position stands right behind the item, on its line.
+        if (!std::isfinite(value)) RaiseBadNumber(reader.Line(), fileName);
+    }
+    return value;
+}
+
+// A curve point's coordinate, held in single precision: a number beyond that range is refused
+// (it would be held as infinity); one too small for it reads as zero.
+float ReadSingle(rtl::TTextReader& reader, const std::string& fileName) {
+    const float value = static_cast<float>(ReadNumber<long double>(reader, fileName));
+    if (std::isinf(value)) RaiseBadNumber(reader.Line(), fileName);
     return value;
 }
 
@@ -87,9 +104,20 @@ void WriteSimFile(const std::string& fileName, const TSingleList& times, const T
     });
 }
 
+void CheckTransferFunctionWritable(const TTransFctData& data) {
+    if (!data.DegreesFit()) throw EInOutError("E/A-Fehler: ungültiger Grad der Übertragungsfunktion");
+    const auto check = [](long double value, const std::string& what) {
+        if (!std::isfinite(value))
+            throw EInOutError("E/A-Fehler: " + what + " der Übertragungsfunktion ist keine endliche Zahl");
+    };
+    for (int32_t i = 0; i <= data.m; ++i) check(data.b[static_cast<size_t>(i)], "b(" + std::to_string(i) + ")");
+    for (int32_t i = 0; i <= data.n; ++i) check(data.a[static_cast<size_t>(i)], "a(" + std::to_string(i) + ")");
+    check(data.Extra, "der Zusatzwert");
+}
+
 void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData& data, const TProjectInfo& info,
                                std::string* lacking) {
-    if (!data.DegreesFit()) throw EInOutError("E/A-Fehler: ungültiger Grad der Übertragungsfunktion");
+    CheckTransferFunctionWritable(data);
     WriteDataFile(fileName, info, lacking, [&](rtl::TTextWriter& f) {
         f.WriteLn(data.m).WriteLn(data.n);
         for (int32_t i = 0; i <= data.m; ++i) f.WriteLn(data.b[static_cast<size_t>(i)]);
@@ -135,10 +163,11 @@ void ReadXYFile(const std::string& fileName, TSingleList& xs, TSingleList& ys, T
     xs.Clear();
     ys.Clear();
     while (!reader.SeekEof()) {
-        const long double x = ReadNumber<long double>(reader, fileName);
-        const long double y = ReadNumberLn<long double>(reader, fileName);
-        xs.AddValue(static_cast<float>(x));
-        ys.AddValue(static_cast<float>(y));
+        const float x = ReadSingle(reader, fileName);
+        const float y = ReadSingle(reader, fileName);
+        if (!reader.Eof()) reader.ReadLn();
+        xs.AddValue(x);
+        ys.AddValue(y);
     }
 }
 
@@ -153,6 +182,8 @@ bool SaveSimFile(TDataFileDialogs& dialogs, const TSingleList& times, const TSin
 
 bool SaveTransferFunctionFile(TDataFileDialogs& dialogs, const TTransFctData& data, std::string& fileName,
                               TProjectInfo& info, bool askName) {
+    // What cannot be written is refused before a name is asked for.
+    CheckTransferFunctionWritable(data);
     if (askName && !AskSaveName(dialogs, fileName, info, TransferFunctionFileFilter())) return false;
     std::string lacking;
     WriteTransferFunctionFile(fileName, data, info, &lacking);

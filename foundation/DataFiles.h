@@ -25,6 +25,11 @@ std::string NyquistFileFilter();
 // `lacking` when it is given.
 void WriteSimFile(const std::string& fileName, const TSingleList& times, const TSingleList& values,
                   const TProjectInfo& info, std::string* lacking = nullptr);
+// A transfer function the reader can take back: degrees up to 20 and a finite number in every
+// coefficient the degrees reach and in the extra value. Otherwise raises EInOutError naming what
+// cannot be written.
+void CheckTransferFunctionWritable(const TTransFctData& data);
+// Writes only what CheckTransferFunctionWritable passes.
 void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData& data, const TProjectInfo& info,
                                std::string* lacking = nullptr);
 void WriteXYFile(const std::string& fileName, const TSingleList& xs, const TSingleList& ys, const TProjectInfo& info,
@@ -37,11 +42,12 @@ void WriteThreeColumnFile(const std::string& fileName, const TSingleList& first,
 enum class TTransferFunctionRead { Ok, DegreeRefused };
 
 // Reads a *.ufk file. info takes the file's head first. A degree above 20 is refused and leaves
-// data untouched; so does a failure, which raises EInOutError. A negative degree reads no
-// coefficient.
+// data untouched; so does a failure, which raises EInOutError (also for "NAN" or "INF" where a
+// number stands). A negative degree reads no coefficient.
 TTransferFunctionRead ReadTransferFunctionFile(const std::string& fileName, TTransFctData& data, TProjectInfo& info);
 // Reads a *.xy file into the cleared lists; trailing empty lines add no point. A failure raises
-// EInOutError and leaves the points read so far.
+// EInOutError and leaves the points read so far; a number the single-precision point cannot
+// hold (beyond its range, "NAN", "INF") is such a failure.
 void ReadXYFile(const std::string& fileName, TSingleList& xs, TSingleList& ys, TProjectInfo& info);
 
 // The operations behind the blocks' buttons. With askName the save dialog asks for the name
@@ -50,6 +56,7 @@ void ReadXYFile(const std::string& fileName, TSingleList& xs, TSingleList& ys, T
 // could not hold are told through the dialogs' message services once the file is written.
 bool SaveSimFile(TDataFileDialogs& dialogs, const TSingleList& times, const TSingleList& values,
                  std::string& fileName, TProjectInfo& info, bool askName);
+// A transfer function CheckTransferFunctionWritable refuses raises its error before a name is asked for.
 bool SaveTransferFunctionFile(TDataFileDialogs& dialogs, const TTransFctData& data, std::string& fileName,
                               TProjectInfo& info, bool askName);
 bool SaveXYFile(TDataFileDialogs& dialogs, const TSingleList& xs, const TSingleList& ys, std::string& fileName,

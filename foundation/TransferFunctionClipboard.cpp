@@ -53,7 +53,7 @@ long double ToReal(const std::string& line) {
 }  // namespace
 
 std::string TransferFunctionToClipboardText(const TTransFctData& data) {
-    if (!data.DegreesFit()) return {};
+    if (!data.DegreesFit() || !data.ValuesFinite()) return {};
     std::string text = std::string(kTransferFunctionClipboardHeader) + kLineEnd;
     text += std::to_string(data.m) + kLineEnd;
     text += std::to_string(data.n) + kLineEnd;

@@ -14,7 +14,8 @@ class TUiServices;
 
 inline constexpr const char* kTransferFunctionClipboardHeader = "KONTRIX-UFK";
 
-// Empty when the degrees lie outside 0 .. 20 (the text could not be built).
+// Empty when a degree lies above 20 or a value the text would carry is no finite number (the
+// text could not be built: the paste could not read it back).
 std::string TransferFunctionToClipboardText(const TTransFctData& data);
 
 enum class TClipboardParse {

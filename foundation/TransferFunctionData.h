@@ -2,6 +2,7 @@
 // A transfer function as exchanged with files and the clipboard: numerator and denominator
 // coefficients in ascending powers (of s, or of z for a z-transfer function).
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace velix {
@@ -18,6 +19,15 @@ struct TTransFctData {
     // Degrees the coefficient arrays hold: none above 20. A negative degree has no coefficient,
     // as the readers take it.
     bool DegreesFit() const { return m <= kMaxDegree && n <= kMaxDegree; }
+    // Whether every coefficient the degrees reach and the extra value are finite numbers: the
+    // files and the clipboard carry no other (their readers refuse "NAN" and "INF").
+    bool ValuesFinite() const {
+        for (int32_t i = 0; i <= m && i <= kMaxDegree; ++i)
+            if (!std::isfinite(b[static_cast<size_t>(i)])) return false;
+        for (int32_t i = 0; i <= n && i <= kMaxDegree; ++i)
+            if (!std::isfinite(a[static_cast<size_t>(i)])) return false;
+        return std::isfinite(Extra);
+    }
 };
 
 }  // namespace velix

@@ -1,6 +1,7 @@
 #include "foundation/DataFiles.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/StringLibrary.h"
+#include "foundation/TransferFunctionClipboard.h"
 #include "platform/UiServices.h"
 #include "tests/platform/PlatformTempDir.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <sstream>
 
@@ -206,6 +208,143 @@ TEST_F(DataFilesTest, TransferFunctionWriterTakesEveryDegreeTheReaderTakes) {
         for (int i = 0; i <= c.m; ++i) EXPECT_EQ(read.b[i], data.b[i]);
         for (int i = 0; i <= c.n; ++i) EXPECT_EQ(read.a[i], data.a[i]);
         EXPECT_EQ(read.Extra, 9.0L) << c.m << " " << c.n;
+    }
+}
+
+// The readers take numbers with the data files' number parser, into the values that hold them:
+// "NAN" and "INF" are no numbers there, and a curve point, held in single precision, refuses a
+// number beyond that range (a tiny one reads as zero). A refused number stops the reader with its
+// line, keeping what was read before it.
+TEST_F(DataFilesTest, ReadersRefuseNumbersTheirValuesCannotHold) {
+    const std::string head = "! a\r\n! b\r\n! c\r\n! d\r\n! e\r\n! f\r\n! g\r\n! h\r\n";
+    const struct {
+        const char* body;  // after the eight head lines
+        int badLine;       // 0: read whole
+    } xyFiles[] = {
+        {"1 2\r\nNAN 3\r\n", 10},
+        {"1 2\r\n4 nan\r\n", 10},
+        {"INF 0\r\n", 9},
+        {"1 -Inf\r\n", 9},
+        {"0 0\r\n+INF 1\r\n", 10},
+        {"1 2\r\n1e39 0\r\n", 10},
+        {"1 2\r\n0   -3.41e38\r\n", 10},
+        {"1 2\r\n3.4028234e38 -1e-50\r\n", 0},
+    };
+    for (const auto& c : xyFiles) {
+        const std::string name = FDir.Write("p.xy", head + c.body);
+        TSingleList xs, ys;
+        TProjectInfo info;
+        if (c.badLine == 0) {
+            ASSERT_NO_THROW(ReadXYFile(name, xs, ys, info)) << c.body;
+            ASSERT_EQ(xs.Count(), 2) << c.body;
+            EXPECT_EQ(xs.GetValue(1), 3.4028234e38f);
+            EXPECT_EQ(ys.GetValue(1), 0.0f);
+            continue;
+        }
+        try {
+            ReadXYFile(name, xs, ys, info);
+            ADD_FAILURE() << "taken: " << c.body;
+        } catch (const EInOutError& e) {
+            EXPECT_STREQ(e.what(), ("E/A-Fehler: ungültige Zahl in Zeile " + std::to_string(c.badLine) +
+                                    " der Datei \"" + name + "\"").c_str());
+        }
+        EXPECT_EQ(xs.Count(), c.badLine - 9) << c.body;  // the points before the refused line
+        EXPECT_EQ(ys.Count(), xs.Count()) << c.body;
+    }
+
+    const struct {
+        const char* body;
+        int badLine;
+    } ufkFiles[] = {
+        {"0\r\n1\r\nNAN\r\n1\r\n1\r\n0\r\n", 11},
+        {"0\r\n1\r\n1\r\n1\r\nINF\r\n0\r\n", 13},
+        {"0\r\n1\r\n1\r\n1\r\n2\r\n-INF\r\n", 14},
+        {"0\r\n0\r\n1\r\n1E5000\r\n", 12},
+        {"0\r\n0\r\n1\r\n1.18973149535723E+4932\r\n-3.64519953188247E-4951\r\n", 0},
+    };
+    for (const auto& c : ufkFiles) {
+        const std::string name = FDir.Write("p.ufk", head + c.body);
+        TTransFctData data;
+        data.b[0] = 7;
+        TProjectInfo info;
+        if (c.badLine == 0) {
+            ASSERT_EQ(ReadTransferFunctionFile(name, data, info), TTransferFunctionRead::Ok) << c.body;
+            EXPECT_EQ(data.a[0], 1.18973149535723E+4932L);
+            EXPECT_LT(data.Extra, 0.0L);
+            continue;
+        }
+        try {
+            ReadTransferFunctionFile(name, data, info);
+            ADD_FAILURE() << "taken: " << c.body;
+        } catch (const EInOutError& e) {
+            EXPECT_STREQ(e.what(), ("E/A-Fehler: ungültige Zahl in Zeile " + std::to_string(c.badLine) +
+                                    " der Datei \"" + name + "\"").c_str());
+        }
+        EXPECT_EQ(data.b[0], 7.0L) << c.body;  // the record is left as it was
+    }
+}
+
+// A transfer function whose coefficient or extra value is no finite number cannot be read back
+// from a file or the clipboard, so neither writer takes it: the file writer refuses it with its
+// message and writes nothing, the clipboard gets no text. The largest and the tiniest finite
+// values are written and read back by both.
+TEST_F(DataFilesTest, TransferFunctionWritersTakeOnlyWhatTheReadersTake) {
+    const long double nan = std::numeric_limits<long double>::quiet_NaN();
+    const long double inf = std::numeric_limits<long double>::infinity();
+    const long double big = 1.18973149535723E+4932L, tiny = std::numeric_limits<long double>::denorm_min();
+    const struct {
+        char where;  // 'b', 'a' or 'x' (the extra value)
+        int index;
+        long double value;
+        const char* message;  // nullptr: written and read back
+    } cases[] = {
+        {'b', 1, nan, "E/A-Fehler: b(1) der Übertragungsfunktion ist keine endliche Zahl"},
+        {'a', 0, inf, "E/A-Fehler: a(0) der Übertragungsfunktion ist keine endliche Zahl"},
+        {'a', 2, -inf, "E/A-Fehler: a(2) der Übertragungsfunktion ist keine endliche Zahl"},
+        {'x', 0, nan, "E/A-Fehler: der Zusatzwert der Übertragungsfunktion ist keine endliche Zahl"},
+        {'b', 3, nan, nullptr},  // above the numerator degree: not written
+        {'b', 0, big, nullptr},
+        {'a', 1, -big, nullptr},
+        {'x', 0, tiny, nullptr},
+    };
+    for (const auto& c : cases) {
+        TTransFctData data;
+        data.m = 1;
+        data.n = 2;
+        data.b = {1, 2, 0, 0};
+        data.a = {3, 4, 5};
+        (c.where == 'b' ? data.b[c.index] : c.where == 'a' ? data.a[c.index] : data.Extra) = c.value;
+        const std::string name = FDir / "w.ufk";
+        std::filesystem::remove(name);
+        const std::string text = TransferFunctionToClipboardText(data);
+        if (c.message) {
+            try {
+                WriteTransferFunctionFile(name, data, FInfo);
+                ADD_FAILURE() << "written: " << c.where << c.index;
+            } catch (const EInOutError& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_FALSE(std::filesystem::exists(name)) << c.where << c.index;
+            EXPECT_EQ(text, "") << c.where << c.index;
+            // The save refuses before it asks for a name.
+            FDialogs.Calls.clear();
+            FDialogs.Answer = name;
+            std::string chosen = "*.UFK";
+            EXPECT_THROW(SaveTransferFunctionFile(FDialogs, data, chosen, FInfo, true), EInOutError);
+            EXPECT_TRUE(FDialogs.Calls.empty());
+            EXPECT_FALSE(std::filesystem::exists(name));
+            continue;
+        }
+        ASSERT_NO_THROW(WriteTransferFunctionFile(name, data, FInfo)) << c.where << c.index;
+        TTransFctData fromFile, fromClipboard;
+        TProjectInfo info;
+        ASSERT_EQ(ReadTransferFunctionFile(name, fromFile, info), TTransferFunctionRead::Ok);
+        ASSERT_EQ(ParseTransferFunctionClipboardText(text, fromClipboard), TClipboardParse::Ok) << text;
+        for (const TTransFctData* read : {&fromFile, &fromClipboard}) {
+            for (int i = 0; i <= 1; ++i) EXPECT_EQ(read->b[i], data.b[i]) << i;
+            for (int i = 0; i <= 2; ++i) EXPECT_EQ(read->a[i], data.a[i]) << i;
+            EXPECT_EQ(read->Extra, data.Extra);
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "blocks/sources_dynamic/ui/RowPage.h"
 #include "foundation/DataFiles.h"
 #include "foundation/MessageBoxes.h"
+#include "foundation/NumberEditRules.h"
 #include "foundation/TransferFunctionClipboard.h"
 #include "foundation/ui/NumberEdits.h"
 #include "model/MatOp.h"
@@ -209,6 +210,17 @@ void TTransFctDialog::Scroll() {
 bool TTransFctDialog::DegreeCheck() {
   Untouched.Take(data_.m, UpDown1->Position(), {UpDown1->Associate()});
   Untouched.Take(data_.n, UpDown2->Position(), {UpDown2->Associate()});
+  // A degree below the fields' range (a file, the clipboard or the keys brought it) is refused as
+  // the field refuses such a number, before the degrees are compared; the block's own degree
+  // stays as it came.
+  TIntegerEdit* below = data_.m < 0 && data_.m != tf_.NumDegree ? mEdit
+                        : data_.n < 0 && data_.n != tf_.Order   ? nEdit
+                                                                : nullptr;
+  if (below) {
+    below->setFocus(Qt::OtherFocusReason);
+    below->ShowNumberError(NE_TOO_SMALL);
+    return false;
+  }
   if (data_.n < data_.m) {
     MsgBoxIds(AppUiServices(), 1102, 1006, MB_ICONERROR);
     return false;

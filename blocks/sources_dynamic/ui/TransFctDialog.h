@@ -50,7 +50,8 @@ class TTransFctDialog : public TParamDialog {
   void ChangeOrder2();
   void Scroll();
   virtual void StoreVisibleValues();
-  // n < m: message 1102; a degree above 8: message 1103; true when neither holds.
+  // A degree below 0 that is not the block's own: the degree field's "too small" message; n < m:
+  // message 1102; a degree above 8: message 1103; true when none holds.
   bool DegreeCheck();
   void Button1Click();
   void Button2Click();

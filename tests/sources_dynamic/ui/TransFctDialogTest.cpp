@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+#include <limits>
 
 #include "blocks/sources_dynamic/TransFct.h"
 #include "blocks/sources_dynamic/Delay.h"
@@ -229,6 +232,100 @@ TEST_F(TransFctDialogTest, UnreadableClipboardOrFileShowsItsErrorAndKeepsTheReco
   EXPECT_NE(ui_.Boxes()[1].Text.find("/nirgends/kessel.ufk"), std::string::npos);
   EXPECT_EQ(d.UpDown2->Position(), 1);
   EXPECT_EQ(d.NumPage->Fields[0]->text().toStdString(), "1");
+}
+
+// A pasted or loaded degree below 0 lies below the degree fields' range: OK, copy and save
+// refuse it with the field's message, before the relation of the degrees is looked at, and leave
+// the block, the clipboard and the file system as they were; a degree set right passes.
+TEST_F(TransFctDialogTest, NegativeDegreeIsRefusedByTheDegreeCheck) {
+  QTemporaryDir dir;
+  const std::string ufk = dir.filePath(QStringLiteral("negativ.ufk")).toStdString();
+  {
+    std::ofstream out(ufk, std::ios::binary);
+    out << "! \r\n! \r\n! \r\n! \r\n! \r\n! \r\n! \r\n! \r\n-1\r\n-1\r\n0\r\n";
+  }
+  const struct {
+    const char* name;
+    const char* clipboard;  // nullptr: the file is opened
+    bool numerator;         // the field refused
+  } cases[] = {
+      {"pasted numerator -1", "KONTRIX-UFK\n\r-1\n\r1\n\r1\n\r1\n\r0\n\r", true},
+      {"pasted denominator -2", "KONTRIX-UFK\n\r0\n\r-2\n\r3\n\r0\n\r", false},
+      {"opened degrees -1", nullptr, true},
+  };
+  TFixedDialogs files;
+  files.Name = ufk;
+  TTransFctDialog::FileDialogs = &files;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    blocks::TTransFct block(&form_);
+    TTransFctDialog d(nullptr, block);
+    d.show();
+    if (c.clipboard) {
+      QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+      d.Button3->click();
+    } else {
+      d.Button1->click();
+    }
+    const QString clipboard = QApplication::clipboard()->text();
+    files.Name = dir.filePath(QStringLiteral("gespeichert.ufk")).toStdString();
+    ui_ = TScriptedUiServices();
+    for (QPushButton* button : {d.OKBtn, d.Button4, d.Button2}) {
+      button->click();
+      ASSERT_EQ(ui_.Boxes().size(), 1u) << button->text().toStdString();
+      EXPECT_EQ(ui_.Boxes()[0].Text, LoadResString(1555));
+      EXPECT_EQ(ui_.Boxes()[0].Caption, LoadResString(1002));
+      EXPECT_EQ(d.focusWidget(), c.numerator ? static_cast<QWidget*>(d.mEdit) : d.nEdit);
+      ui_ = TScriptedUiServices();
+    }
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::clipboard()->text(), clipboard);
+    EXPECT_FALSE(std::filesystem::exists(files.Name));
+    EXPECT_EQ(block.NumDegree, 0);
+    EXPECT_EQ(block.Order, 1);
+    // Degrees within the fields' range pass.
+    d.UpDown1->SetPosition(0);
+    d.UpDown2->SetPosition(1);
+    Put(d.NumPage->Fields[0], "2");
+    Put(d.DenomPage->Fields[0], "1");
+    Put(d.DenomPage->Fields[1], "4");
+    d.OKBtn->click();
+    EXPECT_TRUE(ui_.Boxes().empty()) << LastBox();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(block.NumDegree, 0);
+    EXPECT_EQ(block.Order, 1);
+    EXPECT_EQ(block.A[1], 4.0L);
+    files.Name = ufk;
+  }
+  // The block's own negative numerator degree (a record may hold one) stays as it came.
+  blocks::TTransFct stored(&form_);
+  stored.NumDegree = -1;
+  TTransFctDialog d(nullptr, stored);
+  d.OKBtn->click();
+  EXPECT_TRUE(ui_.Boxes().empty()) << LastBox();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(stored.NumDegree, -1);
+}
+
+// A coefficient that is no finite number (a record may hold one) could not be pasted or opened
+// again: the copy reports message 1104 and leaves the clipboard, the save names the coefficient
+// before it asks for a name and writes nothing.
+TEST_F(TransFctDialogTest, CoefficientThatIsNoNumberIsNeitherCopiedNorSaved) {
+  QTemporaryDir dir;
+  TFixedDialogs files;
+  files.Name = dir.filePath(QStringLiteral("nan.ufk")).toStdString();
+  TTransFctDialog::FileDialogs = &files;
+  block_.A[1] = std::numeric_limits<long double>::quiet_NaN();
+  QApplication::clipboard()->setText(QStringLiteral("vorher"));
+  TTransFctDialog d(nullptr, block_);
+  d.Button4->click();
+  ASSERT_EQ(ui_.Boxes().size(), 1u);
+  EXPECT_EQ(ui_.Boxes()[0].Text, LoadResString(1104));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("vorher"));
+  d.Button2->click();
+  ASSERT_EQ(ui_.Boxes().size(), 2u);
+  EXPECT_EQ(ui_.Boxes()[1].Text, "E/A-Fehler: a(1) der Übertragungsfunktion ist keine endliche Zahl");
+  EXPECT_FALSE(std::filesystem::exists(files.Name));
 }
 
 TEST_F(TransFctDialogTest, SavedFileOpensWithItsProjectInformation) {

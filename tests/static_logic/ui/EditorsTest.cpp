@@ -170,6 +170,32 @@ TEST_F(CurveEditorTest, PointBeyondTheSingleRangeIsNotSaved) {
   }
 }
 
+// The reader holds a point in single precision: a file with a number beyond that range (or
+// "INF", "NAN") is refused with the line of that number, and the working copy stays.
+TEST_F(CurveEditorTest, PointBeyondTheSingleRangeIsNotLoaded) {
+  const char* const points[] = {"2 1e39", "-3.5e38 0", "INF 0", "0 NAN"};
+  int n = 0;
+  for (const char* point : points) {
+    TFixedDialogs files;
+    files.Name = TempPath("beyond" + std::to_string(++n) + ".xy");
+    {
+      std::ofstream out(files.Name, std::ios::binary);
+      out << "! a\r\n! b\r\n! c\r\n! d\r\n! e\r\n! f\r\n! g\r\n! h\r\n0 0\r\n1 1\r\n" << point << "\r\n";
+    }
+    block_.PointCount = 2;
+    block_.XValues[1] = 5, block_.YValues[1] = 6;
+    block_.XValues[2] = 7, block_.YValues[2] = 8;
+    const size_t boxes = ui_.Boxes().size();
+    TUserCurveDialog d(nullptr, block_, &files);
+    d.Button1->click();
+    ASSERT_EQ(ui_.Boxes().size(), boxes + 1) << point;
+    EXPECT_EQ(LastBox(), "E/A-Fehler: ungültige Zahl in Zeile 11 der Datei \"" + files.Name + "\"") << point;
+    EXPECT_EQ(d.PointCount, 2) << point;
+    EXPECT_EQ(d.XValues[1], 5.0L) << point;
+    EXPECT_EQ(Text(d.yEdits[1]), "8") << point;
+  }
+}
+
 class MapDialogTest : public DialogTest {
  protected:
   blocks::TKennfeld block_{&form_};
