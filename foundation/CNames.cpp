@@ -69,6 +69,18 @@ size_t LeftOperandStart(std::string_view left) {
     } else if (IsIdentChar(last)) {
         while (start > 0 && IsIdentChar(left[start - 1])) --start;
     }
+    // A minus in front of a number where the evaluator reads a sign (at the start, or after
+    // "(" and a function name) belongs to the number, so -2^2 is (-2)^2; in front of a name or
+    // a bracket it stays a negation of the whole power.
+    if (start < left.size() && (IsDigit(left[start]) || left[start] == '.')) {
+        size_t i = start;
+        while (i > 0 && left[i - 1] == ' ') --i;
+        if (i > 0 && left[i - 1] == '-') {
+            size_t j = i - 1;
+            while (j > 0 && left[j - 1] == ' ') --j;
+            if (j == 0 || left[j - 1] == '(') start = i - 1;
+        }
+    }
     return start;
 }
 
@@ -175,9 +187,18 @@ std::string SuffixNumbers(const std::string& text, std::string_view suffix) {
 
 std::string FormulaToCExpression(std::string_view formula, std::string_view literalSuffix) {
     std::string text;
-    // Blanks beside a "^" would separate the power from its operands.
+    // The plus signs the evaluator drops, the leading one and those right after "(" or a
+    // function name, are dropped here too: in C two of them would be an increment ("(++x)"),
+    // and the minus behind them is then seen as the sign it is.
+    const size_t leadingPlus = formula.find_first_not_of(' ');
     for (size_t i = 0; i < formula.size(); ++i) {
         const char c = formula[i];
+        if (c == '+') {
+            size_t before = text.size();
+            while (before > 0 && text[before - 1] == ' ') --before;
+            if (i == leadingPlus || (before > 0 && text[before - 1] == '(')) continue;
+        }
+        // Blanks beside a "^" would separate the power from its operands.
         if (c == ' ') {
             size_t j = i;
             while (j < formula.size() && formula[j] == ' ') ++j;

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <vector>
+
+#include "platform/rtl/Format.h"
 
 namespace velix::blocks {
 
@@ -14,10 +15,9 @@ constexpr double kEye = 4.2;
 constexpr double kTurn = -135.0 * 3.14159265358979323846 / 180.0;
 constexpr int kRaise = 15;
 
+// A range end as the run-time library's Format writes it (decimal point, no locale), trimmed.
 std::string RangeText(long double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%6.5Lg", v);
-  std::string s(buf);
+  std::string s = rtl::Format("%6.5g", {v});
   s.erase(0, s.find_first_not_of(' '));
   return s;
 }

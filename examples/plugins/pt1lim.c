@@ -9,6 +9,8 @@
  *            -Wl,-rpath,'$ORIGIN' -o PT1LIM.so pt1lim.c -lm
  * and put PT1LIM.so into the program folder or a search folder.
  */
+#define _POSIX_C_SOURCE 200809L /* newlocale, uselocale */
+#include <locale.h>
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -25,6 +27,19 @@ typedef struct {
 } Lag;
 
 static Lag* Of(TPlugInParams* P) { return (Lag*)P->UserData; }
+
+/* The host runs with the desktop's locale, where a number may be written with a decimal
+   comma; the system file and the documentation take the decimal point whatever it is. The
+   C library's number texts are therefore made in the "C" locale of this thread. */
+static locale_t EnterPointLocale(void) {
+  locale_t c = newlocale(LC_NUMERIC_MASK, "C", (locale_t)0);
+  return c == (locale_t)0 ? (locale_t)0 : uselocale(c);
+}
+
+static void LeavePointLocale(locale_t previous) {
+  if (previous == (locale_t)0) return;
+  freelocale(uselocale(previous));
+}
 
 static long double Limit(const TPlugInParams* P, long double y) {
   if (P->SwitchValue[0] == 0) return y;
@@ -129,7 +144,9 @@ VELIX_EXPORT uint16_t NumberOfLinesInSystemFile(void) { return 3; }
 
 VELIX_EXPORT void WriteToFile(int File, TPlugInParams* P) {
   char text[128];
+  locale_t previous = EnterPointLocale();
   int n = snprintf(text, sizeof text, "PT1LIM 1\r\ny0 %.21Lg\r\nPT1LIM ENDE\r\n", Of(P)->y0);
+  LeavePointLocale(previous);
   if (n > 0 && write(File, text, (size_t)n) != n) return;
 }
 
@@ -146,19 +163,25 @@ VELIX_EXPORT void ReadFromFile(int File, TPlugInParams* P) {
     }
     line[n] = '\0';
     n = 0;
-    if (strncmp(line, "y0 ", 3) == 0) Of(P)->y0 = strtold(line + 3, NULL);
+    if (strncmp(line, "y0 ", 3) == 0) {
+      locale_t previous = EnterPointLocale();
+      Of(P)->y0 = strtold(line + 3, NULL);
+      LeavePointLocale(previous);
+    }
     if (strcmp(line, "PT1LIM ENDE") == 0) break;
   }
 }
 
 VELIX_EXPORT int32_t WriteParToDocFileDLL(TPlugInParams* P, int32_t Index, char* Text) {
-  if (Index == 0) {
+  locale_t previous = EnterPointLocale();
+  int more = Index == 0;
+  if (more)
     snprintf(Text, VELIX_DOC_TEXT_SIZE, "PT1 mit Begrenzung, Anfangswert %Lg", Of(P)->y0);
-    return 1;
-  }
-  snprintf(Text, VELIX_DOC_TEXT_SIZE, "Grenzen %Lg bis %Lg", P->FloatValue[YMIN],
-           P->FloatValue[YMAX]);
-  return 0;
+  else
+    snprintf(Text, VELIX_DOC_TEXT_SIZE, "Grenzen %Lg bis %Lg", P->FloatValue[YMIN],
+             P->FloatValue[YMAX]);
+  LeavePointLocale(previous);
+  return more;
 }
 
 VELIX_EXPORT int32_t ExportParCountDLL(TPlugInParams* P, TPlugInPortRecord* Port) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <span>
 #include <sstream>
 #include <vector>
 
@@ -27,19 +28,19 @@ const char* const kNames[] = {"Größe 1/2", "2x", "PID-Regler #3", "a.b(c)", "T
 
 const std::pair<long double, long double> kPoints[] = {{0.5L, 2.0L}, {1.25L, 0.75L}, {3.0L, 4.5L}};
 
-std::string CProgram() {
+std::string CProgram(std::span<const char* const> formulas) {
     std::ostringstream c;
-    c << "#include <math.h>\n#include <stdio.h>\n" << kCPowerFunction
+    c << "#include <math.h>\n#include <stdio.h>\n#define KX_PI 3.14159265358979323846\n" << kCPowerFunction
       << "static double _int(double v) { return trunc(v); }\n"
          "static double sqr(double v) { return v * v; }\n"
          "static double frac(double v) { return v - trunc(v); }\n"
          "static double sign(double v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }\n";
     for (const char* name : kNames) c << "static double " << MakeCIdentifier(name) << " = 1;\n";
-    for (size_t i = 0; i < std::size(kFormulas); ++i)
-        c << "static double f" << i << "(double x, double y) { return " << FormulaToCExpression(kFormulas[i]) << "; }\n";
+    for (size_t i = 0; i < formulas.size(); ++i)
+        c << "static double f" << i << "(double x, double y) { return " << FormulaToCExpression(formulas[i]) << "; }\n";
     c << "int main(void) {\n";
     for (const auto& [x, y] : kPoints)
-        for (size_t i = 0; i < std::size(kFormulas); ++i)
+        for (size_t i = 0; i < formulas.size(); ++i)
             c << "  printf(\"%.17g\\n\", f" << i << "(" << static_cast<double>(x) << ", " << static_cast<double>(y) << "));\n";
     c << "  return 0;\n}\n";
     return c.str();
@@ -55,18 +56,20 @@ std::string RunCommand(const std::string& command) {
     return output;
 }
 
-TEST(CNamesCompile, GeneratedCTextCompilesAndComputesWhatTheEvaluatorComputes) {
-    if (!std::filesystem::exists("/usr/bin/cc")) GTEST_SKIP() << "no C compiler";
+// Compiles the C text of every formula, runs it at kPoints and compares each value with the
+// evaluator's.
+void ExpectCComputesWhatTheEvaluatorComputes(std::span<const char* const> formulas) {
     test::TempDir dir;
-    const std::string source = dir.Write("f.c", CProgram());
-    const std::string build = RunCommand("/usr/bin/cc -std=c99 -Wall -Werror -Wno-unused-variable -o '" + (dir / "f") + "' '" +
+    const std::string program = CProgram(formulas);
+    const std::string source = dir.Write("f.c", program);
+    const std::string build = RunCommand("/usr/bin/cc -std=c99 -Wall -Werror -Wno-unused-variable -Wno-unused-function -o '" + (dir / "f") + "' '" +
                                   source + "' -lm 2>&1");
-    ASSERT_EQ(build, "") << CProgram();
+    ASSERT_EQ(build, "") << program;
     std::istringstream output(RunCommand("'" + (dir / "f") + "'"));
     const std::vector<std::string> variables{"x", "y"};
     for (const auto& [x, y] : kPoints) {
         const long double values[] = {x, y};
-        for (const char* formula : kFormulas) {
+        for (const char* formula : formulas) {
             double fromC = 0;
             ASSERT_TRUE(output >> fromC) << formula;
             TFormulaCode code;
@@ -79,5 +82,25 @@ TEST(CNamesCompile, GeneratedCTextCompilesAndComputesWhatTheEvaluatorComputes) {
     }
 }
 
+TEST(CNamesCompile, GeneratedCTextCompilesAndComputesWhatTheEvaluatorComputes) {
+    if (!std::filesystem::exists("/usr/bin/cc")) GTEST_SKIP() << "no C compiler";
+    ExpectCComputesWhatTheEvaluatorComputes(kFormulas);
+}
+
+// Where the evaluator reads a minus as the sign of the number behind it (at the start, after
+// "(" or a function name, also behind the plus signs it drops there), the power takes the
+// signed number: -2^2 is 4. In front of a name, a bracket or a function, and as a binary
+// operator, the minus negates the whole power.
+TEST(CNamesCompile, AMinusThatIsANumbersSignGoesIntoThePower) {
+    if (!std::filesystem::exists("/usr/bin/cc")) GTEST_SKIP() << "no C compiler";
+    const char* const formulas[] = {
+        "-2^2",         "-2^2*x",     "-3^2+y",       "(-2^2)+x",      "sin(-2^2)",     "SQRT(+-2^2)",
+        "+-2^2",        "(++-2^2)",   "- 2 ^ 2",      "( - 2^2)*y",    "-2.5e-1^2",     "-.5^2",
+        "-2^3",         "-2^3^2",     "-2^2^0.5",     "-1/2^2",        "x-(-2^2)",      "-(-2^2)",
+        "-x^2",         "-(2)^2",     "-(x)^2",       "-sin(x)^2",     "-pi^2",         "x-2^2",
+        "(x)-2^2",      "sin(++x)*2",  "2e-1^2-x",     "-2e-1^2",       "-abs(-2^2)^2",  "exp(-1^2)",
+    };
+    ExpectCComputesWhatTheEvaluatorComputes(formulas);
+}
 }  // namespace
 }  // namespace velix

@@ -132,6 +132,15 @@ TEST(CNames, FormulaToCExpression) {
         {"y-x^2e1", "y-__Pow(x,2e1)"},
         {"PI/2 + x ^ 2", "KX_PI/2. + __Pow(x,2)"},
         {"spin(pi)^ pix", "__Pow(spin(KX_PI),pix)"},
+        // A minus the evaluator reads as a number's sign is the power's base; else it negates the power.
+        {"-2^2", "__Pow(-2,2)"},
+        {"sin( - 2.5e-3^x)", "sin( __Pow(- 2.5e-3,x))"},
+        {"+-2^2", "__Pow(-2,2)"},
+        {"(+ +-.5^2)", "( __Pow(-.5,2))"},
+        {"2*sin(++x)+ +x", "2*sin(x)+ +x"},  // C would read "++" as an increment
+        {"-x^2", "-__Pow(x,2)"},
+        {"-(2)^2", "-__Pow((2),2)"},
+        {"x-2^2", "x-__Pow(2,2)"},
     };
     for (const auto& [formula, expected] : cases) EXPECT_EQ(FormulaToCExpression(formula), expected) << formula;
     // Whole numbers beside a division divide as reals; long double: every number a long double real, names untouched.

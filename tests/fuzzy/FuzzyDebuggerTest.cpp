@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "tests/platform/CommaLocale.h"
 #include "tests/sources_dynamic/RunFixture.h"
 
 using namespace velix;
@@ -69,6 +72,34 @@ TEST_F(DebuggerFixture, SharesRowsAndRangesOfARun) {
   EXPECT_EQ(block->Debugger.RuleShareText(2), " 0.0");
   block->VariableTable[1].RangeMax = block->VariableTable[1].RangeMin;
   EXPECT_FALSE(RangeBarOf(*block, block->Debugger, 1, 100, 300)) << "a range without width draws no bar";
+}
+
+// The share column is written by the run-time library's format: a decimal point also on a
+// desktop whose locale writes a comma, and a half in the last place rounded away from zero.
+TEST(DebuggerShares, ShareTextsKeepTheDecimalPointAndRoundHalvesUp) {
+  TFCDebugger dbg;
+  dbg.RunActive = 1;
+  const struct {
+    int32_t count, steps;
+    const char* text;
+  } rows[] = {
+      {3, 12, "25.0 %"}, {12, 12, "100.0 %"}, {1, 16, " 6.3 %"}, {1, 3, "33.3 %"}, {5, 0, " 0.0"},
+  };
+  int skipped = 0;
+  for (bool comma : {false, true}) {
+    std::optional<velix::test::TCommaLocale> locale;
+    if (comma && !locale.emplace().Active()) {
+      std::printf("skipped row 'decimal comma locale': no locale with a decimal comma is installed\n");
+      ++skipped;
+      continue;
+    }
+    for (const auto& r : rows) {
+      dbg.RuleActiveCount[1] = r.count;
+      dbg.StepCount = r.steps;
+      EXPECT_EQ(dbg.RuleShareText(1), r.text) << r.count << " of " << r.steps << (comma ? ", comma locale" : "");
+    }
+  }
+  std::printf("%d of 2 locale rows skipped\n", skipped);
 }
 
 // The grid and the listing take slots 1 to the number of rules with a conclusion, wherever

@@ -1,8 +1,11 @@
 // The map preview without a screen: projection, shading, the cells drawn back to front with
 // grey undersides, the labelled box, and the red cross.
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "blocks/static_logic/KennfeldPreview.h"
+#include "tests/platform/CommaLocale.h"
 #include "platform/RecordingCanvas.h"
 #include "tests/static_logic/StaticFixture.h"
 
@@ -94,6 +97,29 @@ TEST(MapPreview, ValuesAtTheEndsOfTheRangeDrawLikeSmallerOnes) {
   const auto small = paint(1);
   ASSERT_EQ(small.size(), 9u);
   EXPECT_EQ(paint(1.1e4932L), small);
+}
+
+// The six range ends are written by the run-time library's "%6.5g" and trimmed: a decimal
+// point whatever the process locale, the program's exponent form, five significant digits.
+TEST(MapPreview, RangeLabelsUseTheProgramsNumberFormat) {
+  TKennfeldSurface s;
+  s.xMin = -1.5L, s.xMax = 2.25L, s.yMin = 0.000125L, s.yMax = 1.5e7L;
+  s.z = [](int i, int j) { return i == 1 && j == 1 ? -123456.5L : 0.5L; };
+  const char* const labels[] = {"\"-1.5\"", "\"2.25\"", "\"0.000125\"", "\"1.5E7\"", "\"-1.2346E5\"", "\"0.5\""};
+  int skipped = 0;
+  for (bool comma : {false, true}) {
+    std::optional<velix::test::TCommaLocale> locale;
+    if (comma && !locale.emplace().Active()) {
+      std::printf("skipped row 'decimal comma locale': no locale with a decimal comma is installed\n");
+      ++skipped;
+      continue;
+    }
+    TRecordingCanvas canvas;
+    PaintKennfeldPreview(canvas, 360, 300, s);
+    for (const char* label : labels)
+      EXPECT_EQ(Count(canvas.Lines(), label), 1) << label << (comma ? ", comma locale" : "");
+  }
+  std::printf("%d of 2 locale rows skipped\n", skipped);
 }
 
 TEST(MapPreview, InvalidGridIsARedCross) {

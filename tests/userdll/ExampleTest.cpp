@@ -4,13 +4,16 @@
 // when the library is missing, is no library, or was built for another interface.
 #include <sys/wait.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/TimePlot.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "model/Connection.h"
 #include "model/ExportPar.h"
+#include "tests/platform/CommaLocale.h"
 #include "tests/support/SocketFolder.h"
 #include "tests/userdll/UserDllFixture.h"
 
@@ -92,6 +95,64 @@ TEST_F(UserDllTest, TheCommittedExampleIsTheWritersOutput) {
   }
   ASSERT_TRUE(WritePlugInExample((dir / "PLUGIN.BSY").string()));
   EXPECT_EQ(ReadAll(dir / "PLUGIN.BSY"), ReadAll(kExample));
+}
+
+// The sample keeps its initial value in the system file and writes its limits into the
+// documentation with the C library, inside a host that runs in the desktop's locale: a decimal
+// comma there must neither reach the file or the documentation nor lose the value read back.
+TEST_F(UserDllTest, SampleDataLinesAndDocumentationKeepTheDecimalPoint) {
+  auto bind = [](TMainForm& f) {
+    f.SetDefaults();
+    f.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
+    f.SearchPaths = {f.ProgramDir};
+    auto* lag = dynamic_cast<TUser1*>(f.CreateBlock(385, false, true, true, -1, false));
+    lag->DllFileName = "PT1LIM.DLL";
+    lag->BindPlugInExports();
+    return lag;
+  };
+  TMainForm source;
+  TUser1* lag = bind(source);
+  ASSERT_TRUE(lag != nullptr && lag->Bound());
+  lag->TakePortCounts();
+  lag->Params.FloatValue[2] = -1.25L;
+  lag->Params.FloatValue[3] = 1.5L;
+  rtl::TTextWriter record;
+  lag->WriteToFile(record);
+  std::string text = record.Bytes();
+  const size_t y0 = text.find("y0 0\r\n");
+  ASSERT_NE(y0, std::string::npos) << text;
+  text.replace(y0, 7, "y0 0.375\r\n");
+  int skipped = 0;
+  for (bool comma : {false, true}) {
+    std::optional<velix::test::TCommaLocale> locale;
+    if (comma && !locale.emplace().Active()) {
+      std::printf("skipped row 'decimal comma locale': no locale with a decimal comma is installed\n");
+      ++skipped;
+      continue;
+    }
+    SCOPED_TRACE(comma ? "comma locale" : "C locale");
+    TMainForm f;
+    f.SetDefaults();
+    f.ProgramDir = std::string(VELIX_BINARY_DIR) + "/";
+    f.SearchPaths = {f.ProgramDir};
+    auto* copy = new TUser1(&f);
+    f.BlockList.Add(copy);
+    rtl::TTextReader r;
+    r.SetBytes(text + "[Connection Count]\r\n0\r\n");
+    r.ReadLn();
+    r.ReadLn();
+    copy->ReadFromFile(r);
+    ASSERT_FALSE(r.Failed());
+    ASSERT_TRUE(copy->Bound());
+    copy->PlaceOnDiagram(false);
+    rtl::TTextWriter again, doc;
+    copy->WriteToFile(again);
+    copy->WriteParToDocFile(doc);
+    EXPECT_NE(again.Bytes().find("\r\ny0 0.375\r\n"), std::string::npos) << again.Bytes();
+    EXPECT_NE(doc.Bytes().find("Anfangswert 0.375"), std::string::npos) << doc.Bytes();
+    EXPECT_NE(doc.Bytes().find("Grenzen -1.25 bis 1.5"), std::string::npos) << doc.Bytes();
+  }
+  std::printf("%d of 2 locale rows skipped\n", skipped);
 }
 
 class ProgramRunTest : public UserDllTest {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 #include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "platform/rtl/Format.h"
 
 namespace velix::fuzzy {
 
@@ -70,13 +70,9 @@ void TFCDebugger::StepUpdate(const TFC& block) {
 std::string TFCDebugger::RuleShareText(int row) const {
   const int32_t count = RuleActiveCount[static_cast<size_t>(row)];
   if (RunActive != 1 || count < 0) return {};
-  char buf[32];
-  if (StepCount == 0) {
-    std::snprintf(buf, sizeof buf, "%4.1f", 0.0);
-    return buf;
-  }
-  std::snprintf(buf, sizeof buf, "%4.1f %%", count * 100.0 / StepCount);
-  return buf;
+  // The run-time library's Format: a decimal point whatever the process locale says.
+  if (StepCount == 0) return rtl::Format("%4.1f", {0.0});
+  return rtl::Format("%4.1f %%", {count * 100.0 / StepCount});
 }
 
 int TFCDebugger::RuleBarWidth(int row, int cellWidth) const {
