@@ -51,6 +51,30 @@ std::pair<int64_t, int64_t> PagesMeeting(int64_t from, int64_t to, long double s
           last > count ? count : static_cast<int64_t>(std::max<long double>(last, 0))};
 }
 
+// The overview's mode and layout as a drawing pass found them, put back when the pass ends. The
+// canvas paints whenever the window system asks, also while a print or an export is drawing
+// with its own mode and layout; its page breaks must not hand that drawing the canvas's.
+class TKeptOverviewState {
+ public:
+  explicit TKeptOverviewState(TOverviewForm& ov)
+      : ov_(ov), printing_(ov.Printing), bitmap_(ov.BitmapExport), extent_(ov.Extent), pageRect_(ov.PageRect),
+        bitmapRect_(ov.BitmapRect), rows_(ov.PageRows), columns_(ov.PageColumns), scale_(ov.Scale) {}
+  TKeptOverviewState(const TKeptOverviewState&) = delete;
+  TKeptOverviewState& operator=(const TKeptOverviewState&) = delete;
+  ~TKeptOverviewState() {
+    ov_.Printing = printing_, ov_.BitmapExport = bitmap_;
+    ov_.Extent = extent_, ov_.PageRect = pageRect_, ov_.BitmapRect = bitmapRect_;
+    ov_.PageRows = rows_, ov_.PageColumns = columns_, ov_.Scale = scale_;
+  }
+
+ private:
+  TOverviewForm& ov_;
+  bool printing_, bitmap_;
+  TRect extent_, pageRect_, bitmapRect_;
+  int32_t rows_, columns_;
+  float scale_;
+};
+
 }  // namespace
 
 TPoint PageSize(const TPrinterMetrics& printer, const TPageSettings& settings) {
@@ -267,19 +291,20 @@ void DrawCanvasPageBreaks(TMainForm& form, TCanvas& canvas) {
   canvas.Font.Color = clSilver;
   canvas.Font.Style = 0;
   canvas.Font.Orientation = 0;
-  ov.Printing = true;
-  ov.BitmapExport = false;
   TRect pageRect;
   long double scale;
   int columns, rows;
   if (pw != nullptr && form.MovingActive) {
     pageRect = pw->PageRect, scale = pw->PageScale, columns = pw->PageColumns, rows = pw->PageRows;
   } else {
+    // The print layout is computed in the overview's printing mode, which is left as it was.
+    const TKeptOverviewState kept(ov);
+    ov.Printing = true;
+    ov.BitmapExport = false;
     ov.CalcPageCount();
     pageRect = ov.PageRect, scale = ov.Scale, columns = ov.PageColumns, rows = ov.PageRows;
     if (pw != nullptr) pw->PageRect = pageRect, pw->PageScale = scale, pw->PageColumns = columns, pw->PageRows = rows;
   }
-  ov.Printing = false;
   if (scale <= 0) return;
   canvas.Brush.Style = bsClear;
   // Only the pages the canvas shows are drawn (a far diagram has more pages than the canvas has

@@ -9,6 +9,7 @@
 #include "codegen/CCodeIOBlock.h"
 #include "model/Connection.h"
 #include "model/ExportPar.h"
+#include "model/PaintWindow.h"
 #include "model/ReadingBlocks.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UiServices.h"
@@ -52,6 +53,11 @@ int32_t ReadCount(rtl::TTextReader& file, const char* what) {
 
 bool ContainsNoCase(const std::string& text, const char* part) {
   return rtl::UpperCase(text).find(part) != std::string::npos;
+}
+
+// The canvas paints the lists as they are when it paints; a read that replaced them asks for it.
+void RepaintCanvas(TMainForm& form) {
+  if (form.PaintWindow != nullptr) form.PaintWindow->InvalidateBackground();
 }
 
 }  // namespace
@@ -118,6 +124,9 @@ void TMainForm::RestoreSystem(TSavedSystem& s) {
   MessageLogFileName = s.MessageLogFileName, SystemFileName = s.SystemFileName;
   FileVersion = s.FileVersion;
   if (OnMessageLogFileNameRead) OnMessageLogFileNameRead();
+  // A box shown while the file was read lets the canvas paint the half-read diagram: the system
+  // put back is painted over it.
+  RepaintCanvas(*this);
   // A file given up may have read another I/O description before it failed; the blocks put
   // back were counted in the list it replaced.
   codegen::RecountIOUses(*this);
@@ -210,6 +219,7 @@ void TMainForm::ReadSection(rtl::TTextReader& file, const char* header) {
 
 void TMainForm::ReadSystemBody(rtl::TTextReader& file) {
   ClearModel();
+  RepaintCanvas(*this);
   PluginDataSkipped = false;
   ReadBlockSection(file);
   ReadConnectionSection(file);
@@ -225,6 +235,7 @@ void TMainForm::ReadSystemBody(rtl::TTextReader& file) {
   }
   if (PluginDataSkipped) MsgBox(1547, 1001, MB_ICONWARNING);
   RoutesDirty = true;
+  RepaintCanvas(*this);
   Modified = false;
   UpdateControls();
 }

@@ -233,6 +233,9 @@ void TMainForm::Neu1Click() {
   ClearModel();
   ProjectInfo.Clear(General);
   RoutesDirty = true;
+  // The canvas shows what the lists hold only when it paints: the cleared diagram must not wait
+  // for the window to be uncovered.
+  if (PaintWindow != nullptr) PaintWindow->InvalidateBackground();
   Modified = false;
   SetDefaults();
   shell::ResetScroll(*this);

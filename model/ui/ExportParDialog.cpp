@@ -188,8 +188,13 @@ void TExportParDialog::SetValueCell(int k, const QString& text) {
 }
 
 bool TExportParDialog::Button1Click() {
+  // The values are checked on copies: a refused OK leaves the working values as the table showed
+  // them, so a cell the user types back to its shown text stands again for the value behind it,
+  // and a value taken before the refusal is not kept behind a cell that no longer shows it.
+  std::vector<model::TExportPar> checked(static_cast<size_t>(work_->Count()));
   for (int32_t k = 1; k <= work_->Count(); ++k) {
-    model::TExportPar& par = *work_->Get(k - 1);
+    model::TExportPar& par = checked[static_cast<size_t>(k - 1)];
+    par.Assign(*work_->Get(k - 1));
     const QString text = ValueCell(k);
     // A real is shown in the settings' short form, which may round it: a cell nobody changed
     // stands for the exact value, which is only checked against its bounds. Integers and
@@ -207,8 +212,9 @@ bool TExportParDialog::Button1Click() {
   if (mainForm_) mainForm_->Modified = true;
   target_.Clear();
   for (int32_t i = 0; i < work_->Count(); ++i) {
+    work_->Get(i)->Assign(checked[static_cast<size_t>(i)]);
     auto* copy = new model::TExportPar;
-    copy->Assign(*work_->Get(i));
+    copy->Assign(checked[static_cast<size_t>(i)]);
     target_.Add(copy);
   }
   accept();

@@ -88,46 +88,75 @@ void MakePdfPrinter(QPrinter& printer, const QString& pdfFile) {
   printer.setOutputFileName(pdfFile);
 }
 
+namespace {
+
+// What printing changes for its duration: the overview's printing mode and page offset, the
+// disabled main window, the wait window and the hidden overview window. Given back on every
+// way out of the job, a failed page or a fault while drawing included, so that neither the
+// canvas nor the overview go on drawing in the printer's mode.
+class TPrintingScope {
+ public:
+  TPrintingScope(model::TOverviewForm& ov, QWidget* overviewWindow, QWidget* mainWindow)
+      : ov_(ov), overviewWindow_(overviewWindow), mainWindow_(mainWindow),
+        wasVisible_(overviewWindow != nullptr && overviewWindow->isVisible()) {
+    if (overviewWindow_) overviewWindow_->hide();
+  }
+  TPrintingScope(const TPrintingScope&) = delete;
+  TPrintingScope& operator=(const TPrintingScope&) = delete;
+  ~TPrintingScope() {
+    ov_.Printing = false;
+    ov_.OffsetX = ov_.OffsetY = 0;
+    if (mainWindow_) mainWindow_->setEnabled(true);
+    delete wait_;
+    if (wasVisible_) overviewWindow_->show();
+  }
+  void DisableMainWindow() {
+    if (mainWindow_) mainWindow_->setEnabled(false);
+  }
+  void ShowWait() {
+    wait_ = new TIsPrintingForm(mainWindow_);
+    wait_->show();
+  }
+
+ private:
+  model::TOverviewForm& ov_;
+  QWidget* overviewWindow_;
+  QWidget* mainWindow_;
+  bool wasVisible_;
+  TIsPrintingForm* wait_ = nullptr;
+};
+
+}  // namespace
+
 bool PrintSystem(TMainForm& form, QPrinter& printer, QWidget* overviewWindow, QWidget* mainWindow) {
   model::TOverviewForm& ov = form.Overview;
-  const bool wasVisible = overviewWindow && overviewWindow->isVisible();
-  if (overviewWindow) overviewWindow->hide();
+  TPrintingScope scope(ov, overviewWindow, mainWindow);
   ov.Printer = PrinterMetrics(printer);
   ov.Printing = true;
   ov.BitmapExport = false;
   ov.CalcPageCount();
   printer.setDocName(QString::fromStdString("RT-VELIX-" + form.SystemFileName));
-  if (mainWindow) mainWindow->setEnabled(false);
-  TIsPrintingForm* wait = nullptr;
+  scope.DisableMainWindow();
   if (!QGuiApplication::platformName().startsWith("offscreen")) {
-    wait = new TIsPrintingForm(mainWindow);
-    wait->show();
+    scope.ShowWait();
+    // The wait window is painted now; so is every window that was waiting to paint, the canvas
+    // among them.
     ::velix::ui::ServePendingEvents();
   }
-  bool ok = false;
-  {
-    QPainter painter;
-    if (painter.begin(&printer)) {
-      bool pagesOk = true;
-      const int64_t pages = ov.PageCount();
-      for (int64_t k = 0; k < pages && pagesOk; ++k) {
-        ov.SetPageOffset(k + 1);
-        {
-          TQtCanvas canvas(painter);
-          ov.DrawSystem(canvas);
-        }
-        // A page the printer cannot start ends the job as failed, not as printed.
-        if (k + 1 < pages) pagesOk = printer.newPage();
-      }
-      ok = painter.end() && pagesOk;
+  QPainter painter;
+  if (!painter.begin(&printer)) return false;
+  bool pagesOk = true;
+  const int64_t pages = ov.PageCount();
+  for (int64_t k = 0; k < pages && pagesOk; ++k) {
+    ov.SetPageOffset(k + 1);
+    {
+      TQtCanvas canvas(painter);
+      ov.DrawSystem(canvas);
     }
+    // A page the printer cannot start ends the job as failed, not as printed.
+    if (k + 1 < pages) pagesOk = printer.newPage();
   }
-  ov.Printing = false;
-  ov.OffsetX = ov.OffsetY = 0;
-  if (mainWindow) mainWindow->setEnabled(true);
-  delete wait;
-  if (wasVisible) overviewWindow->show();
-  return ok;
+  return painter.end() && pagesOk;
 }
 
 }  // namespace velix::ui

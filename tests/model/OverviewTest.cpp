@@ -10,6 +10,7 @@
 
 #include "ModelFixture.h"
 #include "model/Overview.h"
+#include "model/PaintWindow.h"
 #include "model/RecordBounds.h"
 #include "platform/RecordingCanvas.h"
 
@@ -231,9 +232,11 @@ TEST(CanvasPageBreaks, AFarDiagramDrawsThePagesTheCanvasShows) {
     BlockEndingAt(form, right, bottom);
     form.PrintOptions.Format = 1, form.PrintOptions.SizePercent = 100, form.PrintOptions.ShowBreaks = true;
     form.Overview.Printer = {4800, 7000, 600, false};
+    TPaintWindow paintWindow(form);  // keeps the page grid the canvas drew
+    form.PaintWindow = &paintWindow;
     TRecordingCanvas canvas(nullptr, {0, 0, 2000, 1500});
     DrawCanvasPageBreaks(form, canvas);
-    const int64_t columns = form.Overview.PageColumns, total = columns * form.Overview.PageRows;
+    const int64_t columns = paintWindow.PageColumns, total = columns * paintWindow.PageRows;
     ASSERT_GT(columns, 300);
     const std::regex call(R"re(^(SetPixel|TextRect)\((-?\d+),(-?\d+),(?:[^"]*"(\d+)/(\d+)")?)re");
     std::vector<int64_t> labels;
@@ -254,6 +257,45 @@ TEST(CanvasPageBreaks, AFarDiagramDrawsThePagesTheCanvasShows) {
     EXPECT_EQ(labels, (std::vector<int64_t>{1, 1 + columns, 2, 2 + columns, 3, 3 + columns}));
     EXPECT_GT(pixels, 0);
     EXPECT_NE(canvas.Text().find("SetPixel(666,1,#C0C0C0)"), std::string::npos);
+  }
+}
+
+// The canvas paints whenever the window system asks, also in the middle of a print, a bitmap
+// export or the overview window's own paint. Its page breaks compute the print layout in the
+// printing mode and hand the overview back as they found it: the mode flags and the layout that
+// drawing goes on with.
+TEST(CanvasPageBreaks, LeaveTheOverviewsModeAsTheyFoundIt) {
+  struct Case {
+    const char* what;
+    bool printing, bitmap;
+  } cases[] = {
+      {"printing", true, false},
+      {"a bitmap export", false, true},
+      {"the overview window", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TMainForm form;
+    BlockEndingAt(form, 1500, 1000);
+    form.BMPExportOptions.Width = 640, form.BMPExportOptions.Height = 480;
+    form.PrintOptions.Format = 1, form.PrintOptions.SizePercent = 100, form.PrintOptions.ShowBreaks = true;
+    TOverviewForm& ov = form.Overview;
+    ov.Printer = {4800, 7000, 600, false};
+    ov.ClientWidth = 300, ov.ClientHeight = 200;
+    ov.Printing = c.printing, ov.BitmapExport = c.bitmap;
+    ov.CalcPageCount();
+    const auto state = [&ov] {
+      return std::make_tuple(ov.Printing, ov.BitmapExport, ov.Extent, ov.PageRect, ov.BitmapRect, ov.PageRows,
+                             ov.PageColumns, ov.Scale);
+    };
+    const auto before = state();
+    TRecordingCanvas canvas;
+    DrawCanvasPageBreaks(form, canvas);
+    EXPECT_NE(canvas.Text().find("\"6/6\""), std::string::npos);  // the canvas got its 3 x 2 pages
+    EXPECT_EQ(ov.Printing, c.printing);
+    EXPECT_EQ(ov.BitmapExport, c.bitmap);
+    EXPECT_EQ(ov.Scale, std::get<7>(before));
+    EXPECT_TRUE(state() == before);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QImage>
+#include <QKeyEvent>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -517,6 +519,79 @@ TEST_F(BlockDialogs, ExportTableKeepsUntouchedRealsExactly) {
     EXPECT_EQ(dlg.Button1Click(), c.ok);
     EXPECT_EQ(ui_.Boxes().size(), boxes + (c.ok ? 0 : 1));
     EXPECT_EQ(list.Get(0)->FloatValue, c.stored);
+  }
+}
+
+// Keys as the keyboard gives them, to whichever widget has the focus (the grid, or the cell's
+// editor once typing has opened it).
+void TypeKeys(const QString& keys) {
+  for (const QChar c : keys) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == '.' ? Qt::Key_Period : c == '-' ? Qt::Key_Minus : 0;
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+    if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+    QCoreApplication::processEvents();
+  }
+}
+
+void PressKey(int key) {
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr);
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  // The press may have closed the dialog: the release goes where the focus is then, if anywhere.
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  if (QWidget* now = QApplication::focusWidget()) QApplication::sendEvent(now, &release);
+  QCoreApplication::processEvents();
+}
+
+// Typed into the table: a new real, then an integer out of its bounds; OK is refused. The user
+// types the real's first value back and a valid integer: OK takes what the cells now show, not
+// the real typed before the refusal. With OK by a click on the button and by Enter.
+TEST_F(BlockDialogs, ExportTableTakesAValueTypedBackAfterARefusedOk) {
+  const long double third = 1.0L / 3;
+  for (const bool enter : {false, true}) {
+    SCOPED_TRACE(enter ? "Enter" : "click on OK");
+    TExportParList list;
+    list.Add(Par("PT1", 'F', 0, 10, third));
+    list.Add(Par("Zähler", 'I', 1, 5, 3));
+    TExportParDialog dlg(nullptr, list, &main_);
+    QTableWidget* g = dlg.ParStringGrid;
+    // Enter in the cell being typed ends its edit; Enter on the table then gives OK.
+    auto ok = [&] {
+      if (enter) PressKey(Qt::Key_Return), PressKey(Qt::Key_Return);
+      else test::ClickAsMouse(*dlg.Button1);
+    };
+    test::FocusField(dlg, *g);
+    ASSERT_EQ(g->currentRow(), 1);
+    PressKey(Qt::Key_Up);
+    ASSERT_EQ(g->currentRow(), 0);
+    TypeKeys("7");
+    PressKey(Qt::Key_Down);
+    TypeKeys("9");
+    const size_t boxes = ui_.Boxes().size();
+    ok();
+    ASSERT_EQ(ui_.Boxes().size(), boxes + 1);  // 9 lies above 5
+    EXPECT_EQ(ui_.Boxes().back().Flags & MB_ICONMASK, MB_ICONSTOP);
+    ASSERT_TRUE(dlg.isVisible());
+    EXPECT_EQ(g->currentRow(), 1);
+    EXPECT_EQ(dlg.ValueCell(1), "7");
+    EXPECT_EQ(list.Get(0)->FloatValue, third);
+
+    // The integer mended where the refusal put the cursor, the real typed back as it was shown.
+    TypeKeys("4");
+    PressKey(Qt::Key_Up);
+    TypeKeys("0.333333333333");
+    ok();
+    EXPECT_EQ(ui_.Boxes().size(), boxes + 1);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Get(0)->FloatValue, third);  // the shown text stands for the exact value
+    EXPECT_EQ(list.Get(1)->IntValue, 4);
   }
 }
 

@@ -30,6 +30,7 @@
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
 #include <tuple>
 
 #include <unistd.h>
@@ -54,6 +55,9 @@
 #include "shell/ui/OverviewWindow.h"
 #include "shell/ui/PictureExportDialogs.h"
 #include "shell/ui/PrintOptionsDialog.h"
+#include "shell/ui/DiagramView.h"
+#include "model/PaintWindow.h"
+#include "tests/support/ui/WindowManager.h"
 
 namespace velix::ui {
 namespace {
@@ -358,6 +362,136 @@ TEST_F(Output, PrintCommandSaysWhereThePdfWentOrThatItFailed) {
     ASSERT_EQ(boxes.Boxes().size(), 2u);
     EXPECT_NE(boxes.Boxes()[1].Text.find(second), std::string::npos) << boxes.Boxes()[1].Text;
   }
+}
+
+// A block whose face cannot be drawn: the fault ends the print command.
+class TFaultyFace : public model::TBlock {
+ public:
+  explicit TFaultyFace(TMainForm* form) : TBlock(form, "PT1", 314, 1, 1, 100, 100, 72, 52, false, -1) {}
+  void PaintTo(TCanvas&, int, long double, int, int, int, bool) override {
+    throw std::runtime_error("Blockbild kann nicht gezeichnet werden");
+  }
+};
+
+// However the job ends (printed, a printer that cannot start, a fault while a page is drawn),
+// printing gives back what it took: the overview's printing mode and page offset, the main
+// window it disabled and the overview window it hid.
+TEST_F(Output, PrintSystemGivesBackItsStateOnEveryWayOut) {
+  PrintFixture();
+  const struct {
+    const char* what;
+    bool faultyFace, writable, printed;
+  } cases[] = {
+      {"printed", false, true, true},
+      {"a printer that cannot start", false, false, false},
+      {"a fault while a page is drawn", true, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.faultyFace) form.BlockList.Add(new TFaultyFace(&form));
+    QWidget mainWindow, overview;
+    mainWindow.show();
+    overview.show();
+    QPrinter printer(QPrinter::HighResolution);
+    MakePdfPrinter(printer, QString::fromStdString(((c.writable ? dir : dir / "fehlt") / "druck.pdf").string()));
+    bool printed = false;
+    if (c.faultyFace) EXPECT_THROW(PrintSystem(form, printer, &overview, &mainWindow), std::runtime_error);
+    else printed = PrintSystem(form, printer, &overview, &mainWindow);
+    EXPECT_EQ(printed, c.printed);
+    const model::TOverviewForm& ov = form.Overview;
+    EXPECT_FALSE(ov.Printing);
+    EXPECT_EQ(ov.OffsetX, 0);
+    EXPECT_EQ(ov.OffsetY, 0);
+    EXPECT_TRUE(mainWindow.isEnabled());
+    EXPECT_TRUE(overview.isVisible());
+  }
+}
+
+// Counts the paints of a widget.
+class TPaintCount : public QObject {
+ public:
+  explicit TPaintCount(QWidget& w) { w.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++count;
+    return false;
+  }
+  int count = 0;
+};
+
+// Run by the next test on a virtual X server. Printing at fixed size with the page breaks shown
+// on the canvas: the wait window comes up and the canvas, asked to repaint by the print command,
+// paints in the middle of the job. The pages are drawn all the same in the printer's mode and at
+// its scale (each block on its page), and afterwards the overview, the main window and the canvas
+// are back as before.
+TEST_F(Output, PrintWithCanvasPageBreaksOnAVirtualDisplay) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  if (!Have("pdftotext") || !Have("pdfinfo")) GTEST_SKIP() << "poppler-utils not installed";
+  TScriptedUiServices boxes;
+  TMainWindow::TOptions options;
+  options.ShowSplash = false;
+  options.Ui = &boxes;
+  options.ReadSettings = false;
+  TMainWindow w(options);
+  TMainForm& f = w.Form();
+  const struct {
+    const char* name;
+    int x, y;
+  } blocks[] = {{"Alpha", 100, 100}, {"Beta", 800, 300}, {"Gamma", 1500, 1100}};
+  for (const auto& b : blocks) {
+    auto* block = new model::TBlock(&f, "PT1", 314, 1, 1, b.x, b.y, 72, 52, false, -1);
+    block->BlockName = b.name;
+    f.BlockList.Add(block);
+  }
+  f.SystemFileName = (dir / "anlage.bsy").string();
+  f.PrintOptions = {1, 1, 1, 100, 1, false, true, false, false, false, false, false};
+  ASSERT_TRUE(f.PrintOptions.ShowBreaks);
+  w.resize(1000, 700);
+  w.show();
+  auto* view = w.findChild<TDiagramView*>();
+  ASSERT_NE(view, nullptr);
+  TPaintCount paints(*view);
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return paints.count > 0; })) << "the canvas was never painted";
+
+  QPrinter printer(QPrinter::HighResolution);
+  const std::string pdf = (dir / "umbrueche.pdf").string();
+  MakePdfPrinter(printer, QString::fromStdString(pdf));
+  // As the print command does after its options dialog: the canvas is to show the new breaks.
+  f.PaintWindow->InvalidateBackground();
+  const int before = paints.count;
+  ASSERT_TRUE(PrintSystem(f, printer, nullptr, &w));
+  ASSERT_GT(paints.count, before) << "the canvas did not paint during the job";
+
+  const model::TOverviewForm& ov = f.Overview;
+  EXPECT_TRUE(std::regex_search(Shell("pdfinfo '" + pdf + "'"), std::regex("Pages:\\s+6\\n")));
+  // The A4 page of the PDF printer at 600 dpi holds 4958 x 7017 printer pixels; 7.2 of them
+  // a diagram pixel.
+  const int pw = 4958, ph = 7017;
+  EXPECT_EQ(ov.PageRect, (TRect{0, 0, pw, ph}));
+  for (const auto& b : blocks) {
+    const int page = static_cast<int>((b.y + 6) * 7.2L) / ph * 3 + static_cast<int>((b.x + 36) * 7.2L) / pw + 1;
+    const std::string text =
+        Shell("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -");
+    EXPECT_NE(text.find(b.name), std::string::npos) << b.name << " on page " << page << ":\n" << text;
+  }
+  EXPECT_FALSE(ov.Printing);
+  EXPECT_FALSE(ov.BitmapExport);
+  EXPECT_EQ(ov.OffsetX, 0);
+  EXPECT_EQ(ov.OffsetY, 0);
+  EXPECT_EQ(ov.PageColumns, 3);
+  EXPECT_EQ(ov.PageRows, 2);
+  EXPECT_TRUE(w.isEnabled());
+  // The canvas painted after the job computes its breaks again with the overview left as found.
+  paints.count = 0;
+  f.PaintWindow->InvalidateBackground();
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return paints.count > 0; }));
+  EXPECT_FALSE(ov.Printing);
+  EXPECT_EQ(f.PaintWindow->PageColumns, 3);
+  w.hide();
+}
+
+TEST(OutputOnX11, PrintWithCanvasPageBreaksOnAVirtualDisplay) {
+  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  velix::test::RunUnderVirtualDisplay("Output.PrintWithCanvasPageBreaksOnAVirtualDisplay");
 }
 
 TEST_F(Output, DocumentFileIsTheSystemFileWithItsExtensionChangedAndChangedInTheSaveDialog) {
