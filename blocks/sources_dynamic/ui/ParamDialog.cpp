@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/NumberEdits.h"
 
 namespace velix::ui {
@@ -106,7 +107,7 @@ QGroupBox* TParamDialog::Group(const QString& title, QFormLayout*& form) {
 
 void TParamDialog::Row(QFormLayout* form, const QString& label, QWidget* field) {
   auto* text = new QLabel(label, form->parentWidget());
-  text->setBuddy(field);
+  SetBuddy(text, field);
   form->addRow(text, field);
 }
 
