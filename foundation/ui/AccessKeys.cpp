@@ -18,9 +18,8 @@ QWidget* ProxyEnd(QWidget* w) {
 }  // namespace
 
 QWidget* FocusTarget(QWidget* field) {
-  if (field == nullptr) return nullptr;
+  if (field == nullptr || field->focusPolicy() != Qt::NoFocus) return field;
   if (field->focusProxy() != nullptr && TakesFocus(ProxyEnd(field))) return ProxyEnd(field);
-  if (field->focusPolicy() != Qt::NoFocus) return field;
   // The focus order among the cell's widgets is the order they were made in (and any order
   // a tab order set since), which is the chain from the cell onwards.
   for (QWidget* w = field->nextInFocusChain(); w != nullptr && w != field; w = w->nextInFocusChain()) {
