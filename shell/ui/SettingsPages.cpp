@@ -9,6 +9,7 @@
 #include <QStorageInfo>
 #include <QVBoxLayout>
 
+#include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/NumberEdits.h"
 #include "shell/ui/SettingsDialog.h"
 
@@ -33,7 +34,7 @@ TIntegerSpinEdit* IntegerField(QWidget* parent, int min, int max) {
 
 void AddRow(QFormLayout* rows, const QString& caption, QWidget* field) {
   auto* label = new QLabel(caption, rows->parentWidget());
-  label->setBuddy(field);
+  SetBuddy(label, field);
   rows->addRow(label, field);
 }
 

@@ -3,6 +3,7 @@
 #include "animation/Picture.h"
 #include "animation/ui/PictureWindow.h"
 #include "animation/ui/designer/DesignerForm.h"
+#include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/NumberEdits.h"
 #include "platform/ui/UserWait.h"
 
@@ -47,7 +48,7 @@ QLabel* Label(const char* text, QWidget* parent) { return new QLabel(QString::fr
 // A label row whose "&" letter moves the focus to the field.
 void Row(QFormLayout* form, const char* text, QWidget* field) {
   QLabel* label = Label(text, field->parentWidget());
-  label->setBuddy(field);
+  ::velix::ui::SetBuddy(label, field);
   form->addRow(label, field);
 }
 

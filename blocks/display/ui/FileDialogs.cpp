@@ -14,6 +14,7 @@
 #include "blocks/display/ui/DialogHelpers.h"
 #include "foundation/FileClaims.h"
 #include "foundation/StringLibrary.h"
+#include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogControls.h"
 #include "shell/MainForm.h"
@@ -36,7 +37,7 @@ QString AllFilesFilter() { return QString::fromStdString(LoadResString(1526)) + 
 
 QLabel* Buddy(const char* text, QWidget* field, QWidget* parent) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
-  l->setBuddy(field);
+  ::velix::ui::SetBuddy(l, field);
   return l;
 }
 }  // namespace

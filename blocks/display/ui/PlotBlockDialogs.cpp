@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "blocks/display/ui/DialogHelpers.h"
+#include "foundation/ui/AccessKeys.h"
 #include "model/ui/DialogControls.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -54,7 +55,7 @@ void Row(QFormLayout* f, const char* label, QWidget* field) {
   auto* l = new QLabel(QString::fromUtf8(label), Parent(f));
   // A field with its unit or arrows is a cell that takes no focus itself: the access key goes to
   // the edit the cell passes its focus to.
-  l->setBuddy(field->focusProxy() != nullptr ? field->focusProxy() : field);
+  ::velix::ui::SetBuddy(l, field);
   f->addRow(l, field);
 }
 

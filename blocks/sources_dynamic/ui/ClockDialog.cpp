@@ -4,7 +4,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QVBoxLayout>
 
 #include "blocks/sources_dynamic/ConstTimeClock.h"
@@ -29,8 +28,6 @@ TClockDialog::TClockDialog(QWidget* owner, blocks::TClock& block)
     layout->addWidget(arrows);
     layout->addStretch();
     Row(alarm, label, row);
-    // The edit is the row's focus, so the label's accelerator reaches it.
-    static_cast<QLabel*>(alarm->labelForField(row))->setBuddy(edit);
   };
   unit(QStringLiteral("&Stunden:"), 23, IntegerEdit1, UpDown1);
   unit(QStringLiteral("&Minuten:"), 59, IntegerEdit2, UpDown2);

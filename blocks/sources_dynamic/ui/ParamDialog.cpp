@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/NumberEdits.h"
 
 namespace velix::ui {
@@ -116,7 +117,7 @@ QGroupBox* TParamDialog::Group(const QString& title, QFormLayout*& form) {
 
 void TParamDialog::Row(QFormLayout* form, const QString& label, QWidget* field) {
   auto* text = new QLabel(label, form->parentWidget());
-  text->setBuddy(field);
+  SetBuddy(text, field);
   form->addRow(text, field);
 }
 

@@ -17,6 +17,7 @@ QWidget* SpinRow(QWidget* parent, TIntegerEdit* edit, TUpDown*& upDown, int min,
   layout->addWidget(edit);
   layout->addWidget(upDown);
   layout->addStretch();
+  row->setFocusProxy(edit);
   return row;
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/MessageBoxes.h"
+#include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
@@ -30,7 +31,7 @@ TRealEdit* LevelField(QWidget* parent) {
 
 void AddRow(QFormLayout* form, const QString& label, QWidget* field) {
   auto* text = new QLabel(label, form->parentWidget());
-  text->setBuddy(field);
+  SetBuddy(text, field);
   form->addRow(text, field);
 }
 

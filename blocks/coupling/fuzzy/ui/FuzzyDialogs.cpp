@@ -11,6 +11,7 @@
 #include "blocks/coupling/fuzzy/FuzzyPlotPaint.h"
 #include "blocks/display/ui/DialogHelpers.h"
 #include "foundation/StringLibrary.h"
+#include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 
 namespace velix::fuzzy::ui {
@@ -25,7 +26,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QLabel* Buddy(const char* text, QWidget* field, QWidget* parent) {
   auto* l = new QLabel(QString::fromUtf8(text), parent);
-  l->setBuddy(field);
+  ::velix::ui::SetBuddy(l, field);
   return l;
 }
 
