@@ -110,6 +110,9 @@ inline void RunUnderVirtualDisplay(const char* filter) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   const QString tmp = env.value(QStringLiteral("TMPDIR"));
   env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
+  // The filter names the one test to run: a shard of a sharded ctest entry would leave it out.
+  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
   p.setProcessEnvironment(env);
   QStringList args = {QStringLiteral("-a"), QStringLiteral("-n"), base, QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=xcb")};
   if (!tmp.isEmpty()) args << QStringLiteral("TMPDIR=") + tmp;
