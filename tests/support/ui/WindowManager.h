@@ -110,9 +110,10 @@ inline void RunUnderVirtualDisplay(const char* filter) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   const QString tmp = env.value(QStringLiteral("TMPDIR"));
   env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));
-  // The filter names the one test to run: a shard of a sharded ctest entry would leave it out.
-  env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-  env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+  // The one test named runs whole: a sharded run of the outer program must not shard the inner
+  // one, where the test could fall into another shard and the run would hold none.
+  for (const char* shard : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_SHARD_STATUS_FILE"})
+    env.remove(QString::fromLatin1(shard));
   p.setProcessEnvironment(env);
   QStringList args = {QStringLiteral("-a"), QStringLiteral("-n"), base, QStringLiteral("env"), QStringLiteral("QT_QPA_PLATFORM=xcb")};
   if (!tmp.isEmpty()) args << QStringLiteral("TMPDIR=") + tmp;
