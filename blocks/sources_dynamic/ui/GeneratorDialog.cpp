@@ -18,6 +18,7 @@
 #include "foundation/KXGraphic.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtCanvas.h"
@@ -215,7 +216,9 @@ void TGeneratorDialog::TakeValues() {
 }
 
 bool TGeneratorDialog::Check() {
-  return gen_.SignalType != blocks::TGenerator::kFormula || gen_.CompileSignalFormula();
+  // The compiler shows its own message.
+  return gen_.SignalType != blocks::TGenerator::kFormula || gen_.CompileSignalFormula() ||
+         RefuseInput(FunctionNameEdit, nullptr);
 }
 
 void TGeneratorDialog::reject() {

@@ -20,6 +20,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/TransferFunctionClipboard.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/MatOp.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
@@ -209,14 +210,9 @@ void TTransFctDialog::Scroll() {
 bool TTransFctDialog::DegreeCheck() {
   Untouched.Take(data_.m, UpDown1->Position(), {UpDown1->Associate()});
   Untouched.Take(data_.n, UpDown2->Position(), {UpDown2->Associate()});
-  if (data_.n < data_.m) {
-    MsgBoxIds(AppUiServices(), 1102, 1006, MB_ICONERROR);
-    return false;
-  }
-  if (data_.m > kMaxBlockDegree || data_.n > kMaxBlockDegree) {
-    MsgBoxIds(AppUiServices(), 1103, 1006, MB_ICONERROR);
-    return false;
-  }
+  if (data_.n < data_.m) return RefuseInput(UpDown1->Associate(), 1102, 1006, MB_ICONERROR);
+  if (data_.m > kMaxBlockDegree || data_.n > kMaxBlockDegree)
+    return RefuseInput((data_.m > kMaxBlockDegree ? UpDown1 : UpDown2)->Associate(), 1103, 1006, MB_ICONERROR);
   return true;
 }
 
