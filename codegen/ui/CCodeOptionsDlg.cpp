@@ -20,6 +20,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogControls.h"
 #include "platform/ui/QtUiServices.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::codegen::ui {
 
@@ -246,9 +247,10 @@ void TCCodeOptionsDlg::UpdateControls() {
 }
 
 void TCCodeOptionsDlg::Refuse(const QString& text, QLineEdit* focus) {
-  ::velix::ui::AppUiServices().MessageBox(text.toStdString(), "Fehler", MB_OK | MB_ICONERROR);
-  PageControl1->setCurrentIndex(1);
-  focus->setFocus();
+  ::velix::ui::RefuseInput(focus, [&] {
+    ::velix::ui::AppUiServices().MessageBox(text.toStdString(), "Fehler", MB_OK | MB_ICONERROR);
+    PageControl1->setCurrentIndex(1);
+  });
 }
 
 bool TCCodeOptionsDlg::OkBtnClick() {

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
+#include "foundation/ui/RefusedInput.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -328,19 +329,13 @@ bool NumberFieldsAccept(const QWidget& dialog) {
     if (auto* field = dynamic_cast<TNumberEdit*>(w)) {
       if (field->RefusalPending()) return false;
       if (!field->isEnabled() || field->isReadOnly() || field->ShowsStoredValue()) continue;
-      if (const int code = field->CheckValueText(); code > 0) {
-        field->setFocus(Qt::OtherFocusReason);
-        field->ShowNumberError(code);
-        return false;
-      }
+      if (const int code = field->CheckValueText(); code > 0)
+        return RefuseInput(field, [field, code] { field->ShowNumberError(code); });
     } else if (auto* spin = dynamic_cast<TSpinNumberEdit*>(w)) {
       if (spin->RefusalPending()) return false;
       if (!spin->isEnabled() || spin->isReadOnly() || spin->ShowsStoredValue()) continue;
-      if (const int code = spin->CheckValueText(); code > 0) {
-        spin->setFocus(Qt::OtherFocusReason);
-        spin->ShowNumberError(code);
-        return false;
-      }
+      if (const int code = spin->CheckValueText(); code > 0)
+        return RefuseInput(spin, [spin, code] { spin->ShowNumberError(code); });
     }
   }
   return true;

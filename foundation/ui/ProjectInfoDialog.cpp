@@ -25,6 +25,7 @@
 #include "platform/rtl/TextFile.h"
 #include "platform/ui/QtUiServices.h"
 #include "platform/ui/UserWait.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -318,8 +319,10 @@ void TKXSaveDialog::accept() {
   if (!files.isEmpty()) {
     const QFileInfo typed(files.front());
     if (!typed.absoluteDir().exists()) {
-      AppUiServices().MessageBox((typed.absolutePath() + QStringLiteral("\nDer Pfad existiert nicht.")).toStdString(),
-                                 windowTitle().toStdString(), MB_ICONEXCLAMATION);
+      RefuseInput(findChild<QLineEdit*>(QStringLiteral("fileNameEdit")), [&] {
+        AppUiServices().MessageBox((typed.absolutePath() + QStringLiteral("\nDer Pfad existiert nicht.")).toStdString(),
+                                   windowTitle().toStdString(), MB_ICONEXCLAMATION);
+      });
       return;
     }
   }

@@ -20,6 +20,7 @@
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
 #include "platform/rtl/TextFile.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 namespace {
@@ -203,10 +204,8 @@ bool TExportParDialog::Button1Click() {
     const bool valid = untouched ? par.FloatValue >= par.FloatMin && par.FloatValue <= par.FloatMax
                                  : StoreExportParValue(par, text.toStdString());
     if (!valid) {
-      MsgBoxIds(AppUiServices(), 1100, 1002, MB_ICONSTOP);
       ParStringGrid->setCurrentCell(k - 1, kValueColumn);
-      ParStringGrid->setFocus();
-      return false;
+      return RefuseInput(ParStringGrid, 1100, 1002, MB_ICONSTOP);
     }
   }
   if (mainForm_) mainForm_->Modified = true;

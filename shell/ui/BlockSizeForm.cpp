@@ -9,6 +9,7 @@
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
 #include "shell/BlockSizeWindow.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -54,9 +55,7 @@ void TBlockSizeForm::UpdateBlockSizeWindow() {
 
 void TBlockSizeForm::SetButtonClick() {
   if (const int code = RelSizeEdit->CheckValueText()) {
-    RelSizeEdit->setFocus(Qt::OtherFocusReason);
-    RelSizeEdit->selectAll();
-    RelSizeEdit->ShowNumberError(code);
+    RefuseInput(RelSizeEdit, [this, code] { RelSizeEdit->ShowNumberError(code); });
     return;
   }
   shell::AssignBlockSize(form_, RelSizeEdit->Value());

@@ -7,6 +7,7 @@
 
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogServices.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -39,8 +40,7 @@ TBreakpointDialog::TBreakpointDialog(QWidget* owner, long double time) : QDialog
 
 void TBreakpointDialog::OKBtnClick() {
   if (const int code = RealEdit1->CheckValueText()) {
-    RealEdit1->setFocus(Qt::OtherFocusReason);
-    RealEdit1->ShowNumberError(code);
+    RefuseInput(RealEdit1, [this, code] { RealEdit1->ShowNumberError(code); });
     return;
   }
   time_ = RealEdit1->Value();

@@ -2,6 +2,7 @@
 
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -15,13 +16,8 @@ QLineEdit* MaskedPasswordEdit(QWidget* owner) {
 bool AcceptPasswordCheck(TMainForm& form, const shell::TPasswordCheck& check, QLineEdit* password,
                          QLineEdit* confirmation) {
   if (check.Ok) return true;
-  form.MessageBox(check.Message, "Fehler", MB_ICONERROR);
   QLineEdit* edit = check.Focus == shell::TPasswordField::Confirmation && confirmation ? confirmation : password;
-  if (edit != nullptr) {
-    edit->setFocus();
-    edit->selectAll();
-  }
-  return false;
+  return RefuseInput(edit, [&] { form.MessageBox(check.Message, "Fehler", MB_ICONERROR); });
 }
 
 }  // namespace velix::ui

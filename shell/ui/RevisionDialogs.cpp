@@ -24,6 +24,7 @@
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/PasswordFields.h"
 #include "platform/ui/UserWait.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -32,9 +33,7 @@ namespace {
 QString FromBytes(const std::string& cp1252) { return QString::fromStdString(rtl::Cp1252ToUtf8(cp1252)); }
 
 void Refuse(TMainForm& form, QLineEdit* edit, const char* text) {
-  form.MessageBox(text, "Fehler", MB_ICONERROR);
-  edit->setFocus();
-  edit->selectAll();
+  RefuseInput(edit, [&] { form.MessageBox(text, "Fehler", MB_ICONERROR); });
 }
 
 QString FilePart(const std::string& path) {

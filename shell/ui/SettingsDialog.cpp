@@ -16,6 +16,7 @@
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "platform/ui/UserWait.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -276,9 +277,7 @@ bool TSettingsDialog::CheckNumberFields() {
   for (TIntegerSpinEdit* field : {IntegerEdit1, IntegerEdit2, IntegerEdit3, IntegerEdit4})
     if (const int code = field->CheckValueText()) {
       ShowPageOf(field);
-      field->setFocus(Qt::OtherFocusReason);
-      field->ShowNumberError(code);
-      return false;
+      return RefuseInput(field, [field, code] { field->ShowNumberError(code); });
     }
   return true;
 }
@@ -287,12 +286,14 @@ void TSettingsDialog::Button1Click() {
   if (!CheckNumberFields()) return;
   const shell::TSettingsValues v = Values();
   if (const auto fault = shell::ApplySettings(form_, ConversionTable(), v)) {
-    form_.MessageBox(fault->Message, "Fehler", MB_ICONERROR);
-    if (fault->Row >= 0) {
-      ShowPageOf(UnitListView);
-      UnitListView->setCurrentItem(UnitListView->topLevelItem(fault->Row));
-      UnitListView->setFocus(Qt::OtherFocusReason);
+    const auto box = [&] { form_.MessageBox(fault->Message, "Fehler", MB_ICONERROR); };
+    if (fault->Row < 0) {
+      box();
+      return;
     }
+    ShowPageOf(UnitListView);
+    UnitListView->setCurrentItem(UnitListView->topLevelItem(fault->Row));
+    RefuseInput(UnitListView, box);
     return;
   }
   accept();

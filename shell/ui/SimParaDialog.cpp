@@ -11,6 +11,7 @@
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "shell/SimParameters.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -185,15 +186,15 @@ void TVeSimParaDialog::OKBtnClick() {
   p.EndTime = end.value_or(0);
   p.StepSize = step.value_or(0);
   if (!end || !step || shell::CheckSimParameters(p)) {
-    form_.MessageBox(shell::kStepCountFault, "Fehler", MB_ICONERROR);
+    // The end time when it is no number, else the step size.
+    RefuseInput(end ? TEdit : TSimuEdit, [this] { form_.MessageBox(shell::kStepCountFault, "Fehler", MB_ICONERROR); });
     return;
   }
   // Only a typed value is held to the field's bounds: a step the file brought (one saved where
   // the real-time clock allows a longer one) stays as it came; the run paces it in 64-bit ticks.
   for (TRealEdit* field : {TSimuEdit, TEdit})
     if (const int code = field->CheckValueText(); code && !field->ShowsStoredValue()) {
-      field->setFocus(Qt::OtherFocusReason);
-      field->ShowNumberError(code);
+      RefuseInput(field, [field, code] { field->ShowNumberError(code); });
       return;
     }
   Untouched.Take(p.RealTime, RealTimeCheckBox->isChecked(), {RealTimeCheckBox});

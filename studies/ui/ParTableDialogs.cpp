@@ -14,6 +14,7 @@
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -94,9 +95,8 @@ bool TParTableDialog::CellShowsHeldValue(int row, int column) const {
 
 void TParTableDialog::OKClick() {
   if (const auto fault = Check()) {
-    form_.MsgBox(1100, 1002, MB_OK | MB_ICONERROR);
     StringGrid1->setCurrentCell(fault->Row, fault->Column);
-    StringGrid1->setFocus();
+    RefuseInput(StringGrid1, [this] { form_.MsgBox(1100, 1002, MB_OK | MB_ICONERROR); });
     return;
   }
   Commit();

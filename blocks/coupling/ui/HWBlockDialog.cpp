@@ -6,6 +6,7 @@
 
 #include "blocks/display/ui/DialogHelpers.h"
 #include "shell/MainForm.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::coupling::ui {
 
@@ -108,7 +109,8 @@ bool THWBlockDialog::OKBtnClickChecked() {
   }
   // The refusals come first: a refused OK takes nothing, not even a changed block name.
   TPlugInPortRecord port{};
-  if (!hw_.DriverSelectionUsable(ComboBox1->currentIndex(), instance_, table_, port)) return false;
+  if (!hw_.DriverSelectionUsable(ComboBox1->currentIndex(), instance_, table_, port))
+    return velix::ui::RefuseInput(ComboBox1, nullptr);  // the block has shown why
   TVeBlockDialog::OKBtnClick();
   hw_.TakeDriverSelection(ComboBox1->currentIndex(), instance_, table_, port);
   return true;

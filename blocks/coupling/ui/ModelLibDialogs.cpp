@@ -13,6 +13,7 @@
 #include "platform/rtl/Format.h"
 #include "platform/rtl/TextCase.h"
 #include "shell/MainForm.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::coupling::ui {
 
@@ -117,8 +118,7 @@ bool TModelLibDialog::OKBtnClickChecked() {
   TVeBlockDialog::OKBtnClick();
   std::string name = FilenameEdit->text().toStdString();
   if (!lib_.Owner()->FindFileInSearchPaths(name)) {
-    lib_.Owner()->MsgBox(1241, 1002, MB_ICONERROR);
-    return false;
+    return velix::ui::RefuseInput(FilenameEdit, [this] { lib_.Owner()->MsgBox(1241, 1002, MB_ICONERROR); });
   }
   Load(true);
   TakeControls();

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "blocks/display/ui/DialogHelpers.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::coupling::ui {
 
@@ -67,7 +68,8 @@ bool TTCPDialog::OKBtnClickChecked() {
   // The pin check comes first: a refusal takes nothing, not even a changed block name. A stored
   // count the spin box cannot show (0, beyond 50) stays until the user sets one.
   const bool pinsChanged = Untouched.Changed({UpDown3});
-  if (pinsChanged && !tcp_.ValuePinsFit(UpDown3->value())) return false;
+  if (pinsChanged && !tcp_.ValuePinsFit(UpDown3->value()))
+    return velix::ui::RefuseInput(UpDown3, nullptr);  // the block has shown why
   TVeBlockDialog::OKBtnClick();
   Untouched.Take(tcp_.Port, UpDown1->value(), {UpDown1});
   tcp_.RequestCommand = RequestEdit->text().toStdString();

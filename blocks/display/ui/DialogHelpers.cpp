@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "foundation/ui/RefusedInput.h"
+
 namespace velix::display::ui {
 
 velix::ui::TRealEdit* RealField(QWidget* parent, long double lo, long double hi, bool zeroAllowed,
@@ -66,11 +68,7 @@ bool FieldsValid(std::initializer_list<velix::ui::TNumberEdit*> fields) {
     if (f->RefusalPending()) return false;  // its box follows
     if (!f->isEnabled() || f->ShowsStoredValue()) continue;
     const int code = f->CheckValueText();
-    if (code > 0) {
-      f->ShowNumberError(code);
-      f->setFocus();
-      return false;
-    }
+    if (code > 0) return velix::ui::RefuseInput(f, [f, code] { f->ShowNumberError(code); });
   }
   return true;
 }

@@ -16,6 +16,7 @@
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 #include "shell/MainForm.h"
 
@@ -203,14 +204,16 @@ bool TTabFileOutputDialog::OKBtnClickChecked() {
   Untouched.Take(out_.FixedWidth, Nr1Edit->Value(), {Nr1Edit});
   Untouched.Take(out_.FixedDecimals, Nr2Edit->Value(), {Nr2Edit});
   Untouched.Take(out_.EdgeTrigger, RBTrig2->isChecked(), {RBTrig2});
-  if (!out_.SetDataInputCount(InputsEdit->Value())) return false;
+  // The block reports a count below its wiring.
+  if (!out_.SetDataInputCount(InputsEdit->Value())) return velix::ui::RefuseInput(InputsEdit, nullptr);
   // The check claims the file as a run does, and the claim ends with the check: the block's next
   // OK, another block's and other programs find the file free until a run claims it.
   TFileClaims& claims = out_.Owner()->FileClaims;
   claims.BeginRun();
   const bool writable = out_.CanSimulate();
   claims.EndRun();
-  return writable;
+  // The block reports why the file cannot be written.
+  return writable || velix::ui::RefuseInput(FilenameEdit, nullptr);
 }
 
 // ---- message block ------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "blocks/display/SinkEnvironment.h"
 #include "foundation/StringLibrary.h"
+#include "foundation/ui/RefusedInput.h"
 #include "platform/Joystick.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
@@ -130,10 +131,8 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
   if (!FieldsValid({yMinEdit, yMaxEdit, FactorEdit})) return false;
   // Disabled band edits are checked too: their values are stored.
   for (TRealEdit* e : {GreenMinEdit, GreenMaxEdit, RedMinEdit, RedMaxEdit})
-    if (e->CheckValueText() > 0) {
-      e->ShowNumberError(e->CheckValueText());
-      return false;
-    }
+    if (const int code = e->CheckValueText(); code > 0)
+      return velix::ui::RefuseInput(e, [e, code] { e->ShowNumberError(code); });
   // The name and every value are taken before the checks: a refused OK leaves them in the block,
   // also after a Cancel.
   TVeBlockDialog::OKBtnClick();
@@ -148,8 +147,12 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
                                        meter_.RedMax);
   // Stored ranges the check refuses stay until the user changes one of them.
   if (check > 0 && Untouched.Changed({yMinEdit, yMaxEdit, GreenMinEdit, GreenMaxEdit, RedMinEdit, RedMaxEdit})) {
-    meter_.Owner()->MessageBox(LoadResString(check), LoadResString(1100), MB_ICONERROR);
-    return false;
+    // The minimum of the first range out of order takes the focus.
+    QWidget* field = check == 1123                          ? static_cast<QWidget*>(yMinEdit)
+                     : meter_.GreenMin > meter_.GreenMax ? GreenMinEdit
+                                                         : RedMinEdit;
+    return velix::ui::RefuseInput(
+        field, [&] { meter_.Owner()->MessageBox(LoadResString(check), LoadResString(1100), MB_ICONERROR); });
   }
   return true;
 }
@@ -417,10 +420,8 @@ bool TJoystickDialog::OKBtnClickChecked() {
   const bool normalized = RB2->isChecked();
   if (normalized)
     for (auto* e : Edits)
-      if (e->CheckValueText() > 0) {
-        e->ShowNumberError(e->CheckValueText());
-        return false;
-      }
+      if (const int code = e->CheckValueText(); code > 0)
+        return velix::ui::RefuseInput(e, [e, code] { e->ShowNumberError(code); });
   TVeBlockDialog::OKBtnClick();
   Untouched.Take(joystick_.JoystickId, ComboBox1->currentIndex(), {ComboBox1});
   Untouched.Take(joystick_.Normalized, normalized ? 1 : 0, {RB1, RB2});

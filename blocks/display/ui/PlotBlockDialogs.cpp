@@ -21,6 +21,7 @@
 #include "foundation/ui/AccessKeys.h"
 #include "model/ui/DialogControls.h"
 #include "foundation/StringLibrary.h"
+#include "foundation/ui/RefusedInput.h"
 #include "platform/UiServices.h"
 #include "shell/MainForm.h"
 #include "platform/ui/UserWait.h"
@@ -206,8 +207,7 @@ bool TBargraphDialog::OKBtnClickChecked() {
                                         CBMark2->isChecked(), Mark2Edit->Value());
   // Stored values the check refuses stay until the user changes one of them.
   if (check != 0 && Untouched.Changed({yMinEdit, yMaxEdit, CBMark1, Mark1Edit, CBMark2, Mark2Edit})) {
-    Error(b_, check);
-    return false;
+    return velix::ui::RefuseInput(check == 1121 ? yMinEdit : Mark1Edit, [&] { Error(b_, check); });
   }
   b_.YMin = yMinEdit->Value(), b_.YMax = yMaxEdit->Value(), b_.ScaleFactor = FactorEdit->Value();
   b_.UnitText = UnitNameEdit->text().toStdString();
@@ -271,8 +271,7 @@ bool TXYPlotDialog::OKBtnClickChecked() {
   Untouched.Take(b_.LineWidth, LineThicknessEdit->Value(), {LineThicknessEdit});
   Untouched.Take(b_.Grid, CBGrid->isChecked() ? 1 : 0, {CBGrid});
   if (!XYRangesValid(b_.XMin, b_.XMax, b_.YMin, b_.YMax) && Untouched.Changed({xMinEdit, xMaxEdit, yMinEdit, yMaxEdit})) {
-    Error(b_, 1120);
-    return false;
+    return velix::ui::RefuseInput(!(b_.XMin < b_.XMax) ? xMinEdit : yMinEdit, [&] { Error(b_, 1120); });
   }
   return true;
 }

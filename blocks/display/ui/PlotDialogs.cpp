@@ -12,6 +12,7 @@
 
 #include "blocks/display/ui/DialogHelpers.h"
 #include "foundation/StringLibrary.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 
 namespace velix::display::ui {
@@ -126,7 +127,12 @@ bool TZeitverlaufDialog::OKBtnClickChecked() {
   // Stored bounds a logarithmic axis cannot draw stay until the user changes an axis.
   const bool axesChanged = Untouched.Changed({BLog[1], BLog[2], BLog[3], yMinEdit[1], yMinEdit[2], yMinEdit[3],
                                                yMaxEdit[1], yMaxEdit[2], yMaxEdit[3]});
-  return !axesChanged || plot_.CheckLogBounds();
+  if (!axesChanged || plot_.CheckLogBounds()) return true;
+  // The check has shown its message; the first bound a logarithmic axis cannot take gets the focus.
+  for (int i = 1; i <= 3; ++i)
+    if (p.LogScale[i] == 1 && !(p.YMin[i] > 0 && p.YMax[i] > 0))
+      return velix::ui::RefuseInput(p.YMin[i] > 0 ? yMaxEdit[i] : yMinEdit[i], nullptr);
+  return false;
 }
 
 // ---- digital display -----------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "foundation/FormulaCompiler.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/MatOp.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
@@ -127,10 +128,7 @@ bool TDglSysDialog::TakeAndCheck() {
   block_.OutputFormula = yEdit->text().toStdString();
   Untouched.Take(block_.StatesAsOutputs, CheckBox1->isChecked(), {CheckBox1});
   const int inputs = UpDown1->Position();
-  if (inputs < block_.LastConnectedInput()) {
-    MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
-    return false;
-  }
+  if (inputs < block_.LastConnectedInput()) return RefuseInput(UpDown1->Associate(), 1105, 1100, MB_ICONSTOP);
   uint8_t inputCount = block_.NumInputs;
   Untouched.Take(inputCount, inputs, {UpDown1->Associate()});
   if (inputCount != block_.NumInputs) {
@@ -138,10 +136,7 @@ bool TDglSysDialog::TakeAndCheck() {
     block_.UpdateSize();
   }
   const int outputs = (block_.StatesAsOutputs ? block_.Order : 0) + 1;
-  if (outputs < block_.LastConnectedOutput()) {
-    MsgBoxIds(AppUiServices(), 1420, 1100, MB_ICONSTOP);
-    return false;
-  }
+  if (outputs < block_.LastConnectedOutput()) return RefuseInput(UpDown2->Associate(), 1420, 1100, MB_ICONSTOP);
   // The output count follows the order and the switch when the user changed one of them or an
   // earlier, refused OK wrote them; a stored count that does not match stays as it came.
   QWidget* order = UpDown2->Associate();
@@ -158,16 +153,13 @@ bool TDglSysDialog::TakeAndCheck() {
   block_.BuildVariableNames();
   for (int i = 1; i <= block_.Order; ++i) {
     if (!Untouched.Changed({Equations[i - 1], order, inputsEdit})) continue;
-    if (!CompileFormula(block_.Equations[i], block_.EquationCodes[i], block_.VariableNames, 3)) {
-      Equations[i - 1]->setFocus();
-      return false;
-    }
+    // The compiler has shown its message.
+    if (!CompileFormula(block_.Equations[i], block_.EquationCodes[i], block_.VariableNames, 3))
+      return RefuseInput(Equations[i - 1], nullptr);
   }
   if (Untouched.Changed({yEdit, order, inputsEdit}) &&
-      !CompileFormula(block_.OutputFormula, block_.OutputCode, block_.VariableNames, 3)) {
-    yEdit->setFocus();
-    return false;
-  }
+      !CompileFormula(block_.OutputFormula, block_.OutputCode, block_.VariableNames, 3))
+    return RefuseInput(yEdit, nullptr);
   return true;
 }
 

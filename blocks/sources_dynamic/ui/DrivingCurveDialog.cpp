@@ -7,6 +7,7 @@
 #include "blocks/sources_dynamic/DrivingCurve.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -31,8 +32,7 @@ TDrivingCurveDialog::TDrivingCurveDialog(QWidget* owner, blocks::TDrivingCurve& 
 bool TDrivingCurveDialog::Check() {
   if (!Untouched.Changed({THEdit, TVEdit})) return true;
   if (THEdit->Value() > 2 * TVEdit->Value()) return true;
-  MsgBoxIds(AppUiServices(), 1115, 1100, MB_ICONSTOP);
-  return false;
+  return RefuseInput(THEdit, 1115, 1100, MB_ICONSTOP);
 }
 
 void TDrivingCurveDialog::Apply() {

@@ -13,6 +13,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "blocks/sources_dynamic/ui/TransFctDialog.h"
 #include "foundation/DataFiles.h"
+#include "foundation/ui/RefusedInput.h"
 #include "shell/MainForm.h"
 
 namespace velix::ui {
@@ -61,7 +62,8 @@ void TFileInputDialog::Button1Click() {
 bool TFileInputDialog::Check() {
   // During a run the file is open and stays as it is; OK only closes the dialog.
   if (block_.Owner() && block_.Owner()->Running) return true;
-  return block_.CanSimulate();
+  // The block reports why its file cannot be read.
+  return block_.CanSimulate() || RefuseInput(Edit1, nullptr);
 }
 
 void TFileInputDialog::TakeValues() {

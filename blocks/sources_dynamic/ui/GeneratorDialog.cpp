@@ -18,6 +18,7 @@
 #include "foundation/KXGraphic.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtCanvas.h"
@@ -220,7 +221,8 @@ bool TGeneratorDialog::Check() {
   // A stored formula that does not compile is the run's to report (it compiles it at its start),
   // until the user edits it or chooses the formula type.
   if (!Untouched.Changed({FunctionNameEdit, RadioButton4})) return true;
-  return gen_.CompileSignalFormula();
+  // The compiler shows its own message.
+  return gen_.CompileSignalFormula() || RefuseInput(FunctionNameEdit, nullptr);
 }
 
 void TGeneratorDialog::reject() {

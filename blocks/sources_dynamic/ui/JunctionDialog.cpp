@@ -13,6 +13,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -91,8 +92,7 @@ void TJunctionDialog::StringGrid1DblClick(int row, int column) {
 
 bool TJunctionDialog::Check() {
   if (UpDown1->Position() >= block_.LastConnectedInput()) return true;
-  MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
-  return false;
+  return RefuseInput(UpDown1->Associate(), 1105, 1100, MB_ICONSTOP);
 }
 
 void TJunctionDialog::Apply() {

@@ -18,6 +18,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/NumberEditRules.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -148,14 +149,10 @@ void TPIDDialog::Change() {
 // passes an untouched OK as it came; it runs so (a reversed clamp gives YMax, no part gives 0).
 bool TPIDDialog::Check() {
   if (partsRefused_) return false;
-  if (Untouched.Changed({yMinEdit, yMaxEdit, RBBegrOn}) && !(yMinEdit->Value() <= yMaxEdit->Value())) {
-    MsgBoxIds(AppUiServices(), 1108, 1100, MB_ICONSTOP);
-    return false;
-  }
-  if (Untouched.Changed({RBPOn, RBIOn, RBDOn}) && !RBPOn->isChecked() && !RBIOn->isChecked() && !RBDOn->isChecked()) {
-    MsgBoxIds(AppUiServices(), 1100, 1100, MB_ICONSTOP);
-    return false;
-  }
+  if (Untouched.Changed({yMinEdit, yMaxEdit, RBBegrOn}) && !(yMinEdit->Value() <= yMaxEdit->Value()))
+    return RefuseInput(yMinEdit, 1108, 1100, MB_ICONSTOP);
+  if (Untouched.Changed({RBPOn, RBIOn, RBDOn}) && !RBPOn->isChecked() && !RBIOn->isChecked() && !RBDOn->isChecked())
+    return RefuseInput(RBPOn, 1100, 1100, MB_ICONSTOP);
   return true;
 }
 

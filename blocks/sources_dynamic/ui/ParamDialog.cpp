@@ -12,6 +12,7 @@
 
 #include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -56,9 +57,7 @@ bool TParamDialog::FieldsValid() {
     if (field && field->RefusalPending()) return false;
     if (!field || !field->isEnabled() || field->isReadOnly() || !FieldRefused(*field)) continue;
     const int code = field->CheckValueText();
-    field->setFocus(Qt::OtherFocusReason);
-    field->ShowNumberError(code);
-    return false;
+    return RefuseInput(field, [field, code] { field->ShowNumberError(code); });
   }
   return true;
 }

@@ -21,6 +21,7 @@
 #include "foundation/NumberEditRules.h"
 #include "foundation/TransferFunctionClipboard.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/MatOp.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
@@ -221,14 +222,9 @@ bool TTransFctDialog::DegreeCheck() {
     below->ShowNumberError(NE_TOO_SMALL);
     return false;
   }
-  if (data_.n < data_.m) {
-    MsgBoxIds(AppUiServices(), 1102, 1006, MB_ICONERROR);
-    return false;
-  }
-  if (data_.m > kMaxBlockDegree || data_.n > kMaxBlockDegree) {
-    MsgBoxIds(AppUiServices(), 1103, 1006, MB_ICONERROR);
-    return false;
-  }
+  if (data_.n < data_.m) return RefuseInput(UpDown1->Associate(), 1102, 1006, MB_ICONERROR);
+  if (data_.m > kMaxBlockDegree || data_.n > kMaxBlockDegree)
+    return RefuseInput((data_.m > kMaxBlockDegree ? UpDown1 : UpDown2)->Associate(), 1103, 1006, MB_ICONERROR);
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include "blocks/sources_dynamic/Delay.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -62,14 +63,8 @@ void TUnitDelayDialog::Change() { TEdit->setEnabled(RB1->isChecked()); }
 
 bool TUnitDelayDialog::Check() {
   const int count = UpDown1->Position();
-  if (count < block_.LastConnectedInput()) {
-    MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONERROR);
-    return false;
-  }
-  if (count < block_.LastConnectedOutput()) {
-    MsgBoxIds(AppUiServices(), 1420, 1100, MB_ICONERROR);
-    return false;
-  }
+  if (count < block_.LastConnectedInput()) return RefuseInput(UpDown1->Associate(), 1105, 1100, MB_ICONERROR);
+  if (count < block_.LastConnectedOutput()) return RefuseInput(UpDown1->Associate(), 1420, 1100, MB_ICONERROR);
   return true;
 }
 

@@ -9,14 +9,14 @@
 #include "blocks/static_logic/SwitchingElements.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 
 namespace velix::ui {
 
-bool RefuseWith(int textId, int captionId) {
-  MsgBoxIds(AppUiServices(), textId, captionId, MB_ICONSTOP);
-  return false;
+bool RefuseWith(QWidget* field, int textId, int captionId) {
+  return RefuseInput(field, textId, captionId, MB_ICONSTOP);
 }
 
 // ---- limiter and two-point -----------------------------------------------------------------------
@@ -38,7 +38,7 @@ TBandDialog::TBandDialog(QWidget* owner, blocks::TBandBlock& block, const QStrin
 }
 
 bool TBandDialog::Check() {
-  return !Untouched.Changed({yMinEdit, yMaxEdit}) || yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1109);
+  return !Untouched.Changed({yMinEdit, yMaxEdit}) || yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(yMinEdit, 1109);
 }
 
 void TBandDialog::TakeValues() {
@@ -98,7 +98,7 @@ TDeadZoneDialog::TDeadZoneDialog(QWidget* owner, blocks::TDeadZone& block)
 }
 
 bool TDeadZoneDialog::Check() {
-  return !Untouched.Changed({xMinEdit, xMaxEdit}) || xMinEdit->Value() <= xMaxEdit->Value() || RefuseWith(1101);
+  return !Untouched.Changed({xMinEdit, xMaxEdit}) || xMinEdit->Value() <= xMaxEdit->Value() || RefuseWith(xMinEdit, 1101);
 }
 
 void TDeadZoneDialog::TakeValues() {
@@ -133,9 +133,10 @@ TThreePointDialog::TThreePointDialog(QWidget* owner, blocks::TThreePoint& block)
 
 bool TThreePointDialog::Check() {
   if (!Untouched.Changed({yMinEdit, yMidEdit, yMaxEdit, xMinEdit, xMaxEdit})) return true;
-  const bool ok = yMinEdit->Value() <= yMidEdit->Value() && yMidEdit->Value() <= yMaxEdit->Value() &&
-                  xMinEdit->Value() <= xMaxEdit->Value();
-  return ok || RefuseWith(1110);
+  // The field of the first pair out of order takes the focus.
+  if (!(yMinEdit->Value() <= yMidEdit->Value())) return RefuseWith(yMinEdit, 1110);
+  if (!(yMidEdit->Value() <= yMaxEdit->Value())) return RefuseWith(yMidEdit, 1110);
+  return xMinEdit->Value() <= xMaxEdit->Value() || RefuseWith(xMinEdit, 1110);
 }
 
 void TThreePointDialog::TakeValues() {
@@ -173,7 +174,7 @@ THysteresisDialog::THysteresisDialog(QWidget* owner, blocks::THysteresis& block)
 }
 
 bool THysteresisDialog::Check() {
-  return !Untouched.Changed({yMinEdit, yMaxEdit}) || yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1108);
+  return !Untouched.Changed({yMinEdit, yMaxEdit}) || yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(yMinEdit, 1108);
 }
 
 void THysteresisDialog::TakeValues() {
@@ -208,8 +209,8 @@ TTPHystDialog::TTPHystDialog(QWidget* owner, blocks::TTPHyst& block)
 bool TTPHystDialog::Check() {
   if (!Untouched.Changed({x0Edit, DeltaXEdit, y0Edit, yAPEdit})) return true;
   const long double y0 = y0Edit->Value(), yAP = yAPEdit->Value();
-  const bool ok = x0Edit->Value() >= DeltaXEdit->Value() / 2 && (y0 == yAP || y0 == 0 || y0 == -yAP);
-  return ok || RefuseWith(1110);
+  if (!(x0Edit->Value() >= DeltaXEdit->Value() / 2)) return RefuseWith(x0Edit, 1110);
+  return y0 == yAP || y0 == 0 || y0 == -yAP || RefuseWith(y0Edit, 1110);
 }
 
 void TTPHystDialog::TakeValues() {

@@ -111,7 +111,8 @@ class TTPHystDialog : public TParamDialog {
   blocks::TTPHyst& block_;
 };
 
-// The error box of a refused check: text id, caption 1100; false.
-bool RefuseWith(int textId, int captionId = 1100);
+// The error box of a refused check (text id, caption 1100, stop icon), then the focus on the
+// offending field with its text selected; false.
+bool RefuseWith(QWidget* field, int textId, int captionId = 1100);
 
 }  // namespace velix::ui

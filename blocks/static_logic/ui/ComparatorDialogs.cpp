@@ -11,6 +11,7 @@
 #include "blocks/static_logic/ui/LogicDialogSupport.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 
@@ -62,8 +63,7 @@ TDiscriminatorDialog::TDiscriminatorDialog(QWidget* owner, blocks::TDiscriminato
 bool TDiscriminatorDialog::Check() {
   if (!Untouched.Changed({xMinEdit, xMaxEdit})) return true;
   if (!(xMinEdit->Value() > xMaxEdit->Value())) return true;
-  MsgBoxIds(AppUiServices(), 1101, 1100, MB_ICONSTOP);
-  return false;
+  return RefuseInput(xMinEdit, 1101, 1100, MB_ICONSTOP);
 }
 
 void TDiscriminatorDialog::Apply() {

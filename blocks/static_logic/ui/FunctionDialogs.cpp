@@ -15,6 +15,7 @@
 #include "foundation/FormulaCode.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 
 namespace velix::ui {
@@ -62,8 +63,9 @@ bool TFctDialog::Check() {
   // A stored formula that does not compile is the run's to report, until the user edits it or
   // chooses the parser.
   if (!Untouched.Changed({FctEdit, Button(kFormulaTag)})) return true;
+  // The compiler shows its own message.
   TFormulaCode code;
-  return block_.CompileWithMessage(block_.Formula, code);
+  return block_.CompileWithMessage(block_.Formula, code) || RefuseInput(FctEdit, nullptr);
 }
 
 void TFctDialog::TakeValues() {
@@ -112,7 +114,7 @@ bool TFctNDialog::Check() {
   // The count is taken between the two checks: a formula that does not compile keeps the dialog
   // open with the new count already applied.
   const int n = UpDown1->Position();
-  if (n < block_.LastConnectedInput()) return RefuseWith(1105);
+  if (n < block_.LastConnectedInput()) return RefuseWith(UpDown1->Associate(), 1105);
   uint8_t count = block_.NumInputs;
   Untouched.Take(count, n, {UpDown1->Associate()});
   if (count != block_.NumInputs) {
@@ -122,7 +124,7 @@ bool TFctNDialog::Check() {
   // Checked when the formula or the inputs it may name changed (as the function block above).
   if (!Untouched.Changed({FctEdit, UpDown1->Associate()})) return true;
   TFormulaCode code;
-  return block_.CompileWithMessage(block_.Formula, code, n);
+  return block_.CompileWithMessage(block_.Formula, code, n) || RefuseInput(FctEdit, nullptr);
 }
 
 }  // namespace velix::ui

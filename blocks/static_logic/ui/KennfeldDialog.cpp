@@ -189,14 +189,14 @@ bool TKennfeldDialog::CheckInput(bool showMessages) {
   // On OK, stored empty ranges stay until the user changes one (the run refuses them).
   const bool rangesChecked = !showMessages || Untouched.Changed({xMinEdit, xMaxEdit, yMinEdit, yMaxEdit});
   if (rangesChecked && (xMaxEdit->Value() <= xMinEdit->Value() || yMaxEdit->Value() <= yMinEdit->Value()))
-    return showMessages ? RefuseWith(1109, 1002) : false;
+    return showMessages && RefuseWith(xMaxEdit->Value() <= xMinEdit->Value() ? xMinEdit : yMinEdit, 1109, 1002);
   long double v = 0;
   for (int j = 1; j <= UpDown2->Position(); ++j)
     for (int i = 1; i <= UpDown1->Position(); ++i)
       if (!CellValue(i, j, v)) {
         if (!showMessages) return false;
         StringGrid->setCurrentCell(i, j);
-        return RefuseWith(1616, 1002);
+        return RefuseWith(StringGrid, 1616, 1002);
       }
   return true;
 }

@@ -10,6 +10,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogServices.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -69,8 +70,7 @@ void TVeLevelDialog::Button1Click() {
   // A text that is no number keeps the field's last valid value, as leaving the field would.
   for (TRealEdit* field : {LowEdit, HighEdit, SwitchEdit})
     if (const int code = field->CheckValueText()) {
-      field->setFocus(Qt::OtherFocusReason);
-      field->ShowNumberError(code);
+      RefuseInput(field, [field, code] { field->ShowNumberError(code); });
       return;
     }
   const long double low = LowEdit->Value(), high = HighEdit->Value(), threshold = SwitchEdit->Value();
@@ -78,7 +78,7 @@ void TVeLevelDialog::Button1Click() {
   // one; the logic blocks run with them.
   const bool asStored = low == form_.LogicLow && high == form_.LogicHigh && threshold == form_.LogicThreshold;
   if (!asStored && !(low <= high && low <= threshold && threshold <= high)) {
-    MsgBoxIds(AppUiServices(), 1137, 1100, MB_ICONSTOP);
+    RefuseInput(!(low <= high) ? static_cast<QWidget*>(LowEdit) : SwitchEdit, 1137, 1100, MB_ICONSTOP);
     return;
   }
   if (low != form_.LogicLow || high != form_.LogicHigh || threshold != form_.LogicThreshold) {

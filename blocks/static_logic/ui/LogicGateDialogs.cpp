@@ -8,6 +8,7 @@
 #include "blocks/static_logic/ui/LogicDialogSupport.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -63,8 +64,7 @@ TLogicDialog::TLogicDialog(QWidget* owner, blocks::TLogic& block)
 
 bool TLogicDialog::Check() {
   if (IntegerEdit1->Value() >= block_.LastConnectedInput()) return true;
-  MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
-  return false;
+  return RefuseInput(IntegerEdit1, 1105, 1100, MB_ICONSTOP);
 }
 
 void TLogicDialog::Apply() {

@@ -15,6 +15,7 @@
 #include "blocks/static_logic/ui/DialogRows.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -82,8 +83,8 @@ bool TCtrlDrivingCurveDialog::Check() {
   if (!Untouched.Changed({TV1Edit, THEdit, TV2Edit, TBEdit})) return true;
   if (blocks::TCtrlDrivingCurve::TimesUsable(TV1Edit->Value(), THEdit->Value(), TV2Edit->Value(), TBEdit->Value()))
     return true;
-  MsgBoxIds(AppUiServices(), 1115, 1100, MB_ICONSTOP);
-  return false;
+  // The run-up time of the first pair that does not fit.
+  return RefuseInput(THEdit->Value() > 2 * TV1Edit->Value() ? TBEdit : THEdit, 1115, 1100, MB_ICONSTOP);
 }
 
 void TCtrlDrivingCurveDialog::Apply() {

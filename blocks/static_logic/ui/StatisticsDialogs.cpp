@@ -108,7 +108,7 @@ TMaxMinDialog::TMaxMinDialog(QWidget* owner, blocks::TMaxMin& block)
 }
 
 bool TMaxMinDialog::Check() {
-  return UpDown1->Position() >= block_.LastConnectedInput() || RefuseWith(1105);
+  return UpDown1->Position() >= block_.LastConnectedInput() || RefuseWith(UpDown1->Associate(), 1105);
 }
 
 void TMaxMinDialog::Apply() {
@@ -158,7 +158,7 @@ TActuatorDialog::TActuatorDialog(QWidget* owner, blocks::TActuatorBase& block,
 }
 
 bool TActuatorDialog::Check() {
-  return !Untouched.Changed({yMinEdit, yMaxEdit}) || yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(1108);
+  return !Untouched.Changed({yMinEdit, yMaxEdit}) || yMinEdit->Value() <= yMaxEdit->Value() || RefuseWith(yMinEdit, 1108);
 }
 
 void TActuatorDialog::Apply() {

@@ -10,6 +10,7 @@
 #include "blocks/static_logic/ui/LogicDialogSupport.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/ui/NumberEdits.h"
+#include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
@@ -49,8 +50,7 @@ TMultiSwitchDialog::TMultiSwitchDialog(QWidget* owner, blocks::TMultiSwitch& blo
 
 bool TMultiSwitchDialog::Check() {
   if (IntegerEdit1->Value() + 1 >= block_.LastConnectedInput()) return true;
-  MsgBoxIds(AppUiServices(), 1105, 1100, MB_ICONSTOP);
-  return false;
+  return RefuseInput(IntegerEdit1, 1105, 1100, MB_ICONSTOP);
 }
 
 void TMultiSwitchDialog::Apply() {

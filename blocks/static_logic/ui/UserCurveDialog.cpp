@@ -161,7 +161,15 @@ bool TUserCurveDialog::Validate() {
   PointCount = UpDown1->Position();
   if (PointCount <= blocks::TUserCurve::kMaxPoints && blocks::StrictlyAscending(XValues.data(), PointCount))
     return true;
-  return RefuseWith(1111, 1007);
+  // The count when it is too large, else the x field of the first point out of order when it is
+  // in view.
+  QWidget* field = UpDown1->Associate();
+  if (PointCount <= blocks::TUserCurve::kMaxPoints) {
+    int k = 2;
+    while (k <= PointCount && XValues[k - 1] < XValues[k]) ++k;
+    if (k - TopRow >= 0 && k - TopRow < kRows) field = xEdits[k - TopRow];
+  }
+  return RefuseWith(field, 1111, 1007);
 }
 
 bool TUserCurveDialog::PointsAsStored() const {

@@ -31,6 +31,7 @@
 #include "platform/ui/WindowPlacement.h"
 #include "plc/engine/RelvoClass.h"
 #include "platform/ui/QtUiServices.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::plc::editor {
 
@@ -236,8 +237,7 @@ void PropertiesDlg::OkClicked() {
   s.policy = ExJmpBox->isChecked() ? 2 : ExRETBox->isChecked() ? 1 : ExDebugBox->isChecked() ? 0 : Settings.policy;
   s.jumpLabel = JmpLabelBox->currentIndex() >= 0 ? JmpLabelBox->currentText().toStdString() : std::string();
   if (const auto refused = ApplyProperties(Plc, s)) {
-    Report(QStringLiteral("Fehler"), Q(*refused));
-    JmpLabelBox->setFocus();
+    ui::RefuseInput(JmpLabelBox, [&] { Report(QStringLiteral("Fehler"), Q(*refused)); });
     return;
   }
   accept();

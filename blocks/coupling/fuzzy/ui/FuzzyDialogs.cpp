@@ -13,6 +13,7 @@
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/AccessKeys.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::fuzzy::ui {
 
@@ -126,7 +127,7 @@ void TFCDialog::Button2Click() {
 
 bool TFCDialog::Confirm() {
   TVeBlockDialog::OKBtnClick();
-  if (!Apply()) return false;
+  if (!Apply()) return velix::ui::RefuseInput(FilenameEdit, nullptr);  // the block has shown why
   // A stored debugger byte the box cannot show (other than 0 and 1) stays until the box is changed.
   std::optional<bool> debugger;
   if (Untouched.Changed({CheckBox1})) debugger = CheckBox1->isChecked();
@@ -168,7 +169,7 @@ void TFCOnlineDialog::Button1Click() {
 
 bool TFCOnlineDialog::Confirm() {
   TVeBlockDialog::OKBtnClick();
-  if (!Apply()) return false;
+  if (!Apply()) return velix::ui::RefuseInput(FilenameEdit, nullptr);  // the block has shown why
   block_.ConfirmFuzzyDialog();
   return true;
 }

@@ -17,6 +17,7 @@
 #include "platform/UiServices.h"
 #include "platform/rtl/Cp1252.h"
 #include "shell/MainForm.h"
+#include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
 
@@ -231,8 +232,9 @@ void TUserDLLParDialog::Button1Click() {
   // A name the record cannot hold whole would reach the plug-in as another file.
   const std::string fileName = FilenameEdit->text().toStdString();
   if (fileName.size() >= VELIX_PARFILE_SIZE) {
-    block_.Owner()->MessageBox(coupling::RecordFileNameTooLongText(block_.BlockName), "RT-VELIX", MB_ICONERROR);
-    FilenameEdit->setFocus();
+    RefuseInput(FilenameEdit, [this] {
+      block_.Owner()->MessageBox(coupling::RecordFileNameTooLongText(block_.BlockName), "RT-VELIX", MB_ICONERROR);
+    });
     return;
   }
   SaveRows();
