@@ -421,9 +421,12 @@ void TPaintWindow::MouseUp(TMouseButton button, unsigned shift, int x, int y) {
 }
 
 void TPaintWindow::GiveUpWire() {
-  TConnection* conn = form_.ConnList.Get(form_.ConnList.Count() - 1);
-  TBlock* source = conn->SourceBlock;
-  form_.ConnList.DeleteAndFree(form_.ConnList.Count() - 1);
+  if (!form_.ConnectingActive) return;
+  TBlock* source = nullptr;
+  if (form_.WireBeingDrawn()) {
+    source = form_.ConnList.Get(form_.ConnList.Count() - 1)->SourceBlock;
+    form_.ConnList.DeleteAndFree(form_.ConnList.Count() - 1);
+  }
   if (source != nullptr) source->RepaintFace();
   form_.ConnectingActive = false;
   SetAutoPopup(true);
@@ -435,7 +438,7 @@ void TPaintWindow::GiveUpWire() {
 
 void TPaintWindow::DblClick() {
   if (form_.ConnectingActive) {
-    if (!form_.AutoRouter && form_.ConnList.Count() > 0) GiveUpWire();
+    if (!form_.AutoRouter) GiveUpWire();
     return;
   }
   const int32_t hit = FindManualConnectionAt(form_, {MouseDownX, MouseDownY});

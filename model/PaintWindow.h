@@ -136,11 +136,13 @@ class TPaintWindow {
   void DblClick();
   // A palette button with tag t dropped at the point; true when a block was added.
   bool DropToolButton(int tag, int x, int y, const std::function<bool(int)>& insert);
+  // Ends the drawing of a new wire without completing it: the unfinished wire is removed and
+  // the canvas is idle again (nothing when no wire is being drawn).
+  void GiveUpWire();
 
  private:
   void LeftMouseDownConnecting(TPoint p);
   void AddManualPoint(TPoint p);
-  void GiveUpWire();
   void DeselectAllBlocks();
 
   void DispatchMove(unsigned shift, int x, int y);

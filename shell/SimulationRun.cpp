@@ -88,6 +88,8 @@ bool TSimulationRun::Refuse(bool removeExpanded) {
 
 bool TSimulationRun::Prepare() {
   TMainForm& f = form_;
+  // A wire still being drawn is no part of the system that runs.
+  f.GiveUpWire();
   f.AbortRequested = false;
   f.FileClaims.BeginRun();
   f.RunFault = false;
