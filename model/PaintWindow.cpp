@@ -46,6 +46,10 @@ void TPaintWindow::HideTips() {
   ShowHint({}, false);
 }
 
+void TPaintWindow::ReleaseValueTip() {
+  if (TipWindow != nullptr) TipWindow->Release();
+}
+
 void TPaintWindow::RefreshAfterStep(TBlock& block) {
   // Runs after every block of every step: the settings that show nothing come first, before the
   // canvas is asked anything. A canvas that is not on the screen shows neither header values nor tips.
