@@ -46,6 +46,10 @@ void TPaintWindow::HideTips() {
   ShowHint({}, false);
 }
 
+void TPaintWindow::ReleaseValueTip() {
+  if (TipWindow != nullptr) TipWindow->Release();
+}
+
 void TPaintWindow::RefreshAfterStep(TBlock& block) {
   // Runs after every block of every step: the settings that show nothing come first, before the
   // canvas is asked anything. A canvas that is not on the screen shows neither header values nor tips.
@@ -421,9 +425,12 @@ void TPaintWindow::MouseUp(TMouseButton button, unsigned shift, int x, int y) {
 }
 
 void TPaintWindow::GiveUpWire() {
-  TConnection* conn = form_.ConnList.Get(form_.ConnList.Count() - 1);
-  TBlock* source = conn->SourceBlock;
-  form_.ConnList.DeleteAndFree(form_.ConnList.Count() - 1);
+  if (!form_.ConnectingActive) return;
+  TBlock* source = nullptr;
+  if (form_.WireBeingDrawn()) {
+    source = form_.ConnList.Get(form_.ConnList.Count() - 1)->SourceBlock;
+    form_.ConnList.DeleteAndFree(form_.ConnList.Count() - 1);
+  }
   if (source != nullptr) source->RepaintFace();
   form_.ConnectingActive = false;
   SetAutoPopup(true);
@@ -435,7 +442,7 @@ void TPaintWindow::GiveUpWire() {
 
 void TPaintWindow::DblClick() {
   if (form_.ConnectingActive) {
-    if (!form_.AutoRouter && form_.ConnList.Count() > 0) GiveUpWire();
+    if (!form_.AutoRouter) GiveUpWire();
     return;
   }
   const int32_t hit = FindManualConnectionAt(form_, {MouseDownX, MouseDownY});

@@ -102,6 +102,10 @@ class TPaintWindow {
   void ShowHint(const std::string& text, bool show);
   // Hides the pin tool-tip window and the ordinary hint (the mouse left the blocks).
   void HideTips();
+  // Releases the pin tool-tip window: it follows no block any more and is hidden. The window
+  // belongs to a run that is going on and not paused, with the pointer over the canvas; the
+  // run's pause and end and the pointer leaving the canvas release it.
+  void ReleaseValueTip();
   // After a block's step: its header value, and its value tip while the pointer is over the
   // canvas (top-level blocks only).
   void RefreshAfterStep(TBlock& block);
@@ -136,11 +140,13 @@ class TPaintWindow {
   void DblClick();
   // A palette button with tag t dropped at the point; true when a block was added.
   bool DropToolButton(int tag, int x, int y, const std::function<bool(int)>& insert);
+  // Ends the drawing of a new wire without completing it: the unfinished wire is removed and
+  // the canvas is idle again (nothing when no wire is being drawn).
+  void GiveUpWire();
 
  private:
   void LeftMouseDownConnecting(TPoint p);
   void AddManualPoint(TPoint p);
-  void GiveUpWire();
   void DeselectAllBlocks();
 
   void DispatchMove(unsigned shift, int x, int y);

@@ -2,6 +2,7 @@
 #include "shell/MainForm.h"
 
 #include "foundation/MessageBoxes.h"
+#include "model/Connection.h"
 #include "model/PaintWindow.h"
 #include "platform/UiServices.h"
 
@@ -119,7 +120,22 @@ void TMainForm::ConnectionsChanged() {
   UpdateControls();
 }
 
+bool TMainForm::WireBeingDrawn() const {
+  return ConnectingActive && ConnList.Count() > 0 && ConnList.Get(ConnList.Count() - 1)->DestBlock == nullptr;
+}
+
+void TMainForm::GiveUpWire() {
+  if (!ConnectingActive) return;
+  if (PaintWindow != nullptr) {
+    PaintWindow->GiveUpWire();
+    return;
+  }
+  if (WireBeingDrawn()) ConnList.DeleteAndFree(ConnList.Count() - 1);
+  ConnectingActive = false;
+}
+
 void TMainForm::ClearModel() {
+  GiveUpWire();
   // Connections point at blocks, so they go first.
   ConnList.Clear();
   BlockList.Clear();

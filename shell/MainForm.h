@@ -358,8 +358,18 @@ class TMainForm : public display::TMessageOptions {
   int32_t SelectedBlockCount() const;
   int32_t FirstSelectedIndex() const;
   void ConnectionsChanged();
-  // Frees blocks, connections, frames and the optimisation and batch rows.
+  // Frees blocks, connections, frames and the optimisation and batch rows; a wire being drawn
+  // is given up first.
   void ClearModel();
+  // A wire is being drawn with the mouse: started at a pin and not yet ended at an input. It is
+  // the last connection of ConnList and has no destination; it is no part of the system yet, so
+  // no file holds it.
+  bool WireBeingDrawn() const;
+  // Gives the wire being drawn up: it is removed and the canvas leaves its drawing mode. Nothing
+  // when none is drawn. Every command does this before it acts: the wire belongs to the mouse
+  // gesture it came from, and a command that changed the lists under it (open, new, delete,
+  // the run's superblock expansion) would leave the mode pointing at another connection.
+  void GiveUpWire();
 
   // ---- settings, search folders, history, command line (Settings.cpp, History.cpp) ----------
   // Reads the "VELIX" subkey; ProgramDir must be set. Appends ProgramDir to SearchPaths.

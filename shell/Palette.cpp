@@ -51,6 +51,8 @@ std::span<const int32_t> PaletteButtons(int page) {
 
 model::TBlock* InsertBlockFromPaletteButton(TMainForm& form, int32_t typeId, bool dragging) {
   if (dragging || !ToolButtonMayInsert(form)) return nullptr;
+  // The insertion is a command: a wire being drawn is given up.
+  form.GiveUpWire();
   return form.CreateBlock(typeId, true, false, true, -1, false);
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
 #include "model/DynamicIntegration.h"
+#include "model/PaintWindow.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/Rounding.h"
@@ -86,8 +87,19 @@ bool TSimulationRun::Refuse(bool removeExpanded) {
   return false;
 }
 
+namespace {
+
+// The pin value window shows values of a run that goes on: a pause or the end takes it away.
+void ReleaseValueTip(TMainForm& form) {
+  if (form.PaintWindow != nullptr) form.PaintWindow->ReleaseValueTip();
+}
+
+}  // namespace
+
 bool TSimulationRun::Prepare() {
   TMainForm& f = form_;
+  // A wire still being drawn is no part of the system that runs.
+  f.GiveUpWire();
   f.AbortRequested = false;
   f.FileClaims.BeginRun();
   f.RunFault = false;
@@ -254,6 +266,7 @@ void TSimulationRun::RunLoop(bool pacedHere) {
     f.SingleStepRequested = false;
     ShowProgress(format, lastShown);
     if (f.Paused != lastPaused) {
+      if (f.Paused) ReleaseValueTip(f);
       env_.UpdateControls();
       lastPaused = f.Paused;
     }
@@ -330,6 +343,7 @@ void TSimulationRun::Finish() {
   f.FileClaims.EndRun();
   env_.FreeProgressBar();
   f.Running = false;
+  ReleaseValueTip(f);
   prepared_ = 0;
   if (!f.StudyRunning) env_.UpdateControls();
   if (f.CloseAfterRun && !f.AutoOptimise) env_.PostClose();

@@ -23,18 +23,32 @@ bool ContainsNoCase(const std::string& text, const char* part) {
   return rtl::UpperCase(text).find(part) != std::string::npos;
 }
 
+// The connections a file holds: every one but a wire still being drawn, which is the last.
+int32_t StoredConnectionCount(const TMainForm& form) {
+  return form.ConnList.Count() - (form.WireBeingDrawn() ? 1 : 0);
+}
+
+// Whether output k of the block feeds a connection the file holds.
+bool FeedsStoredConnection(const TMainForm& form, const model::TBlock& block, int k) {
+  for (int32_t c = 0; c < StoredConnectionCount(form); ++c) {
+    const model::TConnection* conn = form.ConnList.Get(c);
+    if (conn->SourceBlock == &block && conn->SourceOutput == k) return true;
+  }
+  return false;
+}
+
 struct TOpenPins {
   int32_t Inputs = 0, Outputs = 0;
 };
 
-TOpenPins CountOpenPins(const model::TBlockList& blocks) {
+TOpenPins CountOpenPins(const TMainForm& form) {
   TOpenPins n;
-  for (int32_t b = 0; b < blocks.Count(); ++b) {
-    const model::TBlock& block = *blocks.Get(b);
+  for (int32_t b = 0; b < form.BlockList.Count(); ++b) {
+    const model::TBlock& block = *form.BlockList.Get(b);
     for (int i = 1; i <= block.NumInputs; ++i)
       if (block.Inputs[i].Source == nullptr) ++n.Inputs;
     for (int k = 1; k <= block.NumOutputs; ++k)
-      if (!block.IsOutputConnected(k)) ++n.Outputs;
+      if (!FeedsStoredConnection(form, block, k)) ++n.Outputs;
   }
   return n;
 }
@@ -57,8 +71,9 @@ void TMainForm::WriteSystemBody(rtl::TTextWriter& file) {
   file.WriteLn(BlockList.Count());
   for (int32_t i = 0; i < BlockList.Count(); ++i) BlockList.Get(i)->WriteToFile(file);
   file.WriteLn("[Connection Count]");
-  file.WriteLn(ConnList.Count());
-  for (int32_t i = 0; i < ConnList.Count(); ++i) ConnList.Get(i)->WriteToFile(file);
+  const int32_t connections = StoredConnectionCount(*this);
+  file.WriteLn(connections);
+  for (int32_t i = 0; i < connections; ++i) ConnList.Get(i)->WriteToFile(file);
   file.WriteLn("[Simulation Parameters]");
   WriteSimulationParameters(file);
   file.WriteLn("[Logical Levels]");
@@ -83,7 +98,7 @@ void TMainForm::WriteSystemBody(rtl::TTextWriter& file) {
 }
 
 bool TMainForm::CheckSuperblockInterface() {
-  const TOpenPins open = CountOpenPins(BlockList);
+  const TOpenPins open = CountOpenPins(*this);
   if (open.Inputs <= shell::kMaxSuperblockPins && open.Outputs <= shell::kMaxSuperblockPins)
     return true;
   MsgBox(1422, 1002, MB_ICONERROR);
@@ -91,7 +106,7 @@ bool TMainForm::CheckSuperblockInterface() {
 }
 
 void TMainForm::WriteSuperblockInterface(rtl::TTextWriter& file) {
-  const TOpenPins open = CountOpenPins(BlockList);
+  const TOpenPins open = CountOpenPins(*this);
   file.Write(open.Inputs).Write("   ").WriteLn(open.Outputs);
   for (int32_t b = 0; b < BlockList.Count(); ++b) {
     const model::TBlock& block = *BlockList.Get(b);
@@ -104,7 +119,7 @@ void TMainForm::WriteSuperblockInterface(rtl::TTextWriter& file) {
   for (int32_t b = 0; b < BlockList.Count(); ++b) {
     const model::TBlock& block = *BlockList.Get(b);
     for (int k = 1; k <= block.NumOutputs; ++k) {
-      if (block.IsOutputConnected(k)) continue;
+      if (FeedsStoredConnection(*this, block, k)) continue;
       file.WriteLn(block.BlockName);
       file.Write(b).Write("   ").WriteLn(k);
     }

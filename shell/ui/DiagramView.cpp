@@ -216,6 +216,13 @@ void TDiagramView::mouseDoubleClickEvent(QMouseEvent* event) {
   canvas_.ViewDblClick(p.x(), p.y());
 }
 
+void TDiagramView::leaveEvent(QEvent* event) {
+  // Off the canvas no block shows its values: the pin value window would otherwise stay where
+  // the pointer left it, as no block under the pointer updates it any more.
+  canvas_.ReleaseValueTip();
+  QWidget::leaveEvent(event);
+}
+
 void TDiagramView::dragEnterEvent(QDragEnterEvent* event) {
   if (event->mimeData()->hasFormat(kToolButtonMime)) event->acceptProposedAction();
 }

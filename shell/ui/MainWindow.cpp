@@ -375,6 +375,8 @@ bool TMainWindow::RunHandler(const std::string& caption) {
   const auto handler = handlers_.find(caption);
   if (handler == handlers_.end()) return false;
   try {
+    // A command ends the drawing of a new wire: the wire is given up before the command acts.
+    form_->GiveUpWire();
     handler->second();
   } catch (const std::exception& e) {
     ReportFault(e);
@@ -529,6 +531,7 @@ bool TMainWindow::UserWaitOpen() {
 
 void TMainWindow::CarryOut(const shell::TRemoteCommand& command) {
   using namespace shell;
+  form_->GiveUpWire();
   if (command.Kind == TRemoteCommand::WindowMessage) {
     switch (command.Value) {
       case WM_SIM_START: RunCommand(kCmdStart); return;
@@ -730,6 +733,7 @@ void TMainWindow::closeEvent(QCloseEvent* event) {
 
 void TMainWindow::Dateiffnen1Click() {
   TMainForm& f = *form_;
+  f.GiveUpWire();  // also when the control panel or a system command asks
   // The open system is what the running steps work on: no other file while it runs, whoever
   // asks (menu, panel, system command).
   if (f.Running) {
@@ -745,6 +749,7 @@ void TMainWindow::Dateiffnen1Click() {
 }
 
 void TMainWindow::OpenHistoryEntry(int n) {
+  form_->GiveUpWire();
   if (form_->Locked) {
     form_->Beep();
     return;

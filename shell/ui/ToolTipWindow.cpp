@@ -10,9 +10,11 @@ namespace velix::ui {
 
 TToolTipWindow::TToolTipWindow(QWidget* parent)
     : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                          Qt::WindowDoesNotAcceptFocus) {
+                          Qt::WindowDoesNotAcceptFocus | Qt::WindowTransparentForInput) {
   setWindowTitle("VeToolTipWnd");
   setAttribute(Qt::WA_ShowWithoutActivating);
+  // The window sits below the pointer and follows it: a click or a move there belongs to the
+  // canvas beneath. The window system passes them through (the flag above); Qt too.
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setFocusPolicy(Qt::NoFocus);
   setFont(QToolTip::font());
