@@ -126,8 +126,18 @@ void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData&
     });
 }
 
+void CheckXYWritable(const TSingleList& xs, const TSingleList& ys) {
+    for (int32_t i = 0; i < xs.Count(); ++i) {
+        const char* bad = !std::isfinite(xs.GetValue(i)) ? "x" : !std::isfinite(ys.GetValue(i)) ? "y" : nullptr;
+        if (bad != nullptr)
+            throw EInOutError("E/A-Fehler: " + std::string(bad) + " des Punktes " + std::to_string(i + 1) +
+                              " ist keine endliche Zahl");
+    }
+}
+
 void WriteXYFile(const std::string& fileName, const TSingleList& xs, const TSingleList& ys, const TProjectInfo& info,
                  std::string* lacking) {
+    CheckXYWritable(xs, ys);
     WriteDataFile(fileName, info, lacking, [&](rtl::TTextWriter& f) {
         for (int32_t i = 0; i < xs.Count(); ++i) f.Write(Widened(xs, i)).Write("   ").WriteLn(Widened(ys, i));
     });
@@ -193,6 +203,8 @@ bool SaveTransferFunctionFile(TDataFileDialogs& dialogs, const TTransFctData& da
 
 bool SaveXYFile(TDataFileDialogs& dialogs, const TSingleList& xs, const TSingleList& ys, std::string& fileName,
                 TProjectInfo& info, bool askName) {
+    // What cannot be read back is refused before a name is asked for.
+    CheckXYWritable(xs, ys);
     if (askName && !AskSaveName(dialogs, fileName, info, XYFileFilter())) return false;
     std::string lacking;
     WriteXYFile(fileName, xs, ys, info, &lacking);

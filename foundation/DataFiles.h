@@ -32,6 +32,10 @@ void CheckTransferFunctionWritable(const TTransFctData& data);
 // Writes only what CheckTransferFunctionWritable passes.
 void WriteTransferFunctionFile(const std::string& fileName, const TTransFctData& data, const TProjectInfo& info,
                                std::string* lacking = nullptr);
+// Curve points the reader can take back: a finite number in every x and y (a diverged run's
+// trajectory or spectrum holds NAN or INF). Otherwise raises EInOutError naming the first point.
+void CheckXYWritable(const TSingleList& xs, const TSingleList& ys);
+// Writes only what CheckXYWritable passes.
 void WriteXYFile(const std::string& fileName, const TSingleList& xs, const TSingleList& ys, const TProjectInfo& info,
                  std::string* lacking = nullptr);
 // Three columns separated by one blank, one line per item of the first list.

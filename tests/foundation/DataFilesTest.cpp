@@ -348,6 +348,54 @@ TEST_F(DataFilesTest, TransferFunctionWritersTakeOnlyWhatTheReadersTake) {
     }
 }
 
+// A trajectory or spectrum of a diverged run holds NAN or INF, which the curve reader refuses: the
+// XY writer names the first such point, the save refuses before it asks for a name, and no file
+// is left. The single-precision extremes are written and read back.
+TEST_F(DataFilesTest, XYWriterTakesOnlyWhatTheReaderTakes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
+    const struct {
+        float x2, y2;         // the second of three points
+        const char* message;  // nullptr: written and read back
+    } cases[] = {
+        {nan, 0, "E/A-Fehler: x des Punktes 2 ist keine endliche Zahl"},
+        {0, inf, "E/A-Fehler: y des Punktes 2 ist keine endliche Zahl"},
+        {-inf, nan, "E/A-Fehler: x des Punktes 2 ist keine endliche Zahl"},
+        {big, -big, nullptr},
+        {tiny, -tiny, nullptr},
+    };
+    for (const auto& c : cases) {
+        TSingleList xs, ys;
+        Fill(xs, {1, c.x2, 3});
+        Fill(ys, {4, c.y2, 6});
+        const std::string name = FDir / "w.xy";
+        std::filesystem::remove(name);
+        if (c.message) {
+            try {
+                WriteXYFile(name, xs, ys, FInfo);
+                ADD_FAILURE() << "written: " << c.message;
+            } catch (const EInOutError& e) {
+                EXPECT_STREQ(e.what(), c.message);
+            }
+            EXPECT_FALSE(std::filesystem::exists(name)) << c.message;
+            FDialogs.Calls.clear();
+            FDialogs.Answer = name;
+            std::string chosen = "*.XY";
+            EXPECT_THROW(SaveXYFile(FDialogs, xs, ys, chosen, FInfo, true), EInOutError);
+            EXPECT_TRUE(FDialogs.Calls.empty());
+            EXPECT_FALSE(std::filesystem::exists(name));
+            continue;
+        }
+        ASSERT_NO_THROW(WriteXYFile(name, xs, ys, FInfo));
+        TSingleList rx, ry;
+        TProjectInfo info;
+        ASSERT_NO_THROW(ReadXYFile(name, rx, ry, info));
+        ASSERT_EQ(rx.Count(), 3);
+        EXPECT_EQ(rx.GetValue(1), xs.GetValue(1));
+        EXPECT_EQ(ry.GetValue(1), ys.GetValue(1));
+    }
+}
+
 TEST_F(DataFilesTest, DialogsCancelAndAutoInfoSave) {
     TSingleList t, y;
     Fill(t, {1});
