@@ -120,10 +120,29 @@ size_t RightOperandLength(std::string_view right) {
     return 0;
 }
 
+// The name's Windows-1252 bytes, a letter the code page lacks given as 0x81 (a byte no letter of
+// the code page has and no token holds), so that it ends as "_" like every other non-ASCII
+// letter and not as the "?" a typed question mark stands for.
+std::string Cp1252ForIdentifier(std::string_view name) {
+    std::string text;
+    for (size_t i = 0; i < name.size();) {
+        char32_t cp = 0;
+        const size_t n = rtl::DecodeUtf8At(name, i, cp);
+        if (n == 0) {  // a stray byte stands for itself
+            text += name[i++];
+            continue;
+        }
+        const int byte = rtl::Cp1252ByteOf(cp);
+        text += static_cast<char>(byte >= 0 ? byte : 0x81);
+        i += n;
+    }
+    return text;
+}
+
 }  // namespace
 
 std::string MakeCIdentifier(std::string_view name) {
-    std::string text = rtl::Utf8ToCp1252(name);
+    std::string text = Cp1252ForIdentifier(name);
     for (const auto& [from, to] : kTokens) text = ReplaceAll(text, from, to);
     if (!text.empty() && IsDigit(text.front())) text.insert(text.begin(), '_');
     for (char& c : text)

@@ -112,6 +112,11 @@ TEST(CNames, MakeCIdentifier) {
         {"x²", "x_pt2_"},
         {"Ölstand€", "Oelstand_"},
         {"a.b(c)", "a_pkt_b_b_c_e_"},
+        // A letter Windows-1252 lacks is a non-ASCII letter like any other, not a question mark.
+        {"Kraft\u0142", "Kraft_"},
+        {"a\u2192b", "a_b"},
+        {"x?", "x_quest_"},
+        {"\u00e9", "_"},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(MakeCIdentifier(name), expected) << name;
 }
