@@ -19,7 +19,9 @@ int32_t EmitJunction(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
   const std::vector<std::string>& in = s.In;
   if (in.empty()) return 0;
   const size_t n = in.size();
-  const auto sign = [&](size_t k) { return std::string(j.Negate[k + 1] ? "-" : "+"); };
+  // Read as the block's step reads its record: only a flag of 1 is a minus sign, and an operation
+  // of no kind passes input 1 on (a hand-edited or damaged record must not run another way here).
+  const auto sign = [&](size_t k) { return std::string(j.Negate[k + 1] == 1 ? "-" : "+"); };
   TFileStringList& body = g.CBody();
   const std::string head = s.FirstOut() + "=";
   const std::string blank = BlanksAsWideAs(head);
@@ -29,7 +31,11 @@ int32_t EmitJunction(TCodeGenerator& g, model::TBlock& b, int32_t i, int pass) {
     body.AppendToLastLine(";");
     return 0;
   }
-  const bool quotient = j.Operation != blocks::TJunction::kProduct;
+  if (j.Operation != blocks::TJunction::kProduct && j.Operation != blocks::TJunction::kQuotient) {
+    body.AddLine(head + sign(0) + in[0] + ";");
+    return 0;
+  }
+  const bool quotient = j.Operation == blocks::TJunction::kQuotient;
   const auto chain = [&](const std::string& first) {
     if (n == 1) {
       body.AddLine(head + sign(0) + in[0] + ";");

@@ -90,6 +90,26 @@ TEST(SourcesAgainstEngineClean, RunsCleanUnderAddressAndUndefinedBehaviourSaniti
   ASSERT_EQ(error, "") << error;
 }
 
+// A record holding a sign flag other than 0 or 1, or an operation of no kind, is run by the
+// generated code as the block's step runs it: only a flag of 1 negates, and such an operation
+// passes input 1 on.
+TEST(SourcesAgainstEngineClean, StoredValuesOfNoKindRunAsTheBlockRunsThem) {
+  TEngineCompare c(0.1L, 0, 1);
+  TMainForm* f = &c.Form;
+  model::TBlock* wave = c.Source([](int k) { return std::cos(0.7L * k) * 1.5L + 0.25L; });
+  auto* konst = c.Marked(new blocks::TConst(f, 0, 0, false, -1), {});
+  konst->C = 0.625L;
+  for (uint8_t op : {0, 1, 2, 3, 7}) {
+    auto* j = c.Marked(new blocks::TJunction(f, 0, 0, false, -1), {wave, konst});
+    j->Operation = op;
+    j->Negate[1] = 2;
+    j->Negate[2] = op == 0 ? 2 : 1;
+  }
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  c.ExpectClose(1e-12L, "NoKind");
+}
+
 // The junction's forms as the generator writes them.
 TEST(JunctionText, SumProductAndQuotientForms) {
   TEngineCompare c(0.1L, 0, 1);
