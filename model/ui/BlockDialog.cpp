@@ -1,5 +1,7 @@
 #include "model/ui/BlockDialog.h"
 
+#include <limits>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +61,9 @@ void TVeBlockDialog::FitPageTitles(QTabWidget& pages) {
 }
 
 void TVeBlockDialog::FormCreate() {
+  // A name of any length is read from a file; the field has no limit of its own, so that an
+  // untouched OK does not rename the block to a shortened name.
+  BlocknameEdit->setMaxLength(std::numeric_limits<int>::max());
   BlocknameEdit->setText(QString::fromStdString(Block.BlockName));
   ShowToolBitmap(Block.TypeId);
 }

@@ -189,6 +189,21 @@ TEST_F(BlockDialogs, BaseShowsNameAndSymbolAndRenames) {
   EXPECT_TRUE(without.Image1->pixmap().isNull());  // no library: no picture
 }
 
+// A block name of any length comes whole from a file: an untouched OK keeps it, a typed change
+// still renames.
+TEST_F(BlockDialogs, UntouchedOkKeepsANameOfAnyLength) {
+  for (int length : {32767, 32768, 40000}) {
+    const std::string name = "N" + std::string(static_cast<size_t>(length - 2), 'a') + "\xC3\xA4";  // ends in "ä"
+    model::TBlock block(&main_, name, 314, 1, 1, 0, 0, 40, 40, false, -1);
+    TVeBlockDialog dlg(nullptr, block);
+    dlg.OKBtnClick();
+    EXPECT_EQ(block.BlockName, name) << length;
+    dlg.BlocknameEdit->setText(dlg.BlocknameEdit->text() + "x");
+    dlg.OKBtnClick();
+    EXPECT_EQ(block.BlockName, name + "x") << length;
+  }
+}
+
 // A parameter dialog as block classes build them, with two number fields below the name.
 class GainDialog : public TVeBlockDialog {
  public:
@@ -314,6 +329,30 @@ TEST_F(BlockDialogs, ExportTableIsCentredOnTheScreen) {
   dlg.show();
   QGuiApplication::processEvents();
   EXPECT_LE((dlg.geometry().center() - dlg.screen()->geometry().center()).manhattanLength(), 10);
+  dlg.hide();
+}
+
+// A value cell draws its text on one line, cut at the cell's edge: a value a little wider than
+// the column (1/3 with twelve digits) is not wrapped after "0." and shortened to "0....".
+TEST_F(BlockDialogs, ExportValueCellsDrawTheirTextOnOneLine) {
+  TExportParList list;
+  list.Add(Par("PT1", 'F', 0, 10, 1.0L / 3));
+  TExportParDialog dlg(nullptr, list, &main_);
+  dlg.show();
+  QCoreApplication::processEvents();
+  QTableWidget* g = dlg.ParStringGrid;
+  ASSERT_EQ(g->item(0, 4)->text().left(6), "0.3333");
+  const QRect cell = g->visualItemRect(g->item(0, 4));
+  const QImage shot = g->viewport()->grab(cell).toImage();
+  int first = shot.width(), last = -1;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      if (c.red() - c.green() > 40 && c.red() - c.blue() > 40) first = std::min(first, x), last = std::max(last, x);
+    }
+  ASSERT_GE(last, first) << "no maroon text in the value cell";
+  const int wanted = std::min(g->fontMetrics().horizontalAdvance("0.3333333333"), cell.width() - 8);
+  EXPECT_GE(last - first + 1, wanted);
   dlg.hide();
 }
 
