@@ -246,6 +246,8 @@ void TMainForm::Neu1Click() {
     if (answer == IDYES && !Save()) return;
   }
   ClearModel();
+  // The cleared model holds no block whose plug-in data a read passed over: the new system saves.
+  PluginDataSkipped = false;
   ProjectInfo.Clear(General);
   RoutesDirty = true;
   // The canvas shows what the lists hold only when it paints: the cleared diagram must not wait

@@ -78,6 +78,7 @@ TExportParDialog::TExportParDialog(QWidget* owner, TExportParList& list, TMainFo
     work_->Add(copy);
   }
   ParStringGrid = new QTableWidget(14, 5, this);  // 15 rows with the header
+  ParStringGrid->setWordWrap(false);  // grid cells hold one line, cut at their edge
   ParStringGrid->setHorizontalHeaderLabels(
       {"Blockname", "Parameter", "Typ", QString::fromUtf8("Zulässiger Wertebereich"), "Aktueller Wert"});
   ParStringGrid->verticalHeader()->hide();

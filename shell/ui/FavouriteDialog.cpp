@@ -222,6 +222,7 @@ QWidget* TFavouriteDlg::PalettesPage(const TMainForm& form) {
   connect(DriveComboBox1, &QComboBox::currentTextChanged, this, [this](const QString& root) { SelectFolder(root); });
 
   StringGrid1 = new QTableWidget(0, 2, page);
+  StringGrid1->setWordWrap(false);  // grid cells hold one line, cut at their edge
   StringGrid1->setHorizontalHeaderLabels({"Palettentitel", QString::fromUtf8("Zugehöriger Suchpfad")});
   StringGrid1->setColumnWidth(0, 80);
   StringGrid1->setColumnWidth(1, 250);

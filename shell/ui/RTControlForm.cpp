@@ -67,6 +67,14 @@ class TTrayStandIn : public QWidget {
 
  protected:
   void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Restore(); }
+  // A window manager that offers a minimise box on it would leave nothing to click: the stand-in
+  // comes straight back.
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange && isMinimized())
+      QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
+                                Qt::QueuedConnection);
+  }
   void contextMenuEvent(QContextMenuEvent* e) override { panel_.TrayMenu()->popup(e->globalPos()); }
   // It stands for the task-bar entry: closing it must not leave the program unreachable, so its
   // close box brings the panel back (a locked program keeps both as they are).
@@ -166,6 +174,14 @@ void TRTControlForm::closeEvent(QCloseEvent* e) {
   MoveToTray();
 }
 
+// So does a window manager's minimise box: a minimised panel would not come back with show()
+// (the icon's double click, "Wiederherstellen"), and the icon is what stands for it.
+void TRTControlForm::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() == QEvent::WindowStateChange && isMinimized())
+    QMetaObject::invokeMethod(this, [this] { if (isMinimized()) MoveToTray(); }, Qt::QueuedConnection);
+}
+
 void TRTControlForm::RebuildHistoryMenu() {
   openMenu_->clear();
   openMenu_->addAction("Systemdatei öffnen...", this, [this] { main_.Dateiffnen1Click(); });
@@ -259,6 +275,7 @@ void TRTControlForm::Restore() {
   // A locked program asks for the lock password first; without it, it stays in the tray.
   if (!shell::CheckLockOnRestore(main_.Form())) return;
   inTray_ = false;
+  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   main_.UpdateControls();

@@ -50,6 +50,7 @@ class TRTControlForm : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void CreateButtons();

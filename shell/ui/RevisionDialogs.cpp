@@ -8,7 +8,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <filesystem>
 
 #include "foundation/StringLibrary.h"
@@ -128,8 +130,12 @@ TRevControlDialog::TRevControlDialog(QWidget* owner, TMainForm& form) : QDialog(
   ListView = new QTreeWidget(group);
   ListView->setRootIsDecorated(false);
   ListView->setHeaderLabels({"Name", "Datum/Zeit", "Bearbeiter", "Kommentar"});
-  for (int c = 0; const int w : {90, 130, 80, 219}) ListView->setColumnWidth(c++, w);
-  // The date column is wider than 100 pixels: the time must fit in the fonts of this system.
+  for (int c = 0; const int w : {90, 100, 80, 219}) ListView->setColumnWidth(c++, w);
+  // The date column is as wide as a date with its time in the list's font (with the margins the
+  // style gives a cell's text), and never narrower than 100 pixels.
+  const int textMargin = ListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, ListView) + 1;
+  const int dateWidth = ListView->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 00:00:00")) + 2 * textMargin + 4;
+  ListView->setColumnWidth(1, std::max(100, dateWidth));
   ListView->setContextMenuPolicy(Qt::CustomContextMenu);
   gl->addWidget(ListView);
   layout->addWidget(group);

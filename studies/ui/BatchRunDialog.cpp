@@ -37,6 +37,7 @@ TBatchRunDialog::TBatchRunDialog(QWidget* owner, TMainForm& form, std::function<
   setWindowTitle("Batch-Lauf");
   const studies::TBatchPlan& plan = batch_->Plan;
   ParStringGrid = new QTableWidget(static_cast<int>(plan.Rows.size()), 7, this);
+  ParStringGrid->setWordWrap(false);  // grid cells hold one line, cut at their edge
   ParStringGrid->setHorizontalHeaderLabels(
       {"Blockname", "Parameter", "Untere Grenze", "Obere Grenze", "Schrittweite", "Schritte", "Aktueller Wert"});
   ParStringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -91,6 +91,7 @@ TParOptProcDialog::TParOptProcDialog(QWidget* owner, TMainForm& form, std::funct
   sMitPanel = Panel("Mittlere Schrittweite: 0");
   GenPanel = Panel("Generation: 0");
   StringGrid1 = new QTableWidget(this);
+  StringGrid1->setWordWrap(false);  // grid cells hold one line, cut at their edge
   StringGrid1->setColumnCount(4);
   StringGrid1->setHorizontalHeaderLabels({"Blockname", "Parameter", "Aktueller Wert", "Aktuelle Schrittweite"});
   StringGrid1->setSelectionMode(QAbstractItemView::NoSelection);

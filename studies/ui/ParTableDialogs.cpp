@@ -31,6 +31,7 @@ TParTableDialog::TParTableDialog(QWidget* owner, TMainForm& form, const char* ca
     : QDialog(owner), form_(form), firstEditable_(firstEditable) {
   setWindowTitle(QString::fromUtf8(caption));
   StringGrid1 = new QTableWidget(kInitialRows, static_cast<int>(headers.size()), this);
+  StringGrid1->setWordWrap(false);  // grid cells hold one line, cut at their edge
   StringGrid1->setHorizontalHeaderLabels(headers);
   StringGrid1->verticalHeader()->hide();
   for (size_t c = 0; c < widths.size(); ++c) StringGrid1->setColumnWidth(static_cast<int>(c), widths[c]);

@@ -278,6 +278,19 @@ TEST_F(SaveTest, NewAsksForUnsavedChanges) {
   EXPECT_EQ(ui.Boxes().size(), 2u);
 }
 
+// A file whose plug-in data was passed over cannot be saved; "&Neu" leaves nothing of that file,
+// so the new system saves.
+TEST_F(SaveTest, NewSystemAfterAFileWithSkippedPluginDataSaves) {
+  ASSERT_TRUE(form.OpenSystemFile(GoldenPath(), false, true));
+  form.PluginDataSkipped = true;  // as the read of a block whose plug-in is missing leaves it
+  form.Neu1Click();
+  Gain("Neu", 1);
+  form.SystemFileName = Path("neu1.bsy");
+  EXPECT_TRUE(form.Save());
+  EXPECT_TRUE(std::filesystem::exists(Path("neu1.bsy")));
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
 // Yes to "save changes?" and then no save (the name dialog cancelled, the write failed, the
 // save refused): "&Neu" and a history entry end there and keep the system.
 TEST_F(SaveTest, NewAndHistoryKeepTheSystemWhenTheChosenSaveDoesNotHappen) {

@@ -49,6 +49,7 @@ TJunctionDialog::TJunctionDialog(QWidget* owner, blocks::TJunction& block)
   ops->addStretch();
   groupLayout->addLayout(ops);
   StringGrid1 = new QTableWidget(kRows, 2, group);
+  StringGrid1->setWordWrap(false);  // grid cells hold one line, cut at their edge
   StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
   StringGrid1->verticalHeader()->hide();
   StringGrid1->setHorizontalHeaderLabels(

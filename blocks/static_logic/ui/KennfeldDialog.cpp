@@ -107,6 +107,7 @@ TKennfeldDialog::TKennfeldDialog(QWidget* owner, blocks::TKennfeld& block, TData
   auto* gridLabel = new QLabel(QStringLiteral("&z-Funktionswerte:"), this);
   left->addWidget(gridLabel);
   StringGrid = new QTableWidget(kGridSize, kGridSize, this);
+  StringGrid->setWordWrap(false);  // grid cells hold one line, cut at their edge
   gridLabel->setBuddy(StringGrid);
   StringGrid->horizontalHeader()->hide();
   StringGrid->verticalHeader()->hide();

@@ -53,6 +53,7 @@ TParameterBlockDialog::TParameterBlockDialog(QWidget* owner, blocks::TParameterB
   auto* available = new QGroupBox(QString::fromUtf8("Verfügbare Parameter"), this);
   auto* availableLayout = new QVBoxLayout(available);
   ParStringGrid = new QTableWidget(0, 5, available);
+  ParStringGrid->setWordWrap(false);  // grid cells hold one line, cut at their edge
   ParStringGrid->setHorizontalHeaderLabels({QStringLiteral("Blockname"), QStringLiteral("Blocktyp"),
                                             QStringLiteral("Parameter"), QStringLiteral("Typ"),
                                             QStringLiteral("Aktueller Wert")});

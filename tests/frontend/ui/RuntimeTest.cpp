@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 #include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -680,6 +681,55 @@ TEST_F(RuntimeTest, ClosingThePanelPutsTheProgramInTheTray) {
   w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
   EXPECT_TRUE(panel.isVisible());
   EXPECT_TRUE(panelChecked());
+}
+
+// A window manager's minimise box on the panel puts the program in the tray as its close box
+// does, and every way back shows the panel normal again; the stand-in for the icon does not stay
+// minimised.
+TEST_F(RuntimeTest, AMinimisedPanelComesBackByEveryWayBack) {
+  TFakeClock clock;
+  Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  const auto settle = [] {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  };
+  QAction* restore = nullptr;
+  for (QAction* a : panel.TrayMenu()->actions())
+    if (a->text() == "Wiederherstellen") restore = a;
+  ASSERT_NE(restore, nullptr);
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"Restore", [&panel] { panel.Restore(); }},
+      {"Wiederherstellen", [restore] { restore->trigger(); }},
+      {"stand-in double click",
+       [&panel] {
+         if (QWidget* standIn = panel.TrayStandIn()) {
+           QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
+           QCoreApplication::sendEvent(standIn, &dbl);
+         } else {
+           panel.Restore();  // the desktop's icon does what the stand-in does
+         }
+       }},
+  };
+  for (const auto& [way, back] : ways) {
+    panel.Restore();
+    settle();
+    ASSERT_TRUE(panel.isVisible()) << way;
+    panel.showMinimized();
+    settle();
+    EXPECT_TRUE(panel.InTray()) << way;
+    back();
+    settle();
+    EXPECT_TRUE(panel.isVisible()) << way;
+    EXPECT_FALSE(panel.isMinimized()) << way;
+    EXPECT_FALSE(panel.InTray()) << way;
+  }
+  if (QWidget* standIn = panel.TrayStandIn()) {
+    standIn->showMinimized();
+    settle();
+    EXPECT_FALSE(standIn->isMinimized());
+    EXPECT_TRUE(standIn->isVisible());
+  }
 }
 
 // The stand-in for the notification-area icon cannot be closed away: its close box brings the

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QStyle>
+#include <QTreeWidget>
 #include <QTimer>
 #include <filesystem>
 
@@ -61,6 +63,12 @@ TEST(RevisionDialog, NewFileRevisionCommentAndDeletion) {
   EXPECT_EQ(dialog.ListView->topLevelItem(0)->text(0), "Anlage.BSY");
   EXPECT_EQ(dialog.ListView->topLevelItem(0)->text(2), "Jäger");
   EXPECT_EQ(dialog.ListView->topLevelItem(0)->text(3), "erste Zeile ...");
+  // The date column holds the whole date and time in the list's font.
+  const QString when = dialog.ListView->topLevelItem(0)->text(1);
+  EXPECT_EQ(when.size(), 19) << when.toStdString();
+  const int margin = dialog.ListView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, dialog.ListView) + 1;
+  EXPECT_GE(dialog.ListView->columnWidth(1), dialog.ListView->fontMetrics().horizontalAdvance(when) + 2 * margin)
+      << when.toStdString();
 
   // Cancelling the comment still saves, with empty editor and comment.
   OnModal<TRevControlCommDialog>([](TRevControlCommDialog& d) { d.CancelBtn->click(); });
