@@ -6,6 +6,7 @@
 #include "model/DialogNote.h"
 #include "model/PaintWindow.h"
 #include "shell/MainForm.h"
+#include "shell/RunChecks.h"
 
 namespace velix::model {
 
@@ -178,6 +179,13 @@ void TBlock::ParametersChanged() {
   RepaintFace();  // name and face values as the dialog left them
   // A dialog closed without OK that left the block as it came changed nothing.
   if (TakeUnchangedDialogNote(*this)) return;
+  // A setting taken during a run can give the block direct feed-through (a lead-lag's numerator
+  // time constant, a dead time below half a step, a flip-flop without emulation, a transfer
+  // function's numerator degree): the run goes on in the order a run started now would take, so
+  // that the block follows the blocks it now reads within the step. Where they would form a loop
+  // the run keeps its order (the block reads what they gave a step earlier) and the next run
+  // refuses the loop.
+  if (owner_->Running) shell::OrderWithBlockMadeDirect(*owner_);
   auto& list = owner_->BlockList;
   for (int b = 0; b < list.Count(); ++b) {
     TBlock* other = list.Get(b);
