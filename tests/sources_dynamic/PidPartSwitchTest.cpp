@@ -17,24 +17,6 @@ using namespace velix::blocks::test;
 
 namespace {
 
-// Calls `action` once, in the first step at or after `at`.
-class TAtTime : public model::TBlock {
- public:
-  TAtTime(TMainForm* f, long double at, std::function<void()> action)
-      : TBlock(f, "ATTIME", 9003, 0, 0, 0, 0, 72, 52, false, -1), at_(at), action_(std::move(action)) {}
-  void InitSimulation() override { done_ = false; }
-  void Simulate(long double time, long double) override {
-    if (done_ || time < at_) return;
-    done_ = true;
-    action_();
-  }
-
- private:
-  long double at_;
-  std::function<void()> action_;
-  bool done_ = false;
-};
-
 // The three controllers behind one face: the input that takes the error (the industrial one
 // takes x, so the error is -x with w unconnected) and the part switches.
 struct TController {

@@ -55,6 +55,24 @@ T* Add(TMainForm& form, T* block) {
   return block;
 }
 
+// Calls `action` once, in the first step at or after `at` (a dialog's OK taken during a run).
+class TAtTime : public model::TBlock {
+ public:
+  TAtTime(TMainForm* f, long double at, std::function<void()> action)
+      : TBlock(f, "ATTIME", 9003, 0, 0, 0, 0, 72, 52, false, -1), at_(at), action_(std::move(action)) {}
+  void InitSimulation() override { done_ = false; }
+  void Simulate(long double time, long double) override {
+    if (done_ || time < at_) return;
+    done_ = true;
+    action_();
+  }
+
+ private:
+  long double at_;
+  std::function<void()> action_;
+  bool done_ = false;
+};
+
 inline void Wire(TMainForm& form, model::TBlock* src, int k, model::TBlock* dst, int i) {
   auto* c = new model::TConnection(&form, src, k, RGB(0, 0, 255));
   c->DestBlock = dst;
