@@ -40,7 +40,7 @@ void TFileClaims::BeginRun() {
   ++run_;
 }
 
-TClaimResult TFileClaims::Claim(const std::string& writer, const std::string& path) {
+TClaimResult TFileClaims::Claim(const std::string& writer, const std::string& path, bool afterRun) {
   TClaimResult result;
   if (path.empty()) {
     result.Result = TClaimResult::Unwritable;
@@ -67,8 +67,13 @@ TClaimResult TFileClaims::Claim(const std::string& writer, const std::string& pa
     result.Other = std::move(other);
     return result;
   };
+  // A reader of this run has the file: writing it would cut it short under the reader. Asked
+  // first, as a writer held for a study finds its own claim before this run's readers.
+  if (!afterRun)
+    for (const TClaim& c : claims_)
+      if (c.Reader && c.Dev == st.st_dev && c.Ino == st.st_ino) return refuse(TClaimResult::ReadInRun, c.Writer);
   for (TClaim& c : claims_) {
-    if (c.Dev != st.st_dev || c.Ino != st.st_ino) continue;
+    if (c.Reader || c.Dev != st.st_dev || c.Ino != st.st_ino) continue;
     // The same writer again in a later run of the study that holds its file.
     if (c.Writer == writer && c.Run != run_) {
       c.Run = run_;
@@ -81,18 +86,33 @@ TClaimResult TFileClaims::Claim(const std::string& writer, const std::string& pa
   // The writer held another file for an earlier run of the study (a name that changed with the
   // batch number or the date): that one is free now.
   for (size_t i = 0; i < claims_.size(); ++i) {
-    if (claims_[i].Writer != writer || claims_[i].Run == run_) continue;
+    if (claims_[i].Reader || claims_[i].Writer != writer || claims_[i].Run == run_) continue;
     Release(claims_[i]);
     claims_.erase(claims_.begin() + static_cast<std::ptrdiff_t>(i));
     break;
   }
-  claims_.push_back({writer, path, fd, st.st_dev, st.st_ino, created, studies_ > 0, run_});
+  claims_.push_back({writer, path, fd, st.st_dev, st.st_ino, created, studies_ > 0, run_, false, afterRun});
+  return result;
+}
+
+TClaimResult TFileClaims::NoteReader(const std::string& reader, const std::string& path) {
+  TClaimResult result;
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return result;
+  for (const TClaim& c : claims_) {
+    if (c.Reader || c.AfterRun || c.Dev != st.st_dev || c.Ino != st.st_ino) continue;
+    result.Result = TClaimResult::SharedInRun;
+    result.Other = c.Writer;
+    return result;
+  }
+  // Not kept for a study: every run notes its readers anew.
+  claims_.push_back({reader, path, -1, st.st_dev, st.st_ino, false, false, run_, true, false});
   return result;
 }
 
 bool TFileClaims::Renew(const std::string& writer) {
   for (TClaim& c : claims_) {
-    if (c.Writer != writer) continue;
+    if (c.Reader || c.Writer != writer) continue;
     const int fd = ::open(c.Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0) {
@@ -137,7 +157,7 @@ void TFileClaims::EndStudy() {
 
 bool TFileClaims::Holds(const std::string& writer) const {
   for (const TClaim& c : claims_)
-    if (c.Writer == writer) return true;
+    if (!c.Reader && c.Writer == writer) return true;
   return false;
 }
 
@@ -177,6 +197,8 @@ std::string ClaimRefusalText(const std::string& subject, const std::string& noun
       return {};
     case TClaimResult::SharedInRun:
       return head + "schreibt schon " + result.Other + ".";
+    case TClaimResult::ReadInRun:
+      return head + "liest schon " + result.Other + ".";
     case TClaimResult::HeldElsewhere:
       return head + "wird gerade von einem anderen Lauf geschrieben.";
     case TClaimResult::Unwritable:

@@ -11,6 +11,14 @@
 // A claim opens the file without truncating it; a file the claim had to create is removed again
 // when the claim ends before its run started and nobody wrote into it, so a refused run leaves
 // no file behind.
+//
+// The blocks that read a file while the run goes (a recording played step by step, a table or a
+// start state read at the run's start, after the message log and the outputs have begun to
+// write) note it too: a writer of the same run on that file would cut it short under the reader.
+// A writer's claim is refused when a reader of the run has the file, and a reader's note when a
+// writer of the run has it, whichever comes first. A note holds no lock: another program may
+// write the file while this one reads it. A writer that only puts a new file in place once the
+// run has ended (the end state) leaves every reader of the run what it read and is no conflict.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,9 +28,9 @@
 namespace velix {
 
 struct TClaimResult {
-  enum Kind { Granted, SharedInRun, HeldElsewhere, Unwritable };
+  enum Kind { Granted, SharedInRun, ReadInRun, HeldElsewhere, Unwritable };
   Kind Result = Granted;
-  std::string Other;   // SharedInRun: the writer that has the file
+  std::string Other;   // SharedInRun: the writer that has the file; ReadInRun: the reader
   std::string Reason;  // Unwritable: the system's reason
   explicit operator bool() const { return Result == Granted; }
 };
@@ -39,7 +47,12 @@ class TFileClaims {
   void BeginRun();
   // `writer` names the writer in a message ("der Block \"Ausgang\"", "das Optimierungsprotokoll")
   // and is its identity: two claims of one writer text in one run are two writers.
-  TClaimResult Claim(const std::string& writer, const std::string& path);
+  // `afterRun`: the writer writes nothing before the run has ended and then puts a whole new file
+  // in place, so a reader of the run is no conflict.
+  TClaimResult Claim(const std::string& writer, const std::string& path, bool afterRun = false);
+  // A reader of this run (named like a writer) reads `path`: refused when a writer of the run has
+  // that file. A file that is not there, or no regular file, is the reader's own check.
+  TClaimResult NoteReader(const std::string& reader, const std::string& path);
   // The writer replaced its file under the same name (a backup kept, a new file made): the lock
   // moves to the file now there. False when another run took that file first.
   bool Renew(const std::string& writer);
@@ -58,7 +71,7 @@ class TFileClaims {
 
   // Whether `writer` holds a claim (for the checks of a writer that claims lazily).
   bool Holds(const std::string& writer) const;
-  // How many claims are held now (none between commands).
+  // How many claims and reader notes are held now (none between commands).
   size_t Count() const { return claims_.size(); }
 
  private:
@@ -71,6 +84,8 @@ class TFileClaims {
     bool Created = false;
     bool Study = false;
     uint64_t Run = 0;
+    bool Reader = false;    // a reader's note: no file held open, no lock
+    bool AfterRun = false;  // a writer that writes only once the run has ended
   };
   void Release(TClaim& claim);
   void ReleaseWhere(const std::function<bool(const TClaim&)>& drop);

@@ -4,6 +4,7 @@
 
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/FileClaims.h"
 #include "foundation/RtfPieces.h"
 #include "platform/PathResolver.h"
 #include "platform/UiServices.h"
@@ -48,7 +49,15 @@ bool TFileInput::Resolve() {
 
 bool TFileInput::CanSimulate() {
   TDataFileStream probe;
-  if (Resolve() && probe.Open(resolved_)) return true;
+  if (Resolve() && probe.Open(resolved_)) {
+    // The recording is read on step by step: a writer of this run on it would cut it short
+    // while it plays.
+    const TClaimResult note = Owner()->FileClaims.NoteReader(BlockWriterName(BlockName), resolved_);
+    if (note) return true;
+    Owner()->MessageBox(ClaimRefusalText(BlockName, "Eingabedatei", resolved_, note), SourceText(*this, 1116),
+                        MB_OK | MB_ICONERROR);
+    return false;
+  }
   Owner()->MessageBox(SourceText(*this, 1224) + BlockName, SourceText(*this, 1116),
                    MB_OK | MB_ICONERROR);
   return false;

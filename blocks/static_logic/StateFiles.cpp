@@ -55,7 +55,10 @@ bool TState2File::CanSimulate() {
   if (FileName.empty() || HasWildcard(FileName)) return RefuseWithNameBefore(*this, 1118, 1116);
   // Held from the checks to the run's end, when the state is written.
   const std::string path = WritePath(FileName);
-  const TClaimResult claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), path);
+  // The state is put in place as a new file once the run has ended: a state input of this run
+  // on the same file has read its start state by then (a run that goes on from where the last
+  // one ended).
+  const TClaimResult claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), path, true);
   if (claim && CanWriteFile(path)) return true;
   if (claim || claim.Result == TClaimResult::Unwritable) return RefuseWithNameBefore(*this, 1118, 1116);
   Owner()->MessageBox(ClaimRefusalText(BlockName, "Zustandsdatei", path, claim), SourceText(*this, 1116),
@@ -113,7 +116,14 @@ void TFile2State::WriteParToDocFile(rtl::TTextWriter& file) { WriteDocFileName(f
 bool TFile2State::CanSimulate() {
   // A missing file keeps the run from starting, without a message of its own.
   resolved_ = ResolveDataFile(*this, FileName);
-  return !resolved_.empty();
+  if (resolved_.empty()) return false;
+  // The start state is read after the message log has begun to write: a writer of this run on
+  // the file would leave it cut short.
+  const TClaimResult note = Owner()->FileClaims.NoteReader(BlockWriterName(BlockName), resolved_);
+  if (note) return true;
+  Owner()->MessageBox(ClaimRefusalText(BlockName, "Zustandsdatei", resolved_, note), SourceText(*this, 1116),
+                      MB_OK | MB_ICONERROR);
+  return false;
 }
 
 void TFile2State::PrepareSimulation() {

@@ -6,6 +6,7 @@
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "blocks/static_logic/DataSupport.h"
+#include "foundation/FileClaims.h"
 #include "foundation/RtfPieces.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/Cp1252.h"
@@ -55,8 +56,15 @@ bool TTabFileInput::CanSimulate() {
   resolved_ = ResolveDataFile(*this, FileName);
   rtl::TTextReader probe;
   std::error_code error;  // a folder of that name opens, but is no table
-  if (!resolved_.empty() && std::filesystem::is_regular_file(resolved_, error) && probe.Open(resolved_)) return true;
-  return RefuseWithNameAfter(*this, 1224, 1116);
+  if (resolved_.empty() || !std::filesystem::is_regular_file(resolved_, error) || !probe.Open(resolved_))
+    return RefuseWithNameAfter(*this, 1224, 1116);
+  // The table is read at the run's start, after the outputs and the message log have begun to
+  // write: a writer of this run on it would leave it cut short.
+  const TClaimResult note = Owner()->FileClaims.NoteReader(BlockWriterName(BlockName), resolved_);
+  if (note) return true;
+  Owner()->MessageBox(ClaimRefusalText(BlockName, "Eingabedatei", resolved_, note), SourceText(*this, 1116),
+                      MB_OK | MB_ICONERROR);
+  return false;
 }
 
 void TTabFileInput::ReportUnreadable(const std::string& name) const {

@@ -13,6 +13,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "blocks/sources_dynamic/ui/TransFctDialog.h"
 #include "foundation/DataFiles.h"
+#include "foundation/FileClaims.h"
 #include "foundation/ui/RefusedInput.h"
 #include "shell/MainForm.h"
 
@@ -62,8 +63,13 @@ void TFileInputDialog::Button1Click() {
 bool TFileInputDialog::Check() {
   // During a run the file is open and stays as it is; OK only closes the dialog.
   if (block_.Owner() && block_.Owner()->Running) return true;
-  // The block reports why its file cannot be read.
-  return block_.CanSimulate() || RefuseInput(Edit1, nullptr);
+  // The check notes the file as a run does, and the note ends with the check. The block reports
+  // why its file cannot be read.
+  TFileClaims& claims = block_.Owner()->FileClaims;
+  claims.BeginRun();
+  const bool readable = block_.CanSimulate();
+  claims.EndRun();
+  return readable || RefuseInput(Edit1, nullptr);
 }
 
 void TFileInputDialog::TakeValues() {
