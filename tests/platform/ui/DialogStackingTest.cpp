@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -82,6 +83,21 @@ struct TSeen {
   bool EndedByTest = false;  // Esc did not close it: the test closed it to end the row
 };
 
+// Notes each time its window is reported minimised, however short it stays so.
+class TMinimisedNoted : public QObject {
+ public:
+  explicit TMinimisedNoted(bool& noted) : noted_(noted) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange && static_cast<QWidget*>(watched)->isMinimized()) noted_ = true;
+    return false;
+  }
+
+ private:
+  bool& noted_;
+};
+
 // Watches the modal window as it comes up: minimises it as the window manager's minimise box
 // does, waits until it is back, and answers it with Esc. The limits only end a wait that would
 // otherwise never end; a row passes by what it saw.
@@ -96,18 +112,26 @@ void MinimiseAndEscape(TSeen& seen) {
       if (w) w->close();
       return;
     }
-    ASSERT_TRUE(velix::test::XDoTool({"windowminimize", QString::number(w->winId())}));
-    // Seen minimised by Qt (it reports the window manager's change), or by the window manager.
-    seen.Minimised = velix::test::WaitUntil([&] { return !w || w->isMinimized() || WmState(*w) == "Iconic"; }, 10000);
+    TMinimisedNoted noted(seen.Minimised);
+    w->installEventFilter(&noted);
+    if (!velix::test::XDoTool({"windowminimize", QString::number(w->winId())})) {
+      seen.EndedByTest = true;
+      w->close();
+      return;
+    }
+    // Qt reports the window manager's change; then the window stands normal and active again.
+    velix::test::WaitUntil([&] { return !w || seen.Minimised; }, 10000);
     seen.Back = velix::test::WaitUntil(
-        [&] { return w && !w->isMinimized() && WmState(*w) == "Normal" && w->isActiveWindow(); }, 5000);
+        [&] { return w && seen.Minimised && !w->isMinimized() && WmState(*w) == "Normal" && w->isActiveWindow(); },
+        5000);
     if (!w) return;
+    w->removeEventFilter(&noted);
     if (!seen.Back) {
       seen.EndedByTest = true;
       w->close();
       return;
     }
-    ASSERT_TRUE(velix::test::XDoTool({"key", "Escape"}));
+    EXPECT_TRUE(velix::test::XDoTool({"key", "Escape"}));
     // Esc is served by the window's own wait once this returns; a window it did not close is
     // ended here after a while, which the row reports.
     QTimer::singleShot(10000, w, [w, &seen] {
