@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,12 +20,24 @@ bool OtherStayOnTopWindowShown(const QWidget* dialog) {
   return false;
 }
 
+// Restored (keeping a maximised state), shown, above the others and active.
+void BringForward(QWidget& window) {
+  if (window.isMinimized()) window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+  window.show();
+  window.raise();
+  window.activateWindow();
+}
+
 class TDialogStacking : public QObject {
  public:
   using QObject::QObject;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::WindowStateChange) {
+      KeepModalWindowShown(watched);
+      return false;
+    }
     // The show event comes before the window is mapped: a flag set now is what the window
     // manager sees.
     if (event->type() != QEvent::Show) return false;
@@ -31,6 +45,18 @@ class TDialogStacking : public QObject {
     if (!dialog || !dialog->isWindow() || StaysOnTop(dialog) || !OtherStayOnTopWindowShown(dialog)) return false;
     if (QWindow* window = dialog->windowHandle()) window->setFlag(Qt::WindowStaysOnTopHint, true);
     return false;
+  }
+
+ private:
+  // The state change reports what the window manager did; the window is brought back after it,
+  // not from within its report.
+  static void KeepModalWindowShown(QObject* watched) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isWindow() || !w->isModal() || !w->isMinimized()) return;
+    QPointer<QWidget> window(w);
+    QTimer::singleShot(0, w, [window] {
+      if (window && window->isModal() && window->isVisible() && window->isMinimized()) BringForward(*window);
+    });
   }
 };
 
@@ -42,6 +68,10 @@ void InstallDialogStacking() {
   if (!app || installedOn == app) return;
   installedOn = app;
   app->installEventFilter(new TDialogStacking(app));
+}
+
+void BringModalWindowForward() {
+  if (QWidget* modal = QApplication::activeModalWidget()) BringForward(*modal);
 }
 
 }  // namespace velix::ui

@@ -20,6 +20,7 @@
 
 #include "foundation/ui/ToolBar.h"
 #include "platform/ui/ApplicationTitle.h"
+#include "platform/ui/DialogStacking.h"
 #include "shell/CommandTable.h"
 #include "shell/RemoteControl.h"
 #include "shell/ui/KeepAbove.h"
@@ -279,6 +280,9 @@ void TRTControlForm::Restore() {
   show();
   raise();
   main_.UpdateControls();
+  // A box or dialog open meanwhile is the one window that takes input: it comes back with the
+  // panel, above it.
+  BringModalWindowForward();
 }
 
 TBackForm::TBackForm(TMainWindow& main)

@@ -2,8 +2,10 @@
 // ends on the stop command, SIGTERM, SIGINT and the run's end. This test reads the source tree
 // (the program and both plug-ins) and lists every event loop and every wait outside it: local
 // event loops and their exec, dialogs run by exec, Qt's static pickers and boxes, processEvents,
-// condition and thread waits, sleeps and polls. Each must be one of the few allowed below, with
-// its reason and its count in its file; anything else fails, naming file and line.
+// condition and thread waits, sleeps and polls, and every window made modal outside the one wait
+// (a modal window blocks the rest of the program while it is open, whoever waits on it). Each
+// must be one of the few allowed below, with its reason and its count in its file; anything else
+// fails, naming file and line.
 //
 // The one wait has two entries. ExecModal waits for a user's answer and is not shown where
 // nobody can answer; ExecJobWindow runs a window a job's work runs in, also without a user. The
@@ -44,6 +46,8 @@ const std::vector<TKind>& Kinds() {
       {"sleep", std::regex(R"(\bsleep_for\s*\(|\bsleep_until\s*\(|\busleep\s*\(|\bnanosleep\s*\(|\bmsleep\s*\(|\bQThread::sleep\s*\()")},
       {"poll", std::regex(R"((^|[^\w.>])(::)?poll\s*\(|\bFutexWait\s*\()")},
       {"job window", std::regex(R"(\bExecJobWindow\s*\()")},
+      {"modal window",
+       std::regex(R"(\bsetWindowModality\s*\(\s*Qt::(Application|Window)Modal|\bsetModal\s*\(\s*true|(\.|->)open\s*\(\s*\)|\bWA_ShowModal\b)")},
   };
   return kinds;
 }
@@ -87,6 +91,13 @@ const TAllowed kAllowed[] = {
     {"blocks/coupling/fuzzy/FuzzyOnline.cpp", "sleep", 1,
      "the run's start waits for the fuzzy design program it started, bounded by its start time; the program's "
      "events are served in it and a stop ends it"},
+    {"platform/ui/QtUiServices.cpp", "modal window", 2,
+     "the message box, made modal before the one wait shows it, and a long task's progress window, which the "
+     "task itself closes"},
+    {"animation/ui/designer/DesignerForm.cpp", "modal window", 1,
+     "the picture designer, opened from the block's modal dialog: the one wait holds until it is closed"},
+    {"plc/plugin/ui/RelvoInstance.cpp", "modal window", 1,
+     "the program editor shown modally from the block's dialog: the one wait holds until it is hidden"},
     {"*", "popup or drag", -1,
      "a popup menu (QMenu::exec at a point) or a drag (QDrag::exec): the user's own gesture in progress, "
      "ended by his next click or release; nothing of a run waits in it"},
@@ -143,7 +154,7 @@ std::map<std::pair<std::string, std::string>, TFound> Waits(const fs::path& root
       const std::string code = Code(line);
       // Only lines that name a wait at all go through the patterns (a tree of sources is long).
       static const char* const kWords[] = {"exec", "processEvents", "QEventLoop", "wait", "sleep", "poll",
-                                           "Futex", "Dialog::", "MessageBox::", "JobWindow"};
+                                           "Futex", "Dialog::", "MessageBox::", "JobWindow", "Modal", "open("};
       bool named = false;
       for (const char* word : kWords) named = named || code.find(word) != std::string::npos;
       if (!named) continue;
@@ -211,6 +222,9 @@ TEST(WaitDoor, AWaitAddedOutsideTheDoorIsFound) {
       {"std::this_thread::sleep_for(step);", "sleep"},
       {"::poll(&fd, 1, -1);", "poll"},
       {"::velix::ui::ExecJobWindow(dialog);", "job window"},
+      {"editor->setWindowModality(Qt::ApplicationModal);", "modal window"},
+      {"dialog.setModal(true);", "modal window"},
+      {"dialog->open();", "modal window"},
   };
   {
     std::ofstream f(root / "plc" / "editor" / "ui" / "Added.cpp");
