@@ -255,7 +255,7 @@ SearchPathDlg::SearchPathDlg(QWidget* owner, const std::vector<std::string>& fol
   for (int c = 1; c < FileSystem->columnCount(); ++c) ShellTree->hideColumn(c);
   ShellTree->setHeaderHidden(true);
   ShellTree->setIndentation(19);
-  auto makeButton = [this](const char* text, const char* hint) {
+  auto makeButton = [](const char* text, const char* hint) {
     auto* b = new QToolButton;
     b->setText(QString::fromUtf8(text));
     b->setToolTip(QString::fromUtf8(hint));
