@@ -2,7 +2,8 @@
 // optimisation /O, a run or an endless run started by an outside program through the socket)
 // crossed with every way to stop it (SIGTERM, SIGINT, the socket's stop command, a stop block)
 // and with a write failure of every writer that writes while a job goes on (signal output,
-// table output, message log, state file, optimisation protocol); then the orders of the start
+// table output, message log, state file, optimisation protocol, the animation block's online
+// message file and picture sequence); then the orders of the start
 // switches. Each row runs the program as main() builds it and asserts the README's status, the
 // one message of a failure, and that the job ended promptly. Promptness is counted, not timed:
 // a run counter (a table output that appends a heading line at each run's start) is read while
@@ -439,6 +440,104 @@ TEST_F(JobsSweep, EveryWriteFailureEndsEveryJobKindWithStatusTwo) {
         EXPECT_EQ(Wait(reference), 0) << ReadAll(dir / "err.txt");
         EXPECT_EQ(runs, Runs() - 1) << "a one-generation optimisation and its ordinary run";
       }
+    }
+  }
+}
+
+// ---- the picture block's files ----------------------------------------------------------------
+
+// The display example with a run that keeps no pace with the clock (200 steps of 0.05 s), its
+// message list on a fast oscillation with a long text (a line of some 330 bytes at most steps)
+// writing the online file `online`, and its picture sequence every 5 s under `sequence`. Empty
+// names leave the example's own: no online file, no sequence.
+std::string PictureSystem(const std::string& online, const std::string& sequence) {
+  std::string text = ReadAll(fs::path(VELIX_SOURCE_DIR) / "examples" / "ANX_DISPLAY.BSY");
+  const auto replace = [&text](const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+  };
+  replace(" 1.00000000000000E+0001    5.00000000000000E-0002   1   ",
+          " 1.00000000000000E+0001    5.00000000000000E-0002   0   ");
+  if (!online.empty())
+    replace("\tI1\t5\tCOURIER NEW\t8\t1\tSinus steigt %4.2f\t0.5\t0\t32768\t0\t0\t\r\n",
+            "\tsin(I2*37)\t5\tCOURIER NEW\t8\t1\tSinus steigt " + std::string(300, 'x') +
+                " %4.2f\t0\t0\t32768\t0\t0\t" + online + "\r\n");
+  if (!sequence.empty()) replace("\t640\t220\t0\t*.bmp\r\n", "\t640\t220\t5\t" + sequence + "\r\n");
+  return text;
+}
+
+// The animation block's run files (the message list's online file, the picture sequence) fail as
+// every other writer of a run does: a file that cannot be made refuses the run before it starts
+// (status 1), a file that cannot be written ends the job on an error (status 2); either way the
+// one message names the file, and what was written keeps its whole lines. The sequence records
+// only what a window shows, so its rows run with a display (the job's messages still go to
+// stderr, once, not once per picture).
+TEST_F(JobsSweep, ThePictureBlocksFilesEndAJobOnTheirFailure) {
+  struct TCase {
+    const char* Name;
+    bool Sequence;       // the picture sequence, else the online file
+    const char* Stored;  // the name the picture stores, in the work folder
+    const char* Setup;   // made in the work folder first: a folder ("/"), else a file
+    const char* Shell;   // the file-size limit (512-byte blocks)
+    int Status;
+    const char* Says;
+    const char* Named;  // the file the message names, in the work folder
+    const char* Switches = "/S /C";
+  };
+  const TCase cases[] = {
+      {"online file, a folder in its place", false, "ONLINE.TXT", "ONLINE.TXT/", "", 1, "kann nicht angelegt werden",
+       "ONLINE.TXT"},
+      {"online file, a missing folder", false, "fehlt/ONLINE.TXT", "", "", 1, "kann nicht angelegt werden",
+       "fehlt/ONLINE.TXT"},
+      {"online file, a file-size limit", false, "ONLINE.TXT", "", "ulimit -f 16; ", 2,
+       "kann nicht geschrieben werden (Die Datei ist zu groß)", "ONLINE.TXT"},
+      {"picture sequence, a file in place of its folder", true, "bilder/bild.bmp", "bilder", "", 2,
+       "kann nicht geschrieben werden", "bilder/bild_0001.bmp"},
+      {"picture sequence, a missing folder", true, "fehlt/bild.bmp", "", "", 2, "kann nicht geschrieben werden",
+       "fehlt/bild_0001.bmp"},
+      {"picture sequence, a file-size limit", true, "bild.bmp", "", "ulimit -f 2000; ", 2,
+       "kann nicht geschrieben werden (Die Datei ist zu groß)", "bild_0001.bmp"},
+      // An endless run ends on the failure instead of going on.
+      {"online file, a file-size limit, endless run", false, "ONLINE.TXT", "", "ulimit -f 16; ", 2,
+       "kann nicht geschrieben werden (Die Datei ist zu groß)", "ONLINE.TXT", "/E /C"},
+      {"picture sequence, a missing folder, endless run", true, "fehlt/bild.bmp", "", "", 2,
+       "kann nicht geschrieben werden", "fehlt/bild_0001.bmp", "/E /C"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Clean();
+    const std::string stored = (Work() / c.Stored).string();
+    const std::string setup = c.Setup;
+    if (setup.ends_with("/"))
+      fs::create_directories(Work() / setup);
+    else if (!setup.empty())
+      std::ofstream(Work() / setup, std::ios::binary) << "ALT\r\n";
+    const fs::path system = dir / "PICTURE.BSY";
+    std::ofstream(system, std::ios::binary) << PictureSystem(c.Sequence ? "" : stored, c.Sequence ? stored : "");
+    const std::string display = c.Sequence ? "QT_QPA_PLATFORM=offscreen " : "";
+    const pid_t pid =
+        SpawnCommand(c.Shell, display + "'" VELIX_BINARY_DIR "/RTVelix' '" + system.string() + "' " + c.Switches);
+    ASSERT_GT(pid, 0);
+    const int status = Wait(pid);  // a hang fails the row after a minute
+    const std::string err = ReadAll(dir / "err.txt");
+    EXPECT_EQ(status, c.Status) << err;
+    EXPECT_EQ(Count(err, c.Says), 1u) << "told once\n" << err;
+    EXPECT_EQ(Count(err, "\"" + (Work() / c.Named).string() + "\""), 1u) << err;
+    if (!setup.empty() && !setup.ends_with("/")) {
+      EXPECT_EQ(ReadAll(Work() / setup), "ALT\r\n");
+    }
+    // Nothing else came into the folder (no missing folder made, no picture left cut, no
+    // temporary file) but the online file the limit cut, which keeps its whole lines.
+    const bool cutOnline = !c.Sequence && c.Status == 2;
+    for (const auto& entry : fs::directory_iterator(Work())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name + "/" == setup || name == setup || (cutOnline && name == c.Named)) << name;
+    }
+    if (cutOnline) {
+      const std::string written = ReadAll(Work() / c.Named);
+      EXPECT_FALSE(written.empty());
+      EXPECT_TRUE(WholeLines(written));
     }
   }
 }
