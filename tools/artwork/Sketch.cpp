@@ -90,7 +90,7 @@ QImage Canvas(int width, int height, Ink ground) {
 }
 
 Sketch::Sketch(QImage& image, QRectF target, double grid, bool mono)
-    : image_(image), painter_(&image), mono_(mono) {
+    : painter_(&image), mono_(mono) {
   scale_ = std::min(target.width(), target.height()) / grid;
   origin_ = QPointF(target.x() + (target.width() - grid * scale_) / 2,
                     target.y() + (target.height() - grid * scale_) / 2);

@@ -62,7 +62,6 @@ class Sketch {
   void UsePen(Ink ink);
   void UseBrush(Ink ink);
 
-  QImage& image_;
   QPainter painter_;
   double scale_ = 1;
   QPointF origin_;
