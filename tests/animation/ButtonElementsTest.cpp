@@ -164,7 +164,7 @@ TEST_F(ButtonFixture, WindowActionsReachTheirServices) {
   Click(50, 40);
   Click(50, 80);
   Click(50, 120);
-  EXPECT_EQ(Screens.Clipboard, std::vector<TPoint>{TPoint(200, 120)});
+  EXPECT_EQ(Screens.Clipboard, std::vector<TPoint>{(TPoint{200, 120})});
   EXPECT_EQ(Screens.Forms, std::vector<std::string>{"Pumpe"});
   EXPECT_EQ(Screens.Helps, 1);
   EXPECT_TRUE(Screens.Errors.empty());

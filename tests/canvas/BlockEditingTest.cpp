@@ -28,12 +28,12 @@ TEST_F(BlockEditing, SnapRoundsHalvesToEvenAndKeepsAnnotations) {
     form.GridPitchY = c.gy;
     TBlock* b = Block(c.x, c.y, c.typeId);
     b->SnapPosition();
-    EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(c.ex, c.ey));
+    EXPECT_EQ((TPoint{b->xPos, b->yPos}), (TPoint{c.ex, c.ey}));
   }
   form.SnapToGrid = false;
   TBlock* b = Block(37, 62);
   b->SnapPosition();
-  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(37, 62));
+  EXPECT_EQ((TPoint{b->xPos, b->yPos}), (TPoint{37, 62}));
 }
 
 TEST_F(BlockEditing, FreePlaceGoesRightThenToTheNextRow) {
@@ -41,20 +41,20 @@ TEST_F(BlockEditing, FreePlaceGoesRightThenToTheNextRow) {
   TBlock* b = Block(100, 100);
   b->FindFreePlace();
   // 100 + 72 + 10 = 182 is the first free left edge; the grid steps are 25: 100 + 4 * 25.
-  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(200, 100));
+  EXPECT_EQ((TPoint{b->xPos, b->yPos}), (TPoint{200, 100}));
   EXPECT_EQ(b->Width, 72);
   // Near the visible right edge the search goes on at the next row, from the start column.
   canvas.ScrollX = 0;
   canvas.ViewWidth = 200;
   TBlock* c = Block(100, 100);
   c->FindFreePlace();
-  EXPECT_EQ(TPoint(c->xPos, c->yPos), TPoint(100, 175));
+  EXPECT_EQ((TPoint{c->xPos, c->yPos}), (TPoint{100, 175}));
   // A text annotation needs no distance.
   canvas.ViewWidth = 1000;
   TBlock* text = Block(172, 100, 0);
   text->Width = 20;
   text->FindFreePlace();
-  EXPECT_EQ(TPoint(text->xPos, text->yPos), TPoint(172, 100));
+  EXPECT_EQ((TPoint{text->xPos, text->yPos}), (TPoint{172, 100}));
   (void)other;
 }
 
@@ -93,7 +93,7 @@ TEST_F(BlockEditing, PlacingKeepsTheBlockInsideTheRecordRange) {
     TBlock* b = Block(c.at.X, c.at.Y);
     b->Width = c.width;
     b->FindFreePlace();
-    EXPECT_EQ(TPoint(b->xPos, b->yPos), c.expected);
+    EXPECT_EQ((TPoint{b->xPos, b->yPos}), c.expected);
     EXPECT_TRUE(InRecordRange(b->Right()) && InRecordRange(b->Bottom()));
   }
 }
@@ -141,7 +141,7 @@ TEST_F(BlockEditing, GrownFaceMovesOffItsNeighbour) {
     a->UpdateSize();
     EXPECT_EQ(a->Height, 18 * 8 + 13);
     // Past the neighbour's right edge (172) and its 10-pixel margin: 100 + 4 * 25.
-    EXPECT_EQ(TPoint(a->xPos, a->yPos), neighbour ? TPoint(200, 100) : TPoint(100, 100));
+    EXPECT_EQ((TPoint{a->xPos, a->yPos}), neighbour ? (TPoint{200, 100}) : (TPoint{100, 100}));
   }
 }
 
@@ -173,7 +173,7 @@ TEST_F(BlockEditing, NewSizePlacesTheBlockUnlessItIsBeingRead) {
       a->UpdateSize();
     }
     EXPECT_EQ(a->Height, std::max(18 * c.inputs + 13, 52));
-    EXPECT_EQ(TPoint(a->xPos, a->yPos), c.at);
+    EXPECT_EQ((TPoint{a->xPos, a->yPos}), c.at);
     EXPECT_FALSE(TReadingBlocks::Active(form));
   }
 }
@@ -234,17 +234,17 @@ TEST_F(BlockEditing, RoutingModeSwitchesBetweenTheAutomaticCornersAndNone) {
   const TRouteSegment src = w->RouteCache[3], mid = w->RouteCache[2], dst = w->RouteCache[1];
   b->SetInputRoutingMode(0, false, true);
   ASSERT_EQ(w->RoutingMode, 4);
-  EXPECT_EQ(w->Points[1], TPoint(src.xA, src.y));
-  EXPECT_EQ(w->Points[2], TPoint(src.xA, mid.y));
-  EXPECT_EQ(w->Points[3], TPoint(dst.xA, mid.y));
-  EXPECT_EQ(w->Points[4], TPoint(dst.xA, dst.y));
+  EXPECT_EQ(w->Points[1], (TPoint{src.xA, src.y}));
+  EXPECT_EQ(w->Points[2], (TPoint{src.xA, mid.y}));
+  EXPECT_EQ(w->Points[3], (TPoint{dst.xA, mid.y}));
+  EXPECT_EQ(w->Points[4], (TPoint{dst.xA, dst.y}));
   EXPECT_EQ(w->Points[1].Y, 126);  // the source pin's height
   EXPECT_EQ(w->Points[4].Y, 326);  // the destination pin's height
   w->Selected = true;
   a->SetOutputRoutingMode(1, true, true);
   EXPECT_TRUE(w->IsAutomatic());
   EXPECT_FALSE(w->Selected);
-  for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(w->Points[k], TPoint(0, 0));
+  for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(w->Points[k], (TPoint{0, 0}));
 }
 
 // A switch to manual routing takes the corners of the automatic route, whose stubs reach 15
@@ -301,7 +301,7 @@ TEST_F(BlockEditing, ManualRoutingIsRefusedWhereACornerWouldLeaveTheRecordRange)
       EXPECT_EQ(ui.Boxes().size(), boxes);
       EXPECT_EQ(form.Modified, c.how != kSelectionCommand);
     } else {
-      for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(far->Points[k], TPoint(0, 0));
+      for (int k = 1; k <= kMaxRoutePoints; ++k) EXPECT_EQ(far->Points[k], (TPoint{0, 0}));
       EXPECT_FALSE(form.Modified);
       EXPECT_EQ(ui.Boxes().size(), boxes + 1);
       const std::string shown = ui.Boxes().size() > boxes ? ui.Boxes().back().Text : "";

@@ -71,10 +71,10 @@ TEST_F(CanvasMouse, DraggingABlockOfAGroupMovesTheGroupAndSnaps) {
   w->Points[1] = {200, 126};
   // Moved by (37, 62): snapped each to (125, 150) and (325, 150), a move of (25, 50).
   Drag({110, 110}, {147, 172});
-  EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(125, 150));
-  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(325, 150));
-  EXPECT_EQ(TPoint(lone->xPos, lone->yPos), TPoint(100, 400));
-  EXPECT_EQ(w->Points[1], TPoint(225, 176));  // manual points of wires inside the group follow
+  EXPECT_EQ((TPoint{a->xPos, a->yPos}), (TPoint{125, 150}));
+  EXPECT_EQ((TPoint{b->xPos, b->yPos}), (TPoint{325, 150}));
+  EXPECT_EQ((TPoint{lone->xPos, lone->yPos}), (TPoint{100, 400}));
+  EXPECT_EQ(w->Points[1], (TPoint{225, 176}));  // manual points of wires inside the group follow
   EXPECT_TRUE(form.Modified);
   EXPECT_TRUE(form.RoutesDirty);
   EXPECT_FALSE(form.MovingActive);
@@ -88,8 +88,8 @@ TEST_F(CanvasMouse, GroupStopsAtTheTopAndLeftBorder) {
   Down({60, 60});
   Move({40, 40});  // by (-20, -20): stays inside
   Move({0, 0});    // by (-40, -40) more: would leave the canvas, nothing moves
-  EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(30, 30));
-  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(180, 30));
+  EXPECT_EQ((TPoint{a->xPos, a->yPos}), (TPoint{30, 30}));
+  EXPECT_EQ((TPoint{b->xPos, b->yPos}), (TPoint{180, 30}));
   Up({0, 0});
 }
 
@@ -126,10 +126,10 @@ TEST_F(CanvasMouse, DraggedSelectionStopsWhereAPlaceWouldLeaveTheRecordRange) {
     Move({110 + c.step.X, 110 + c.step.Y});
     Move({110 + 3 * c.step.X, 110 + 3 * c.step.Y});
     Up({110 + 3 * c.step.X, 110 + 3 * c.step.Y});
-    EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(100 + c.step.X, 100 + c.step.Y));
-    EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(400 + c.step.X, 100 + c.step.Y));
-    EXPECT_EQ(TPoint(far->xPos, far->yPos), TPoint(c.far.X + c.step.X, c.far.Y + c.step.Y));
-    EXPECT_EQ(w->Points[1], TPoint(c.point.X + c.step.X, c.point.Y + c.step.Y));
+    EXPECT_EQ((TPoint{a->xPos, a->yPos}), (TPoint{100 + c.step.X, 100 + c.step.Y}));
+    EXPECT_EQ((TPoint{b->xPos, b->yPos}), (TPoint{400 + c.step.X, 100 + c.step.Y}));
+    EXPECT_EQ((TPoint{far->xPos, far->yPos}), (TPoint{c.far.X + c.step.X, c.far.Y + c.step.Y}));
+    EXPECT_EQ(w->Points[1], (TPoint{c.point.X + c.step.X, c.point.Y + c.step.Y}));
     EXPECT_TRUE(form.Modified);
   }
 }
@@ -140,7 +140,7 @@ TEST_F(CanvasMouse, ReadOnlySelectsButNeverMovesOrWires) {
   form.ReadOnly = true;
   Drag({110, 110}, {200, 200});
   EXPECT_TRUE(a->Selected);
-  EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(100, 100));
+  EXPECT_EQ((TPoint{a->xPos, a->yPos}), (TPoint{100, 100}));
   Click(OutPin(a));
   EXPECT_FALSE(form.ConnectingActive);
   EXPECT_EQ(form.ConnList.Count(), 0);
@@ -153,7 +153,7 @@ TEST_F(CanvasMouse, WireFromOutputToInputWithTheAutorouter) {
   Click(OutPin(a));
   ASSERT_TRUE(form.ConnectingActive);
   EXPECT_FALSE(host.AutoPopup);
-  EXPECT_EQ(canvas.RubberRect, TRect(a->Right(), 126, a->Right(), 126));
+  EXPECT_EQ(canvas.RubberRect, (TRect{a->Right(), 126, a->Right(), 126}));
   Move({250, 130});
   EXPECT_EQ(host.Cursor, crAutoConnection);
   Move(InPin(b));
@@ -307,11 +307,11 @@ TEST_F(CanvasMouse, ManualWireTakesAtMostEightPointsAndSnapsNearPoints) {
   Click({200, 131});  // within 10 of the pin's y (126): the y is taken over
   TConnection* w = form.ConnList.Get(0);
   EXPECT_EQ(w->RoutingMode, 1);
-  EXPECT_EQ(w->Points[1], TPoint(200, 126));
-  EXPECT_EQ(host.Pointers.back(), TPoint(200, 126));
+  EXPECT_EQ(w->Points[1], (TPoint{200, 126}));
+  EXPECT_EQ(host.Pointers.back(), (TPoint{200, 126}));
   for (int k = 2; k <= 9; ++k) Click({180 + 40 * k, 100 + 50 * k});
   EXPECT_EQ(w->RoutingMode, 8);  // the ninth click adds nothing
-  EXPECT_EQ(w->Points[8], TPoint(500, 500));
+  EXPECT_EQ(w->Points[8], (TPoint{500, 500}));
   Move(InPin(b));
   Click(InPin(b));
   EXPECT_FALSE(form.ConnectingActive);
@@ -346,8 +346,8 @@ TEST_F(CanvasMouse, RoutePointReleasedWithShiftOrCtrlSnapsToTheFiveGrid) {
     Down({202, 24});
     ASSERT_TRUE(canvas.DraggingRoutePoint);
     EXPECT_EQ(canvas.DragPointIndex, 1);
-    EXPECT_EQ(canvas.PrevPoint, TPoint(a->Right(), 26));  // the source pin
-    EXPECT_EQ(canvas.NextPoint, TPoint(200, 226));
+    EXPECT_EQ(canvas.PrevPoint, (TPoint{a->Right(), 26}));  // the source pin
+    EXPECT_EQ(canvas.NextPoint, (TPoint{200, 226}));
     Move({123, 47}, c.shift);
     Up({123, 47}, c.shift);
     EXPECT_EQ(w->Points[1], c.expected);
@@ -367,9 +367,9 @@ TEST_F(CanvasMouse, DoubleClickInsertsAPointProjectedOntoTheSegment) {
   Up({150, 81});
   canvas.ViewDblClick(150, 81);
   EXPECT_EQ(w->RoutingMode, 3);
-  EXPECT_EQ(w->Points[1], TPoint(100, 26));
-  EXPECT_EQ(w->Points[2], TPoint(150, 76));
-  EXPECT_EQ(w->Points[3], TPoint(300, 226));
+  EXPECT_EQ(w->Points[1], (TPoint{100, 26}));
+  EXPECT_EQ(w->Points[2], (TPoint{150, 76}));
+  EXPECT_EQ(w->Points[3], (TPoint{300, 226}));
   EXPECT_TRUE(form.Modified);
   // On a vertical segment the point keeps the segment's x.
   w->RoutingMode = 2;
@@ -377,7 +377,7 @@ TEST_F(CanvasMouse, DoubleClickInsertsAPointProjectedOntoTheSegment) {
   Down({104, 150});
   Up({104, 150});
   canvas.ViewDblClick(104, 150);
-  EXPECT_EQ(w->Points[2], TPoint(100, 150));
+  EXPECT_EQ(w->Points[2], (TPoint{100, 150}));
   // With eight points nothing is added, yet the wire is selected and the system modified.
   w->RoutingMode = 8;
   for (int k = 1; k <= 8; ++k) w->Points[k] = {100 + 10 * k, 26};
@@ -405,8 +405,8 @@ TEST_F(CanvasMouse, PasteAndTextModesTakeTheNextClick) {
   EXPECT_EQ(host.Cursor, crTextInsert);
   Click({5, 7});
   Click({9, 9});
-  EXPECT_EQ(pastes, std::vector<TPoint>{TPoint(110, 110)});
-  EXPECT_EQ(texts, std::vector<TPoint>{TPoint(5, 7)});
+  EXPECT_EQ(pastes, std::vector<TPoint>{(TPoint{110, 110})});
+  EXPECT_EQ(texts, std::vector<TPoint>{(TPoint{5, 7})});
   EXPECT_FALSE(canvas.PasteMode || canvas.TextInsertMode);
 }
 
@@ -459,7 +459,7 @@ TEST_F(CanvasMouse, ClickOnEmptyCanvasWhileConnectingStartsARubberBand) {
   EXPECT_FALSE(form.ConnectingActive);
   EXPECT_EQ(form.ConnList.Count(), 0);
   EXPECT_TRUE(canvas.RubberBandActive);
-  EXPECT_EQ(canvas.RubberRect, TRect(600, 500, 600, 500));
+  EXPECT_EQ(canvas.RubberRect, (TRect{600, 500, 600, 500}));
 }
 
 TEST_F(CanvasMouse, AutoScrollRepeatsWhileThePointerRestsAtAnEdge) {
@@ -500,7 +500,7 @@ TEST_F(CanvasMouse, DropPlacesTheNewBlockSnapped) {
   });
   ASSERT_TRUE(ok);
   const TBlock* b = form.BlockList.Get(0);
-  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(25, 50));
+  EXPECT_EQ((TPoint{b->xPos, b->yPos}), (TPoint{25, 50}));
   EXPECT_FALSE(canvas.DropInProgress);
 }
 

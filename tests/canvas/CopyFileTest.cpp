@@ -50,7 +50,7 @@ TEST_F(CopyFile, CopyIsRelativeToTheSelectionAndPastesAtThePoint) {
   Wire(b, outside);  // leaves the selection: not copied
   a->Selected = b->Selected = true;
   ASSERT_TRUE(shell::CopySelection(form, file));
-  EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(300, 200));  // the originals stay
+  EXPECT_EQ((TPoint{a->xPos, a->yPos}), (TPoint{300, 200}));  // the originals stay
 
   TMainForm other;
   TPaintWindow otherCanvas(other);
@@ -58,10 +58,10 @@ TEST_F(CopyFile, CopyIsRelativeToTheSelectionAndPastesAtThePoint) {
   other.SnapToGrid = false;
   ASSERT_TRUE(shell::PasteBlocksAt(other, file, 0, 0));
   ASSERT_EQ(other.BlockList.Count(), 2);
-  EXPECT_EQ(TPoint(other.BlockList.Get(0)->xPos, other.BlockList.Get(0)->yPos), TPoint(0, 0));
-  EXPECT_EQ(TPoint(other.BlockList.Get(1)->xPos, other.BlockList.Get(1)->yPos), TPoint(100, 60));
+  EXPECT_EQ((TPoint{other.BlockList.Get(0)->xPos, other.BlockList.Get(0)->yPos}), (TPoint{0, 0}));
+  EXPECT_EQ((TPoint{other.BlockList.Get(1)->xPos, other.BlockList.Get(1)->yPos}), (TPoint{100, 60}));
   ASSERT_EQ(other.ConnList.Count(), 1);
-  EXPECT_EQ(other.ConnList.Get(0)->Points[1], TPoint(80, 26));
+  EXPECT_EQ(other.ConnList.Get(0)->Points[1], (TPoint{80, 26}));
   EXPECT_EQ(other.BlockList.Get(1)->Inputs[1].Source, other.BlockList.Get(0));
   other.PaintWindow = nullptr;
   other.ConnList.Clear();
@@ -73,10 +73,10 @@ TEST_F(CopyFile, CopyIsRelativeToTheSelectionAndPastesAtThePoint) {
   EXPECT_FALSE(a->Selected || b->Selected);
   TBlock* a2 = form.BlockList.Get(3);
   TBlock* b2 = form.BlockList.Get(4);
-  EXPECT_EQ(TPoint(a2->xPos, a2->yPos), TPoint(1000, 500));
-  EXPECT_EQ(TPoint(b2->xPos, b2->yPos), TPoint(1100, 560));
+  EXPECT_EQ((TPoint{a2->xPos, a2->yPos}), (TPoint{1000, 500}));
+  EXPECT_EQ((TPoint{b2->xPos, b2->yPos}), (TPoint{1100, 560}));
   EXPECT_TRUE(a2->Selected && b2->Selected);
-  EXPECT_EQ(form.ConnList.Get(2)->Points[1], TPoint(1080, 526));
+  EXPECT_EQ(form.ConnList.Get(2)->Points[1], (TPoint{1080, 526}));
   EXPECT_TRUE(form.Modified);
 }
 
@@ -107,7 +107,7 @@ TEST_F(CopyFile, PastePointSnapsToTheGridAndNegativePointsBeep) {
   const TBlock* pasted = form.BlockList.Get(1);
   // (37, 31) -> (25, 40), where the original lies in the way: moved to the next free place.
   // The original covers 0..71, 81 with its margin: 25, 50 and 75 are taken, 100 is free.
-  EXPECT_EQ(TPoint(pasted->xPos, pasted->yPos), TPoint(100, 40));
+  EXPECT_EQ((TPoint{pasted->xPos, pasted->yPos}), (TPoint{100, 40}));
   const std::string before = SystemBytes();
   EXPECT_FALSE(shell::PasteBlocksAt(form, file, -1, 10));
   EXPECT_EQ(SystemBytes(), before);
@@ -136,8 +136,8 @@ TEST_F(CopyFile, PastedBlocksArePlacedOneAfterTheOther) {
     other.GridPitchY = 20;
     ASSERT_TRUE(shell::PasteBlocksAt(other, file, c.X, c.Y));
     ASSERT_EQ(other.BlockList.Count(), 2);
-    EXPECT_EQ(TPoint(other.BlockList.Get(0)->xPos, other.BlockList.Get(0)->yPos), c.First);
-    EXPECT_EQ(TPoint(other.BlockList.Get(1)->xPos, other.BlockList.Get(1)->yPos), c.Second);
+    EXPECT_EQ((TPoint{other.BlockList.Get(0)->xPos, other.BlockList.Get(0)->yPos}), c.First);
+    EXPECT_EQ((TPoint{other.BlockList.Get(1)->xPos, other.BlockList.Get(1)->yPos}), c.Second);
     other.PaintWindow = nullptr;
   }
 }
@@ -258,7 +258,7 @@ TEST_F(CopyFile, WiresAreTakenAsASystemFileTakesThem) {
                             "0   1   1   1   16711680   -1   0 0" + rest);
   ASSERT_TRUE(shell::PasteBlocksAt(form, file, 500, 500)) << ui.Boxes().back().Text;
   ASSERT_EQ(form.ConnList.Count(), 3);
-  EXPECT_EQ(form.ConnList.Get(1)->Points[1], TPoint(40500, -39500));
+  EXPECT_EQ(form.ConnList.Get(1)->Points[1], (TPoint{40500, -39500}));
   EXPECT_EQ(form.BlockList.Get(3)->Inputs[1].Source, form.BlockList.Get(2));
 
   const int blocks = form.BlockList.Count();
@@ -308,7 +308,7 @@ TEST_F(CopyFile, AFailedCopyLeavesTheDiagramAndTheEarlierCopyAsTheyWere) {
     EXPECT_NE(ui.Boxes().back().Text.find("Daten können nicht geschrieben werden"), std::string::npos);
     for (int k = 0; k < 3; ++k) {
       EXPECT_EQ(blocks[static_cast<size_t>(k)]->GetDiagramRect(),
-                TRect(places[k].X, places[k].Y, places[k].X + 71, places[k].Y + 51))
+                (TRect{places[k].X, places[k].Y, places[k].X + 71, places[k].Y + 51}))
           << "block " << k;
     }
     std::stringstream kept;
@@ -378,7 +378,7 @@ TEST_F(CopyFile, TheRouteModeIsReadAsTheSystemFileReadsIt) {
     const TConnection* pasted = form.ConnList.Get(conns);
     EXPECT_EQ(pasted->RoutingMode, c.Expected);
     // Only the manual points in use move with the paste point.
-    const TPoint first = c.Expected > 0 ? TPoint(510, 520 + 100 * blocks) : TPoint(10, 20);
+    const TPoint first = c.Expected > 0 ? (TPoint{510, 520 + 100 * blocks}) : (TPoint{10, 20});
     EXPECT_EQ(pasted->Points[1], first);
   }
   form.Ui = nullptr;
@@ -421,7 +421,7 @@ TEST_F(CopyFile, ShiftingIsRefusedAtTheCanvasBorder) {
     w->Points[1] = {c.x, c.y};
     EXPECT_EQ(shell::ShiftSystem(form, c.dx, c.dy), c.moves);
     const TPoint expected = c.moves ? TPoint{c.x + 25 * c.dx, c.y + 25 * c.dy} : TPoint{c.x, c.y};
-    EXPECT_EQ(TPoint(a->xPos, a->yPos), expected);
+    EXPECT_EQ((TPoint{a->xPos, a->yPos}), expected);
     EXPECT_EQ(w->Points[1], expected);
   }
 }
@@ -456,11 +456,11 @@ TEST_F(CopyFile, ShiftingIsRefusedWhereARoutePointWouldLeaveTheRecordRange) {
     const size_t boxes = ui.Boxes().size();
     EXPECT_EQ(shell::ShiftSystem(form, c.dx, c.dy), c.moves);
     const TPoint by = c.moves ? TPoint{25 * c.dx, 25 * c.dy} : TPoint{0, 0};
-    EXPECT_EQ(TPoint(a->xPos, a->yPos), TPoint(1000 + by.X, 1000 + by.Y));
-    EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(2000 + by.X, 1000 + by.Y));
-    EXPECT_EQ(w->Points[1], TPoint(c.far.X + by.X, c.far.Y + by.Y));
-    EXPECT_EQ(w->Points[2], TPoint(1500 + by.X, 1026 + by.Y));
-    EXPECT_EQ(w->Points[3], TPoint(kMax, kMax));
+    EXPECT_EQ((TPoint{a->xPos, a->yPos}), (TPoint{1000 + by.X, 1000 + by.Y}));
+    EXPECT_EQ((TPoint{b->xPos, b->yPos}), (TPoint{2000 + by.X, 1000 + by.Y}));
+    EXPECT_EQ(w->Points[1], (TPoint{c.far.X + by.X, c.far.Y + by.Y}));
+    EXPECT_EQ(w->Points[2], (TPoint{1500 + by.X, 1026 + by.Y}));
+    EXPECT_EQ(w->Points[3], (TPoint{kMax, kMax}));
     EXPECT_FALSE(form.Modified);
     if (c.moves) {
       EXPECT_EQ(ui.Boxes().size(), boxes);
@@ -528,9 +528,9 @@ TEST_F(CopyFile, APasteBeyondTheRecordRangeIsRefusedAsAWhole) {
     if (c.pastes) {
       ASSERT_EQ(form.BlockList.Count(), 3);
       const TBlock* far = form.BlockList.Get(2);
-      EXPECT_EQ(TPoint(far->xPos, far->yPos), TPoint(c.second.X + c.at.X, c.second.Y + c.at.Y));
+      EXPECT_EQ((TPoint{far->xPos, far->yPos}), (TPoint{c.second.X + c.at.X, c.second.Y + c.at.Y}));
       ASSERT_EQ(form.ConnList.Count(), 1);
-      EXPECT_EQ(form.ConnList.Get(0)->Points[1], TPoint(c.point.X + c.at.X, c.point.Y + c.at.Y));
+      EXPECT_EQ(form.ConnList.Get(0)->Points[1], (TPoint{c.point.X + c.at.X, c.point.Y + c.at.Y}));
       EXPECT_TRUE(form.Modified);
       EXPECT_EQ(ui.Boxes().size(), boxes);
     } else {
@@ -585,8 +585,8 @@ TEST_F(CopyFile, ACopyIsWrittenOnlyWhereThePasteTakesItsPlaces) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << earlier;
     const size_t boxes = ui.Boxes().size();
     EXPECT_EQ(shell::CopySelection(form, file), c.copies);
-    EXPECT_EQ(TPoint(a->xPos, a->yPos), c.a);
-    EXPECT_EQ(TPoint(b->xPos, b->yPos), c.b);
+    EXPECT_EQ((TPoint{a->xPos, a->yPos}), c.a);
+    EXPECT_EQ((TPoint{b->xPos, b->yPos}), c.b);
     EXPECT_EQ(w->Points[1], c.point);
     if (c.copies) {
       TMainForm other;
@@ -613,7 +613,7 @@ TEST_F(CopyFile, FrameAroundTheSelection) {
   a->Selected = b->Selected = true;
   shell::InsertFrame(form);
   ASSERT_EQ(form.FrameList.Count(), 1);
-  EXPECT_EQ(form.FrameList.Get(0)->Rect, TRect(100, 100, 300, 200));
+  EXPECT_EQ(form.FrameList.Get(0)->Rect, (TRect{100, 100, 300, 200}));
   EXPECT_EQ(shell::FindFrameOfSelection(form), form.FrameList.Get(0));
   a->Selected = false;
   b->xPos = 400;  // the selection leaves the frame

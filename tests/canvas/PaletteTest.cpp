@@ -65,7 +65,7 @@ TEST_F(Palette, DroppedToolButtonLandsSnappedAtThePointAndRefusalsAddNothing) {
   ASSERT_TRUE(drop(314, "", 37, 62));
   const TBlock* b = form.BlockList.Get(0);
   EXPECT_EQ(b->TypeId, 314);
-  EXPECT_EQ(TPoint(b->xPos, b->yPos), TPoint(25, 50));
+  EXPECT_EQ((TPoint{b->xPos, b->yPos}), (TPoint{25, 50}));
   // Plug-in and superblock buttons are refused during a run; outside the drop, mode 1 refuses.
   form.Running = true;
   EXPECT_FALSE(drop(1500, "Rekorder|RECORDER.DLL", 100, 100));

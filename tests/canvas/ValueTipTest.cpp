@@ -99,7 +99,7 @@ TEST_F(ValueTip, LiveRunPinsTheWindowToTheBlockUnderThePointer) {
   EXPECT_EQ(tip.PinnedBlock, 0);
   EXPECT_EQ(tip.CurrentText, "      1.500000");
   ASSERT_EQ(screen.Moves.size(), 1u);
-  EXPECT_EQ(screen.Moves[0], TPoint(400, 310));  // 10 pixels below the pointer
+  EXPECT_EQ(screen.Moves[0], (TPoint{400, 310}));  // 10 pixels below the pointer
   // The pinned block alone updates the window; its new value shows, no new placement.
   src->Outputs[1] = 2;
   Step(OutPin(src));
@@ -173,13 +173,13 @@ TEST_F(ValueTip, EmptyCanvasMoveHidesAndDeletingThePinnedBlockReleasesIt) {
 
 TEST_F(ValueTip, WindowSizeIsTextPlusMarginsAndSameTextIsLeftAlone) {
   tip.ShowText("123456789012");
-  EXPECT_EQ(TPoint(tip.Width, tip.Height), TPoint(6 * 12 + 4, 13 + 6));
-  EXPECT_EQ(screen.Size, TPoint(76, 19));
+  EXPECT_EQ((TPoint{tip.Width, tip.Height}), (TPoint{6 * 12 + 4, 13 + 6}));
+  EXPECT_EQ(screen.Size, (TPoint{76, 19}));
   tip.ShowText("123456789012");
   EXPECT_EQ(screen.Resizes, 1);
   EXPECT_EQ(screen.Painted.size(), 1u);
   tip.ShowText("1");
-  EXPECT_EQ(screen.Size, TPoint(10, 19));
+  EXPECT_EQ(screen.Size, (TPoint{10, 19}));
   EXPECT_EQ(screen.Painted.size(), 2u);
 }
 

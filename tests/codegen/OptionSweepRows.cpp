@@ -846,7 +846,7 @@ void AddStatics(std::vector<TSweepRow>& rows) {
           }));
   for (const auto& [interpolation, kind] : {std::pair{1, 1}, std::pair{0, 1}, std::pair{1, 0}, std::pair{0, 0}})
     rows.push_back(Same("UserCurve", std::string(interpolation ? "linear" : "held") + (kind ? ", value" : ", slope"),
-                        [interpolation, kind](TEngineCompare& c, const S& s, const std::string& t) {
+                        [interpolation = interpolation, kind = kind](TEngineCompare& c, const S& s, const std::string& t) {
                           auto* curve = Row(c, t, New<blocks::TUserCurve>(c), {s.Steps});
                           curve->PointCount = 4;
                           const long double xs[] = {-1, -0.5L, 0.25L, 1.5L}, ys[] = {0.5L, -1, 2, 1.25L};

@@ -122,7 +122,7 @@ TEST_F(SaveTest, RefusedSaves) {
   EXPECT_EQ(form.HistoryList[0], Path("gewaehlt.bsy"));
 
   // The open dialog: the chosen filter is kept; a cancelled dialog changes nothing.
-  form.AskOpenFileName = [this](std::string& name, const std::string& filters, uint8_t& filter) {
+  form.AskOpenFileName = [](std::string& name, const std::string& filters, uint8_t& filter) {
     EXPECT_EQ(name, "*.BSY");
     EXPECT_EQ(filters, "M1490 (*.bsy)|*.BSY|M1491 (*.sbl)|*.SBL");
     name = GoldenPath();

@@ -468,7 +468,7 @@ TEST_F(SuperblockTest, WiresAreTakenAsASystemFileTakesThem) {
     shell::ReadSuperblockHead(form, r, contents);
     shell::ReadSuperblockBody(form, r, -1, false, [](model::TBlock&) {}, contents);
     ASSERT_EQ(contents.Connections.size(), 2u);
-    EXPECT_EQ(contents.Connections[0].Points[1], TPoint(40000, -536870911));
+    EXPECT_EQ(contents.Connections[0].Points[1], (TPoint{40000, -536870911}));
     while (form.BlockList.Count() > contents.FirstIndex)
       form.BlockList.DeleteAndFree(form.BlockList.Count() - 1);
   }

@@ -264,7 +264,7 @@ TEST_F(GroupDissolveTest, TheNewSuperblockIsCentredOnTheSelectionRectangle) {
     if (alone != nullptr) {
       ASSERT_EQ(s->Width, right - left);
       ASSERT_EQ(s->Height, bottom - top);
-      EXPECT_EQ(TPoint(s->xPos, s->yPos), place);
+      EXPECT_EQ((TPoint{s->xPos, s->yPos}), place);
     }
   }
 }
@@ -309,7 +309,7 @@ TEST_F(GroupDissolveTest, ARecordThatCannotBeWrittenLeavesTheDiagramAsItWas) {
   EXPECT_EQ(Wires(form), wires);
   for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
     const model::TBlock* b = form.BlockList.Get(i);
-    EXPECT_EQ(TPoint(b->xPos, b->yPos), places[b->BlockName]) << b->BlockName;
+    EXPECT_EQ((TPoint{b->xPos, b->yPos}), places[b->BlockName]) << b->BlockName;
   }
   EXPECT_FALSE(std::filesystem::exists(Temp("teil.sbl")));
 }
@@ -482,7 +482,7 @@ TEST_F(GroupDissolveTest, GroupingIsRefusedWhereAMovedPlaceWouldLeaveTheRecordRa
     EXPECT_EQ(Wires(form), wires);
     for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
       const model::TBlock* b = form.BlockList.Get(i);
-      EXPECT_EQ(TPoint(b->xPos, b->yPos), places[b->BlockName]) << b->BlockName;
+      EXPECT_EQ((TPoint{b->xPos, b->yPos}), places[b->BlockName]) << b->BlockName;
     }
     EXPECT_FALSE(form.Modified);
     EXPECT_FALSE(std::filesystem::exists(file));

@@ -170,9 +170,9 @@ TEST_F(MouseBuiltSystem, SavesReadsBackAndRunsAsTheSystemBuiltByCode) {
   ASSERT_EQ(f.ConnList.Count(), 2);
   const model::TConnection* manual = f.ConnList.Get(1);
   EXPECT_EQ(manual->RoutingMode, 2);
-  EXPECT_EQ(manual->Points[1], TPoint(p1.x(), OutPin(pt1).y()));  // within 10 of the pin's line
+  EXPECT_EQ(manual->Points[1], (TPoint{p1.x(), OutPin(pt1).y()}));  // within 10 of the pin's line
   // 4 below the input pin's line: the wire's end puts the last point on that line.
-  EXPECT_EQ(manual->Points[2], TPoint(p2.x(), InPin(out).y()));
+  EXPECT_EQ(manual->Points[2], (TPoint{p2.x(), InPin(out).y()}));
   // A rubber band around the constant and the PT1, then the group moved by its constant.
   const TPoint c0{constant->xPos, constant->yPos}, t0{pt1->xPos, pt1->yPos};
   Drag(QPoint(std::min(c0.X, t0.X) - 10, std::min(c0.Y, t0.Y) - 10),
@@ -180,8 +180,8 @@ TEST_F(MouseBuiltSystem, SavesReadsBackAndRunsAsTheSystemBuiltByCode) {
   EXPECT_TRUE(constant->Selected && pt1->Selected);
   EXPECT_FALSE(out->Selected);
   Drag(Face(constant), Face(constant) + QPoint(0, 50));
-  EXPECT_EQ(TPoint(constant->xPos, constant->yPos), TPoint(c0.X, c0.Y + 50));
-  EXPECT_EQ(TPoint(pt1->xPos, pt1->yPos), TPoint(t0.X, t0.Y + 50));
+  EXPECT_EQ((TPoint{constant->xPos, constant->yPos}), (TPoint{c0.X, c0.Y + 50}));
+  EXPECT_EQ((TPoint{pt1->xPos, pt1->yPos}), (TPoint{t0.X, t0.Y + 50}));
   // The extra block goes through its popup menu.
   ChooseInPopup(QString::fromUtf8("Löschen"));
   const QPoint onExtra = Face(extra);  // the block is gone once the menu item ran
