@@ -218,7 +218,9 @@ std::vector<THook> HooksOfTheSource(std::map<fs::path, std::string>& sources) {
       {"model/ui/DialogServices.h", "TBlockDialogServices"},
   };
   static const std::regex field(R"(^[ \t]+[\w:<>,\(\)& \*]+?[ \*&]([A-Za-z]\w*)[ \t]*(?:=[^;]*)?;)", std::regex::multiline);
-  for (const auto& [file, owner] : structures) {
+  for (const auto& structure : structures) {
+    const char* const file = structure.first;
+    const char* const owner = structure.second;
     const std::string& text = sources[fs::path(VELIX_SOURCE_DIR) / file];
     const size_t begin = text.find(std::string("struct ") + owner);
     EXPECT_NE(begin, std::string::npos) << owner;
