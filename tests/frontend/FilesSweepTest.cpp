@@ -201,19 +201,12 @@ class FilesSweep : public ProgramTest {
     std::string list;
     std::vector<int> held;
     for (size_t i = 0; i < rows.size(); ++i) {
-      const fs::path folder = Folder(i), work = folder / "work";
-      fs::create_directories(folder / "config" / "Tessor Engineering");
-      fs::create_directories(work);
       // The case's runtime folder and control socket, under the short socket folder.
-      const fs::path run = fs::path(RuntimeFolder()) / ("c" + std::to_string(i));
-      fs::create_directories(run);
-      fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
-      const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
-      std::ofstream(folder / "config" / "Tessor Engineering" / "Registry.ini")
-          << key << "Start Directory]\nMode=1\nDefStartDir=" << work.string() << "\n"
-          << key << "Message Settings]\nMsgOnlineSave=1\n"
-          << "[Software\\Tessor Engineering\\Kontrix 6\\General Settings]\nCreate Bak Files="
-          << (rows[i].Backups ? 1 : 0) << "\n";
+      const fs::path folder = Folder(i), run = fs::path(RuntimeFolder()) / ("c" + std::to_string(i));
+      const fs::path work =
+          PrepareJobFolders(folder, run,
+                            std::string("[Software\\Tessor Engineering\\Kontrix 6\\General Settings]\nCreate Bak Files=") +
+                                (rows[i].Backups ? "1" : "0") + "\n");
       std::ofstream(work / "GLEICH.TXT", std::ios::binary) << kOld;
       std::ofstream(work / "DATEI.TXT", std::ios::binary) << kOld;
       fs::create_symlink("GLEICH.TXT", work / "LINK.TXT");

@@ -45,6 +45,22 @@ inline std::string ReadAll(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// The folders of one job of a sweep: its settings (start folder `folder`/work, the message log on,
+// `moreSettings` appended), the start folder and the runtime folder `run` that holds its control
+// socket. Gives the start folder.
+inline fs::path PrepareJobFolders(const fs::path& folder, const fs::path& run, const std::string& moreSettings = {}) {
+  const fs::path work = folder / "work";
+  fs::create_directories(folder / "config" / "Tessor Engineering");
+  fs::create_directories(work);
+  fs::create_directories(run);
+  fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+  const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
+  std::ofstream(folder / "config" / "Tessor Engineering" / "Registry.ini")
+      << key << "Start Directory]\nMode=1\nDefStartDir=" << work.string() << "\n"
+      << key << "Message Settings]\nMsgOnlineSave=1\n" << moreSettings;
+  return work;
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {

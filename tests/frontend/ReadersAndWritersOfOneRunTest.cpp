@@ -145,16 +145,8 @@ class ReadersAndWriters : public ProgramTest {
   void RunRows(const std::vector<TRow>& rows) {
     std::string list;
     for (size_t i = 0; i < rows.size(); ++i) {
-      const fs::path folder = Folder(i), work = folder / "work";
-      fs::create_directories(folder / "config" / "Tessor Engineering");
-      fs::create_directories(work);
-      const fs::path run = fs::path(RuntimeFolder()) / ("c" + std::to_string(i));
-      fs::create_directories(run);
-      fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
-      const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX\\";
-      std::ofstream(folder / "config" / "Tessor Engineering" / "Registry.ini")
-          << key << "Start Directory]\nMode=1\nDefStartDir=" << work.string() << "\n"
-          << key << "Message Settings]\nMsgOnlineSave=1\n";
+      const fs::path folder = Folder(i), run = fs::path(RuntimeFolder()) / ("c" + std::to_string(i));
+      const fs::path work = PrepareJobFolders(folder, run);
       std::ofstream(work / "AUFN.SIM", std::ios::binary) << kRecording;
       fs::create_symlink("AUFN.SIM", work / "LINK.SIM");
       fs::create_hard_link(work / "AUFN.SIM", work / "HARD.SIM");
