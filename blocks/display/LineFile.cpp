@@ -53,9 +53,9 @@ void TLineFile::TakeBackCutLine() {
 
 bool TLineFile::Rewrite(const std::string& name) { return Open(name, "wb"); }
 
-bool TLineFile::RewriteWithBackup(const std::string& name) {
+bool TLineFile::RewriteWithBackup(const std::string& name, bool oldFile) {
   try {
-    KeepBackup(name, GeneralSettings().CreateBakFiles);
+    KeepBackup(name, oldFile && GeneralSettings().CreateBakFiles);
   } catch (const EInOutError&) {
     Close();
     failed_ = true;

@@ -23,7 +23,8 @@ class TLineFile {
   bool Rewrite(const std::string& name);
   // The same after keeping an existing file under its backup name when the general setting
   // "Create Bak Files" asks for it; false, with the file untouched, when the backup fails.
-  bool RewriteWithBackup(const std::string& name);
+  // `oldFile`: the file was there before the run (a file the run's claim made has nothing to keep).
+  bool RewriteWithBackup(const std::string& name, bool oldFile = true);
   // Opens for appending (created when missing); false when it cannot be opened.
   bool Append(const std::string& name);
   bool IsOpen() const { return file_ != nullptr; }

@@ -188,6 +188,7 @@ bool TTabFileOutput::CanSimulate() {
   TClaimResult claim;
   if (!HasWildcard(FileName)) {
     const std::string name = HostFileName(ResolveFileName());
+    oldFile_ = FileExists(name);
     claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), name);
     if (claim && CanWriteWithoutTruncating(name)) {
       claimedName_ = name;
@@ -206,7 +207,7 @@ bool TTabFileOutput::CanSimulate() {
 bool TTabFileOutput::ClaimBackup(const std::string& name) {
   // The run's start keeps the existing file under its backup name when the settings ask for it:
   // that name is written too, and must be no other writer's file (of this run or another program).
-  const bool kept = !AppendToFile && GeneralSettings().CreateBakFiles && FileExists(name);
+  const bool kept = !AppendToFile && GeneralSettings().CreateBakFiles && oldFile_ && FileExists(name);
   const std::string backup = kept ? BackupFileName(name) : std::string();
   if (backup.empty()) return true;
   const TClaimResult claim = Owner()->FileClaims.Claim("die Sicherungskopie des Blocks \"" + BlockName + "\"", backup);
@@ -220,6 +221,7 @@ void TTabFileOutput::ClaimFile(const std::string& name) {
   const std::string writer = BlockWriterName(BlockName);
   if (name == claimedName_ && claims.Holds(writer)) return;
   // A new day's file (or a first file for a block that was not checked): claimed as at the start.
+  oldFile_ = FileExists(name);
   const TClaimResult claim = claims.Claim(writer, name);
   if (!claim) throw EInOutError(ClaimRefusalText(BlockName, "Ausgabedatei", name, claim));
   claimedName_ = name;
@@ -272,7 +274,7 @@ void TTabFileOutput::InitSimulation() {
   ClaimFile(name);
   TLineFile f;
   const bool append = AppendToFile && FileExists(name);
-  if (!(append ? f.Append(name) : f.RewriteWithBackup(name)))
+  if (!(append ? f.Append(name) : f.RewriteWithBackup(name, oldFile_)))
     throw EInOutError(BlockName + ": Datei \"" + name + "\" kann nicht angelegt werden");
   // A kept backup took the held file aside: the claim's lock moves to the new file.
   if (!Owner()->FileClaims.Renew(BlockWriterName(BlockName))) {

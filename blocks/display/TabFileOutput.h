@@ -73,6 +73,7 @@ class TTabFileOutput : public model::TBlock {
   void ClaimFile(const std::string& name);
   bool writeFailed_ = false;
   std::string claimedName_;  // the file the run's checks claimed
+  bool oldFile_ = false;     // it was there before the claim (a file the claim made keeps no backup)
   // Claims the name the file is kept under at the run's start (backups on); false, told, when
   // another writer has it.
   bool ClaimBackup(const std::string& name);

@@ -12,7 +12,12 @@
 // program offers on a diagram with a file output; in the pairs a second program is stood in for
 // by an exclusive lock on the output file (the lock the program's runs take). The program itself
 // is the second program of the commands that claim files: started while a command of this one
-// runs, and started after each command on the file the command claimed.
+// runs, and started after each command on the file the command claimed. Then a second program
+// runs each command that claims files (a run, a generation, a save, the documentation) on this
+// diagram's files after each command of this program, and this program's command follows it:
+// neither finds anything the other took. The built program runs a run as a job; a generation, a
+// save and the documentation, which it offers a user only, run in a second process of the
+// program's own code (forked from this one between the commands, so it holds only what it takes).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -289,6 +294,55 @@ TEST_F(CommandSequenceSecondProgram, EveryCommandLeavesItsFilesToASecondProgram)
     fs::remove(d.File);
     EXPECT_EQ(Run("'" + SecondSystem(d.File, false) + "' /S /C", err), 0) << err;
     EXPECT_FALSE(ReadAll(d.File).empty());
+  }
+}
+
+// The commands a second program runs on this diagram's files: its result is what the command
+// gives alone. The run is the built program's job on a system whose signal output writes the
+// output file; the others run in a forked process of the program's code on its copy of the
+// diagram, which ends with the command's result.
+TEST_F(CommandSequenceSecondProgram, ASecondProgramsCommandsFollowEveryCommandOfThisOne) {
+  struct TSecond {
+    const char* Command;  // "run" as the built program's job, else one of Commands()
+  };
+  const TSecond seconds[] = {{"run"}, {"generation"}, {"system save"}, {"documentation"}};
+  const auto commandNamed = [](const std::string& name) -> const TCommand& {
+    for (const TCommand& c : Commands())
+      if (name == c.Name) return c;
+    throw std::runtime_error("no command " + name);
+  };
+  // A command in a second process; its result, or -100 when it did not end by itself.
+  const auto inSecondProcess = [](TDiagram& d, const TCommand& command) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(command.Run(d) + 100);  // no destructors: the folder stays this program's
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -100;
+    return WEXITSTATUS(status) - 100;
+  };
+  for (const TCommand& first : Commands()) {
+    for (const TSecond& second : seconds) {
+      SCOPED_TRACE(std::string(first.Name) + ", then a second program's " + second.Command);
+      TDiagram d;
+      const int32_t blocks = d.Chain.Form.BlockList.Count();
+      bool modified = d.Chain.Form.Modified;
+      EXPECT_EQ(first.Run(d), first.Result) << first.Name;
+      if (first.Saves) modified = false;
+      ExpectNothingLeft(d, blocks, modified, first.Name);
+      // The second program finds nothing of this one's command left.
+      if (std::string(second.Command) == "run") {
+        std::string err;
+        fs::remove(d.File);
+        EXPECT_EQ(Run("'" + SecondSystem(d.File, false) + "' /S /C", err), 0) << err;
+        EXPECT_FALSE(ReadAll(d.File).empty()) << "the second program's run wrote nothing";
+      } else {
+        const TCommand& command = commandNamed(second.Command);
+        EXPECT_EQ(inSecondProcess(d, command), command.Result) << "the second program's " << second.Command;
+      }
+      // And this one nothing of the second program's: its command gives what it gives alone.
+      EXPECT_EQ(first.Run(d), first.Result) << first.Name << " after the second program";
+      if (first.Saves) modified = false;
+      ExpectNothingLeft(d, blocks, modified, std::string(first.Name) + " after the second program");
+    }
   }
 }
 

@@ -14,7 +14,8 @@
 //
 // The writers outside a run (the saves of the diagram, its exports, the generated files, the
 // soft-PLC program, the picture file) have rows of their own: their failures, names that lead to
-// another existing file, and the generator's files against a run that writes one of them.
+// another existing file, and the generator's files against a run that writes one of them. One
+// table crosses every writer, those of a run included, with every case of its file.
 //
 // Limits: the tests run as root, where a folder without write permission still takes files; the
 // folder that cannot take a file is therefore a path through a regular file (as for anybody),
@@ -69,6 +70,7 @@
 #include "blocks/static_logic/StateFiles.h"
 #include "tests/codegen/CodegenFixture.h"
 #include "tests/frontend/DiagramBuild.h"
+#include "tests/frontend/PictureJob.h"
 #include "tests/frontend/ProgramFixture.h"
 #include "tests/plc/PlcTestSupport.h"
 #include "tests/plc_editor/HeadlessView.h"
@@ -178,6 +180,9 @@ struct TRow {
   std::function<void(TMainForm&)> More = nullptr;  // the system changed further
   bool Backups = false;                  // the settings ask for backups ("Create Bak Files")
   std::string HeldFile = "GLEICH.TXT";   // the file another program holds (made when missing)
+  // Writes the job's system in place of WriteSystem (the picture's systems).
+  std::function<bool(const fs::path& system, const fs::path& work)> System = nullptr;
+  std::string Env = "";                  // put before the program in its environment (a display)
 };
 
 // A message block on a fast pulse train across the system's logic levels: the message log gets
@@ -197,7 +202,9 @@ class FilesSweep : public ProgramTest {
  protected:
   // One folder per row (settings with the message log on, start folder, socket), the system,
   // the files before, and a script; all rows run four at a time.
-  void RunRows(const std::vector<TRow>& rows) {
+  // `prepare` makes a row's own files in its start folder before its job starts.
+  void RunRows(const std::vector<TRow>& rows,
+               const std::function<void(size_t row, const fs::path& work)>& prepare = nullptr) {
     std::string list;
     std::vector<int> held;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -211,7 +218,9 @@ class FilesSweep : public ProgramTest {
       std::ofstream(work / "DATEI.TXT", std::ios::binary) << kOld;
       fs::create_symlink("GLEICH.TXT", work / "LINK.TXT");
       fs::create_hard_link(work / "GLEICH.TXT", work / "HARD.TXT");
-      ASSERT_TRUE(WriteSystem(folder / "sys.bsy", rows[i].Names, work, rows[i].More)) << rows[i].Name;
+      ASSERT_TRUE(rows[i].System ? rows[i].System(folder / "sys.bsy", work)
+                                 : WriteSystem(folder / "sys.bsy", rows[i].Names, work, rows[i].More))
+          << rows[i].Name;
       if (rows[i].Held) {
         // Another run holds the file the way this program's runs hold theirs.
         if (!fs::exists(work / rows[i].HeldFile)) std::ofstream(work / rows[i].HeldFile, std::ios::binary) << kOld;
@@ -220,11 +229,12 @@ class FilesSweep : public ProgramTest {
         ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
         held.push_back(fd);
       }
+      if (prepare) prepare(i, work);
       // The limit holds in a subshell only; the messages and the status leave it through a pipe,
       // which no file-size limit stops. The time limit only ends a hang: an optimised row, four
       // at a time on a busy machine, took more than one minute.
       std::ofstream(folder / "job.sh") << "cd '" << folder.string() << "' && ( " << rows[i].Shell
-                                       << "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='"
+                                       << "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " << rows[i].Env << "XDG_CONFIG_HOME='"
                                        << (folder / "config").string() << "' XDG_RUNTIME_DIR='"
                                        << run.string() << "' VELIX_CONTROL_SOCKET='"
                                        << (run / "control.sock").string() << "' timeout 180 '"
@@ -1000,13 +1010,267 @@ class TSecondProgramHolds {
   int go_ = -1;
 };
 
-// The table of every writer outside a run, and the files a plug-in writes through the program's
-// writer, crossed with every case of its file: another writer of the same run, a run of this
-// program, a second program, backups on and off, a symbolic and a dangling link, a folder in its
-// place, a missing folder, a file-size limit, a name that resolves elsewhere. A case that does not
-// apply to a writer is counted and printed with its reason. A writer that writes puts the whole
-// file in place (through a link, which stays), makes a backup only of the old file and only with
-// backups on; one that does not write says so and leaves every file as it was.
+// The cases of a writer's file in the table below.
+enum TTableCase {
+  kSameRun, kThisProgram, kSecondProgram, kBackupOn, kBackupOff, kLink, kDangling, kFolder, kMissing,
+  kSizeLimit, kWindowsName, kCaseCount
+};
+
+// A writer of a run in the table: one of the program's (`Kind`), or one of the animation
+// plug-in's, which write through the service the program hands its blocks.
+struct TRunWriterOfTable {
+  enum TSource { Program, Online, Sequence };
+  std::string Name;
+  TSource Source;
+  W Kind;                // a writer of the program
+  bool Backups;          // the settings ask for backups ("Create Bak Files")
+  const char* Switches;  // the job
+  const char* Says;      // its own words in a message of its failure
+  W Other;               // the other writer of the same run put on its file (a program's writer)
+};
+
+const std::vector<TRunWriterOfTable>& RunWritersOfTable() {
+  using R = TRunWriterOfTable;
+  static const std::vector<R> writers = {
+      {"signal output", R::Program, W::S, false, "/S /C", "Antwort", W::T},
+      {"table output without backups", R::Program, W::T, false, "/S /C", "Tabelle", W::S},
+      {"table output with backups", R::Program, W::T, true, "/S /C", "Tabelle", W::S},
+      {"state output", R::Program, W::Z, false, "/S /C", "Zustand", W::S},
+      {"message log", R::Program, W::M, false, "/S /C", "Meldungsdatei", W::S},
+      {"optimisation protocol", R::Program, W::P, false, "/O /C", "Protokolldatei", W::S},
+      {"picture's message-list online file", R::Online, W::S, false, "/S /C", "kann nicht", W::S},
+      {"picture's bitmap sequence", R::Sequence, W::S, false, "/S /C", "kann nicht", W::S},
+  };
+  return writers;
+}
+
+// Why a case does not apply to a writer of a run (empty: it does).
+std::string NotApplying(const TRunWriterOfTable& w, int k) {
+  if (k == kThisProgram)
+    return "a job of the program writes nothing outside its run, and a writer outside a run ends before a run can "
+           "start (one thread does both): a run of this program against those writers is their row";
+  const bool table = w.Source == TRunWriterOfTable::Program && w.Kind == W::T;
+  if (table && k == (w.Backups ? kBackupOff : kBackupOn))
+    return w.Backups ? "the writer is the table output with backups on: the row without them is its own writer"
+                     : "the writer is the table output with backups off: the row with them is its own writer";
+  return {};
+}
+
+// A row of the table run as a job, and what it asserts beyond TRow's status and messages.
+struct TTableJob {
+  TRow Row;
+  std::string Written;                 // the file that must hold the new text (relative to the start folder)
+  std::vector<std::string> MayChange;  // files that may come or change beside it ("x*": every name so begun)
+  std::string Backup;                  // the backup that must hold the old text
+  std::string Named;                   // the file a failure's message names (full path)
+  bool NamesFile = true;               // false: the message is the system's text, naming the block only
+  std::function<void(const fs::path& work)> Prepare = nullptr;
+};
+
+// A folder's entries, its sub-folders' too: a file's bytes, a link's target, a folder's mark.
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& e : fs::recursive_directory_iterator(folder)) {
+    const std::string name = e.path().lexically_relative(folder).string();  // a link stays its own name
+    if (fs::is_symlink(e.symlink_status()))
+      entries[name] = "-> " + fs::read_symlink(e.path()).string();
+    else if (fs::is_directory(e.symlink_status()))
+      entries[name] = "<folder>";
+    else
+      entries[name] = ReadAll(e.path());
+  }
+  return entries;
+}
+
+TTableJob TableJob(const TRunWriterOfTable& w, int k, const char* caseName) {
+  const bool sequence = w.Source == TRunWriterOfTable::Sequence;
+  const bool program = w.Source == TRunWriterOfTable::Program;
+  // The name given to the writer (relative to the start folder) and the file it reaches. The
+  // sequence takes the first free number of its name: a name that is there (a file, a folder, a
+  // link to a file) is passed over and keeps what it holds, the next one is written.
+  std::string given = sequence ? "bild.bmp" : "DATEI.TXT";
+  const std::string first = sequence ? "bild_0001.bmp" : "DATEI.TXT";
+  TTableJob j;
+  j.Row.Name = w.Name + " x " + caseName;
+  j.Row.Switches = w.Switches;
+  j.Row.Backups = w.Backups || k == kBackupOn;
+  j.Row.Status = 0;
+  j.Row.Says = {w.Says};
+  j.Written = first;
+  std::string other;  // another writer's name on the file
+  switch (k) {
+    case kSameRun:
+      // The picture's other writer of the run is its sequence (its first picture under the
+      // online file's name); a writer of the program meets another of the program.
+      if (sequence || w.Source == TRunWriterOfTable::Online) {
+        given = sequence ? "bild.bmp" : "bild_0001.bmp";
+        other = sequence ? "{W}/bild_0001.bmp" : "{W}/bild.bmp";
+        j.Written = sequence ? "bild_0002.bmp" : "bild_0001.bmp";
+        // The other writer's files: the online file, the pictures after it.
+        j.MayChange = sequence ? std::vector<std::string>{"bild_0001.bmp"}
+                               : std::vector<std::string>{"bild_0002.bmp", "bild_0003.bmp", "bild_0004.bmp"};
+      } else {
+        other = "{W}/" + first;
+        j.Row.Status = 1;
+        j.Row.Says = {"schreibt schon", Says(w.Kind), Says(w.Other)};
+        j.Written.clear();
+      }
+      break;
+    case kSecondProgram:
+      j.Row.Held = true;
+      j.Row.HeldFile = first;
+      if (sequence) {
+        j.Written = "bild_0002.bmp";
+      } else {
+        j.Row.Status = 1;
+        j.Row.Says = {"wird gerade von einem anderen Lauf geschrieben"};
+        j.Written.clear();
+      }
+      break;
+    case kLink:
+      // VERWEIS.TXT leads to ziel/ECHT.TXT (for the sequence its first picture is such a link).
+      if (sequence) {
+        j.Prepare = [](const fs::path& work) { fs::create_symlink(work / "ziel" / "ECHT.TXT", work / "bild_0001.bmp"); };
+        j.Written = "bild_0002.bmp";
+      } else {
+        given = "VERWEIS.TXT";
+        j.Written = "ziel/ECHT.TXT";
+      }
+      break;
+    case kDangling:
+      if (sequence)
+        j.Prepare = [](const fs::path& work) { fs::create_symlink(work / "ziel" / "NEU.TXT", work / "bild_0001.bmp"); };
+      else
+        given = "NEU.TXT";
+      j.Written = "ziel/NEU.TXT";
+      break;
+    case kFolder:
+      if (sequence) {
+        j.Prepare = [](const fs::path& work) { fs::create_directories(work / "bild_0001.bmp"); };
+        j.Written = "bild_0002.bmp";
+      } else {
+        given = "ORDNER.TXT";
+        j.Row.Status = 1;
+        j.Written.clear();
+      }
+      break;
+    case kMissing:
+      given = "fehlt/" + given;
+      j.Row.Status = sequence ? 2 : 1;
+      j.Written.clear();
+      break;
+    case kSizeLimit:
+      // A new file: a writer of a run writes its file from the start, and the limit cuts it. The
+      // picture's systems need room to load the plug-in's data: the online file's limit is 8 KB
+      // (its lines are long), the sequence's one picture.
+      given = sequence ? "neu.bmp" : "AUS.TXT";
+      j.Row.Shell = sequence ? "ulimit -f 2000; " : program ? "ulimit -f 0; " : "ulimit -f 16; ";
+      j.Row.Status = 2;
+      j.Written.clear();
+      j.MayChange = {sequence ? "neu_0001.bmp" : "AUS.TXT"};
+      break;
+    case kWindowsName:
+      // Stored as a Windows name: "\\" separates, and the name finds an existing file in another
+      // case.
+      given = sequence ? "BILD.BMP" : "datei.txt";
+      if (sequence) j.Written = "BILD_0001.BMP";
+      break;
+    default:
+      break;
+  }
+  if (sequence) {
+    for (const char* later : {"bild_0002.bmp", "bild_0003.bmp", "bild_0004.bmp", "BILD_0002.BMP", "BILD_0003.BMP",
+                              "neu_0002.bmp", "neu_0003.bmp"})
+      if (later != j.Written) j.MayChange.push_back(later);
+  }
+  const std::string stored = k == kWindowsName ? "{W}\\" + given : "{W}/" + given;
+  j.Named = k == kMissing     ? "fehlt/" + first
+            : k == kSizeLimit ? (sequence ? "neu_0001.bmp" : "AUS.TXT")
+            : k == kFolder    ? "ORDNER.TXT"
+                              : first;
+  // The signal, table and state outputs refuse a file they cannot make with the system's text
+  // (naming the block), and the signal output tells its failed first line so too.
+  j.NamesFile = !(program && (w.Kind == W::S || w.Kind == W::T || w.Kind == W::Z) && (k == kFolder || k == kMissing)) &&
+                !(program && w.Kind == W::S && k == kSizeLimit);
+  if (j.Row.Status == 0 && program && w.Kind == W::T && w.Backups && (k == kWindowsName || k == kBackupOn))
+    j.Backup = "DATEI.~.TXT";
+  if (k == kBackupOn && program && w.Kind == W::T) j.Backup = "DATEI.~.TXT";
+  if (k == kLink && w.Backups) j.Backup = "VERWEIS.~.TXT";
+  if (j.Row.Status == 0) j.Row.Says.clear();
+  if (program) {
+    j.Row.Names = {{w.Kind, stored}};
+    if (!other.empty()) j.Row.Names.push_back({w.Other, other});
+    // The log takes only messages: a message block sends one every step.
+    if (w.Kind == W::M) j.Row.More = SendMessages;
+  } else {
+    const std::string online = sequence ? other : stored, pictures = sequence ? stored : other;
+    j.Row.System = [online, pictures](const fs::path& system, const fs::path& work) {
+      std::ofstream(system, std::ios::binary) << PictureSystem(online.empty() ? "" : InWork(online, work),
+                                                               pictures.empty() ? "" : InWork(pictures, work));
+      return true;
+    };
+    // The sequence records what a window shows.
+    if (sequence || !pictures.empty()) j.Row.Env = "QT_QPA_PLATFORM=offscreen ";
+  }
+  return j;
+}
+
+// What a row of the table asserts once its job has ended.
+void CheckTableJob(const TTableJob& j, const fs::path& folder, std::map<std::string, std::string> before) {
+  SCOPED_TRACE(j.Row.Name);
+  const fs::path work = folder / "work";
+  const std::string err = ReadAll(folder / "err.txt");
+  EXPECT_EQ(std::atoi(ReadAll(folder / "status.txt").c_str()), j.Row.Status) << err;
+  for (const std::string& says : j.Row.Says) EXPECT_NE(err.find(says), std::string::npos) << says << "\n" << err;
+  if (j.Row.Status != 0 && j.NamesFile) {
+    EXPECT_NE(err.find((work / j.Named).string()), std::string::npos)
+        << "the message does not name the file " << j.Named << "\n" << err;
+  }
+  std::map<std::string, std::string> after = Listing(work);
+  const auto mayChange = [&j](const std::string& name) {
+    for (const std::string& m : j.MayChange)
+      if (m == name || (m.ends_with("*") && name.starts_with(m.substr(0, m.size() - 1)))) return true;
+    return false;
+  };
+  if (!j.Written.empty()) {
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(work / j.Written))) << j.Written;
+    EXPECT_NE(after[j.Written], kOld) << "not written: " << j.Written;
+    EXPECT_FALSE(after[j.Written].empty()) << "not written: " << j.Written;
+  }
+  if (!j.Backup.empty()) {
+    EXPECT_EQ(after[j.Backup], kOld) << "the backup does not hold the old text";
+  }
+  for (auto& [name, bytes] : after) {
+    if (name == j.Written || name == j.Backup || mayChange(name)) continue;
+    // A backup is made only where one is asked for, and only of the old file.
+    if (name.find(".~") != std::string::npos) {
+      ADD_FAILURE() << "a backup nobody asked for: " << name;
+      continue;
+    }
+    const auto was = before.find(name);
+    if (was == before.end()) {
+      ADD_FAILURE() << "a file came that nobody named: " << name;
+    } else {
+      EXPECT_EQ(bytes, was->second) << "changed: " << name;
+      before.erase(was);
+    }
+  }
+  for (const auto& [name, bytes] : before)
+    if (name != j.Written && name != j.Backup && !mayChange(name) && !after.count(name))
+      ADD_FAILURE() << "gone: " << name;
+}
+
+// The table of every writer: those outside a run, the files a plug-in writes through the
+// program's writer, and the writers of a run (signal output, table output without and with
+// backups, state output, message log, optimisation protocol, the picture's online file and
+// bitmap sequence, which write through the service the program hands the plug-in's block),
+// crossed with every case of its file: another writer of the same run, a run of this program, a
+// second program, backups on and off, a symbolic and a dangling link, a folder in its place, a
+// missing folder, a file-size limit, a name that resolves elsewhere. A case that does not apply
+// to a writer is counted and printed with its reason. A writer that writes puts the whole file in
+// place (through a link, which stays), makes a backup only of the old file and only with backups
+// on; one that does not write says so (a run's writer: the job's status and a message naming the
+// file) and leaves every file as it was.
 TEST_F(FilesSweep, EveryWriterAgainstEveryCaseOfItsFile) {
   std::vector<TOutsideWriter> writers = OutsideWriters(dir / "plc");
   // The plug-in's whole files (the picture sequence, the editor's files) through the service a
@@ -1020,16 +1284,13 @@ TEST_F(FilesSweep, EveryWriterAgainstEveryCaseOfItsFile) {
   writers.push_back({"plug-in file through the program's writer", [&service](const std::string& p) {
                        return coupling::WritePlugInFile(service->Table(), p, std::string(6000, 'b'));
                      }});
-  enum TCase {
-    kSameRun, kThisProgram, kSecondProgram, kBackupOn, kBackupOff, kLink, kDangling, kFolder, kMissing,
-    kSizeLimit, kWindowsName, kCaseCount
-  };
   const char* const caseNames[kCaseCount] = {"another writer of the same run", "a run of this program",
                                              "a second program", "backups on", "backups off", "a symbolic link",
                                              "a dangling link", "a folder in its place", "a missing folder",
                                              "a file-size limit", "a name that resolves elsewhere"};
   std::vector<std::string> skipped;
   int ran = 0;
+  std::map<std::string, std::pair<int, int>> counts;  // per writer: rows run, cases that do not apply
   const bool backupsBefore = GeneralSettings().CreateBakFiles;
   for (const auto& [name, write] : writers) {
     const bool plugIn = name.rfind("plug-in", 0) == 0;
@@ -1037,15 +1298,18 @@ TEST_F(FilesSweep, EveryWriterAgainstEveryCaseOfItsFile) {
       SCOPED_TRACE(name + " x " + caseNames[k]);
       if (k == kSameRun) {
         skipped.push_back(name + " x " + caseNames[k] + ": it writes outside a run, a run's writers have rows of their own");
+        ++counts[name].second;
         continue;
       }
       if (k == kWindowsName) {
         skipped.push_back(name + " x " + caseNames[k] +
                           (plugIn ? ": a whole file takes the name its plug-in resolved (the run files resolve theirs)"
                                   : ": its name comes from a file dialog, a name of this system"));
+        ++counts[name].second;
         continue;
       }
       ++ran;
+      ++counts[name].first;
       const fs::path folder = dir / "t";
       fs::remove_all(folder);
       fs::create_directories(folder / "ziel");
@@ -1144,10 +1408,66 @@ TEST_F(FilesSweep, EveryWriterAgainstEveryCaseOfItsFile) {
       }
     }
   }
-  std::cout << "[ files table ] " << writers.size() << " writers x " << kCaseCount << " cases: " << ran
-            << " ran, " << skipped.size() << " do not apply:\n";
+
+  // The writers of a run, each as a job of the program on its own folder, crossed with the same
+  // cases. The file is DATEI.TXT of the start folder (the picture sequence's is its first picture,
+  // bild_0001.bmp); a row asserts the job's status, that a failure's message names the file, the
+  // file written where the writer writes (the whole folder listed before and after: nothing else
+  // changed, nothing else came, links stay links), and a backup only of the old file.
+  // The suite runs a third of these jobs, every writer and every case among them, and the rows of
+  // mended faults; the full sweep (VELIX_FULL_SWEEP=1) runs all.
+  const bool full = std::getenv("VELIX_FULL_SWEEP") != nullptr;
+  std::vector<TTableJob> jobs;
+  std::map<std::string, int> later;  // per writer: rows of the full sweep only
+  int laterCount = 0;
+  for (size_t i = 0; i < RunWritersOfTable().size(); ++i) {
+    const TRunWriterOfTable& w = RunWritersOfTable()[i];
+    for (int k = 0; k < kCaseCount; ++k) {
+      const std::string why = NotApplying(w, k);
+      if (!why.empty()) {
+        skipped.push_back(w.Name + " x " + caseNames[k] + ": " + why);
+        ++counts[w.Name].second;
+        continue;
+      }
+      // The rows of a mended fault always run: the table output's backup of a file its own claim
+      // made (behind a dangling link, a new file).
+      const bool mended = w.Kind == W::T && w.Backups && (k == kDangling || k == kSizeLimit);
+      if (!full && !mended && (i + static_cast<size_t>(k)) % 3 != 0) {
+        ++later[w.Name];
+        ++laterCount;
+        continue;
+      }
+      jobs.push_back(TableJob(w, k, caseNames[k]));
+      ++counts[w.Name].first;
+      ++ran;
+    }
+  }
+  std::vector<TRow> rows;
+  for (const TTableJob& j : jobs) rows.push_back(j.Row);
+  std::vector<std::map<std::string, std::string>> before(rows.size());
+  RunRows(rows, [&](size_t i, const fs::path& work) {
+    fs::create_directories(work / "ziel");
+    fs::create_directories(work / "ORDNER.TXT");
+    std::ofstream(work / "ziel" / "ECHT.TXT", std::ios::binary) << kOld;
+    fs::create_symlink(work / "ziel" / "ECHT.TXT", work / "VERWEIS.TXT");
+    fs::create_symlink(work / "ziel" / "NEU.TXT", work / "NEU.TXT");
+    if (jobs[i].Prepare) jobs[i].Prepare(work);
+    before[i] = Listing(work);
+  });
+  for (size_t i = 0; i < jobs.size(); ++i) CheckTableJob(jobs[i], Folder(i), before[i]);
+
+  std::cout << "[ files table ] " << writers.size() + std::size(RunWritersOfTable()) << " writers x " << kCaseCount
+            << " cases: " << ran << " ran, " << skipped.size() << " do not apply, " << laterCount
+            << " in the full sweep only (VELIX_FULL_SWEEP=1)\n";
+  for (const TOutsideWriter& w : writers)
+    std::cout << "  " << w.first << ": " << counts[w.first].first << " ran, " << counts[w.first].second
+              << " do not apply\n";
+  for (const TRunWriterOfTable& w : RunWritersOfTable())
+    std::cout << "  " << w.Name << ": " << counts[w.Name].first << " ran, " << counts[w.Name].second
+              << " do not apply, " << later[w.Name] << " in the full sweep only\n";
   for (const std::string& s : skipped) std::cout << "  " << s << "\n";
-  EXPECT_EQ(ran + static_cast<int>(skipped.size()), static_cast<int>(writers.size()) * kCaseCount);
+  EXPECT_EQ(ran + static_cast<int>(skipped.size()) + laterCount,
+            static_cast<int>(writers.size() + std::size(RunWritersOfTable())) * kCaseCount);
 }
 
 }  // namespace
