@@ -33,6 +33,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -319,8 +321,20 @@ TEST_F(CommandSequenceSecondProgram, ASecondProgramsCommandsFollowEveryCommandOf
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -100;
     return WEXITSTATUS(status) - 100;
   };
+  // The built program's run follows, in the suite, the commands that claim the output file by
+  // each route (a run, a generation, an identifier check, and a refusal of each); the full sweep
+  // (VELIX_FULL_SWEEP=1) runs it after every command. The second process's commands follow all.
+  const bool full = std::getenv("VELIX_FULL_SWEEP") != nullptr;
+  const std::set<std::string> runFollows = {"run", "run refused in its checks", "generation",
+                                            "generation refused by the generator", "identifier check",
+                                            "identifier check refused in the checks"};
+  int later = 0;
   for (const TCommand& first : Commands()) {
     for (const TSecond& second : seconds) {
+      if (std::string(second.Command) == "run" && !full && !runFollows.count(first.Name)) {
+        ++later;
+        continue;
+      }
       SCOPED_TRACE(std::string(first.Name) + ", then a second program's " + second.Command);
       TDiagram d;
       const int32_t blocks = d.Chain.Form.BlockList.Count();
@@ -344,6 +358,7 @@ TEST_F(CommandSequenceSecondProgram, ASecondProgramsCommandsFollowEveryCommandOf
       ExpectNothingLeft(d, blocks, modified, std::string(first.Name) + " after the second program");
     }
   }
+  if (later > 0) std::cout << "[ sequence ] " << later << " pairs in the full sweep only (VELIX_FULL_SWEEP=1)\n";
 }
 
 }  // namespace
