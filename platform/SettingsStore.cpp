@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/IniFile.h"
+#include "platform/rtl/WriteFailures.h"
 
 namespace velix {
 namespace {
@@ -60,14 +61,21 @@ bool TSettingsStore::KeyExists(std::string_view key) const {
 bool TSettingsStore::OpenKey(std::string_view key, bool canCreate) {
   if (KeyExists(key)) return true;
   if (!canCreate) return false;
-  if (!CreateFolderFor(fileName_, lastError_)) return false;
+  // The program and its plug-ins make their keys when they start, where no caller could show a
+  // failure: it is reported here, naming the file (a job ends on it with status 2).
+  const auto failed = [this] {
+    rtl::ReportWriteFailure(fileName_, "Die Einstellungen können nicht in \"" + fileName_ +
+                                           "\" gespeichert werden: " + lastError_);
+    return false;
+  };
+  if (!CreateFolderFor(fileName_, lastError_)) return failed();
   TIniFile ini(fileName_, TIniText::Utf8);
   // An empty section is the created key; writing and deleting a value leaves exactly that.
   ini.WriteString(NormalizeRegistryKey(key), "x", "");
   ini.DeleteKey(NormalizeRegistryKey(key), "x");
   if (!ini.UpdateFile()) {
     lastError_ = ini.LastError();
-    return false;
+    return failed();
   }
   return true;
 }

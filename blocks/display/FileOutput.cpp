@@ -88,7 +88,8 @@ bool TFileOutput::CanSimulate() {
   // file is touched (opening it here would cut the other one's file short).
   const TClaimResult claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), file);
   if (claim && CanWriteWithoutTruncating(file)) return true;
-  const std::string unwritable = BlockName + ": " + LoadResString(1118);
+  // The system's text names the block; the file follows it, as every writer names its file.
+  const std::string unwritable = BlockName + ": " + LoadResString(1118) + " (\"" + file + "\")";
   Owner()->MessageBox(claim ? unwritable : ClaimRefusalText(BlockName, "Ausgabedatei", file, claim, unwritable),
                       LoadResString(1116), MB_ICONERROR);
   return false;
@@ -120,7 +121,8 @@ void TFileOutput::InitSimulation() {
   }
   failureReported_ = !opened || file_.Failed();
   if (failureReported_) {
-    Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1001), MB_ICONERROR);
+    Owner()->MessageBox(BlockName + ": " + LoadResString(1118) + " (\"" + openedName_ + "\")", LoadResString(1001),
+                        MB_ICONERROR);
     Owner()->FileWriteFailed();
   }
 }

@@ -183,11 +183,13 @@ void TTabFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TTabFileOutput::CanSimulate() {
-  const std::string unwritable = BlockName + ": " + LoadResString(1008);
+  std::string unwritable = BlockName + ": " + LoadResString(1008);
   claimedName_.clear();
   TClaimResult claim;
   if (!HasWildcard(FileName)) {
     const std::string name = HostFileName(ResolveFileName());
+    // The system's text names the block; the file follows it, as every writer names its file.
+    unwritable += " (\"" + name + "\")";
     oldFile_ = FileExists(name);
     claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), name);
     if (claim && CanWriteWithoutTruncating(name)) {

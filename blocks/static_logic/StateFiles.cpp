@@ -60,7 +60,12 @@ bool TState2File::CanSimulate() {
   // one ended).
   const TClaimResult claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), path, true);
   if (claim && CanWriteFile(path)) return true;
-  if (claim || claim.Result == TClaimResult::Unwritable) return RefuseWithNameBefore(*this, 1118, 1116);
+  if (claim || claim.Result == TClaimResult::Unwritable) {
+    // The system's text names the block; the file follows it, as every writer names its file.
+    Owner()->MessageBox(BlockName + ": " + SourceText(*this, 1118) + " (\"" + path + "\")", SourceText(*this, 1116),
+                        MB_OK | MB_ICONERROR);
+    return false;
+  }
   Owner()->MessageBox(ClaimRefusalText(BlockName, "Zustandsdatei", path, claim), SourceText(*this, 1116),
                       MB_OK | MB_ICONERROR);
   return false;

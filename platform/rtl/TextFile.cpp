@@ -367,7 +367,12 @@ TTextWriter::TTextWriter(std::filesystem::path target, TWriteOptions options)
   ::flock(fd_, LOCK_EX | LOCK_NB);
 }
 
-TTextWriter::~TTextWriter() { Abort(); }
+TTextWriter::~TTextWriter() {
+  // A file writer that failed (a file another run holds, a folder that takes no file) and was
+  // dropped without Commit did not put its file in place either: told as Commit tells it.
+  if (toFile_ && failed_ && !told_) TellWriteFailure(named_);
+  Abort();
+}
 
 TTextWriter& TTextWriter::Write(std::string_view utf8) {
   buffer_ += Utf8ToCp1252(utf8, lacking_);
@@ -467,6 +472,17 @@ void TellWriteFailure(const std::filesystem::path& file) {
   if (gWriteFailureObserver != nullptr) gWriteFailureObserver(file);
 }
 
+namespace {
+TWriteFailureReporter gWriteFailureReporter = nullptr;
+}  // namespace
+
+void SetWriteFailureReporter(TWriteFailureReporter reporter) { gWriteFailureReporter = reporter; }
+
+void ReportWriteFailure(const std::filesystem::path& file, const std::string& message) {
+  TellWriteFailure(file);
+  if (gWriteFailureReporter != nullptr) gWriteFailureReporter(file, message);
+}
+
 bool TTextWriter::Commit() {
   if (!toFile_) return !failed_;
   // A file the writer did not put in place is told once, whatever stopped it.
@@ -515,6 +531,7 @@ bool TTextWriter::Commit() {
     Abort();
     return false;
   }();
+  told_ = true;  // put in place, or told now
   if (!committed) TellWriteFailure(named_);
   return committed;
 }

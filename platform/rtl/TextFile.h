@@ -211,6 +211,7 @@ class TTextWriter {
   int targetLock_ = -1;
   int backupLock_ = -1;
   bool held_ = false;
+  bool told_ = false;  // Commit put the file in place or told its failure
   bool failed_ = false;
   int errno_ = 0;
   std::string buffer_;

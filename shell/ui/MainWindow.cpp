@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <set>
 #include <iostream>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -84,6 +85,15 @@ TMainForm* gJobForm = nullptr;
 void CountFailedWrite(const std::filesystem::path&) {
   if (gJobForm != nullptr) gJobForm->SwitchJobStatus = std::max<int32_t>(gJobForm->SwitchJobStatus, 2);
 }
+
+// A failure no caller shows (the settings the program and its plug-ins make when they start) is
+// shown once per file, in a box or, in a job, on stderr.
+TUiServices* gReportUi = nullptr;
+std::set<std::filesystem::path> gReportedFiles;
+void ShowFailedWrite(const std::filesystem::path& file, const std::string& message) {
+  if (gReportUi == nullptr || !gReportedFiles.insert(file).second) return;
+  gReportUi->MessageBox(message, "RT-VELIX", MB_ICONERROR);
+}
 }  // namespace
 
 TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std::make_unique<TMainForm>()) {
@@ -95,6 +105,9 @@ TMainWindow::TMainWindow(const TOptions& options) : options_(options), form_(std
   setContextMenuPolicy(Qt::NoContextMenu);
   setObjectName("TMainForm");  // plug-ins find the host's main window by this name and the title
   ui_ = options_.Ui ? options_.Ui : &AppUiServices();
+  gReportUi = ui_;
+  gReportedFiles.clear();
+  rtl::SetWriteFailureReporter(&ShowFailedWrite);
   if (options_.Clock) {
     clock_ = options_.Clock;
   } else {
@@ -224,6 +237,8 @@ TMainWindow::~TMainWindow() {
   if (gJobForm == form_.get()) {
     gJobForm = nullptr;
     rtl::SetWriteFailureObserver(nullptr);
+    rtl::SetWriteFailureReporter(nullptr);
+    gReportUi = nullptr;
   }
   // The blocks' windows go with the blocks, before the environment they were made through.
   form_->ClearModel();

@@ -153,14 +153,14 @@ TEST(FileOutput, RefusedRunKeepsTheOldFile) {
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   EXPECT_EQ(ReadBytes(d.Out->FileName), before);
 
-  // A file that cannot be created refuses the run: the block's name and text 1118, caption 1116,
-  // error icon; the old file stays.
+  // A file that cannot be created refuses the run: the block's name and text 1118 with the file,
+  // caption 1116, error icon; the old file stays.
   pattern->Passive = true;
   const std::string kept = d.Out->FileName;
   d.Out->FileName = d.F.File("fehlt/pt1.sim");
   EXPECT_FALSE(RunSystem(d.F.Form, ui));
   ASSERT_FALSE(ui.Boxes().empty());
-  EXPECT_EQ(ui.Boxes().back().Text, d.Out->BlockName + ": " + LoadResString(1118));
+  EXPECT_EQ(ui.Boxes().back().Text, d.Out->BlockName + ": " + LoadResString(1118) + " (\"" + d.Out->FileName + "\")");
   EXPECT_EQ(ui.Boxes().back().Caption, LoadResString(1116));
   EXPECT_EQ(ui.Boxes().back().Flags & 0xF0, MB_ICONERROR);
   EXPECT_EQ(ReadBytes(kept), before);

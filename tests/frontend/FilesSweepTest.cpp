@@ -1063,7 +1063,6 @@ struct TTableJob {
   std::vector<std::string> MayChange;  // files that may come or change beside it ("x*": every name so begun)
   std::string Backup;                  // the backup that must hold the old text
   std::string Named;                   // the file a failure's message names (full path)
-  bool NamesFile = true;               // false: the message is the system's text, naming the block only
   std::function<void(const fs::path& work)> Prepare = nullptr;
 };
 
@@ -1188,10 +1187,6 @@ TTableJob TableJob(const TRunWriterOfTable& w, int k, const char* caseName) {
             : k == kSizeLimit ? (sequence ? "neu_0001.bmp" : "AUS.TXT")
             : k == kFolder    ? "ORDNER.TXT"
                               : first;
-  // The signal, table and state outputs refuse a file they cannot make with the system's text
-  // (naming the block), and the signal output tells its failed first line so too.
-  j.NamesFile = !(program && (w.Kind == W::S || w.Kind == W::T || w.Kind == W::Z) && (k == kFolder || k == kMissing)) &&
-                !(program && w.Kind == W::S && k == kSizeLimit);
   if (j.Row.Status == 0 && program && w.Kind == W::T && w.Backups && (k == kWindowsName || k == kBackupOn))
     j.Backup = "DATEI.~.TXT";
   if (k == kBackupOn && program && w.Kind == W::T) j.Backup = "DATEI.~.TXT";
@@ -1222,8 +1217,13 @@ void CheckTableJob(const TTableJob& j, const fs::path& folder, std::map<std::str
   const std::string err = ReadAll(folder / "err.txt");
   EXPECT_EQ(std::atoi(ReadAll(folder / "status.txt").c_str()), j.Row.Status) << err;
   for (const std::string& says : j.Row.Says) EXPECT_NE(err.find(says), std::string::npos) << says << "\n" << err;
-  if (j.Row.Status != 0 && j.NamesFile) {
-    EXPECT_NE(err.find((work / j.Named).string()), std::string::npos)
+  if (j.Row.Status != 0) {
+    // A name in a folder that is not there is the writer's Windows name: its case may differ.
+    const auto lower = [](std::string t) {
+      std::transform(t.begin(), t.end(), t.begin(), [](unsigned char ch) { return std::tolower(ch); });
+      return t;
+    };
+    EXPECT_NE(lower(err).find(lower((work / j.Named).string())), std::string::npos)
         << "the message does not name the file " << j.Named << "\n" << err;
   }
   std::map<std::string, std::string> after = Listing(work);

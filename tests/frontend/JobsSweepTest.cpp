@@ -28,6 +28,7 @@
 #include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -518,6 +519,66 @@ TEST_F(JobsSweep, ThePictureBlocksFilesEndAJobOnTheirFailure) {
       const std::string written = ReadAll(Work() / c.Named);
       EXPECT_FALSE(written.empty());
       EXPECT_TRUE(WholeLines(written));
+    }
+  }
+}
+
+// ---- the writers outside a run that a job reaches ---------------------------------------------
+
+// Outside its run a job's program writes only its settings: when the settings file lacks the
+// program's key, the program makes it as it starts. A job whose settings cannot be written
+// (another program holds the file, as it does while it writes its own settings) runs, but ends
+// with status 2 and one message naming the file, which stays as it was. With the settings free
+// the key is made and the job ends 0; with the key there, the program writes no settings, so
+// that a held settings file is nothing to the job. The system is the display example, which
+// writes no file of its own.
+TEST_F(JobsSweep, ASettingsFileTheJobCannotWriteEndsItWithStatusTwo) {
+  const fs::path settings = dir / "config" / "Tessor Engineering" / "Registry.ini";
+  const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX]";
+  struct TCase {
+    const char* Name;
+    bool KeyThere;  // the settings hold the program's key (else only another program's)
+    bool Held;      // another program holds the settings file during the job
+    int Status;
+  };
+  const TCase cases[] = {
+      {"the key to make, the settings held", false, true, 2},
+      {"the key to make, the settings free", false, false, 0},
+      {"the key there, the settings held", true, true, 0},
+  };
+  const std::string system = (dir / "SYSTEM.BSY").string();
+  std::ofstream(system, std::ios::binary) << PictureSystem("", "");
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Clean();
+    if (c.KeyThere)
+      MessageSettings("");
+    else
+      std::ofstream(settings) << "[Software\\Tessor Engineering\\Andere]\nWert=1\n";
+    const std::string before = ReadAll(settings);
+    int held = -1;
+    if (c.Held) {
+      held = ::open(settings.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(held, 0);
+      ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    }
+    const pid_t pid = Spawn(system, "/S /C");
+    ASSERT_GT(pid, 0);
+    const int status = Wait(pid);
+    if (held >= 0) ::close(held);
+    const std::string err = ReadAll(dir / "err.txt");
+    EXPECT_EQ(status, c.Status) << err;
+    const std::string after = ReadAll(settings);
+    if (c.Held) {
+      EXPECT_EQ(after, before) << "the settings another program holds were written";
+    } else {
+      EXPECT_NE(after.find(key), std::string::npos) << after;
+    }
+    if (c.Status == 2) {
+      EXPECT_EQ(Count(err, "\"" + settings.string() + "\""), 1u) << "named once\n" << err;
+      EXPECT_NE(err.find("wird gerade von einem anderen Lauf geschrieben"), std::string::npos) << err;
+    } else {
+      EXPECT_EQ(err.find(settings.string()), std::string::npos) << err;
     }
   }
 }

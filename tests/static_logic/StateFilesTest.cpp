@@ -115,7 +115,9 @@ TEST(StateFiles, UnwritableOrWildcardNamesRefuseTheRun) {
     out->BlockName = "Z";
     out->FileName = name;
     EXPECT_FALSE(out->CanSimulate()) << name;
-    EXPECT_EQ(BoxTexts(ui), std::vector<std::string>{"Z: #1118"}) << name;
+    // A file that cannot be made is named after the text; a name never chosen has no file.
+    const bool chosen = !name.empty() && name.find_first_of("*?") == std::string::npos;
+    EXPECT_EQ(BoxTexts(ui), std::vector<std::string>{chosen ? "Z: #1118 (\"" + name + "\")" : "Z: #1118"}) << name;
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
 }
