@@ -1047,8 +1047,8 @@ const std::vector<TRunWriterOfTable>& RunWritersOfTable() {
 // Why a case does not apply to a writer of a run (empty: it does).
 std::string NotApplying(const TRunWriterOfTable& w, int k) {
   if (k == kThisProgram)
-    return "a job of the program writes nothing outside its run, and a writer outside a run ends before a run can "
-           "start (one thread does both): a run of this program against those writers is their row";
+    return "outside its run a job's program writes only its settings file, and a writer outside a run ends before "
+           "a run can start (one thread does both): a run of this program against those writers is their row";
   const bool table = w.Source == TRunWriterOfTable::Program && w.Kind == W::T;
   if (table && k == (w.Backups ? kBackupOff : kBackupOn))
     return w.Backups ? "the writer is the table output with backups on: the row without them is its own writer"
