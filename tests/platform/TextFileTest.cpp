@@ -482,8 +482,9 @@ TEST_F(TextFileTest, WriterKeepsTheLettersItWroteAsQuestionMarks) {
 }
 
 // The program counts every file a writer did not put in place (for its job's status): a failed
-// write, a missing folder, a folder in the file's place, a file another run holds; a written file
-// and an in-memory text are not counted.
+// write, a missing folder, a folder in the file's place, a file another run holds, also when the
+// writer is dropped without Commit; a written file, one given up without a failure and an
+// in-memory text are not counted.
 std::vector<fs::path> gFailedWrites;
 void RecordFailedWrite(const fs::path& file) { gFailedWrites.push_back(file); }
 
@@ -515,6 +516,24 @@ TEST_F(TextFileTest, EveryFileNotWrittenIsCountedOnce) {
     EXPECT_EQ(w.Commit(), c.Written);
     EXPECT_EQ(gFailedWrites, c.Written ? std::vector<fs::path>{} : std::vector<fs::path>{c.File});
   }
+  // A writer that failed and is dropped without Commit (its caller gave up at the failure) is
+  // counted too, once; one dropped without a failure (a save given up) is not.
+  for (const fs::path& file : {dir_ / "fehlt" / "neu.txt", dir_ / "held.txt"}) {
+    SCOPED_TRACE("dropped: " + file.string());
+    gFailedWrites.clear();
+    {
+      TTextWriter w(file);
+      EXPECT_TRUE(w.Failed());
+    }
+    EXPECT_EQ(gFailedWrites, std::vector<fs::path>{file});
+  }
+  gFailedWrites.clear();
+  {
+    TTextWriter w(dir_ / "aufgegeben.txt");
+    w.WriteLn("Zeile");
+  }
+  EXPECT_TRUE(gFailedWrites.empty());
+  EXPECT_FALSE(fs::exists(dir_ / "aufgegeben.txt"));
   gFailedWrites.clear();
   TTextWriter memory;
   memory.WriteLn("Zeile");
