@@ -7,10 +7,12 @@
 # undefined-behaviour sanitizers (the 42 at -O2), each family alone in a file of its own in both
 # row orders (every method with the default, long double, float, 4.12 with and 24.8 without the
 # range check, and the default at -O0; sanitized too), and each family alone in every frame mode
-# 0-3 (the default, double and float at both levels, and 4.12). The sweep over the step
-# (OptionSweepStepsRunTest.cpp: step sizes 1/8, 0.1, 0.01, 0.003, 0.002, 0.001, ratios of the
-# step to every time constant over decades, periods and delays that are and are not whole
-# multiples of the step, runs of up to 4000 steps) runs every row in the same class and, for the
+# 0-3 (the default, double and float at both levels, and 4.12), and every row in a program of
+# frame 1 (standard input and output) and of frame 2 (SIM files) built and run as a user builds
+# and runs it (the default, double and float at both levels; at -O2 sanitized too). The sweep
+# over the step (OptionSweepStepsRunTest.cpp: step sizes 1/8, 0.1, 0.01, 0.003, 0.002, 0.001,
+# ratios of the step to every time constant over decades, periods and delays that are and are
+# not whole multiples of the step, runs of up to 4000 steps) runs every row in the same class and, for the
 # default, double and 24.8, under the sanitizers. Every row's oracle is also shown the wrong
 # results it must reject. Every row a configuration leaves out is printed with its reason, and
 # the total is printed at the end. Not part of CI; the suite runs a strict core of it.

@@ -114,6 +114,8 @@ inline int RunProgram(const std::vector<std::string>& args, const std::string& i
                       const std::string& dir) {
   const std::string in = dir + "/stdin.txt", out = dir + "/stdout.txt";
   std::ofstream(in, std::ios::binary) << input;
+  // What the test wrote and its buffers still hold would be written by the child as well.
+  std::fflush(nullptr);
   const pid_t pid = ::fork();
   if (pid == 0) {
     if (!std::freopen(in.c_str(), "r", stdin) || !std::freopen(out.c_str(), "w", stdout)) ::_exit(126);

@@ -106,10 +106,11 @@ class TEngineCompare {
   }
   std::string StructOf(model::TBlock* b) const { return TCodeGenerator::StructName(*b, Form.BlockList.IndexOf(b)); }
 
-  // Generates, runs the engine, compiles and runs the driver. Fills `Engine` and `Compiled`
-  // (one series per external output, in the order of the controller's arguments) and `Names`.
-  // Returns an empty text on success, else what went wrong.
-  std::string Run(const std::vector<std::string>& gccExtra = {}) {
+  // Generates and runs the engine: fills `Engine` and `Names` (one per external output, in the
+  // order of the controller's arguments), `InputValues` (what each external input is given, in
+  // the order of the arguments) and `OutputBlocks` (each external output's block name as
+  // entered). Returns an empty text on success, else what went wrong.
+  std::string RunEngine() {
     TScriptedUiServices ui;
     shell::TRunEnvironment env;
     if (!shell::ComputeEvalOrder(Form, ui, env)) return "no evaluation order";
@@ -118,7 +119,7 @@ class TEngineCompare {
     // Everything the run needs of the generated ports is looked up before the engine runs: the
     // run ends by freeing the blocks an expanded superblock brought in, and the list indices of
     // the generation then name other blocks.
-    std::vector<std::string> inputs;
+    InputValues.clear();
     for (const TNumIO& e : g.ExternalInputs) {
       model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
       const auto it = sources_.find(b->Inputs[e.Port].Source);
@@ -126,26 +127,54 @@ class TEngineCompare {
       // An input left open, or fed by a block the controller does not hold (a passive one):
       // the value the caller gives.
       if (open != openInputs_.end() && (b->Inputs[e.Port].Source == nullptr || it == sources_.end())) {
-        inputs.push_back(ValueTable(open->second));
+        InputValues.push_back(open->second);
         continue;
       }
       if (it == sources_.end()) return "external input without a test source: " + b->BlockName + ":" + std::to_string(e.Port);
-      inputs.push_back(ValueTable(it->second));
+      InputValues.push_back(it->second);
     }
     std::vector<std::pair<blocks::test::TProbe*, int>> taps;
     Names.clear();
+    OutputBlocks.clear();
     for (const TNumIO& e : g.ExternalOutputs) {
       model::TBlock* b = Form.BlockList.Get(e.BlockIndex);
       const auto it = probes_.find(b);
       if (it == probes_.end()) return "external output without a probe: " + b->BlockName + ":" + std::to_string(e.Port);
       taps.emplace_back(it->second, e.Port);
       Names.push_back(b->TypeName + " " + b->BlockName + ":" + std::to_string(e.Port));
+      OutputBlocks.push_back(b->BlockName);
     }
     if (!blocks::test::RunSystem(Form)) return "engine run refused";
     Engine.clear();
     for (const auto& [probe, port] : taps) Engine.push_back(probe->Values[port - 1]);
+    return {};
+  }
+
+  // Whether every value the caller gives (the sources' and the open inputs') stays the same from
+  // sample 0 to `Steps`: all a program that reads its inputs once can be given.
+  bool InputsConstant() const {
+    auto constant = [this](const std::function<long double(int)>& f) {
+      for (int k = 1; k <= Steps; ++k)
+        if (!(f(k) == f(0))) return false;
+      return true;
+    };
+    for (const auto& [block, f] : sources_)
+      if (!constant(f)) return false;
+    for (const auto& [port, f] : openInputs_)
+      if (!constant(f)) return false;
+    return true;
+  }
+
+  // Generates, runs the engine, compiles and runs the driver. Fills `Engine` and `Compiled`
+  // (one series per external output, in the order of the controller's arguments) and `Names`.
+  // Returns an empty text on success, else what went wrong.
+  std::string Run(const std::vector<std::string>& gccExtra = {}) {
+    if (std::string error = RunEngine(); !error.empty()) return error;
+    std::vector<std::string> inputs;
+    for (const auto& values : InputValues) inputs.push_back(ValueTable(values));
+    const size_t outputs = Names.size();
     const std::string driver = Dir / "driver.c";
-    std::ofstream(driver) << DriverText(inputs, g.ExternalOutputs.size());
+    std::ofstream(driver) << DriverText(inputs, outputs);
     std::string log, out;
     const std::string exe = Dir / "driver";
     std::vector<std::string> extra = {"-I", Dir.Path.string()};
@@ -153,7 +182,7 @@ class TEngineCompare {
     extra.insert(extra.end(), gccExtra.begin(), gccExtra.end());
     if (!Compile(driver, exe, log, Dir.Path.string(), extra)) return "gcc: " + log;
     if (RunProgram({exe}, "", out, Dir.Path.string()) != 0) return "driver: " + out;
-    Compiled.assign(g.ExternalOutputs.size(), {});
+    Compiled.assign(outputs, {});
     std::istringstream in(out);
     Comments.clear();
     Messages.clear();
@@ -200,6 +229,8 @@ class TEngineCompare {
 
   std::vector<std::vector<long double>> Engine, Compiled;
   std::vector<std::string> Names;
+  std::vector<std::function<long double(int)>> InputValues;
+  std::vector<std::string> OutputBlocks;
   // C text the driver runs before the call of sample k (the init call for k = 0); its output
   // lines that begin with "#" land in Comments.
   std::map<int, std::string> DriverHooks;

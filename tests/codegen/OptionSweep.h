@@ -55,6 +55,10 @@ struct TOracle {
   bool Fixed = false;
   int IntPart = 0, FracPart = 0, FloatType = 2;
   long double SignalMax = 1e32L;  // the largest signal value the controller holds
+  // Where the compiled values are read as a program prints them, the printing's rounding is
+  // added to every bound ExpectNear checks: `Printed` absolute (six decimals), `PrintedRelative`
+  // of the value (six significant digits).
+  long double Printed = 0, PrintedRelative = 0;
   // The fraction bits the library's lags and state-space blocks carry beyond the format's: up to
   // 16 more, as many as keep their products within long long (fixed_canonical.c, KX_LagBits).
   int GuardBits() const { return std::max(std::min(FracPart + 16, (58 - IntPart) / 2), FracPart) - FracPart; }
@@ -62,6 +66,10 @@ struct TOracle {
   long double Epsilon() const;
   // The bound of output `name` of the row.
   long double Bound(const TSweepRow& row, const std::vector<long double>& engine, const std::string& name = "") const;
+  // The bound and the printing's rounding of a value near `expected`.
+  long double Allowed(long double expected, long double bound) const {
+    return bound + Printed + PrintedRelative * (std::fabs(expected) + bound);
+  }
   // Every sample of `compiled` within `bound` of `expected` (a gtest failure per miss).
   void ExpectNear(const std::vector<long double>& compiled, const std::vector<long double>& expected,
                   long double bound, const std::string& what) const;

@@ -14,17 +14,47 @@
 //
 // Every row's oracle is checked against wrong results too: the compiled outputs forced to 0, one
 // step late and the neighbouring output's signal must each fail it.
+//
+// Dimensions:
+//
+// | dimension                 | values                                                  | where it comes from                                  |
+// |---------------------------|---------------------------------------------------------|------------------------------------------------------|
+// | block options             | every row of OptionSweepRows.cpp                        | each choice a block's dialog or record offers        |
+// | number type, method,      | the class above                                         | the settings' formats and float types, the run's     |
+// | optimisation              |                                                         | methods, how users compile                           |
+// | frame mode                | 0 (bare functions, run by the test's driver), 1 and 2   | the four frames the settings offer                   |
+// |                           | compiled with every family; 3 compiled in groups of 50  |                                                      |
+// |                           | inputs                                                  |                                                      |
+// | frames 1 and 2 run        | the program built with gcc as a user builds it, fed its | a user's stand-alone program: the frame reads every  |
+// |                           | inputs on standard input as its prompts ask, every row  | input once, prints each output (frame 1) or writes   |
+// |                           | whose inputs stay constant, its outputs read from its   | it into a SIM file of its own (frame 2)              |
+// |                           | printed lines or its SIM files; each row's file written |                                                      |
+// |                           | by the program against the engine's, value by value     |                                                      |
+// | inputs of frames 1 and 2  | the sweep's signals held at sample 4 (every logic       | the values a user types at the prompts               |
+// |                           | signal high) and at sample 7 (low), the wave on 2^-6    |                                                      |
+// | diagram around the rows   | every second row inside an expanded superblock; named   | what a user's diagram holds around the controller's  |
+// | in frames 1 and 2         | links, parameter blocks, file inputs and outputs (their | blocks                                               |
+// |                           | own rows)                                               |                                                      |
+// | number type of frames 1,2 | 10.6 Modus 13 (the settings' default), double, float;   | the default and the float types a user picks         |
+// |                           | -O2 and none; -O2 under the address and UB sanitizers   |                                                      |
+//
+// Frames 1 and 2 leave out (counted and printed with the reason) the rows whose own inputs
+// change during the run or that need the test driver's hooks, and the intended rows, whose
+// checks assert the result on the sweep's changing signals.
 #include <gtest/gtest-spi.h>
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <regex>
 #include <set>
 
 #include "tests/codegen/DisplayKinds.h"
+#include "studies/Superblock.h"
 #include "tests/codegen/OptionSweep.h"
 
 namespace velix::codegen::test {
@@ -51,9 +81,9 @@ void TOracle::ExpectNear(const std::vector<long double>& compiled, const std::ve
   ASSERT_EQ(compiled.size(), expected.size()) << what;
   int misses = 0;
   for (size_t k = 0; k < expected.size(); ++k)
-    if (!(std::fabs(compiled[k] - expected[k]) <= bound) && ++misses <= 3)  // NaN misses too
+    if (!(std::fabs(compiled[k] - expected[k]) <= Allowed(expected[k], bound)) && ++misses <= 3)  // NaN misses too
       ADD_FAILURE() << what << " sample " << k << ": compiled " << static_cast<double>(compiled[k]) << ", expected "
-                    << static_cast<double>(expected[k]) << ", bound " << static_cast<double>(bound)
+                    << static_cast<double>(expected[k]) << ", bound " << static_cast<double>(Allowed(expected[k], bound))
                     << (Fixed ? " (" + std::to_string(static_cast<double>((compiled[k] - expected[k]) / Quantum())) +
                                     " quanta)"
                               : "");
@@ -112,17 +142,31 @@ std::vector<TConfig> CoreConfigs() {
           FloatConfig(0, 2), FloatConfig(1, 1, ""), FloatConfig(2, 0),         FixedConfig(1, 4, 12, 9)};
 }
 
-TSweepSignals AddSignals(TEngineCompare& c) {
+// The signals' values at sample k, in the order of TSweepSignals' fields.
+using TShape = long double (*)(int);
+const std::vector<TShape>& SignalShapes() {
+  static const std::vector<TShape> shapes = {
+      SweepWave,
+      SweepSteps,
+      SweepSlow,
+      SweepZeros,
+      [](int k) { return k % 2 == 0 ? 5.0L : 0.0L; },
+      [](int k) { return (k / 2) % 2 == 0 ? 5.0L : 0.0L; },
+      [](int k) { return ((k + 1) / 3) % 2 == 0 ? 0.0L : 5.0L; },
+      [](int k) { return k % 7 == 4 ? 5.0L : 0.0L; },
+  };
+  return shapes;
+}
+
+TSweepSignals MakeSignals(TEngineCompare& c, const std::function<std::function<long double(int)>(TShape)>& source) {
   TSweepSignals s;
-  s.Wave = c.Source(SweepWave);
-  s.Steps = c.Source(SweepSteps);
-  s.Slow = c.Source(SweepSlow);
-  s.Zeros = c.Source(SweepZeros);
-  s.A = c.Source([](int k) { return k % 2 == 0 ? 5.0L : 0.0L; });
-  s.B = c.Source([](int k) { return (k / 2) % 2 == 0 ? 5.0L : 0.0L; });
-  s.C = c.Source([](int k) { return ((k + 1) / 3) % 2 == 0 ? 0.0L : 5.0L; });
-  s.Pulse = c.Source([](int k) { return k % 7 == 4 ? 5.0L : 0.0L; });
+  model::TBlock** fields[] = {&s.Wave, &s.Steps, &s.Slow, &s.Zeros, &s.A, &s.B, &s.C, &s.Pulse};
+  for (size_t i = 0; i < std::size(fields); ++i) *fields[i] = c.Source(source(SignalShapes()[i]));
   return s;
+}
+
+TSweepSignals AddSignals(TEngineCompare& c) {
+  return MakeSignals(c, [](TShape shape) { return std::function<long double(int)>(shape); });
 }
 
 std::string Tag(size_t row) { return "R" + std::to_string(row); }
@@ -304,11 +348,13 @@ TFileNumbers ReadNumbers(const std::string& path) {
 }
 
 // A row's files as outputs: column j of the numeric lines is a series.
-void AddFileSeries(TRowResult& x, const TEngineCompare& c) {
+// With inputs held (`held`), a file of samples taken at an input's edges holds none.
+void AddFileSeries(TRowResult& x, const TEngineCompare& c, bool held = false) {
   for (const std::string& name : x.Row->Files) {
     const TFileNumbers engine = ReadNumbers(c.Dir / ("engine_" + name)), compiled = ReadNumbers(c.Dir / name);
     EXPECT_EQ(compiled.Text, engine.Text) << name << ": the text around the numbers";
     ASSERT_EQ(compiled.Lines.size(), engine.Lines.size()) << name;
+    if (held && engine.Lines.empty()) continue;
     ASSERT_FALSE(engine.Lines.empty()) << name;
     for (size_t j = 0; j < engine.Lines[0].size(); ++j) {
       x.Engine.emplace_back(), x.Compiled.emplace_back(), x.Names.push_back(name + " column " + std::to_string(j + 1));
@@ -323,38 +369,48 @@ void AddFileSeries(TRowResult& x, const TEngineCompare& c) {
 struct TRunOptions {
   bool Sanitize = false;
   bool Mutants = true;
+  // The inputs held at one value through the run (a frame program's): the rows' bounds are
+  // measured against the sweep's signals, not against what a held input gives.
+  bool Held = false;
 };
 
-// The rows' diagram in one configuration: generated, run by the engine and compiled.
-void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions options = {}) {
-  const auto& rows = SweepRows();
-  TEngineCompare c(kStep, cfg.Method, cfg.FloatType);
+// A diagram of the sweep in one configuration, its signals added.
+void SetUp(TEngineCompare& c, const TConfig& cfg) {
   c.Steps = kSteps;
   c.Optimisation = cfg.Optimisation;
   blocks::test::SetRun(c.Form, kStep, kSteps, cfg.Method);
   if (cfg.Fixed()) c.SetFixedPoint(cfg.IntPart, cfg.FracPart, cfg.Modus);
   // A quotient by 0 reaches 1e20 in the block, which would end the engine's run.
   c.Form.RangeCheck = false;
-  const TSweepSignals s = AddSignals(c);
+}
+
+// The rows of `which` the configuration takes, built into `c`; the others counted in `left`.
+// `built` (when given) is told each row's first block.
+std::vector<size_t> BuildRows(TEngineCompare& c, const TSweepSignals& s, const TConfig& cfg, const std::vector<size_t>& which,
+                              std::map<std::string, int>& left,
+                              const std::function<void(size_t n, int firstBlock)>& built = nullptr) {
+  const auto& rows = SweepRows();
   std::vector<size_t> taken;
-  std::map<std::string, int> left;
   for (size_t i : which) {
     const std::string why = Leaves(rows[i], cfg);
-    if (why.empty())
-      rows[i].Build(c, s, Tag(i)), taken.push_back(i);
-    else if (why.rfind("not chosen", 0) != 0)
+    if (why.empty()) {
+      const int first = c.Form.BlockList.Count();
+      rows[i].Build(c, s, Tag(i));
+      if (built) built(taken.size(), first);
+      taken.push_back(i);
+    } else if (why.rfind("not chosen", 0) != 0) {
       ++left[rows[i].Family + ": " + why];
+    }
   }
-  if (taken.empty()) return PrintLeft(cfg.Name, 0, left);
-  // The engine writes the rows' files first: the controller's run sets them aside before it
-  // writes its own.
-  TInFolder here(c.Dir.Path);
-  for (size_t i : taken)
-    for (const std::string& name : rows[i].Files)
-      c.DriverHooks[0] += "rename(\"" + name + "\",\"engine_" + name + "\");";
-  const std::string error = options.Sanitize ? c.RunSanitized() : c.Run();
-  ASSERT_EQ(error, "") << cfg.Name;
-  const TOracle oracle = cfg.Oracle();
+  return taken;
+}
+
+// The rows' outputs of a run (`c` holds the engine's and the compiled series) judged by their
+// oracles, the mutants shown to them when `options` asks, and the rows printed with those left
+// out.
+void JudgeRows(const TConfig& cfg, const TOracle& oracle, const TEngineCompare& c, const std::vector<size_t>& taken,
+               std::map<std::string, int> left, const TRunOptions& options, const std::string& label) {
+  const auto& rows = SweepRows();
   std::vector<TRowResult> results;
   size_t ran = 0;
   for (size_t i : taken) {
@@ -363,14 +419,18 @@ void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions o
     for (size_t o = 0; o < c.Names.size(); ++o)
       if (BlockOf(c.Names[o]) == Tag(i))
         x.Engine.push_back(c.Engine[o]), x.Compiled.push_back(c.Compiled[o]), x.Names.push_back(c.Names[o]);
-    AddFileSeries(x, c);
+    AddFileSeries(x, c, options.Held);
     results.push_back(std::move(x));
   }
   for (size_t n = 0; n < results.size(); ++n) {
     const TRowResult& x = results[n];
     const TSweepRow& r = *x.Row;
-    SCOPED_TRACE(cfg.Name + ": " + r.Family + " | " + r.Options + " (" + Tag(taken[n]) + ")" +
+    SCOPED_TRACE(label + ": " + r.Family + " | " + r.Options + " (" + Tag(taken[n]) + ")" +
                  (r.Kind == TRowKind::Intended ? " intended: " + r.Why : ""));
+    if (options.Held && x.Engine.empty()) {
+      ++left[r.Family + ": writes no sample while its inputs are held (its file's other text compared)"];
+      continue;
+    }
     ASSERT_FALSE(x.Engine.empty());
     if (cfg.Fixed() && r.Kind == TRowKind::Same) {
       long double top = 0;
@@ -385,7 +445,7 @@ void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions o
     ++ran;
     NoteErrors(x, oracle);
     // A bound far below the signal's own size: a quarter of the output's peak at most.
-    if (r.Kind == TRowKind::Same)
+    if (r.Kind == TRowKind::Same && !options.Held)
       for (size_t o = 0; o < x.Engine.size(); ++o) {
         long double peak = 0;
         for (long double v : x.Engine[o]) peak = std::max(peak, std::fabs(v));
@@ -401,12 +461,30 @@ void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions o
       ExpectMutantsRejected(x, oracle, other ? &next.Compiled[0] : nullptr, other ? &next.Engine[0] : nullptr);
     }
   }
-  PrintLeft(cfg.Name + (options.Sanitize ? " sanitized" : ""), ran, left);
+  PrintLeft(label, ran, left);
   if (const char* file = std::getenv("VELIX_SWEEP_ERRORS"); file != nullptr && options.Mutants) {
     std::ofstream(file, std::ios::app) << "mutants rejected\t" << cfg.Name << "\t" << MutantsRejected[kMutantZero] << '\t'
                                        << MutantsRejected[kMutantLate] << '\t' << MutantsRejected[kMutantNeighbour] << '\n';
     MutantsRejected.clear();
   }
+}
+
+// The rows' diagram in one configuration: generated, run by the engine and compiled.
+void RunRows(const TConfig& cfg, const std::vector<size_t>& which, TRunOptions options = {}) {
+  TEngineCompare c(kStep, cfg.Method, cfg.FloatType);
+  SetUp(c, cfg);
+  std::map<std::string, int> left;
+  const std::vector<size_t> taken = BuildRows(c, AddSignals(c), cfg, which, left);
+  if (taken.empty()) return PrintLeft(cfg.Name, 0, left);
+  // The engine writes the rows' files first: the controller's run sets them aside before it
+  // writes its own.
+  TInFolder here(c.Dir.Path);
+  for (size_t i : taken)
+    for (const std::string& name : SweepRows()[i].Files)
+      c.DriverHooks[0] += "rename(\"" + name + "\",\"engine_" + name + "\");";
+  const std::string error = options.Sanitize ? c.RunSanitized() : c.Run();
+  ASSERT_EQ(error, "") << cfg.Name;
+  JudgeRows(cfg, cfg.Oracle(), c, taken, left, options, cfg.Name + (options.Sanitize ? " sanitized" : ""));
 }
 
 std::vector<size_t> AllRows() {
@@ -666,6 +744,227 @@ std::vector<TConfig> FrameConfigs() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OptionSweepFramesFull, ::testing::ValuesIn(Frames(FrameConfigs())),
+                         [](const auto& info) { return info.param.Name; });
+
+// ---- frames 1 and 2 built and run as a user builds them ------------------------------------------
+
+// A program of frame 1 (standard input and output) or 2 (SIM files) reads each external input
+// once, before its first step: every signal of the sweep is held at its value of one sample, the
+// wave on 2^-6 (the coarsest quantum of the class), which every format holds and the frame's
+// conversion takes as it is. Two samples, so that each logic signal is seen high (4) and low (7).
+constexpr int kHeldSamples[] = {4, 7};
+
+TSweepSignals HeldSignals(TEngineCompare& c, int sample) {
+  return MakeSignals(c, [sample](TShape shape) {
+    const long double v = std::nearbyint(shape(sample) * 64) / 64;
+    return std::function<long double(int)>([v](int) { return v; });
+  });
+}
+
+// Why a row cannot run in a program that reads its inputs once ("" when it can).
+std::string FrameLeaves(const TSweepRow& r) {
+  static std::map<const TSweepRow*, std::string> known;
+  if (const auto it = known.find(&r); it != known.end()) return it->second;
+  std::string why;
+  if (r.Kind == TRowKind::Intended) {
+    why = "its intended result is asserted on the sweep's changing signals, which a frame reading its inputs once cannot get";
+  } else {
+    TEngineCompare c(kStep, 0, 2);
+    c.Steps = kSteps;
+    r.Build(c, HeldSignals(c, kHeldSamples[0]), "R");
+    if (!c.DriverHooks.empty() || !c.DriverPrelude.empty())
+      why = "the test driver gives the controller a time of day between the steps, which a frame program has no place for";
+    else if (!c.InputsConstant())
+      why = "an input of its own changes during the run, and the frame reads its inputs once";
+  }
+  return known[&r] = why;
+}
+
+struct TFrameRun {
+  std::string Name;
+  int Mode = 1;  // 1 standard input and output, 2 SIM files
+  TConfig Config;
+  bool Sanitize = false;
+  bool AllRows = true;  // else the suite's few rows
+};
+
+void PrintTo(const TFrameRun& run, std::ostream* os) { *os << run.Name; }
+
+// The printing's rounding of a time written with `digits` significant digits (0: exact).
+long double TimeTolerance(long double t, int digits) {
+  if (digits == 0 || t == 0) return 1e-12L;
+  return 0.5000001L * std::pow(10.0L, std::floor(std::log10(t)) - digits + 1);
+}
+
+// What the frame program wrote, one series per external output: frame 1's lines
+// "t=<time>  output: <block name> =<value>" on standard output in `out`, frame 2's SIM files
+// (named after the C file, one per output, a line "! <block name>" and then "<time>   <value>").
+// Every sample's time and block name are checked.
+void ReadFrameOutputs(const TFrameRun& fr, const TEngineCompare& compiled, const std::string& out,
+                      std::vector<std::vector<long double>>& series) {
+  const size_t n = compiled.OutputBlocks.size();
+  const bool floating = !fr.Config.Fixed();
+  series.assign(n, {});
+  if (fr.Mode == 1) {
+    std::istringstream in(out);
+    size_t line = 0;
+    for (std::string text; std::getline(in, text);) {
+      const size_t at = text.find("  output: ");
+      if (at == std::string::npos) continue;
+      const size_t o = line % n, k = line / n;
+      ++line;
+      const size_t t = text.rfind("t=", at), eq = text.rfind('=');
+      ASSERT_NE(t, std::string::npos) << text;
+      const long double time = std::strtold(text.c_str() + t + 2, nullptr);
+      // Times as "%6.5f" in fixed point, with three significant digits in floating point.
+      ASSERT_NEAR(time, k * kStep, TimeTolerance(k * kStep, floating ? 3 : 0)) << text;
+      std::string name = text.substr(at + 10, eq - at - 10);
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      ASSERT_EQ(name, compiled.OutputBlocks[o]) << text;
+      char* end = nullptr;
+      const long double v = std::strtold(text.c_str() + eq + 1, &end);
+      series[o].push_back(end != text.c_str() + eq + 1 ? v : std::numeric_limits<long double>::quiet_NaN());
+    }
+    ASSERT_EQ(line, n * (kSteps + 1)) << out.substr(0, 4000);
+    return;
+  }
+  for (size_t o = 0; o < n; ++o) {
+    const std::string file = compiled.Dir / ("ctrl" + std::to_string(o) + ".SIM");
+    std::istringstream in(ReadAll(file));
+    std::string head;
+    std::getline(in, head);
+    ASSERT_EQ(head, "! " + compiled.OutputBlocks[o]) << file;
+    size_t k = 0;
+    for (long double t = 0, v = 0; in >> t >> v; ++k) {
+      ASSERT_NEAR(t, k * kStep, TimeTolerance(k * kStep, floating ? 6 : 0)) << file << " line " << k + 2;
+      series[o].push_back(v);
+    }
+    ASSERT_TRUE(in.eof()) << file << ": a line that is no time and value after " << k;
+    ASSERT_EQ(k, static_cast<size_t>(kSteps + 1)) << file;
+  }
+}
+
+// The rows of the suite's frame runs: lags and controllers (one of two outputs), logic, a named
+// link, parameter blocks written into a lag and read back, a file input and both file outputs.
+bool CoreFrameRow(const TSweepRow& r) {
+  if (r.Family == "PARMOD/PARVAL") return r.Options.rfind("-> PT1.", 0) == 0;
+  for (const char* f : {"PT1", "InduPID", "Logic", "NamedLink", "FileInput", "FileOutput", "TabFileOutput"})
+    if (r.Family == f) return true;
+  return false;
+}
+
+// The rows in a frame program: built into the diagram (every second one inside an expanded
+// superblock, as a user's diagram holds parts of its controller), generated in the frame and
+// compiled as a user compiles it; the program is run once per held sample with those inputs on
+// standard input, and its outputs (printed or SIM files, and the files its file outputs write)
+// are judged by the rows' oracles against the engine's run of the same diagram with the same
+// inputs.
+void RunInFrame(const TFrameRun& fr, const std::vector<size_t>& which) {
+  const TConfig& cfg = fr.Config;
+  const auto& rows = SweepRows();
+  std::vector<size_t> framed;
+  std::map<std::string, int> skipped;
+  for (size_t i : which) {
+    if (!Chosen(rows[i])) continue;
+    if (const std::string why = FrameLeaves(rows[i]); why.empty())
+      framed.push_back(i);
+    else
+      ++skipped[rows[i].Family + ": " + why];
+  }
+  for (const auto& [why, count] : skipped) std::cout << "[ skipped  ]   " << count << " x " << why << "\n";
+  // One diagram per held sample; the first one's generated program runs for all.
+  std::vector<std::unique_ptr<TEngineCompare>> diagrams;
+  std::string exe;
+  for (int sample : kHeldSamples) {
+    diagrams.push_back(std::make_unique<TEngineCompare>(kStep, cfg.Method, cfg.FloatType));
+    TEngineCompare& c = *diagrams.back();
+    SetUp(c, cfg);
+    c.Config.Params.AsExample = fr.Mode;
+    const TSweepSignals s = HeldSignals(c, sample);
+    auto* superblock = blocks::test::Add(c.Form, new studies::TSuperblock(&c.Form, -1, true));
+    const int32_t level = c.Form.BlockList.IndexOf(superblock);
+    std::map<std::string, int> left;
+    const std::vector<size_t> taken = BuildRows(c, s, cfg, framed, left, [&c, level](size_t n, int first) {
+      if (n % 2 == 0) return;
+      for (int b = first; b < c.Form.BlockList.Count(); ++b)
+        if (model::TBlock* m = c.Form.BlockList.Get(b);
+            dynamic_cast<blocks::test::TSignal*>(m) == nullptr && dynamic_cast<blocks::test::TProbe*>(m) == nullptr)
+          m->ParentIndex = level;
+    });
+    const std::string label = fr.Name + (fr.Sanitize ? " sanitized" : "") + ", inputs held at sample " + std::to_string(sample);
+    if (taken.empty()) return PrintLeft(label, 0, left);
+    {
+      TInFolder here(c.Dir.Path);
+      const std::string error = c.RunEngine();
+      ASSERT_EQ(error, "") << label;
+    }
+    ASSERT_TRUE(c.InputsConstant());
+    if (exe.empty()) {
+      exe = c.Dir / "ctrl";
+      std::string log;
+      std::vector<std::string> extra;
+      if (!cfg.Optimisation.empty()) extra.push_back(cfg.Optimisation);
+      if (fr.Sanitize) extra.insert(extra.end(), {"-fsanitize=address,undefined", "-fno-sanitize-recover=all"});
+      ASSERT_TRUE(Compile(c.Dir / "ctrl.c", exe, log, c.Dir.Path.string(), extra)) << log;
+    } else {
+      ASSERT_EQ(c.Names, diagrams.front()->Names) << "the same diagram, the same outputs";
+    }
+    // The engine's files set aside; the program writes its own into its working folder.
+    for (size_t i : taken)
+      for (const std::string& name : rows[i].Files)
+        std::filesystem::rename(c.Dir / name, c.Dir / ("engine_" + name));
+    // As a user answers the frame's prompts: every external input, then the last step.
+    std::string input;
+    char value[64];
+    for (const auto& values : c.InputValues) std::snprintf(value, sizeof value, "%.21Lg\n", values(0)), input += value;
+    input += std::to_string(kSteps) + "\n";
+    std::string out;
+    {
+      TInFolder here(c.Dir.Path);  // the program's working folder, where its files go
+      ASSERT_EQ(RunProgram({exe}, input, out, c.Dir.Path.string()), 0) << out.substr(0, 4000);
+    }
+    ReadFrameOutputs(fr, *diagrams.front(), out, c.Compiled);
+    if (::testing::Test::HasFatalFailure()) return;
+    TOracle oracle = cfg.Oracle();
+    // Fixed point prints the value as a float with six decimals (exact down to 2^-6), floating
+    // point with six significant digits.
+    if (cfg.Fixed())
+      oracle.Printed = cfg.FracPart <= 6 ? 0 : 5.0000001e-7L;
+    else
+      oracle.PrintedRelative = 5.000001e-6L;
+    JudgeRows(cfg, oracle, c, taken, left, {.Sanitize = fr.Sanitize, .Mutants = false, .Held = true}, label);
+  }
+}
+
+class OptionSweepFramesRun : public ::testing::TestWithParam<TFrameRun> {};
+
+TEST_P(OptionSweepFramesRun, EveryRowAsTheEngine) {
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < SweepRows().size(); ++i)
+    if (GetParam().AllRows || CoreFrameRow(SweepRows()[i])) rows.push_back(i);
+  RunInFrame(GetParam(), rows);
+}
+
+// The suite: frame 1 in the settings' default and frame 2 in double, each with the few rows
+// above. The full sweep: every row in both frames, in the default, double and float at -O2 and
+// without optimisation, and at -O2 under the sanitizers.
+std::vector<TFrameRun> FrameRuns() {
+  std::vector<TFrameRun> l;
+  if (!FullSweep()) {
+    l.push_back({"frame1_" + DefaultConfig().Name + "_core", 1, DefaultConfig(), false, false});
+    l.push_back({"frame2_" + FloatConfig(0, 1).Name + "_core", 2, FloatConfig(0, 1), false, false});
+    return l;
+  }
+  for (const std::string opt : {"-O2", ""})
+    for (const TConfig& cfg : {DefaultConfig(opt), FloatConfig(0, 1, opt), FloatConfig(0, 0, opt)})
+      for (int mode : {1, 2}) {
+        l.push_back({"frame" + std::to_string(mode) + "_" + cfg.Name, mode, cfg});
+        if (!opt.empty()) l.push_back({"frame" + std::to_string(mode) + "_" + cfg.Name + "_sanitized", mode, cfg, true});
+      }
+  return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptionSweepFramesRun, ::testing::ValuesIn(FrameRuns()),
                          [](const auto& info) { return info.param.Name; });
 
 }  // namespace
