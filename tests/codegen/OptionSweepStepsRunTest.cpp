@@ -521,14 +521,19 @@ TSteps SampleSteps(long double T, long double h, const TStepConfig& cfg) {
   return s;
 }
 
-// A dead time: Tt/h rounded to the nearest, halves to the even count.
+// A dead time: Tt/h rounded to the nearest, halves to the even count. The controller counts
+// from Tt as the format holds it, but within the order the diagram gave the block from Tt as
+// typed: fed through (no step) up to half a step, else at least one step.
 TSteps DeadSteps(long double T, long double h, const TStepConfig& cfg) {
   TSteps s;
   s.Engine = static_cast<int>(std::nearbyint(T / h));
-  if (!cfg.Fixed()) return s.Controller = s.Engine, s;
-  const long long t = std::llround(T / cfg.Quantum()), one = 1LL << cfg.FracPart;
-  const long long ratio = t * cfg.InvDeltaT(h) / one, whole = ratio / one, rest = ratio - whole * one;
-  s.Controller = static_cast<int>(whole + (2 * rest > one || (2 * rest == one && whole % 2 != 0)));
+  int held = s.Engine;
+  if (cfg.Fixed()) {
+    const long long t = std::llround(T / cfg.Quantum()), one = 1LL << cfg.FracPart;
+    const long long ratio = t * cfg.InvDeltaT(h) / one, whole = ratio / one, rest = ratio - whole * one;
+    held = static_cast<int>(whole + (2 * rest > one || (2 * rest == one && whole % 2 != 0)));
+  }
+  s.Controller = T > h / 2 ? std::max(held, 1) : 0;
   return s;
 }
 
@@ -600,19 +605,16 @@ void AddStepCountRows(std::vector<TStepRow>& rows, int most) {
                         return b;
                       },
                       [T](const TStepConfig&) { return std::vector<long double>{T}; },
-                      [multiple, T, h](const TStepConfig& cfg) -> std::string {
-                        // Half a step exactly: a tie, which the written constant's last bit
-                        // decides in floating point (fixed point holds it exactly).
-                        if (!cfg.Fixed()) return multiple != std::floor(multiple) ? "a tie of Round the constant's last bit decides" : "";
-                        // The block feeds its input through when Tt <= h/2 as typed, and the
-                        // controller counts the steps from Tt as the format holds it; where the
-                        // two disagree (10.6, Tt = 1.5 h and 2.5 h at 3 ms: 0 steps, the input
-                        // read one step late; 16.16, Tt = h/2 at 10 ms: one step, the input read
-                        // at once) neither the engine's count nor the count the format gives
-                        // describes the controller. Open: the count would have to be written at
-                        // generation, with the feed-through, from the typed time.
-                        if ((DeadSteps(T, h, cfg).Controller == 0) != (T <= h / 2))
-                          return "the format's Tt and the typed Tt disagree on the block's feed-through";
+                      [multiple](const TStepConfig& cfg) -> std::string {
+                        // 1.5 and 2.5 steps: a tie of Round, which the written constant's last
+                        // bit decides in floating point (fixed point holds it exactly). Half a
+                        // step is no tie: the order (fed through) decides it.
+                        if (!cfg.Fixed() && multiple != std::floor(multiple) && multiple > 1)
+                          return "a tie of Round the constant's last bit decides";
+                        // In fixed point the count follows Tt as the format holds it, within
+                        // the order the typed Tt gave the block (10.6, Tt = 1.5 h and 2.5 h at
+                        // 3 ms are held as 0: one step; 16.16, Tt = h/2 at 10 ms is held above
+                        // half a step: none): the rows assert that count.
                         return "";
                       },
                       nullptr,
@@ -1105,6 +1107,94 @@ std::vector<TStepConfig> FullTable() { return FullSweep() ? AllConfigs() : std::
 INSTANTIATE_TEST_SUITE_P(Class, OptionSweepStepsFull, ::testing::ValuesIn(FullTable()),
                          [](const auto& info) { return info.param.Name; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepStepsFull);
+
+// ---- the dead time's count where the held time and the diagram's order disagree ------------------
+
+// The dead time's delay in steps, read off the compiled output alone: K = 1.5, y0 = 0.25 and a
+// ramp input, so that y(0) = y0, y(k) = K y0 before the delay has passed and K u(k - n) after;
+// no feed-through reads y0 at the start. Each case names the count the controller must give:
+// the count Tt as the format holds it gives (10 h in 10.6 is held as 9.375 h: 9 steps, kept as
+// the format's form), but never against the order the diagram gave the block from Tt as typed
+// (fed through up to half a step).
+struct TDeadCase {
+  TStepConfig Config;
+  long double H, Multiple;
+  int Steps;  // the delay the controller must give
+};
+
+class DeadTimeCount : public ::testing::TestWithParam<TDeadCase> {};
+
+TEST_P(DeadTimeCount, FollowsTheHeldTimeWithinTheOrder) {
+  const TDeadCase& d = GetParam();
+  constexpr int kRun = 40;
+  std::unique_ptr<TEngineCompare> holder;
+  TEngineCompare& c = test::Setup(holder, d.Config, d.H, kRun);
+  model::TBlock* u = c.Source(Ramp);
+  auto* b = c.Marked(new blocks::TDeadTime(&c.Form), {u});
+  b->K = 1.5L, b->Tt = d.H * d.Multiple, b->Y0 = 0.25L;
+  ASSERT_EQ(c.Run(), "");
+  ASSERT_EQ(c.Compiled.size(), 1u);
+  const std::vector<long double>& y = c.Compiled[0];
+  ASSERT_EQ(y.size(), static_cast<size_t>(kRun + 1));
+  // The product K u truncates to a quantum in fixed point.
+  const long double bound = d.Config.Fixed() ? d.Config.Quantum() : 8 * d.Config.Epsilon();
+  for (int k = 0; k <= kRun; ++k) {
+    const long double expected = d.Steps == 0 ? 1.5L * Ramp(k) : k == 0 ? 0.25L : k < d.Steps ? 1.5L * 0.25L : 1.5L * Ramp(k - d.Steps);
+    ASSERT_NEAR(y[static_cast<size_t>(k)], expected, bound) << "sample " << k << ": the controller must delay " << d.Steps << " steps";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeadTimeCount,
+    ::testing::Values(
+        // Held as 0 (below half a quantum of 10.6) on a block ordered with delay: one step.
+        TDeadCase{Fixed(0, 10, 6, 13), 0.003L, 1.5L, 1}, TDeadCase{Fixed(0, 10, 6, 13), 0.003L, 2.5L, 1},
+        TDeadCase{Fixed(2, 10, 6, 13), 0.003L, 2.5L, 1},
+        // Held above half a step (0.00500061 at 10 ms) on a block ordered as fed through: none.
+        TDeadCase{Fixed(0, 16, 16, 9), 0.01L, 0.5L, 0},
+        // Where the two agree the held count stands: 0.1 held as 0.09375, Round(9.375) = 9.
+        TDeadCase{Fixed(0, 10, 6, 13), 0.01L, 10.0L, 9}, TDeadCase{Fixed(0, 10, 6, 13), 0.003L, 0.5L, 0},
+        TDeadCase{Float(0, 1), 0.003L, 0.5L, 0}, TDeadCase{Float(0, 1), 0.01L, 10.0L, 10}),
+    [](const auto& info) {
+      return info.param.Config.Name + "_h" + std::to_string(static_cast<int>(std::lround(info.param.H * 1000))) + "ms_Tt" +
+             std::to_string(static_cast<int>(std::lround(info.param.Multiple * 10))) + "tenths";
+    });
+
+// A dead time longer than the ring the controller can hold (10^7 steps, the run's bound too) is
+// refused by the generator itself, with the run's reason and the block named, in floating and
+// fixed point, as is a negative one; the bound itself is generated. h = 1/1024, so that Tt/h is
+// exact.
+struct TLongDead {
+  TStepConfig Config;
+  long double Tt;
+  int Error;
+  std::string Reason = "Die Totzeit Tt ist zu groß für die Schrittweite.";
+};
+
+class DeadTimeBeyondTheRing : public ::testing::TestWithParam<TLongDead> {};
+
+TEST_P(DeadTimeBeyondTheRing, IsRefusedByTheGenerator) {
+  const TLongDead& d = GetParam();
+  const long double h = 1.0L / 1024;
+  std::unique_ptr<TEngineCompare> holder;
+  TEngineCompare& c = test::Setup(holder, d.Config, h, 20);
+  auto* b = c.Marked(new blocks::TDeadTime(&c.Form), {c.Source(Ramp)});
+  b->Tt = d.Tt, b->BlockName = "Strecke";
+  std::string text;
+  ASSERT_EQ(c.Generate(text), d.Error) << text;
+  if (d.Error != 0) {
+    EXPECT_NE(text.find(d.Reason), std::string::npos) << text;
+    EXPECT_NE(text.find("Strecke"), std::string::npos) << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeadTimeBeyondTheRing,
+                         ::testing::Values(TLongDead{Float(0, 1), 1e7L / 1024, 0}, TLongDead{Float(0, 1), (1e7L + 1) / 1024, 29},
+                                           TLongDead{Float(2, 2), 1e9L / 1024, 29}, TLongDead{Fixed(0, 24, 8, 1), 1e7L / 1024, 0},
+                                           TLongDead{Fixed(0, 24, 8, 1), (1e7L + 4) / 1024, 29},
+                                           // A negative time: the run refuses it too.
+                                           TLongDead{Fixed(0, 10, 6, 13), -0.5L, 29, "Die Totzeit Tt darf nicht negativ sein."}),
+                         [](const auto& info) { return info.param.Config.Name + "_" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace velix::codegen::test
