@@ -14,6 +14,9 @@
 //
 // Every row's oracle is checked against wrong results too: the compiled outputs forced to 0, one
 // step late and the neighbouring output's signal must each fail it.
+//
+// The passive flag every block has is a dimension of its own: every row again with its blocks
+// passive, in the default configuration and double (every configuration in the full sweep).
 #include <gtest/gtest-spi.h>
 
 #include <cctype>
