@@ -27,6 +27,7 @@
 #include <regex>
 #include <set>
 
+#include "blocks/static_logic/ParameterBlocks.h"
 #include "tests/codegen/DisplayKinds.h"
 #include "tests/codegen/OptionSweep.h"
 
@@ -544,6 +545,31 @@ void RunPassive(const TConfig& cfg) {
   std::cout << "[ passive  ] " << cfg.Name << ": " << passive.size() << " passive blocks of " << families.size()
             << " families, " << readers.size() << " outputs read\n"
             << std::flush;
+}
+
+// A parameter modifier of the controller aimed at a passive block: the block has no code, so the
+// modifier goes without target (as when none is found) and the controller compiles; the block's
+// reader gets 0 as in the run.
+TEST(OptionSweepPassiveTarget, ModifierAimedAtAPassiveBlockGoesWithoutTarget) {
+  for (const TConfig& cfg : {DefaultConfig(), FloatConfig(0, 1)}) {
+    SCOPED_TRACE(cfg.Name);
+    TEngineCompare c(kStep, cfg.Method, cfg.FloatType);
+    c.Steps = kSteps;
+    blocks::test::SetRun(c.Form, kStep, kSteps, cfg.Method);
+    if (cfg.Fixed()) c.SetFixedPoint(cfg.IntPart, cfg.FracPart, cfg.Modus);
+    const TSweepSignals s = AddSignals(c);
+    auto* target = Row(c, "Ziel", New<blocks::TP>(c), {s.Wave});
+    target->KR = 2, target->Exported = true, target->Passive = true;
+    auto* mod = Row(c, "Mod", New<blocks::TParMod>(c), {c.Source([](int) { return 0.5L; }), s.Pulse});
+    mod->TargetName = "Ziel", mod->TargetTypeId = target->TypeId, mod->TargetParName = "K", mod->RunWithInvalid = false;
+    auto* reader = c.Marked(new blocks::TP(&c.Form), {});
+    blocks::test::Wire(c.Form, target, 1, reader, 1);
+    reader->KR = 1.5L, reader->BlockName = "Leser";
+    c.OpenInput(reader, 1, [](int) { return 0.0L; });
+    ASSERT_EQ(c.Run(), "");
+    ASSERT_EQ(c.Names.size(), 1u);
+    EXPECT_EQ(c.Compiled[0], c.Engine[0]) << c.Names[0];
+  }
 }
 
 class OptionSweepPassive : public ::testing::TestWithParam<TConfig> {};

@@ -1127,6 +1127,10 @@ struct TDeadCase {
   int Steps;  // the delay the controller must give
 };
 
+void PrintTo(const TDeadCase& d, std::ostream* os) {
+  *os << d.Config.Name << ", h = " << static_cast<double>(d.H) << ", Tt = " << static_cast<double>(d.Multiple) << " h";
+}
+
 class DeadTimeCount : public ::testing::TestWithParam<TDeadCase> {};
 
 TEST_P(DeadTimeCount, FollowsTheHeldTimeWithinTheOrder) {
@@ -1178,6 +1182,10 @@ struct TEndCase {
   long double H, End;
   int Frame;  // 1 standard input and output, 2 a SIM file per output
 };
+
+void PrintTo(const TEndCase& d, std::ostream* os) {
+  *os << d.Config.Name << ", frame " << d.Frame << ", h = " << static_cast<double>(d.H) << ", end " << static_cast<double>(d.End);
+}
 
 class RunToAnEndTime : public ::testing::TestWithParam<TEndCase> {};
 
@@ -1269,6 +1277,8 @@ struct TLongDead {
   int Error;
   std::string Reason = "Die Totzeit Tt ist zu groß für die Schrittweite.";
 };
+
+void PrintTo(const TLongDead& d, std::ostream* os) { *os << d.Config.Name << ", Tt = " << static_cast<double>(d.Tt); }
 
 class DeadTimeBeyondTheRing : public ::testing::TestWithParam<TLongDead> {};
 
