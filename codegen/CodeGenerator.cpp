@@ -150,7 +150,9 @@ int TCodeGenerator::GenerateSteps() {
     bool ended = false;
     for (int32_t n : EvaluationOrder) {
       model::TBlock* b = Form.BlockList.Get(n - 1);
-      if (b->GenerateCode() == 0) continue;
+      // A passive block takes no part in the run, marked or not: the controller holds no code
+      // of it (its inputs and outputs are not the controller's either, see AnalyseIO).
+      if (b->GenerateCode() == 0 || b->Passive) continue;
       CurrentBlock = b;
       EmitBlock(n - 1, pass);
       ended = ErrorCode >= 1;

@@ -142,7 +142,7 @@ void TCodeGenerator::CheckParamIdentAssignment(bool report, std::vector<std::str
     } else if (report) {
       out.push_back("Fehler: Block '" + path + "' PID " + std::to_string(total) + " ist nicht in '" +
                     Config.ParameterIdentifierFileName + "'!");
-    } else if (b->GenerateCode() != 0) {
+    } else if (b->GenerateCode() != 0 && !b->Passive) {
       out.push_back("/* ERROR: variable '" + StructName(*b, i) + "' PID " + std::to_string(total) + " isn't in file " +
                     Config.ParameterIdentifierFileName + " */");
     }
@@ -169,7 +169,7 @@ void TCodeGenerator::CheckParamIdentAssignment(bool report, std::vector<std::str
     }
     std::vector<const model::TBlock*> marked;
     for (const model::TBlock* b : blocks[k])
-      if (b->GenerateCode() != 0) marked.push_back(b);
+      if (b->GenerateCode() != 0 && !b->Passive) marked.push_back(b);  // a passive block has no structure
     if (marked.size() > 1)
       out.push_back("/* WARNING: PID " + std::to_string(p.Number) + " is used " + std::to_string(marked.size()) +
                     " times! */");

@@ -171,8 +171,10 @@ void TCodeGenerator::AnalyseIO() {
   for (int32_t idx = 0; idx < list.Count() && ErrorCode == 0; ++idx) {
     model::TBlock* b = list.Get(idx);
     const int32_t t = b->TypeId;
-    if (b->GenerateCode() == 0 || t == kQuelle || t == kSenke || t == kMux || t == kDemux || t == kSuper || t == 0)
-      continue;
+    // A passive block takes no part in the run: a block it feeds reads 0 there (its input is the
+    // controller's own, see FindSignalSource), and what it would compute or write is no output
+    // of the controller.
+    if (!Usable(b) || t == kQuelle || t == kSenke || t == kMux || t == kDemux || t == kSuper || t == 0) continue;
     visited = true;
     const std::string id = "_" + std::to_string(idx);
     bool hasExternalInput = false;

@@ -125,12 +125,15 @@ void TDeadTime::WriteParToDocFile(rtl::TTextWriter& file) {
   WriteDocReal(file, "  y(t=0)\\~=\\~", Y0);
 }
 
+std::string TDeadTime::Refusal(long double h) const {
+  if (!(Tt >= 0)) return "Die Totzeit Tt darf nicht negativ sein.";
+  if (!(h > 0) || !(Tt / h <= kMaxBufferLength)) return "Die Totzeit Tt ist zu groß für die Schrittweite.";
+  return {};
+}
+
 bool TDeadTime::CanSimulate() {
-  const long double h = Owner()->StepSize;
-  if (!(Tt >= 0)) return RefuseParameter(*this, "Die Totzeit Tt darf nicht negativ sein.");
-  if (!(h > 0) || !(Tt / h <= kMaxBufferLength))
-    return RefuseParameter(*this, "Die Totzeit Tt ist zu groß für die Schrittweite.");
-  return true;
+  const std::string why = Refusal(Owner()->StepSize);
+  return why.empty() || RefuseParameter(*this, why);
 }
 
 void TDeadTime::InitSimulation() {

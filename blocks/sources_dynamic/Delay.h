@@ -57,6 +57,9 @@ class TDeadTime : public model::TDynamicBlock {
   int32_t BufferPos = 1;
 
   bool HasDelay() override;
+  // Why a run at step h cannot take the block's dead time (negative, or a ring longer than
+  // kMaxBufferLength), empty when it can: the run's check and the code generator say the same.
+  std::string Refusal(long double h) const;
   void GetParameter() override {
     ShowParameterDialog(*this);
     ParametersChanged();

@@ -229,6 +229,15 @@ int32_t EmitVarDelay(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
 int32_t EmitDeadTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
   auto& p = static_cast<blocks::TDeadTime&>(b);
   const std::string v = TCodeGenerator::StructName(b, i);
+  // A dead time the run refuses at the diagram's step (a ring beyond the runtime's bound, a
+  // negative time) is refused here with the run's reason: the controller would clamp the ring
+  // or feed the input through, another block than the diagram's.
+  if (pass == 1) {
+    if (const std::string why = p.Refusal(g.Form.StepSize); !why.empty()) {
+      g.ErrorCode = 29, g.ErrorDetail = why;
+      return g.ErrorCode;
+    }
+  }
   if (pass == 8) g.CBody().AddLine("DeadTime_free(&" + v + ");");
   if (pass == 8) return g.ErrorCode;
   // The tag names the parameter access functions a parameter block aimed at the block calls.
@@ -243,6 +252,9 @@ int32_t EmitDeadTime(TCodeGenerator& g, TBlock& b, int32_t i, int pass) {
     RealLine(g, b, i, "K", p.K);
     RealLine(g, b, i, "Tt", p.Tt);
     RealLine(g, b, i, "y0", p.Y0, "y(t=0)");
+    // The order the diagram gave the block (from Tt as typed), which the ring's length follows
+    // where Tt as the controller holds it lies on the other side of half a step.
+    PlainLine(g, b, i, "HasDelay", b.HasDelay() ? 1 : 0);
   });
 }
 

@@ -96,7 +96,9 @@ struct TParameterKind {
 void TargetLines(TCodeGenerator& g, blocks::TParameterBlock& b, int32_t i, const TParameterKind& k) {
   const int32_t t = b.FindTargetBlock();
   const std::string type = k.FunctionType;
-  if (t < 0) {
+  // A target the controller holds no code of (a passive block) has no access function and no
+  // structure to name: the block goes without target, as when none is found.
+  if (t < 0 || g.RegisteredTag(t).empty()) {
     g.EmitParameter(10, &b, TCValue(type + "NULL"), "fctaddr", "fctaddr", i);
     g.EmitParameter(10, &b, TCValue(std::string("NULL")), "parStruct", "parStruct", i);
     g.EmitParameter(6, &b, TCValue(int32_t{0}), "parId", "parId", i);

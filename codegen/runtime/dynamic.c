@@ -1061,16 +1061,26 @@ MEM_ATTRIBUTE int DeadTime_GetParam(void *v, int number, double *value)
   return 0;
 }
 /* A ring of round(Tt/h) values (halves to even); up to half a step the block passes K u without
-   delay and then gets the present value's address ([0]), else the previous one's ([1]). */
+   delay and then gets the present value's address ([0]), else the previous one's ([1]). Which of
+   the two it is was decided with the diagram's order from the dead time as typed (HasDelay);
+   the count comes from Tt as the controller holds it, which can fall on the other side of half
+   a step (a fixed-point quantum, a ten-digit constant). The order wins: a block ordered as
+   feeding through delays no step, one ordered with delay at least one, else its input would be
+   read a step late or its first output would be y0 instead of K u. */
 MEM_ATTRIBUTE SVartyp DeadTime_init(DEADTIMEStruct *p, SVartyp *u)
 {
   int i;
 #ifdef FLOATINGPOINT
   const SVartyp ratio = p->Tt / KX_StepWidth();
   p->length = ratio >= 0 ? (int)rint(ratio <= KX_MAX_DELAY_STEPS ? ratio : (SVartyp)KX_MAX_DELAY_STEPS) : 0;
+  if (ratio > (SVartyp)KX_MAX_DELAY_STEPS + (SVartyp)0.5)
 #else
   p->length = KX_DelaySteps(p->Tt);
+  if (KX_OverStep(p->Tt) > (long long)KX_MAX_DELAY_STEPS * One + One / 2)
 #endif
+    fprintf(stderr, "dead time: a delay of more than %d steps is held at that length\n", KX_MAX_DELAY_STEPS);
+  if (!p->HasDelay) p->length = 0;
+  else if (p->length < 1) p->length = 1;
   p->pos = 1;
   p->buffer = p->length > 0 ? (SVartyp *)malloc(sizeof(SVartyp) * (size_t)p->length) : 0;
   /* Without its ring the block cannot delay: said at the start, and the output stays what the

@@ -93,7 +93,9 @@ typedef struct
 /* The variable delay: the history ring[(head + k) % size], k = 0 the newest, n the delay in
    steps (0 before the first step); said: the troubles already told on stderr (bits). */
 typedef struct { SVartyp K, y0; int n, size, head; SVartyp *ring; int said; } VARDELAYStruct;
-typedef struct { SVartyp K, Tt, y0; int length, pos; SVartyp *buffer; } DEADTIMEStruct;
+/* The dead time: HasDelay is the block's place in the diagram's order (1: it reads the previous
+   step's input, 0: it feeds its input through), which the ring's length follows. */
+typedef struct { SVartyp K, Tt, y0; int length, pos; SVartyp *buffer; int HasDelay; } DEADTIMEStruct;
 typedef struct { SVartyp SampleTime, y0, EqualsDT, T, Tau; int n; } UNITDELAYStruct;
 
 /* The state-space blocks: the model x' = A x + B u, y = CT x + d u as the generator writes it;

@@ -37,6 +37,9 @@
 // |                           | own rows)                                               |                                                      |
 // | number type of frames 1,2 | 10.6 Modus 13 (the settings' default), double, float;   | the default and the float types a user picks         |
 // |                           | -O2 and none; -O2 under the address and UB sanitizers   |                                                      |
+// | passive flag              | every row again with its blocks passive: the default    | the flag every block's record carries; a passive     |
+// |                           | and double in the suite, every configuration in the     | block takes no part in the run                       |
+// |                           | full sweep                                              |                                                      |
 //
 // Frames 1 and 2 leave out (counted and printed with the reason) the rows whose own inputs
 // change during the run or that need the test driver's hooks, and the intended rows, whose
@@ -53,6 +56,7 @@
 #include <regex>
 #include <set>
 
+#include "blocks/static_logic/ParameterBlocks.h"
 #include "tests/codegen/DisplayKinds.h"
 #include "studies/Superblock.h"
 #include "tests/codegen/OptionSweep.h"
@@ -532,6 +536,132 @@ TEST_P(OptionSweepFull, EveryRowSanitized) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Class, OptionSweepFull, ::testing::ValuesIn(AllConfigs()),
+                         [](const auto& info) { return info.param.Name; });
+
+// ---- the passive flag -----------------------------------------------------------------------------
+
+// Every row again with its blocks passive (the flag every block has). A passive block takes no
+// part in the run: it computes nothing, writes nothing, and a block it feeds reads 0 there. The
+// controller must do the same: no structure of a passive block, none of its inputs or outputs
+// among the controller's arguments, none of its files; a generated gain reads each output of
+// every passive block, and gets 0 as the engine's gain does (its input is the controller's own,
+// the caller gives 0). One more generated gain of the wave keeps a controller where every row's
+// blocks are sinks. Passive blocks are taken in every configuration, the families that compute
+// in floating point only among them: no code of theirs is generated.
+void RunPassive(const TConfig& cfg) {
+  const auto& rows = SweepRows();
+  TEngineCompare c(kStep, cfg.Method, cfg.FloatType);
+  c.Steps = kSteps;
+  c.Optimisation = cfg.Optimisation;
+  blocks::test::SetRun(c.Form, kStep, kSteps, cfg.Method);
+  if (cfg.Fixed()) c.SetFixedPoint(cfg.IntPart, cfg.FracPart, cfg.Modus);
+  c.Form.RangeCheck = false;
+  const TSweepSignals s = AddSignals(c);
+  std::vector<model::TBlock*> passive;
+  std::vector<std::string> files;
+  std::set<std::string> families;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!Chosen(rows[i])) continue;
+    const int before = c.Form.BlockList.Count();
+    rows[i].Build(c, s, Tag(i));
+    families.insert(rows[i].Family);
+    files.insert(files.end(), rows[i].Files.begin(), rows[i].Files.end());
+    for (int b = before; b < c.Form.BlockList.Count(); ++b)
+      if (model::TBlock* m = c.Form.BlockList.Get(b); m->GenerateCode() != 0) m->Passive = true, passive.push_back(m);
+  }
+  if (passive.empty()) return;
+  // What the rows give the driver reaches into their own library blocks, which no passive row has.
+  c.DriverHooks.clear(), c.DriverPrelude.clear();
+  std::set<std::string> readers;
+  for (model::TBlock* m : passive)
+    for (int o = 1; o <= m->NumOutputs; ++o) {
+      auto* r = c.Marked(new blocks::TP(&c.Form), {});
+      blocks::test::Wire(c.Form, m, o, r, 1);
+      r->KR = 1.5L, r->BlockName = "read" + std::to_string(readers.size());
+      readers.insert(r->BlockName);
+      c.OpenInput(r, 1, [](int) { return 0.0L; });
+    }
+  auto* own = c.Marked(new blocks::TP(&c.Form), {s.Wave});
+  own->KR = 0.5L, own->BlockName = "own";
+  TInFolder here(c.Dir.Path);
+
+  std::string text;
+  std::unique_ptr<TCodeGenerator> g;
+  ASSERT_EQ(c.Generate(text, &g), 0) << cfg.Name << ": " << text;
+  std::set<const model::TBlock*> off(passive.begin(), passive.end());
+  for (const auto* table : {&g->ExternalInputs, &g->ExternalOutputs})
+    for (const TNumIO& e : *table) {
+      const model::TBlock* b = c.Form.BlockList.Get(e.BlockIndex);
+      EXPECT_EQ(off.count(b), 0u) << cfg.Name << ": the controller takes " << b->TypeName << " " << b->BlockName << ":"
+                                  << e.Port << " of a passive block";
+    }
+  for (const model::TBlock* m : passive) {
+    const std::regex structure("\\b" + c.StructOf(const_cast<model::TBlock*>(m)) + "\\b");
+    EXPECT_FALSE(std::regex_search(text, structure)) << cfg.Name << ": code of the passive " << m->TypeName << " " << m->BlockName;
+  }
+  g.reset();
+
+  ASSERT_EQ(c.Run(), "") << cfg.Name;
+  const TOracle oracle = cfg.Oracle();
+  size_t read = 0;
+  for (size_t o = 0; o < c.Names.size(); ++o) {
+    const std::string block = BlockOf(c.Names[o]);
+    ASSERT_TRUE(readers.count(block) != 0 || block == "own") << c.Names[o] << ": an output of a passive block";
+    if (block == "own") {
+      TSweepRow gain;
+      gain.Quanta = 2;
+      oracle.ExpectNear(c.Compiled[o], c.Engine[o], oracle.Bound(gain, c.Engine[o]), c.Names[o]);
+      continue;
+    }
+    ++read;
+    // The engine's gain reads 0 from a passive source; so must the controller's, exactly.
+    EXPECT_EQ(c.Compiled[o], c.Engine[o]) << c.Names[o];
+  }
+  EXPECT_EQ(read, readers.size()) << "every reader of a passive block is the controller's";
+  for (const std::string& name : files)
+    EXPECT_FALSE(std::filesystem::exists(c.Dir / name)) << name << ": written for a passive block";
+  std::cout << "[ passive  ] " << cfg.Name << ": " << passive.size() << " passive blocks of " << families.size()
+            << " families, " << readers.size() << " outputs read\n"
+            << std::flush;
+}
+
+// A parameter modifier of the controller aimed at a passive block: the block has no code, so the
+// modifier goes without target (as when none is found) and the controller compiles; the block's
+// reader gets 0 as in the run.
+TEST(OptionSweepPassiveTarget, ModifierAimedAtAPassiveBlockGoesWithoutTarget) {
+  for (const TConfig& cfg : {DefaultConfig(), FloatConfig(0, 1)}) {
+    SCOPED_TRACE(cfg.Name);
+    TEngineCompare c(kStep, cfg.Method, cfg.FloatType);
+    c.Steps = kSteps;
+    blocks::test::SetRun(c.Form, kStep, kSteps, cfg.Method);
+    if (cfg.Fixed()) c.SetFixedPoint(cfg.IntPart, cfg.FracPart, cfg.Modus);
+    const TSweepSignals s = AddSignals(c);
+    auto* target = Row(c, "Ziel", New<blocks::TP>(c), {s.Wave});
+    target->KR = 2, target->Exported = true, target->Passive = true;
+    auto* mod = Row(c, "Mod", New<blocks::TParMod>(c), {c.Source([](int) { return 0.5L; }), s.Pulse});
+    mod->TargetName = "Ziel", mod->TargetTypeId = target->TypeId, mod->TargetParName = "K", mod->RunWithInvalid = false;
+    auto* reader = c.Marked(new blocks::TP(&c.Form), {});
+    blocks::test::Wire(c.Form, target, 1, reader, 1);
+    reader->KR = 1.5L, reader->BlockName = "Leser";
+    c.OpenInput(reader, 1, [](int) { return 0.0L; });
+    ASSERT_EQ(c.Run(), "");
+    ASSERT_EQ(c.Names.size(), 1u);
+    EXPECT_EQ(c.Compiled[0], c.Engine[0]) << c.Names[0];
+  }
+}
+
+class OptionSweepPassive : public ::testing::TestWithParam<TConfig> {};
+
+TEST_P(OptionSweepPassive, NoBlockTakesPartAndItsReadersGetZero) { RunPassive(GetParam()); }
+
+// The settings' default and double in the suite; every configuration of the class in the full
+// sweep.
+std::vector<TConfig> PassiveConfigs() {
+  if (FullSweep()) return AllConfigs();
+  return {DefaultConfig(), FloatConfig(0, 1)};
+}
+
+INSTANTIATE_TEST_SUITE_P(Configs, OptionSweepPassive, ::testing::ValuesIn(PassiveConfigs()),
                          [](const auto& info) { return info.param.Name; });
 
 // ---- every family alone: its own includes and declarations, its own I_VEC ------------------------

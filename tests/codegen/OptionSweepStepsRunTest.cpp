@@ -21,7 +21,9 @@
 // | derivative lag           | beyond the format's range: a refusal                     | far below one quantum                                 |
 // | sample period of a unit  | h, 3h, 2.5h, 3.1h, 0.5h; with h = 0.003 the step the     | a period that is or is not a whole multiple of h, and |
 // | delay / z-transfer fct.  | format cannot hold                                       | one the format's quantum turns into another count    |
-// | dead time                | 0.5h, 1.5h, 2.5h (halves to even), 10h, 37h              | a delay of whole and half steps                       |
+// | dead time                | 0.5h, 1.5h, 2.5h (halves to even), 10h, 37h; in fixed    | a delay of whole and half steps; the count the held   |
+// |                          | point held on the other side of h/2 than typed (10.6 at  | time gives, within the order the typed time gave the  |
+// |                          | 3 ms, 16.16 at 10 ms); beyond the ring (10^7 steps)      | block; a ring the run refuses, refused (error 29)     |
 // | timers (mono-flop,       | T = 17/64 s against pulses of 0.1 and 0.5 s every second, | a time counted from an edge at short steps, in runs   |
 // | discriminator, on-, off- | on-off delay in both trigger modes; runs past the         | longer than a format can hold as a time (4.12: 8 s)   |
 // | and on-off delay)        | format's range; decimal times that are whole multiples of | longer than a format can hold as a time (4.12: 8 s);  |
@@ -31,6 +33,8 @@
 // |                          | 12, the input changed between periods                     |                                                       |
 // | run length               | 200 .. 4000 steps; controllers driven into their limits  | a controller that saturates, winds up (or not) and    |
 // |                          | with both anti-windups and back                          | comes back                                            |
+// | end time                 | not a multiple of h: 1.0 and 0.05 at 3 ms, 0.1 at 10 ms; | the run's Round(end/h) steps against the programs     |
+// |                          | the standard-input and SIM-file programs                 | that run to the step the user gives                   |
 // | number type              | 10.6 Modus 13 (the settings' default), 4.12 Modus 9,     | the formats and the float types a user picks          |
 // |                          | 8.8 Modus 1, 16.16 Modus 9, 24.8 Modus 1; float, double, |                                                       |
 // |                          | long double                                              |                                                       |
@@ -60,6 +64,7 @@
 #include <map>
 #include <regex>
 
+#include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/FileInput.h"
@@ -521,14 +526,19 @@ TSteps SampleSteps(long double T, long double h, const TStepConfig& cfg) {
   return s;
 }
 
-// A dead time: Tt/h rounded to the nearest, halves to the even count.
+// A dead time: Tt/h rounded to the nearest, halves to the even count. The controller counts
+// from Tt as the format holds it, but within the order the diagram gave the block from Tt as
+// typed: fed through (no step) up to half a step, else at least one step.
 TSteps DeadSteps(long double T, long double h, const TStepConfig& cfg) {
   TSteps s;
   s.Engine = static_cast<int>(std::nearbyint(T / h));
-  if (!cfg.Fixed()) return s.Controller = s.Engine, s;
-  const long long t = std::llround(T / cfg.Quantum()), one = 1LL << cfg.FracPart;
-  const long long ratio = t * cfg.InvDeltaT(h) / one, whole = ratio / one, rest = ratio - whole * one;
-  s.Controller = static_cast<int>(whole + (2 * rest > one || (2 * rest == one && whole % 2 != 0)));
+  int held = s.Engine;
+  if (cfg.Fixed()) {
+    const long long t = std::llround(T / cfg.Quantum()), one = 1LL << cfg.FracPart;
+    const long long ratio = t * cfg.InvDeltaT(h) / one, whole = ratio / one, rest = ratio - whole * one;
+    held = static_cast<int>(whole + (2 * rest > one || (2 * rest == one && whole % 2 != 0)));
+  }
+  s.Controller = T > h / 2 ? std::max(held, 1) : 0;
   return s;
 }
 
@@ -600,19 +610,16 @@ void AddStepCountRows(std::vector<TStepRow>& rows, int most) {
                         return b;
                       },
                       [T](const TStepConfig&) { return std::vector<long double>{T}; },
-                      [multiple, T, h](const TStepConfig& cfg) -> std::string {
-                        // Half a step exactly: a tie, which the written constant's last bit
-                        // decides in floating point (fixed point holds it exactly).
-                        if (!cfg.Fixed()) return multiple != std::floor(multiple) ? "a tie of Round the constant's last bit decides" : "";
-                        // The block feeds its input through when Tt <= h/2 as typed, and the
-                        // controller counts the steps from Tt as the format holds it; where the
-                        // two disagree (10.6, Tt = 1.5 h and 2.5 h at 3 ms: 0 steps, the input
-                        // read one step late; 16.16, Tt = h/2 at 10 ms: one step, the input read
-                        // at once) neither the engine's count nor the count the format gives
-                        // describes the controller. Open: the count would have to be written at
-                        // generation, with the feed-through, from the typed time.
-                        if ((DeadSteps(T, h, cfg).Controller == 0) != (T <= h / 2))
-                          return "the format's Tt and the typed Tt disagree on the block's feed-through";
+                      [multiple](const TStepConfig& cfg) -> std::string {
+                        // 1.5 and 2.5 steps: a tie of Round, which the written constant's last
+                        // bit decides in floating point (fixed point holds it exactly). Half a
+                        // step is no tie: the order (fed through) decides it.
+                        if (!cfg.Fixed() && multiple != std::floor(multiple) && multiple > 1)
+                          return "a tie of Round the constant's last bit decides";
+                        // In fixed point the count follows Tt as the format holds it, within
+                        // the order the typed Tt gave the block (10.6, Tt = 1.5 h and 2.5 h at
+                        // 3 ms are held as 0: one step; 16.16, Tt = h/2 at 10 ms is held above
+                        // half a step: none): the rows assert that count.
                         return "";
                       },
                       nullptr,
@@ -1105,6 +1112,198 @@ std::vector<TStepConfig> FullTable() { return FullSweep() ? AllConfigs() : std::
 INSTANTIATE_TEST_SUITE_P(Class, OptionSweepStepsFull, ::testing::ValuesIn(FullTable()),
                          [](const auto& info) { return info.param.Name; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepStepsFull);
+
+// ---- the dead time's count where the held time and the diagram's order disagree ------------------
+
+// The dead time's delay in steps, read off the compiled output alone: K = 1.5, y0 = 0.25 and a
+// ramp input, so that y(0) = y0, y(k) = K y0 before the delay has passed and K u(k - n) after;
+// no feed-through reads y0 at the start. Each case names the count the controller must give:
+// the count Tt as the format holds it gives (10 h in 10.6 is held as 9.375 h: 9 steps, kept as
+// the format's form), but never against the order the diagram gave the block from Tt as typed
+// (fed through up to half a step).
+struct TDeadCase {
+  TStepConfig Config;
+  long double H, Multiple;
+  int Steps;  // the delay the controller must give
+};
+
+void PrintTo(const TDeadCase& d, std::ostream* os) {
+  *os << d.Config.Name << ", h = " << static_cast<double>(d.H) << ", Tt = " << static_cast<double>(d.Multiple) << " h";
+}
+
+class DeadTimeCount : public ::testing::TestWithParam<TDeadCase> {};
+
+TEST_P(DeadTimeCount, FollowsTheHeldTimeWithinTheOrder) {
+  const TDeadCase& d = GetParam();
+  constexpr int kRun = 40;
+  std::unique_ptr<TEngineCompare> holder;
+  TEngineCompare& c = test::Setup(holder, d.Config, d.H, kRun);
+  model::TBlock* u = c.Source(Ramp);
+  auto* b = c.Marked(new blocks::TDeadTime(&c.Form), {u});
+  b->K = 1.5L, b->Tt = d.H * d.Multiple, b->Y0 = 0.25L;
+  ASSERT_EQ(c.Run(), "");
+  ASSERT_EQ(c.Compiled.size(), 1u);
+  const std::vector<long double>& y = c.Compiled[0];
+  ASSERT_EQ(y.size(), static_cast<size_t>(kRun + 1));
+  // The product K u truncates to a quantum in fixed point.
+  const long double bound = d.Config.Fixed() ? d.Config.Quantum() : 8 * d.Config.Epsilon();
+  for (int k = 0; k <= kRun; ++k) {
+    const long double expected = d.Steps == 0 ? 1.5L * Ramp(k) : k == 0 ? 0.25L : k < d.Steps ? 1.5L * 0.25L : 1.5L * Ramp(k - d.Steps);
+    ASSERT_NEAR(y[static_cast<size_t>(k)], expected, bound) << "sample " << k << ": the controller must delay " << d.Steps << " steps";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeadTimeCount,
+    ::testing::Values(
+        // Held as 0 (below half a quantum of 10.6) on a block ordered with delay: one step.
+        TDeadCase{Fixed(0, 10, 6, 13), 0.003L, 1.5L, 1}, TDeadCase{Fixed(0, 10, 6, 13), 0.003L, 2.5L, 1},
+        TDeadCase{Fixed(2, 10, 6, 13), 0.003L, 2.5L, 1},
+        // Held above half a step (0.00500061 at 10 ms) on a block ordered as fed through: none.
+        TDeadCase{Fixed(0, 16, 16, 9), 0.01L, 0.5L, 0},
+        // Where the two agree the held count stands: 0.1 held as 0.09375, Round(9.375) = 9.
+        TDeadCase{Fixed(0, 10, 6, 13), 0.01L, 10.0L, 9}, TDeadCase{Fixed(0, 10, 6, 13), 0.003L, 0.5L, 0},
+        TDeadCase{Float(0, 1), 0.003L, 0.5L, 0}, TDeadCase{Float(0, 1), 0.01L, 10.0L, 10}),
+    [](const auto& info) {
+      return info.param.Config.Name + "_h" + std::to_string(static_cast<int>(std::lround(info.param.H * 1000))) + "ms_Tt" +
+             std::to_string(static_cast<int>(std::lround(info.param.Multiple * 10))) + "tenths";
+    });
+
+// ---- run length given as an end time that is not a multiple of the step ----------------------------
+
+// The run ends at Round(end/h) steps; the standard-input and SIM-file programs run to the last
+// step the user gives them. Given the engine's count, each must print every sample of the
+// engine's run and no more: the time of step k, the lag's output, the time and the end time as
+// the diagram's time block gives them. End times that lie a third of a step and two thirds of a
+// step beyond a whole number of steps (1.0 and 0.05 at 3 ms), and 0.1 at 10 ms, which no binary
+// format holds.
+struct TEndCase {
+  TStepConfig Config;
+  long double H, End;
+  int Frame;  // 1 standard input and output, 2 a SIM file per output
+};
+
+void PrintTo(const TEndCase& d, std::ostream* os) {
+  *os << d.Config.Name << ", frame " << d.Frame << ", h = " << static_cast<double>(d.H) << ", end " << static_cast<double>(d.End);
+}
+
+class RunToAnEndTime : public ::testing::TestWithParam<TEndCase> {};
+
+// The values of output `name` in the standard-input program's lines "t=...  output: <name> =...".
+std::vector<std::pair<long double, long double>> PrintedSeries(const std::string& text, const std::string& name) {
+  std::vector<std::pair<long double, long double>> v;
+  std::istringstream in(text);
+  const std::string key = "output: " + name + " =";
+  // (The first line follows the prompts, which end without a line break.)
+  for (std::string line; std::getline(in, line);)
+    if (const auto at = line.find(key); at != std::string::npos)
+      if (const auto t = line.rfind("t=", at); t != std::string::npos)
+        v.emplace_back(std::strtold(line.c_str() + t + 2, nullptr), std::strtold(line.c_str() + at + key.size(), nullptr));
+  return v;
+}
+
+TEST_P(RunToAnEndTime, FrameGivesTheEnginesSteps) {
+  const TEndCase& d = GetParam();
+  const int steps = static_cast<int>(std::llround(d.End / d.H));
+  std::unique_ptr<TEngineCompare> holder;
+  TEngineCompare& c = test::Setup(holder, d.Config, d.H, steps);
+  c.Form.EndTime = d.End;
+  // The programs read each input once: a constant.
+  auto* lag = c.Marked(new blocks::TPT1(&c.Form), {c.Source([](int) { return 0.75L; })});
+  lag->K = 1.5L, lag->T = 0.0625L, lag->Y0 = 0.25L, lag->BlockName = "Lag";
+  for (const int mode : {blocks::TSimTime::kTime, blocks::TSimTime::kEndTime}) {
+    auto* t = c.Marked(new blocks::TSimTime(&c.Form, 0, 0, false, -1), {});
+    t->Mode = mode, t->BlockName = mode == blocks::TSimTime::kTime ? "Zeit" : "Ende";
+  }
+  ASSERT_EQ(c.Run(), "");
+  ASSERT_EQ(c.Engine.size(), 3u);
+  for (const auto& series : c.Engine) ASSERT_EQ(series.size(), static_cast<size_t>(steps + 1)) << "the engine's run";
+
+  c.Config.Params.AsExample = d.Frame;
+  std::string text;
+  ASSERT_EQ(c.Generate(text), 0) << text;
+  std::string log, out;
+  const std::string exe = c.Dir / "ctrl";
+  ASSERT_TRUE(Compile(c.Dir / "ctrl.c", exe, log, c.Dir.Path.string())) << log;
+  ASSERT_EQ(RunProgram({exe}, "0.75\n" + std::to_string(steps) + "\n", out, c.Dir.Path.string()), 0) << out;
+  // Values with six digits, in fixed point those of the format. The time with the digits its
+  // format prints (the standard-input program: three decimals in floating point, five in fixed
+  // point; the SIM file six digits), in fixed point from 1/h as the format holds it (1/0.003
+  // held as 21333/64: 1.6e-5 at 1 s).
+  const bool fixed = d.Config.Fixed();
+  const auto valueBound = [&](long double v) { return 1e-6L + 5e-6L * std::fabs(v) + (fixed ? 4 * d.Config.Quantum() : 0); };
+  const long double printed = d.Frame == 2 ? 1e-6L : fixed ? 5e-6L : 5e-4L;
+  const long double timeBound = printed + (fixed ? 2e-5L : 5e-6L) * d.End + 1e-9L;
+  for (size_t o = 0; o < c.Names.size(); ++o) {
+    const std::string name = c.Names[o].substr(c.Names[o].find(' ') + 1, c.Names[o].rfind(':') - c.Names[o].find(' ') - 1);
+    std::vector<std::pair<long double, long double>> rows;
+    if (d.Frame == 1) {
+      rows = PrintedSeries(out, name);
+    } else {
+      std::istringstream in(ReadAll(c.Dir / ("ctrl" + std::to_string(o) + ".SIM")));
+      std::string head;
+      std::getline(in, head);
+      for (long double t = 0, v = 0; in >> t >> v;) rows.emplace_back(t, v);
+    }
+    ASSERT_EQ(rows.size(), static_cast<size_t>(steps + 1)) << name << ": samples of the program\n" << out;
+    for (size_t k = 0; k < rows.size(); ++k) {
+      EXPECT_NEAR(rows[k].first, k * d.H, timeBound) << name << " time of step " << k;
+      EXPECT_NEAR(rows[k].second, c.Engine[o][k], valueBound(c.Engine[o][k])) << name << " step " << k;
+    }
+  }
+}
+
+std::vector<TEndCase> EndCases() {
+  std::vector<TEndCase> l;
+  for (const TStepConfig& cfg : {Float(0, 1), Fixed(0, 10, 6, 13)})
+    for (const auto& [h, end] : {std::pair{0.003L, 1.0L}, std::pair{0.003L, 0.05L}, std::pair{0.01L, 0.1L}})
+      for (int frame : {1, 2}) l.push_back({cfg, h, end, frame});
+  return l;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunToAnEndTime, ::testing::ValuesIn(EndCases()), [](const auto& info) {
+  return info.param.Config.Name + "_frame" + std::to_string(info.param.Frame) + "_h" +
+         std::to_string(static_cast<int>(std::lround(info.param.H * 1000))) + "ms_end" +
+         std::to_string(static_cast<int>(std::lround(info.param.End * 1000))) + "ms";
+});
+
+// A dead time longer than the ring the controller can hold (10^7 steps, the run's bound too) is
+// refused by the generator itself, with the run's reason and the block named, in floating and
+// fixed point, as is a negative one; the bound itself is generated. h = 1/1024, so that Tt/h is
+// exact.
+struct TLongDead {
+  TStepConfig Config;
+  long double Tt;
+  int Error;
+  std::string Reason = "Die Totzeit Tt ist zu groß für die Schrittweite.";
+};
+
+void PrintTo(const TLongDead& d, std::ostream* os) { *os << d.Config.Name << ", Tt = " << static_cast<double>(d.Tt); }
+
+class DeadTimeBeyondTheRing : public ::testing::TestWithParam<TLongDead> {};
+
+TEST_P(DeadTimeBeyondTheRing, IsRefusedByTheGenerator) {
+  const TLongDead& d = GetParam();
+  const long double h = 1.0L / 1024;
+  std::unique_ptr<TEngineCompare> holder;
+  TEngineCompare& c = test::Setup(holder, d.Config, h, 20);
+  auto* b = c.Marked(new blocks::TDeadTime(&c.Form), {c.Source(Ramp)});
+  b->Tt = d.Tt, b->BlockName = "Strecke";
+  std::string text;
+  ASSERT_EQ(c.Generate(text), d.Error) << text;
+  if (d.Error != 0) {
+    EXPECT_NE(text.find(d.Reason), std::string::npos) << text;
+    EXPECT_NE(text.find("Strecke"), std::string::npos) << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DeadTimeBeyondTheRing,
+                         ::testing::Values(TLongDead{Float(0, 1), 1e7L / 1024, 0}, TLongDead{Float(0, 1), (1e7L + 1) / 1024, 29},
+                                           TLongDead{Float(2, 2), 1e9L / 1024, 29}, TLongDead{Fixed(0, 24, 8, 1), 1e7L / 1024, 0},
+                                           TLongDead{Fixed(0, 24, 8, 1), (1e7L + 4) / 1024, 29},
+                                           // A negative time: the run refuses it too.
+                                           TLongDead{Fixed(0, 10, 6, 13), -0.5L, 29, "Die Totzeit Tt darf nicht negativ sein."}),
+                         [](const auto& info) { return info.param.Config.Name + "_" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace velix::codegen::test
