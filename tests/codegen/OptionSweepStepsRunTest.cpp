@@ -79,6 +79,8 @@
 #include "blocks/static_logic/CtrlDrivingCurve.h"
 #include "blocks/static_logic/EdgeBlocks.h"
 #include "blocks/static_logic/Timers.h"
+#include "model/MatOp.h"
+#include "model/Simul.h"
 #include "tests/codegen/EngineCompare.h"
 
 namespace velix::codegen::test {
@@ -167,6 +169,17 @@ long double LagBound(const TStepConfig& cfg, long double peak, long double r, lo
   return 0;
 }
 
+// A fixed-point row beyond what its format resolves: the bound above at the row's nominal
+// amplitude (its ratio r held to the guard bits the format's lags carry, a unit of them a step
+// kept over `keep` steps) reaches a quarter of that amplitude. 24.8 carries 9 guard bits (its
+// products must fit 64 bits): h/TVz = 1.25e-4 is held to 2^-17, 3 % of itself, and the D part
+// is off by that share of its step (measured 2.7 %).
+std::string BeyondResolution(const TStepConfig& cfg, long double amplitude, long double r, long double keep) {
+  if (!cfg.Fixed() || LagBound(cfg, amplitude, r, keep) <= amplitude / 4) return "";
+  return "beyond what the format resolves: the ratio held to its guard bits and a unit of them a step reach a quarter of the "
+         "signal";
+}
+
 // The floating-point bound: roundings of a few epsilons per step kept over `keep` steps, and the
 // ten digits the generator writes every non-dyadic constant with (1/h among them).
 long double FloatBound(const TStepConfig& cfg, long double peak, long double keep, long double tenDigits) {
@@ -181,6 +194,73 @@ bool Dyadic(long double v) { return std::ldexp(v, 30) == std::nearbyint(std::lde
 long double TenDigits(const TStepConfig& cfg, long double h, bool dyadicParameters, long double keep = 1) {
   if (cfg.Fixed() || cfg.FloatType == 0 || (Dyadic(h) && Dyadic(1 / h) && dyadicParameters)) return 0;
   return 2e-10L * std::max<long double>(1, std::min<long double>(keep, 10));
+}
+
+// The series the matrix exponential sums, as the engine runs it (tolerance 1e-10, at most 21
+// terms), for the lag with the monic denominator a of order n at step h: A balanced, halved to
+// s = h/2^k until v = s |A| < 1, the terms T_i = A^(i-1) s^i / i! of the integral G(s) of e^(At)
+// summed until e_i = |T_i| v (i+2)/(i+1) s/(i+1) < 1e-10. Since |T_(i+1)| <= |T_i| v/(i+1),
+// what the series leaves is below e/s at its stop: an absolute tolerance on e is
+// 1e-10/s^2 relative to G(s) (G(s) >= s (1 - e^-v)/v), 1e-4 at s = 1 ms. The doublings
+// G(2s) = G (2 + A G) carry the relative error of a decaying mode on (times 2q/(1+q) < 1), and
+// Phi = 1 + A G and H = G b keep the steady state exact: the series moves only the transient
+// after each jump J of the steady state, at most by J times that relative error (n q^(n-1)
+// (1 - q) <= 1), for each of the n modes. Returned: the relative error of G as the text's stop
+// leaves it, from the e at the stop the text forms.
+long double SeriesError(int n, const model::TCoeffs& a, long double h) {
+  model::TMatrix m{}, unusedB{}, unusedC{}, t{}, w{};
+  model::TVector bv{}, c{}, d{};
+  model::TCoeffs b{};
+  b[0] = 1;
+  long double unusedD = 0;
+  model::TransferFunctionToStateSpace(n, 0, a, b, m, bv, c, unusedD);
+  model::BalanceMatrix(m, n, unusedB, d, model::bmMatrixOnly, 0, unusedC, 0);
+  long double s = h, v = h * model::MatNorm1(m, n, n);
+  while (v >= 1) v *= 0.5L, s *= 0.5L;
+  for (int j = 1; j <= n; ++j) model::At(t, j, j) = s;
+  int i = 1;
+  long double e = 0;
+  do {
+    ++i;
+    model::MatMul(m, n, n, t, n, w);
+    t = w;
+    model::MatScale(t, n, n, s / i);
+    e = model::MatNorm1(t, n, n) * v * ((i + 2.0L) / (i + 1)) * s / (i + 1);
+  } while (!(1e-10L > e || i > 20));
+  return e / (s * s) * (v > 0 ? v / -std::expm1(-v) : 1);
+}
+
+// The series' share of a matrix-exponential row's bound: the engine's truncation, and for a
+// floating-point controller (which runs the same series on its own constants) its own. Those
+// constants put h |A| within 1e-9 (ten digits of 1/h and T) and a few epsilons of the type of
+// the engine's: where a power of two lies within, the controller halves once more or less and
+// stops at another term, so its side is the worse of h (1 -+ that). A fixed-point controller
+// forms e^M to its own bits (in the row's fixed-point bound).
+long double SeriesBound(const TStepConfig& cfg, int n, const model::TCoeffs& a, long double h, long double jumps) {
+  if (cfg.Method != 2) return 0;
+  long double relative = SeriesError(n, a, h);
+  if (!cfg.Fixed()) {
+    const long double off = 1e-9L + 8 * cfg.Epsilon();
+    relative += std::max(SeriesError(n, a, h * (1 - off)), SeriesError(n, a, h * (1 + off)));
+  }
+  return n * jumps * relative;
+}
+
+// Monic denominators: a first-order lag 1/T, a chain of n lags (s + 1/T)^n, a second-order lag
+// s^2 + 2 zeta omega s + omega^2.
+model::TCoeffs ChainDenominator(int n, long double T) {
+  model::TCoeffs a{};
+  long double binomial = 1;
+  for (int d = n; d >= 0; --d) {
+    a[d] = binomial / std::pow(T, n - d);
+    binomial = binomial * d / (n - d + 1);
+  }
+  return a;
+}
+model::TCoeffs Pt2Denominator(long double omega, long double zeta) {
+  model::TCoeffs a{};
+  a[0] = omega * omega, a[1] = 2 * zeta * omega, a[2] = 1;
+  return a;
 }
 
 const std::vector<long double>& StepSizes() {
@@ -226,20 +306,17 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
                         b->K = 1.5L, b->T = cfg.Held(T), b->Y0 = 0.25L;
                         return b;
                       },
-                      nullptr,
+                      [T](const TStepConfig&) { return std::vector<long double>{1.5L, T, 0.25L}; },
                       [=](const TStepConfig& cfg) {
                         const std::string e = explicitOnly(cfg);
                         return e.empty() ? tooFine(cfg) : e;
                       },
                       [=](const TStepConfig& cfg, long double peak) {
-                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), perStep);
-                        // The matrix exponential at |A| h on a power of two: the ten-digit T
-                        // written for a long double controller moves the series' halving
-                        // (|A| h just below 1 there, 1 in the engine), and the truncation the
-                        // series leaves differs by up to 2.5e-6 of the output.
-                        const long double atEdge =
-                            cfg.Method == 2 && cfg.FloatType == 2 && !Dyadic(T) && (perStep == 1 || perStep == 0.5L) ? 4e-6L : 0;
-                        return FloatBound(cfg, peak, perStep, TenDigits(cfg, h, Dyadic(T), perStep)) + atEdge * peak;
+                        // The steady state's jumps: y0 = 0.25 to 0, K to 1, then to -0.5.
+                        const long double jumps = 0.25L + 1.5L * (1 + 1.5L);
+                        const long double series = SeriesBound(cfg, 1, ChainDenominator(1, cfg.Held(T)), h, jumps);
+                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), perStep) + series;
+                        return FloatBound(cfg, peak, perStep, TenDigits(cfg, h, Dyadic(T), perStep)) + series;
                       },
                       nullptr});
       rows.push_back({"PTn", "n=3 h=" + Fmt(h) + " T/h=" + Fmt(perStep), h, steps, core && perStep == 1000,
@@ -249,16 +326,21 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
                         b->K = 1.25L, b->T = cfg.Held(T), b->N = 3;
                         return b;
                       },
-                      nullptr,
+                      [T](const TStepConfig&) { return std::vector<long double>{1.25L, T}; },
                       [=](const TStepConfig& cfg) {
                         const std::string e = explicitOnly(cfg);
                         return e.empty() ? tooFine(cfg) : e;
                       },
                       [=](const TStepConfig& cfg, long double peak) {
-                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), 3 * perStep, 2);
-                        const long double atEdge =
-                            cfg.Method == 2 && cfg.FloatType == 2 && !Dyadic(T) && (perStep == 1 || perStep == 0.5L) ? 2e-5L : 0;
-                        return FloatBound(cfg, peak, 3 * perStep, TenDigits(cfg, h, Dyadic(T), 3 * perStep)) + atEdge * peak;
+                        // The steady state's jumps: K to 1, then to -0.5; a chain of three.
+                        const long double jumps = 1.25L * (1 + 1.5L);
+                        const long double series = SeriesBound(cfg, 3, ChainDenominator(3, cfg.Held(T)), h, jumps);
+                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), 3 * perStep, 2) + series;
+                        // The ten-digit 1/h and T move each of the chain's three lags, and each
+                        // keeps what it is given for at least the step it is given in (T <= h:
+                        // one step, not T/h of one).
+                        const long double kept = 3 * std::max<long double>(1, perStep);
+                        return FloatBound(cfg, peak, 3 * perStep, TenDigits(cfg, h, Dyadic(T), kept)) + series;
                       },
                       nullptr});
       // The integrator runs into its limits (+-1.5) and back: 0.75 h/T a step.
@@ -270,7 +352,14 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
                         b->TI = cfg.Held(T), b->Y0 = 0.125L, b->YMin = -1.5L, b->YMax = 1.5L;
                         return b;
                       },
-                      nullptr, tooFine,
+                      [T](const TStepConfig&) { return std::vector<long double>{T, 1.5L, -1.5L, 0.125L}; },
+                      [=](const TStepConfig& cfg) -> std::string {
+                        if (const std::string e = tooFine(cfg); !e.empty()) return e;
+                        // The ramp's reach: 0.75 h/T a step for 500 steps from 0.125, held at
+                        // the limits.
+                        const long double reach = std::min<long double>(1.5L, 0.125L + 0.75L * 500 * ratioOf(cfg));
+                        return BeyondResolution(cfg, reach, ratioOf(cfg), std::max(steps, 2 * RunLength(perStep * 2, most)));
+                      },
                       [=](const TStepConfig& cfg, long double peak) {
                         // Each step adds a unit of the guard bits at most; the ratio's relative
                         // rounding moves the ramp.
@@ -341,7 +430,7 @@ void AddPt2Rows(std::vector<TStepRow>& rows, int most) {
                        b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = zeta, b->Y0 = 0, b->Yp0 = 0;
                        return b;
                      },
-                     [omega](const TStepConfig&) { return std::vector<long double>{omega}; },
+                     [omega, zeta](const TStepConfig&) { return std::vector<long double>{1, omega, zeta, 0, 0}; },
                      [hw, omega](const TStepConfig& cfg) -> std::string {
                        if (cfg.Method != 2 && hw > 0.5L) return "explicit methods leave their stable region at h omega > 0.5";
                        if (cfg.Fixed() && omega < cfg.Quantum()) return "omega lies below the format's quantum";
@@ -349,8 +438,10 @@ void AddPt2Rows(std::vector<TStepRow>& rows, int most) {
                      },
                      [=](const TStepConfig& cfg, long double peak) {
                        const long double r = h * cfg.Held(omega);
-                       if (cfg.Fixed()) return Pt2Bound(cfg, peak, r, zeta, steps);
-                       return FloatBound(cfg, peak, 2 / (r * zeta), TenDigits(cfg, h, Dyadic(omega), 10));
+                       // The unit step into K = 1: one jump of 1.
+                       const long double series = SeriesBound(cfg, 2, Pt2Denominator(cfg.Held(omega), zeta), h, 1);
+                       if (cfg.Fixed()) return Pt2Bound(cfg, peak, r, zeta, steps) + series;
+                       return FloatBound(cfg, peak, 2 / (r * zeta), TenDigits(cfg, h, Dyadic(omega), 10)) + series;
                      },
                      nullptr};
         row.Slow = slow;
@@ -395,7 +486,9 @@ void AddPidRows(std::vector<TStepRow>& rows, int most) {
                b->POn = false, b->IOn = false, b->DOn = true;
                return b;
              },
-             [invTvz](const TStepConfig&) { return std::vector<long double>{invTvz, 4}; }, nullptr,
+             // Kr, Tn, Tv, 1/TVz, the limits (and the industrial one's manual limit).
+             [invTvz, tv](const TStepConfig&) { return std::vector<long double>{1, 1, tv, invTvz, 4, -4}; },
+             [r, tv, invTvz](const TStepConfig& cfg) { return BeyondResolution(cfg, tv * invTvz, r, 1 / r); },
              [=](const TStepConfig& cfg, long double peak) {
                // The part's lag keeps a unit of the guard bits per step over 1/r steps; h/TVz held
                // to half a unit of them moves the factors relatively; the output rounds once.
