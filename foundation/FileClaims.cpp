@@ -1,7 +1,9 @@
 #include "foundation/FileClaims.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -82,31 +84,58 @@ TClaimResult TFileClaims::Claim(const std::string& writer, const std::string& pa
     }
     return refuse(TClaimResult::SharedInRun, c.Writer);
   }
-  if (!platform::LockOpenFile(fd)) return refuse(TClaimResult::HeldElsewhere, {});
+  // The end state beside a reader of this run: the reader's shared lock holds the file against
+  // other programs' writers now (the two locks of one program would refuse each other); the
+  // writer takes its own once the readers are gone.
+  const bool locked = platform::LockOpenFile(fd);
+  const bool leans = !locked && afterRun && std::any_of(claims_.begin(), claims_.end(), [&](const TClaim& c) {
+    return c.Reader && c.Locked && c.Dev == st.st_dev && c.Ino == st.st_ino;
+  });
+  if (!locked && !leans) return refuse(TClaimResult::HeldElsewhere, {});
   // The writer held another file for an earlier run of the study (a name that changed with the
   // batch number or the date): that one is free now.
   for (size_t i = 0; i < claims_.size(); ++i) {
     if (claims_[i].Reader || claims_[i].Writer != writer || claims_[i].Run == run_) continue;
+    const TClaim old = claims_[i];
     Release(claims_[i]);
     claims_.erase(claims_.begin() + static_cast<std::ptrdiff_t>(i));
+    if (old.Locked) Relock(old.Dev, old.Ino);
     break;
   }
-  claims_.push_back({writer, path, fd, st.st_dev, st.st_ino, created, studies_ > 0, run_, false, afterRun});
+  claims_.push_back({writer, path, fd, st.st_dev, st.st_ino, created, studies_ > 0, run_, false, afterRun, locked});
   return result;
 }
 
 TClaimResult TFileClaims::NoteReader(const std::string& reader, const std::string& path) {
   TClaimResult result;
+  if (path.empty()) return result;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return result;
   struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return result;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return result;
+  }
   for (const TClaim& c : claims_) {
     if (c.Reader || c.AfterRun || c.Dev != st.st_dev || c.Ino != st.st_ino) continue;
+    ::close(fd);
     result.Result = TClaimResult::SharedInRun;
     result.Other = c.Writer;
     return result;
   }
+  // Readers share the file; the end state of this run holds it under its exclusive lock, which
+  // keeps other programs' writers out as well. Else an exclusive lock is another program's writer.
+  const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+  const bool leans = !locked && std::any_of(claims_.begin(), claims_.end(), [&](const TClaim& c) {
+    return c.AfterRun && c.Locked && c.Dev == st.st_dev && c.Ino == st.st_ino;
+  });
+  if (!locked && !leans) {
+    ::close(fd);
+    result.Result = TClaimResult::HeldElsewhere;
+    return result;
+  }
   // Not kept for a study: every run notes its readers anew.
-  claims_.push_back({reader, path, -1, st.st_dev, st.st_ino, false, false, run_, true, false});
+  claims_.push_back({reader, path, fd, st.st_dev, st.st_ino, false, false, run_, true, false, locked});
   return result;
 }
 
@@ -132,6 +161,7 @@ bool TFileClaims::Renew(const std::string& writer) {
     c.Dev = st.st_dev;
     c.Ino = st.st_ino;
     c.Created = false;
+    c.Locked = true;
     return true;
   }
   return false;
@@ -173,13 +203,28 @@ void TFileClaims::Release(TClaim& claim) {
 }
 
 void TFileClaims::ReleaseWhere(const std::function<bool(const TClaim&)>& drop) {
+  std::vector<std::pair<dev_t, ino_t>> released;
   for (auto it = claims_.begin(); it != claims_.end();) {
     if (!drop(*it)) {
       ++it;
       continue;
     }
+    if (it->Locked) released.emplace_back(it->Dev, it->Ino);
     Release(*it);
     it = claims_.erase(it);
+  }
+  for (const auto& [dev, ino] : released) Relock(dev, ino);
+}
+
+void TFileClaims::Relock(dev_t dev, ino_t ino) {
+  const auto onFile = [&](const TClaim& c) { return c.Fd >= 0 && c.Dev == dev && c.Ino == ino; };
+  if (std::any_of(claims_.begin(), claims_.end(), [&](const TClaim& c) { return onFile(c) && c.Locked; })) return;
+  for (TClaim& c : claims_) {
+    if (!onFile(c)) continue;
+    // Best effort: another program that took the file in between keeps it, as it would have
+    // been refused while this program's lock was held.
+    c.Locked = ::flock(c.Fd, (c.Reader ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0;
+    if (c.Locked && !c.Reader) return;
   }
 }
 

@@ -14,11 +14,16 @@
 //
 // The blocks that read a file while the run goes (a recording played step by step, a table or a
 // start state read at the run's start, after the message log and the outputs have begun to
-// write) note it too: a writer of the same run on that file would cut it short under the reader.
-// A writer's claim is refused when a reader of the run has the file, and a reader's note when a
-// writer of the run has it, whichever comes first. A note holds no lock: another program may
-// write the file while this one reads it. A writer that only puts a new file in place once the
-// run has ended (the end state) leaves every reader of the run what it read and is no conflict.
+// write, a sound played at a message, a plug-in's text, sound and video files) note it too: a
+// writer of the same run on that file would cut it short under the reader. A writer's claim is
+// refused when a reader of the run has the file, and a reader's note when a writer of the run
+// has it, whichever comes first. A note holds the file under a shared lock until the run ends:
+// a run of another program that would write it is refused as by a writer's claim (readers
+// share the file), and a file another program writes now is refused to the reader. A writer
+// that only puts a new file in place once the run has ended (the end state) leaves every reader
+// of the run what it read and is no conflict; while a reader of this run holds the file, that
+// reader's lock keeps it from other programs' writers, and the writer takes its own lock once
+// the readers are gone.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -51,7 +56,8 @@ class TFileClaims {
   // in place, so a reader of the run is no conflict.
   TClaimResult Claim(const std::string& writer, const std::string& path, bool afterRun = false);
   // A reader of this run (named like a writer) reads `path`: refused when a writer of the run has
-  // that file. A file that is not there, or no regular file, is the reader's own check.
+  // that file (SharedInRun) or another program writes it now (HeldElsewhere). A file that is not
+  // there, cannot be read or is no regular file is the reader's own check.
   TClaimResult NoteReader(const std::string& reader, const std::string& path);
   // The writer replaced its file under the same name (a backup kept, a new file made): the lock
   // moves to the file now there. False when another run took that file first.
@@ -84,10 +90,17 @@ class TFileClaims {
     bool Created = false;
     bool Study = false;
     uint64_t Run = 0;
-    bool Reader = false;    // a reader's note: no file held open, no lock
+    bool Reader = false;    // a reader's note: the file open for reading, a shared lock
     bool AfterRun = false;  // a writer that writes only once the run has ended
+    // Whether the claim's own lock is held. Within one program a reader's shared lock and a
+    // writer's exclusive one on a file would refuse each other, so the claim that comes second
+    // where the two may meet (a reader and the end state) leans on the first one's lock.
+    bool Locked = false;
   };
   void Release(TClaim& claim);
+  // After claims on the file (dev, ino) ended: a claim there that leant on another's lock takes
+  // its own when no held lock of this program is left on the file.
+  void Relock(dev_t dev, ino_t ino);
   void ReleaseWhere(const std::function<bool(const TClaim&)>& drop);
   void ReleaseAll();
 

@@ -1,14 +1,20 @@
 #include "blocks/display/MessageBlock.h"
 
+#include "blocks/display/LineFile.h"
 #include "blocks/display/MessageList.h"
 #include "blocks/display/OutputBlock.h"
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
+#include "foundation/FileClaims.h"
 #include "foundation/RtfWriter.h"
+#include "foundation/StringLibrary.h"
+#include "platform/UiServices.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/RealText.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
+
+#include <utility>
 
 namespace velix::display {
 
@@ -68,6 +74,28 @@ void TVeMessage::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TVeMessage::InputState() const { return GetInputValue(1, 0) > Owner()->LogicThreshold; }
+
+std::string SoundFilePath(const TMainForm* form, const std::string& stored) {
+  std::string name = stored;
+  if (form == nullptr || !form->FindFileInSearchPaths(name)) name = HostFileName(stored);
+  return name;
+}
+
+bool TVeMessage::CanSimulate() {
+  // A sound is read anew at every message it plays: a writer of this run on its file would
+  // change it under the run, another program's likewise.
+  const std::pair<bool, const std::string*> sounds[] = {{OnActive && OnPlay, &OnWavFile},
+                                                         {OffActive && OffPlay, &OffWavFile}};
+  for (const auto& [played, stored] : sounds) {
+    if (!played || stored->empty()) continue;
+    const std::string path = SoundFilePath(Owner(), *stored);
+    const TClaimResult note = Owner()->FileClaims.NoteReader(BlockWriterName(BlockName), path);
+    if (note) continue;
+    Owner()->MessageBox(ClaimRefusalText(BlockName, "WAV-Datei", path, note), LoadResString(1116), MB_OK | MB_ICONERROR);
+    return false;
+  }
+  return true;
+}
 
 void TVeMessage::InitSimulation() { WasHigh = InputState(); }
 

@@ -24,6 +24,9 @@ class TVeMessage : public model::TBlock {
   void WriteToFile(rtl::TTextWriter& file) override;
   void ReadFromFile(rtl::TTextReader& file) override;
   void WriteParToDocFile(rtl::TTextWriter& file) override;
+  // The sound files played during the run are noted with the run's readers: a writer of the
+  // same run on one, or another program writing it now, refuses the run.
+  bool CanSimulate() override;
   void InitSimulation() override;
   void Simulate(long double time, long double stepSize) override;
 
@@ -34,6 +37,10 @@ class TVeMessage : public model::TBlock {
   bool InputState() const;
   void AddEntry(const std::string& text, uint8_t priority, bool play, const std::string& wav);
 };
+
+// The file a message's sound `stored` plays: found in the search folders, else the name as the
+// host resolves a stored name.
+std::string SoundFilePath(const TMainForm* form, const std::string& stored);
 
 // Whether the diagram holds a message block (the printout and the automatic showing of the
 // message window depend on it).

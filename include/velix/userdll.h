@@ -83,6 +83,12 @@ typedef struct TVelixFiles {
    * tells it in its own words and gets the reason there; it counts as an error all the same. */
   int32_t (*WriteWholeFile)(const struct TVelixFiles* files, const char* name, const char* bytes,
                             uint64_t size, char* reason, uint32_t reasonSize);
+  /* Notes a file the block reads during the coming run (from CanSimulateDLL), as the program's
+   * own blocks note theirs: the file is held against other programs' writers until the run ends,
+   * and a writer of the same run or another program writing it now refuses the run (1 when
+   * noted; 0 when refused, the host has said why). A file that is not there is the plug-in's own
+   * check: 1. */
+  int32_t (*NoteRunReader)(const struct TVelixFiles* files, const char* name);
 } TVelixFiles;
 
 /* The parameter record; one lives in every plug-in block, and its address is passed to nearly
@@ -350,7 +356,8 @@ VELIX_STATIC_ASSERT(sizeof(TVelixHost) == 24, "layout");
 VELIX_STATIC_ASSERT(offsetof(TVelixFiles, Context) == 8, "layout");
 VELIX_STATIC_ASSERT(offsetof(TVelixFiles, ClaimRunFile) == 16, "layout");
 VELIX_STATIC_ASSERT(offsetof(TVelixFiles, WriteWholeFile) == 48, "layout");
-VELIX_STATIC_ASSERT(sizeof(TVelixFiles) == 56, "layout");
+VELIX_STATIC_ASSERT(offsetof(TVelixFiles, NoteRunReader) == 56, "layout: the first programs' Size");
+VELIX_STATIC_ASSERT(sizeof(TVelixFiles) == 64, "layout");
 
 #ifdef __cplusplus
 }

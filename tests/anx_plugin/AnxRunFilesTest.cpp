@@ -3,12 +3,23 @@
 // this run or of another program, refuses the run before anything is written), is written where
 // its name leads, and a failure is told naming the block and the file and ends the run on an
 // error; a whole file the plug-in writes (the picture sequence) is held and told the same way.
+// The files a picture reads during the run (an info text's file, a sound, a clip, the file a
+// dialog button shows) are noted with the run's readers through the same service.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
+#include "animation/ElementFactory.h"
+#include "animation/elements/display/InfoTextGraph.h"
 #include "animation/elements/display/MsgListGraph.h"
+#include "animation/elements/display/SoundGraph.h"
+#include "animation/elements/display/VideoGraph.h"
+#include "animation/elements/operator/DialogButtonGraph.h"
+#include "blocks/display/FileOutput.h"
+#include "foundation/FileClaims.h"
+#include "platform/rtl/TextFile.h"
 #include "blocks/coupling/userdll/PlugInFiles.h"
 #include "platform/rtl/Cp1252.h"
+#include "tests/support/OtherProgram.h"
 #include "tests/userdll/UserDllFixture.h"
 
 #include <dlfcn.h>
@@ -83,14 +94,20 @@ class AnxRunFilesTest : public UserDllTest {
   // A placed picture block whose one message list says "Alarm" in the first step and writes it
   // to `onlineFile`.
   TUser1* AddPicture(const std::string& blockName, const std::string& onlineFile) {
+    return AddPicture(blockName, [&](anx::TPicture& picture) {
+      auto& list = static_cast<anx::TMsgListGraph&>(
+          picture.Add(std::make_unique<anx::TMsgListGraph>(picture, picture.Values)));
+      list.Input = "1.0";  // a constant: a whole number would name an input
+      list.Threshold = 0.5L;
+      list.TimeMode = 0;
+      list.MsgText = "Alarm";
+      list.SaveOnlineFile = onlineFile;
+    });
+  }
+  // A placed picture block with the elements `place` puts on its picture.
+  TUser1* AddPicture(const std::string& blockName, const std::function<void(anx::TPicture&)>& place) {
     anx::TPicture picture;
-    auto& list = static_cast<anx::TMsgListGraph&>(
-        picture.Add(std::make_unique<anx::TMsgListGraph>(picture, picture.Values)));
-    list.Input = "1.0";  // a constant: a whole number would name an input
-    list.Threshold = 0.5L;
-    list.TimeMode = 0;
-    list.MsgText = "Alarm";
-    list.SaveOnlineFile = onlineFile;
+    place(picture);
     const fs::path anxFile = dir / (blockName + ".anx");
     WriteAll(anxFile, anx::WritePictureFile(picture));
     TUser1* u = Add(blockName, "ANX.DLL");
@@ -290,6 +307,139 @@ TEST_F(AnxRunFilesTest, AWholeFileOfThePlugInGoesThroughTheProgramsWriter) {
   }
   EXPECT_TRUE(fs::is_symlink(d / "link.bmp"));
   EXPECT_EQ(ReadAll(d / "held.bmp"), "FREMD");
+}
+
+// The files a picture reads during the run, each kind of element crossed with the cases of a
+// reader's file: a writer of the same run on it refuses the run naming both blocks; another
+// program writing it now refuses the run naming the picture's block and the file; during the run
+// another program's writers (its run's claim, its writer outside a run) are refused the file and
+// find it free once the run has ended. A program whose service lacks the reader's member (an
+// older program) still runs the picture: it holds no readers.
+TEST_F(AnxRunFilesTest, TheFilesAPictureReadsInTheRunAreHeldWithTheRunsReaders) {
+  struct TKind {
+    const char* Name;
+    const char* File;
+    std::function<void(anx::TPicture&, const std::string&)> Place;
+  };
+  const TKind kinds[] = {
+      {"info text shown in the memo", "info.txt",
+       [](anx::TPicture& p, const std::string& f) {
+         auto& e = static_cast<anx::TInfoTextGraph&>(p.Add(anx::CreateElement(p, "INFOTEXT")));
+         e.TextFile = f;
+         e.OutputMode = 1;
+         e.Text.clear();
+       }},
+      {"sound", "ton.wav",
+       [](anx::TPicture& p, const std::string& f) {
+         static_cast<anx::TSoundGraph&>(p.Add(anx::CreateElement(p, "SOUND"))).File = f;
+       }},
+      {"video", "film.avi",
+       [](anx::TPicture& p, const std::string& f) {
+         static_cast<anx::TAVIGraph&>(p.Add(anx::CreateElement(p, "AVI"))).File = f;
+       }},
+      {"dialog button", "zeige.txt",
+       [](anx::TPicture& p, const std::string& f) {
+         static_cast<anx::TDlgButtonGraph&>(p.Add(anx::CreateElement(p, "DLGBUTTON"))).DisplayedFile = f;
+       }},
+  };
+  enum class TCase { SameRunWriter, AnotherProgramWrites, AnotherProgramDuringTheRun, OlderProgram };
+  const TCase cases[] = {TCase::SameRunWriter, TCase::AnotherProgramWrites, TCase::AnotherProgramDuringTheRun,
+                         TCase::OlderProgram};
+  const std::string clip = ReadAll(std::string(VELIX_TEST_DATA) + "/animation/clip_silent.avi");
+  ASSERT_FALSE(clip.empty());
+  // What a second program started now meets on the file: its run's claim and its writer outside
+  // a run (the system save and the like).
+  auto otherWriters = [](const std::string& file) {
+    const int claim = velix::test::InAnotherProgram([&] {
+      TFileClaims claims;
+      claims.BeginRun();
+      return static_cast<int>(claims.Claim("der Block \"Fremd\"", file).Result);
+    });
+    const int writer = velix::test::InAnotherProgram([&] {
+      rtl::TTextWriter out{fs::path(file)};
+      return out.HeldElsewhere() ? 1 : 0;
+    });
+    return std::make_pair(claim, writer);
+  };
+  std::unique_ptr<TFileService> olderService;
+  TVelixFiles older{};
+  for (const TKind& kind : kinds) {
+    for (const TCase c : cases) {
+      SCOPED_TRACE(std::string(kind.Name) + ", case " + std::to_string(static_cast<int>(c)));
+      b.Form.ClearModel();
+      b.Form.RunFault = false;
+      const fs::path d = dir / "reads";
+      fs::remove_all(d);
+      fs::create_directories(d);
+      const fs::path file = d / kind.File;
+      const std::string old = file.extension() == ".avi" ? clip : "ALT\r\n";
+      WriteAll(file, old);
+      TUser1* picture = AddPicture("Bild", [&](anx::TPicture& p) { kind.Place(p, file.string()); });
+      ASSERT_TRUE(picture->Bound());
+      // A source whose steps look at the file from another program while the run goes.
+      auto* source = b.Add("Quelle", 0, 1);
+      std::pair<int, int> during{-1, -1};
+      source->OnSimulate = [&](shell::test::TTestBlock&, long double) {
+        if (during.first < 0) during = otherWriters(file.string());
+      };
+      if (c == TCase::SameRunWriter) {
+        auto* out = new display::TFileOutput(&b.Form);
+        b.Form.BlockList.Add(out);
+        out->BlockName = "Ausgang";
+        out->FileName = file.string();
+        TRunBench::Wire(source, out);
+      }
+      if (c == TCase::OlderProgram) {
+        // The service as a program built before readers were noted hands it: without the member.
+        const auto hand = Export<TSetHostFilesDLL>("SetHostFilesDLL");
+        ASSERT_NE(hand, nullptr);
+        olderService = MakeBlockFiles(*picture);
+        older = *olderService->Table();
+        older.Size = offsetof(TVelixFiles, NoteRunReader);
+        older.NoteRunReader = nullptr;
+        hand(&picture->Params, &older);
+      }
+      std::unique_ptr<velix::test::TSecondProgramHolds> other;
+      if (c == TCase::AnotherProgramWrites) {
+        other = std::make_unique<velix::test::TSecondProgramHolds>(file);
+        ASSERT_TRUE(other->Held);
+      }
+      Boxes();
+      const bool started = b.Run.RunToEnd();
+      other.reset();
+      const std::string told = Boxes();
+      switch (c) {
+        case TCase::SameRunWriter:
+          // Refused by whichever of the two the run asks first, naming both and the file.
+          EXPECT_FALSE(started);
+          EXPECT_TRUE(told.find("Ausgang: Die Ausgabedatei \"" + file.string() + "\" liest schon der Block \"Bild\".") !=
+                          std::string::npos ||
+                      told.find("Bild: Die Datei \"" + file.string() + "\" schreibt schon der Block \"Ausgang\".") !=
+                          std::string::npos)
+              << told;
+          break;
+        case TCase::AnotherProgramWrites:
+          EXPECT_FALSE(started);
+          EXPECT_NE(told.find("Bild: Die Datei \"" + file.string() + "\" wird gerade von einem anderen Lauf geschrieben."),
+                    std::string::npos)
+              << told;
+          break;
+        case TCase::AnotherProgramDuringTheRun:
+          EXPECT_TRUE(started) << told;
+          EXPECT_EQ(during.first, static_cast<int>(TClaimResult::HeldElsewhere));
+          EXPECT_EQ(during.second, 1) << "another program's writer outside a run";
+          break;
+        case TCase::OlderProgram:
+          EXPECT_TRUE(started) << told;
+          EXPECT_EQ(during.first, static_cast<int>(TClaimResult::Granted));
+          break;
+      }
+      // Whatever happened, the file is as it was and free again.
+      EXPECT_EQ(ReadAll(file), old);
+      EXPECT_EQ(b.Form.FileClaims.Count(), 0u);
+      EXPECT_EQ(otherWriters(file.string()), std::make_pair(static_cast<int>(TClaimResult::Granted), 0));
+    }
+  }
 }
 
 }  // namespace

@@ -48,6 +48,7 @@
 #include "blocks/display/MessageList.h"
 #include "blocks/display/SinkEnvironment.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
+#include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/sources_dynamic/Generator.h"
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
@@ -68,12 +69,14 @@
 #include "shell/SuperblockGroup.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/static_logic/StateFiles.h"
+#include "blocks/static_logic/TabFileInput.h"
 #include "tests/codegen/CodegenFixture.h"
 #include "tests/frontend/DiagramBuild.h"
 #include "tests/frontend/PictureJob.h"
 #include "tests/frontend/ProgramFixture.h"
 #include "tests/plc/PlcTestSupport.h"
 #include "tests/plc_editor/HeadlessView.h"
+#include "tests/support/OtherProgram.h"
 
 namespace velix::frontend::test {
 namespace {
@@ -974,41 +977,7 @@ TEST_F(FilesSweep, AGenerationIntoTheFileOfARunningSignalOutputIsRefusedBeforeWr
   EXPECT_EQ(text.find("#include"), std::string::npos) << text.substr(0, 400);
 }
 
-// A second program holding a file as its run does: a child process with the file open under an
-// exclusive lock, until it is let go.
-class TSecondProgramHolds {
- public:
-  explicit TSecondProgramHolds(const fs::path& file) {
-    int ready[2], go[2];
-    if (::pipe(ready) != 0 || ::pipe(go) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(ready[0]);
-      ::close(go[1]);  // the pipe ends when the parent lets go
-      const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-      const char held = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? '1' : '0';
-      (void)!::write(ready[1], &held, 1);
-      char done = 0;
-      (void)!::read(go[0], &done, 1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(go[0]);
-    go_ = go[1];
-    char held = '0';
-    Held = ::read(ready[0], &held, 1) == 1 && held == '1';
-    ::close(ready[0]);
-  }
-  ~TSecondProgramHolds() {
-    if (go_ >= 0) ::close(go_);
-    if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-  }
-  bool Held = false;
-
- private:
-  pid_t pid_ = -1;
-  int go_ = -1;
-};
+using velix::test::TSecondProgramHolds;
 
 // The cases of a writer's file in the table below.
 enum TTableCase {
@@ -1468,6 +1437,119 @@ TEST_F(FilesSweep, EveryWriterAgainstEveryCaseOfItsFile) {
   for (const std::string& s : skipped) std::cout << "  " << s << "\n";
   EXPECT_EQ(ran + static_cast<int>(skipped.size()) + laterCount,
             static_cast<int>(writers.size() + std::size(RunWritersOfTable())) * kCaseCount);
+}
+
+// The blocks that read a file while their run goes, each adding itself to a system under its
+// name reading `file`: how its refusals name it and its file.
+struct TReaderKind {
+  const char* Says;
+  const char* Noun;
+  const char* File;
+  std::function<void(TMainForm&, const std::string&)> Add;
+};
+const std::vector<TReaderKind>& ReaderKinds() {
+  static const std::vector<TReaderKind> kinds = {
+      {"Aufnahme", "Eingabedatei", "REC.SIM",
+       [](TMainForm& f, const std::string& file) {
+         AddBlock<blocks::TFileInput>(f, blocks::TFileInput::kTypeId, "Aufnahme", 300)->FileName = file;
+       }},
+      {"Tafel", "Eingabedatei", "TAFEL.TXT",
+       [](TMainForm& f, const std::string& file) {
+         AddBlock<blocks::TTabFileInput>(f, blocks::TTabFileInput::kTypeId, "Tafel", 340)->FileName = file;
+       }},
+      {"Anfang", "Zustandsdatei", "ANFANG.INI",
+       [](TMainForm& f, const std::string& file) {
+         AddBlock<blocks::TFile2State>(f, blocks::TFile2State::kTypeId, "Anfang", 380)->FileName = file;
+       }},
+      {"Meldung", "WAV-Datei", "TON.WAV",
+       [](TMainForm& f, const std::string& file) {
+         auto* message = AddBlock<display::TVeMessage>(f, display::TVeMessage::kTypeId, "Meldung", 420);
+         message->OnPlay = true;
+         message->OnWavFile = file;
+         WireFrom(f, "Referenz", message);
+       }},
+  };
+  return kinds;
+}
+
+// Every block that reads a file during its run, while another program writes that file now (it
+// holds the lock a run's writer holds): the run is refused before it starts, naming the block
+// and the file, and the file stays as it was.
+TEST_F(FilesSweep, EveryReaderIsRefusedAFileAnotherProgramWritesNow) {
+  std::vector<TRow> rows;
+  for (const TReaderKind& kind : ReaderKinds()) {
+    const fs::path file = Folder(rows.size()) / "work" / kind.File;
+    TRow row{std::string(kind.Says) + " reads a file another program writes", {}, "/S /C", 1,
+             {std::string(kind.Says) + ": Die " + kind.Noun + " \"" + file.string() +
+              "\" wird gerade von einem anderen Lauf geschrieben."}};
+    row.Held = true;
+    row.HeldFile = kind.File;
+    row.More = [add = kind.Add, file](TMainForm& f) { add(f, file.string()); };
+    rows.push_back(std::move(row));
+  }
+  RunRows(rows);
+  Check(rows);
+}
+
+// A program runs while it reads a recording and plays a sound; a second program whose run would
+// write either file is refused at once, and so is a writer outside a run of a third one; the
+// files stay whole, and the first program runs on to its stop.
+TEST_F(FilesSweep, ASecondProgramIsRefusedTheFilesARunningProgramReads) {
+  const fs::path work = dir / "work";
+  fs::create_directories(work);
+  const std::string recording = ReadAll(std::string(VELIX_TEST_DATA) + "/static_logic/system/ANAIN.SIM");
+  ASSERT_FALSE(recording.empty());
+  std::ofstream(work / "REC.SIM", std::ios::binary) << recording;
+  std::ofstream(work / "TON.WAV", std::ios::binary) << kOld;
+  ASSERT_TRUE(WriteSystem(dir / "lies.bsy", {{W::S, "LAUF.SIM"}}, work, [&](TMainForm& f) {
+    f.RealTime = true;
+    ReaderKinds()[0].Add(f, (work / "REC.SIM").string());
+    ReaderKinds()[3].Add(f, (work / "TON.WAV").string());
+  }));
+  ASSERT_TRUE(WriteSystem(dir / "rec.bsy", {{W::S, "REC.SIM"}}, work, nullptr));
+  ASSERT_TRUE(WriteSystem(dir / "ton.bsy", {{W::T, "TON.WAV"}}, work, nullptr));
+  const std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
+                          (dir / "config").string() + "' XDG_RUNTIME_DIR='" + RuntimeFolder() +
+                          "' VELIX_CONTROL_SOCKET='" + ControlSocket() + "' ";
+  const std::string program = std::string("'") + VELIX_BINARY_DIR + "/RTVelix' ";
+  const pid_t reader = ::fork();
+  ASSERT_GE(reader, 0);
+  if (reader == 0) {
+    // The program itself, so that the stop reaches it.
+    const std::string command = "cd '" + dir.string() + "' && exec " + env + program + "lies.bsy /E /C 2>errA.txt >/dev/null";
+    ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  // The first program's run has begun (a give-up count only ends a hang; it never decides the row).
+  const fs::path started = work / "LAUF.SIM";
+  for (int i = 0; i < 1200 && !(fs::exists(started) && fs::file_size(started) > 0); ++i) ::usleep(50000);
+  const bool running = fs::exists(started) && fs::file_size(started) > 0;
+  auto job = [&](const std::string& system) {
+    const std::string command =
+        "cd '" + dir.string() + "' && " + env + "timeout 60 " + program + system + " /S /C 2>err.txt >/dev/null";
+    const int status = std::system(command.c_str());
+    return std::make_pair(WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadAll(dir / "err.txt"));
+  };
+  const auto [recStatus, recSays] = job("rec.bsy");
+  const auto [tonStatus, tonSays] = job("ton.bsy");
+  // A writer outside a run, in this test's own process: another program still.
+  TMainForm save;
+  save.SetDefaults();
+  const bool saved = save.SaveAs((work / "REC.SIM").string());
+  ::kill(reader, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+  ASSERT_TRUE(running) << "the reading program never ran\n" << ReadAll(dir / "errA.txt");
+  EXPECT_EQ(recStatus, 1) << recSays;
+  EXPECT_NE(recSays.find("Antwort: Die Ausgabedatei"), std::string::npos) << recSays;
+  EXPECT_NE(recSays.find("REC.SIM\" wird gerade von einem anderen Lauf geschrieben."), std::string::npos) << recSays;
+  EXPECT_EQ(tonStatus, 1) << tonSays;
+  EXPECT_NE(tonSays.find("Tabelle: Die Ausgabedatei"), std::string::npos) << tonSays;
+  EXPECT_NE(tonSays.find("TON.WAV\" wird gerade von einem anderen Lauf geschrieben."), std::string::npos) << tonSays;
+  EXPECT_FALSE(saved) << "a save over a file another program's run reads";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status << ReadAll(dir / "errA.txt");
+  EXPECT_EQ(ReadAll(work / "REC.SIM"), recording);
+  EXPECT_EQ(ReadAll(work / "TON.WAV"), kOld);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "animation/SearchPaths.h"
 #include "animation/elements/display/InfoTextServices.h"
 #include "animation/elements/display/ShapeSupport.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "platform/rtl/Cp1252.h"
 
 #include <fstream>
@@ -178,6 +179,13 @@ void TInfoTextGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
     return;
   }
   services->ShowMemo(*Window, lines);
+}
+
+bool TInfoTextGraph::ClaimRunFiles() {
+  // A click in the run shows the file, in the memo (unless the element carries its own text) or
+  // in the viewer; a hint or an element the run disables reads none.
+  if (OutputMode == 0 || SimEnabled == 0 || (OutputMode == 1 && !Text.empty())) return true;
+  return coupling::NotePlugInRunReader(Window->Files, ResolvedFile());
 }
 
 }  // namespace velix::anx

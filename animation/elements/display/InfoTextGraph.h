@@ -25,6 +25,8 @@ class TInfoTextGraph : public TGraph {
   bool PositionIsConstant() override;
   void SetBounds(const TRect& r) override;
   TRect GetBounds() override;
+  // The text file a click shows during the run, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   std::string X = "40";
   std::string Y = "40";

@@ -7,6 +7,7 @@
 #include "animation/SearchPaths.h"
 #include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/display/SoundService.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 
 #include <utility>
 
@@ -149,6 +150,13 @@ const TBitmap& SoundMarker() {
     return b;
   }();
   return marker;
+}
+
+bool TSoundGraph::ClaimRunFiles() {
+  // A file that is not there beeps instead: nothing is read.
+  std::string name = File;
+  if (!Resolve(name)) return true;
+  return coupling::NotePlugInRunReader(Window->Files, name);
 }
 
 }  // namespace velix::anx

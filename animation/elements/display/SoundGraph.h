@@ -20,6 +20,8 @@ class TSoundGraph : public TGraph {
   bool PositionIsConstant() override { return true; }
   void SetBounds(const TRect& r) override;
   TRect GetBounds() override;
+  // The sound played during the run, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   std::string X = "40";
   std::string Y = "40";

@@ -5,6 +5,7 @@
 #include "animation/elements/display/MediaFiles.h"
 #include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/display/TypedRows.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "platform/PathResolver.h"
 
 #include <array>
@@ -123,6 +124,12 @@ void TAVIGraph::Paint(TCanvas& canvas) {
                           " kann nicht angezeigt werden (File enthält vermutlich Tondaten).");
     }
   }
+}
+
+bool TAVIGraph::ClaimRunFiles() {
+  std::string name = File;
+  if (!ResolveDataFile(name)) return true;  // told when the picture was read; nothing is played
+  return coupling::NotePlugInRunReader(Window->Files, name);
 }
 
 }  // namespace velix::anx

@@ -24,6 +24,8 @@ class TAVIGraph : public TGraph {
   bool PositionIsConstant() override;
   void SetBounds(const TRect& r) override;
   TRect GetBounds() override;
+  // The clip played during the run, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   TChildControl& Player() { return *Player_; }
   TVideoContent& Video() { return Player_->ContentAs<TVideoContent>(); }

@@ -5,6 +5,7 @@
 #include "animation/elements/operator/ButtonGraph.h"
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/elements/operator/OperatorServices.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "platform/PathResolver.h"
 #include "platform/rtl/TextCase.h"
 
@@ -101,6 +102,18 @@ void TDlgButtonGraph::InitSimulation() {
 
 void TDlgButtonGraph::EndSimulation() {
   if (SimEnabled == 0) WriteOutput(0);
+}
+
+bool TDlgButtonGraph::ClaimRunFiles() {
+  // The file a press shows, found as the press finds it; a button the run disables shows none.
+  if (SimEnabled == 0) return true;
+  std::string name = DisplayedFile;
+  if (!FindFileInSearchPaths(name)) {
+    const std::string folder = OperatorServices() != nullptr ? OperatorServices()->PlugInFolder() : "";
+    name = folder + BareFileName(name);
+  }
+  const std::optional<std::string> path = TPathResolver().Resolve(name);
+  return !path.has_value() || coupling::NotePlugInRunReader(Window->Files, *path);
 }
 
 }  // namespace velix::anx

@@ -1,6 +1,7 @@
 #include "blocks/coupling/userdll/PlugInFiles.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <utility>
 
 #include "platform/rtl/TextFile.h"
@@ -71,6 +72,13 @@ TFileService::TFileService() {
       return 0;
     }
   };
+  table_.NoteRunReader = [](const TVelixFiles* f, const char* name) -> int32_t {
+    try {
+      return Self(f).NoteRunReader(Text(name)) ? 1 : 0;
+    } catch (...) {
+      return 0;
+    }
+  };
 }
 
 std::string TFileService::Writer() const {
@@ -105,6 +113,15 @@ bool TFileService::ClaimRunFile(const std::string& stored) {
   }
   claimed_.insert(path);
   return true;
+}
+
+bool TFileService::NoteRunReader(const std::string& stored) {
+  const std::string path = display::HostFileName(stored);
+  const TClaimResult note = Claims().NoteReader(Writer(), path);
+  if (note) return true;
+  // Refused in the run's checks, as a writer's claim is.
+  Report(Prefixed(ClaimRefusalText("", "Datei", path, note).substr(2)));
+  return false;
 }
 
 TFileService::TRunFile* TFileService::OpenRunFile(const std::string& stored) {
@@ -206,7 +223,10 @@ std::vector<const TVelixFiles*>& LibraryFiles() {
   return files;
 }
 
-bool Usable(const TVelixFiles* files) { return files != nullptr && files->Size >= sizeof(TVelixFiles); }
+// The members every program's service has; later ones are asked for one by one.
+bool Usable(const TVelixFiles* files) {
+  return files != nullptr && files->Size >= offsetof(TVelixFiles, NoteRunReader);
+}
 
 }  // namespace
 
@@ -245,6 +265,15 @@ bool TPlugInRunFile::Close() {
   if (file_ == nullptr) return true;
   const bool ok = files_->CloseRunFile(std::exchange(file_, nullptr)) != 0;
   return ok;
+}
+
+bool NotePlugInRunReader(const TVelixFiles* files, const std::string& name) {
+  // Only the block's own program holds readers, until its run ends; the library's own service
+  // has no run to end a note.
+  if (!Usable(files) || files->Size < offsetof(TVelixFiles, NoteRunReader) + sizeof files->NoteRunReader ||
+      files->NoteRunReader == nullptr)
+    return true;
+  return files->NoteRunReader(files, name.c_str()) != 0;
 }
 
 bool WritePlugInFile(const TVelixFiles* files, const std::string& name, std::string_view bytes, std::string* reason) {

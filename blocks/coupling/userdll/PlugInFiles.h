@@ -37,6 +37,9 @@ class TFileService {
   // A whole file through the program's writer, under the name as given; false after the failure
   // was told, or, with `reason`, kept there untold.
   bool WriteWholeFile(const std::string& name, std::string_view bytes, std::string* reason = nullptr);
+  // Notes a file the block reads during the coming run with the run's readers; false after the
+  // refusal was told.
+  bool NoteRunReader(const std::string& name);
 
  protected:
   // The claims the run's files join.
@@ -87,6 +90,10 @@ class TPlugInRunFile {
   const TVelixFiles* files_;
   void* file_ = nullptr;
 };
+// A file the plug-in reads during the coming run, noted with the program's readers: false when
+// refused (told by the program). A program that hands no service, or one without the member,
+// holds no readers: nothing to note.
+bool NotePlugInRunReader(const TVelixFiles* files, const std::string& name);
 // With `reason`, a failure is kept there for the plug-in's own message instead of being told.
 bool WritePlugInFile(const TVelixFiles* files, const std::string& name, std::string_view bytes,
                      std::string* reason = nullptr);

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "blocks/display/LineFile.h"
+#include "blocks/display/MessageBlock.h"
 #include "blocks/display/MessageList.h"
 #include "blocks/display/WaveFile.h"
 #include "shell/MainForm.h"
@@ -65,8 +66,7 @@ std::string CurrentSoundFile() { return LastFile(); }
 void InstallSoundPlayer(TMessageList& list, const TMainForm* form) {
   list.PlaySound = [form](const std::string& stored) {
     if (stored.empty()) return;
-    std::string name = stored;
-    if (form == nullptr || !form->FindFileInSearchPaths(name)) name = HostFileName(stored);
+    const std::string name = SoundFilePath(form, stored);
     QFile file(QString::fromStdString(name));
     if (!QFileInfo(file).isFile()) return;
     const auto wave = ReadWaveFile(name);
