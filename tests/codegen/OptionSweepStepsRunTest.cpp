@@ -196,52 +196,91 @@ long double TenDigits(const TStepConfig& cfg, long double h, bool dyadicParamete
   return 2e-10L * std::max<long double>(1, std::min<long double>(keep, 10));
 }
 
-// The series the matrix exponential sums, as the engine runs it (tolerance 1e-10, at most 21
-// terms), for the lag with the monic denominator a of order n at step h: A balanced, halved to
-// s = h/2^k until v = s |A| < 1, the terms T_i = A^(i-1) s^i / i! of the integral G(s) of e^(At)
-// summed until e_i = |T_i| v (i+2)/(i+1) s/(i+1) < 1e-10. Since |T_(i+1)| <= |T_i| v/(i+1),
-// what the series leaves is below e/s at its stop: an absolute tolerance on e is
-// 1e-10/s^2 relative to G(s) (G(s) >= s (1 - e^-v)/v), 1e-4 at s = 1 ms. The doublings
-// G(2s) = G (2 + A G) carry the relative error of a decaying mode on (times 2q/(1+q) < 1), and
-// Phi = 1 + A G and H = G b keep the steady state exact: the series moves only the transient
-// after each jump J of the steady state, at most by J times that relative error (n q^(n-1)
-// (1 - q) <= 1), for each of the n modes. Returned: the relative error of G as the text's stop
-// leaves it, from the e at the stop the text forms.
-long double SeriesError(int n, const model::TCoeffs& a, long double h) {
-  model::TMatrix m{}, unusedB{}, unusedC{}, t{}, w{};
-  model::TVector bv{}, c{}, d{};
+// The integral G of e^(At) over [0, h] for the lag with the monic denominator a of order n, as
+// the engine's routine forms it (its series stopped at tolerance `tol`, at most `terms` + 1
+// terms), in the coordinates the routine balances A to (`scales`: A there is D^-1 A D).
+model::TMatrix SeriesIntegral(int n, const model::TCoeffs& a, long double h, int terms, long double tol, model::TVector& scales) {
+  model::TMatrix m{}, phi{}, g{}, w{};
+  model::TVector bv{}, c{}, hv{};
   model::TCoeffs b{};
   b[0] = 1;
   long double unusedD = 0;
   model::TransferFunctionToStateSpace(n, 0, a, b, m, bv, c, unusedD);
-  model::BalanceMatrix(m, n, unusedB, d, model::bmMatrixOnly, 0, unusedC, 0);
-  long double s = h, v = h * model::MatNorm1(m, n, n);
-  while (v >= 1) v *= 0.5L, s *= 0.5L;
-  for (int j = 1; j <= n; ++j) model::At(t, j, j) = s;
-  int i = 1;
-  long double e = 0;
-  do {
-    ++i;
-    model::MatMul(m, n, n, t, n, w);
-    t = w;
-    model::MatScale(t, n, n, s / i);
-    e = model::MatNorm1(t, n, n) * v * ((i + 2.0L) / (i + 1)) * s / (i + 1);
-  } while (!(1e-10L > e || i > 20));
-  return e / (s * s) * (v > 0 ? v / -std::expm1(-v) : 1);
+  model::DiscretiseStateSpace(m, phi, bv, scales, g, w, terms, tol, n, h, hv);
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) model::At(w, i, j) *= model::At(scales, j) / model::At(scales, i);
+  return w;
 }
 
-// The series' share of a matrix-exponential row's bound: the engine's truncation, and for a
-// floating-point controller (which runs the same series on its own constants) its own. Those
-// constants put h |A| within 1e-9 (ten digits of 1/h and T) and a few epsilons of the type of
-// the engine's: where a power of two lies within, the controller halves once more or less and
-// stops at another term, so its side is the worse of h (1 -+ that). A fixed-point controller
-// forms e^M to its own bits (in the row's fixed-point bound).
+// The inverse of a small matrix (Gauss-Jordan with row pivoting).
+model::TMatrix Inverse(model::TMatrix m, int n) {
+  using model::At;
+  model::TMatrix r{};
+  for (int i = 1; i <= n; ++i) At(r, i, i) = 1;
+  for (int col = 1; col <= n; ++col) {
+    int pivot = col;
+    for (int i = col + 1; i <= n; ++i)
+      if (std::fabs(At(m, i, col)) > std::fabs(At(m, pivot, col))) pivot = i;
+    for (int j = 1; j <= n; ++j) std::swap(At(m, col, j), At(m, pivot, j)), std::swap(At(r, col, j), At(r, pivot, j));
+    const long double p = At(m, col, col);
+    for (int j = 1; j <= n; ++j) At(m, col, j) /= p, At(r, col, j) /= p;
+    for (int i = 1; i <= n; ++i) {
+      if (i == col) continue;
+      const long double f = At(m, i, col);
+      for (int j = 1; j <= n; ++j) At(m, i, j) -= f * At(m, col, j), At(r, i, j) -= f * At(r, col, j);
+    }
+  }
+  return r;
+}
+
+// What the engine's series leaves of G at step h, relative to G: R = (G - G*) G*^-1 against a
+// near-exact G* (the same routine to 1e-40, at most 61 terms), in the balanced coordinates.
+model::TMatrix SeriesRelative(int n, const model::TCoeffs& a, long double h) {
+  model::TVector scales{}, unused{};
+  const model::TMatrix g = SeriesIntegral(n, a, h, 20, 1e-10L, scales), exact = SeriesIntegral(n, a, h, 60, 1e-40L, unused);
+  model::TMatrix diff{}, r{};
+  for (int i = 1; i <= n; ++i)
+    for (int j = 1; j <= n; ++j) model::At(diff, i, j) = model::At(g, i, j) - model::At(exact, i, j);
+  model::MatMul(diff, n, n, Inverse(exact, n), n, r);
+  return r;
+}
+
+// The series' share of a matrix-exponential row's bound. The engine discretises with the
+// routine above: x := Phi x + H u with Phi = 1 + A G and H = G b, G's series stopped when its
+// estimate (the remainder's bound times the scaled step s = h/2^k, |A| s < 1) falls below
+// 1e-10. That estimate bounds what the series leaves by 1e-10/s^2 relative to G (1e-4 at s =
+// 1 ms) and uses the balanced matrix's norm, far above the modes of a chain of short lags: the
+// share is taken from the series' results themselves instead. The series, the doublings and
+// the balancing by powers of two commute with A, so G, its error dG and R = dG G^-1 are
+// functions of A: dPhi = A dG = R (Phi - 1) and dH = dG b = R H. A step is x := x + G (A x +
+// b u), the state's increment with G; off by R, it puts R times the increment into the state,
+// and the steady state (1 - Phi)^-1 H stays exact. After a jump J of the steady state a
+// decaying mode q moves by J (1 - q) q^j in step j; what R put in decays with it, so at step k
+// the mode is off by |R| J k q^(k-1) (1 - q) <= |R| J: n J |R| for the n modes. R between
+// controller and engine:
+// - a floating-point controller runs the same series on its own constants, which put h |A|
+//   within 1e-9 (ten digits of 1/h and T) and a few epsilons of its type of the engine's;
+//   where a power of two or the stop's threshold lies within, it halves once more or less or
+//   stops at another term. Its R against the engine's: the worse of R(h (1 -+ that)) - R(h),
+//   each R against the near-exact G at its own step (the exponential's own change with the
+//   step is the ten digits' share, in the row's bound);
+// - a fixed-point controller forms e^M to its own bits (in the row's fixed-point bound): the
+//   engine's R(h).
+// |R| is the 1-norm in the balanced coordinates, above every mode's relative error.
 long double SeriesBound(const TStepConfig& cfg, int n, const model::TCoeffs& a, long double h, long double jumps) {
   if (cfg.Method != 2) return 0;
-  long double relative = SeriesError(n, a, h);
-  if (!cfg.Fixed()) {
+  const model::TMatrix engine = SeriesRelative(n, a, h);
+  long double relative = 0;
+  if (cfg.Fixed()) {
+    relative = model::MatNorm1(engine, n, n);
+  } else {
     const long double off = 1e-9L + 8 * cfg.Epsilon();
-    relative += std::max(SeriesError(n, a, h * (1 - off)), SeriesError(n, a, h * (1 + off)));
+    for (long double side : {1 - off, 1 + off}) {
+      model::TMatrix controller = SeriesRelative(n, a, h * side);
+      for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j) model::At(controller, i, j) -= model::At(engine, i, j);
+      relative = std::max(relative, model::MatNorm1(controller, n, n));
+    }
   }
   return n * jumps * relative;
 }
