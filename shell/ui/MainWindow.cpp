@@ -86,8 +86,8 @@ void CountFailedWrite(const std::filesystem::path&) {
   if (gJobForm != nullptr) gJobForm->SwitchJobStatus = std::max<int32_t>(gJobForm->SwitchJobStatus, 2);
 }
 
-// A failure no caller shows (the settings the program and its plug-ins make when they start) is
-// shown once per file, in a box or, in a job, on stderr.
+// A failure no caller shows (the settings keys the program makes when it starts) is shown once
+// per file, in a box or, in a job, on stderr.
 TUiServices* gReportUi = nullptr;
 std::set<std::filesystem::path> gReportedFiles;
 void ShowFailedWrite(const std::filesystem::path& file, const std::string& message) {
@@ -237,6 +237,10 @@ TMainWindow::~TMainWindow() {
   if (gJobForm == form_.get()) {
     gJobForm = nullptr;
     rtl::SetWriteFailureObserver(nullptr);
+  }
+  // The reporter shows through this window's services: it goes with them, whichever window
+  // counts the job.
+  if (gReportUi == ui_) {
     rtl::SetWriteFailureReporter(nullptr);
     gReportUi = nullptr;
   }
