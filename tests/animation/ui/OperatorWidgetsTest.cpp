@@ -280,6 +280,9 @@ TEST_F(OperatorWidgets, UprightSliderUnderAWindowManager) {
                   {{"key", "Prior"}, true},
                   {{"mousemove", QString::number(middle.x()), QString::number(middle.y()), "click", "4"}, true},
                   {{"click", "5"}, false}};
+  // The keys go where the X server's input focus is: the window manager gives it on the click,
+  // later than Qt sees the window active on a loaded machine, so the test waits for it.
+  ASSERT_TRUE(velix::test::XDoTool({"windowfocus", "--sync", QString::number(w.winId())}));
   for (const auto& g : gestures) {
     const long double before = p.Values[57];
     ASSERT_TRUE(velix::test::XDoTool(g.Args));
