@@ -61,9 +61,9 @@ bool TSettingsStore::KeyExists(std::string_view key) const {
 bool TSettingsStore::OpenKey(std::string_view key, bool canCreate) {
   if (KeyExists(key)) return true;
   if (!canCreate) return false;
-  // The program makes its keys when it starts, where no caller could show a failure: it is
-  // reported here, naming the file (a job ends on it with status 2). A plug-in's own copy of this
-  // store has no reporter installed, so its failures go unreported.
+  // The program and its plug-ins make their keys when they start, where no caller could show a
+  // failure: it is reported here, naming the file (a job ends on it with status 2); a plug-in's
+  // copy of this store reports through the program's file service.
   const auto failed = [this] {
     rtl::ReportWriteFailure(fileName_, "Die Einstellungen können nicht in \"" + fileName_ +
                                            "\" gespeichert werden: " + lastError_);

@@ -114,6 +114,7 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* p) {
   Guard([&] {
     SetPlugInMessageSink(&ShowBox);
     velix::coupling::SetOwnFilesSink(&ShowPlugInMessage);
+    velix::coupling::ReportWriteFailuresToProgram();
     {
       velix::TSettingsStore store;
       StartAnimationModule(store);

@@ -89,6 +89,10 @@ typedef struct TVelixFiles {
    * noted; 0 when refused, the host has said why). A file that is not there is the plug-in's own
    * check: 1. */
   int32_t (*NoteRunReader)(const struct TVelixFiles* files, const char* name);
+  /* Tells a file the plug-in could not write outside this service (the settings it makes when it
+   * is loaded): the host shows `message` as it shows its own such failures, once per file, and an
+   * unattended job then ends with status 2. */
+  void (*TellWriteFailure)(const struct TVelixFiles* files, const char* name, const char* message);
 } TVelixFiles;
 
 /* The parameter record; one lives in every plug-in block, and its address is passed to nearly
@@ -357,7 +361,8 @@ VELIX_STATIC_ASSERT(offsetof(TVelixFiles, Context) == 8, "layout");
 VELIX_STATIC_ASSERT(offsetof(TVelixFiles, ClaimRunFile) == 16, "layout");
 VELIX_STATIC_ASSERT(offsetof(TVelixFiles, WriteWholeFile) == 48, "layout");
 VELIX_STATIC_ASSERT(offsetof(TVelixFiles, NoteRunReader) == 56, "layout: the first programs' Size");
-VELIX_STATIC_ASSERT(sizeof(TVelixFiles) == 64, "layout");
+VELIX_STATIC_ASSERT(offsetof(TVelixFiles, TellWriteFailure) == 64, "layout: the programs that note readers");
+VELIX_STATIC_ASSERT(sizeof(TVelixFiles) == 72, "layout");
 
 #ifdef __cplusplus
 }

@@ -525,60 +525,82 @@ TEST_F(JobsSweep, ThePictureBlocksFilesEndAJobOnTheirFailure) {
 
 // ---- the writers outside a run that a job reaches ---------------------------------------------
 
-// Outside its run a job's program writes only its settings: when the settings file lacks the
-// program's key, the program makes it as it starts. A job whose settings cannot be written
-// (another program holds the file, as it does while it writes its own settings) runs, but ends
-// with status 2 and one message naming the file, which stays as it was. With the settings free
-// the key is made and the job ends 0; with the key there, the program writes no settings, so
-// that a held settings file is nothing to the job. The system is the display example, which
-// writes no file of its own.
+// Outside its run a job's program writes only its settings: when the settings file lacks a key
+// of the program or of a plug-in the system loads, it is made as they start (the plug-ins make
+// theirs through their own copy of the settings store, whose failure the program's file service
+// carries). A job whose settings cannot be written (another program holds the file, as it does
+// while it writes its own settings) runs, but ends with status 2 and one message naming the
+// file, which stays as it was. With the settings free every key is made and the job ends 0; with
+// every key there nothing is written, so that a held settings file is nothing to the job. Per
+// system the free row comes first: the settings it leaves are the "every key" of its later rows.
+// The systems write no file of their own into the settings' folder.
 TEST_F(JobsSweep, ASettingsFileTheJobCannotWriteEndsItWithStatusTwo) {
   const fs::path settings = dir / "config" / "Tessor Engineering" / "Registry.ini";
   const std::string key = "[Software\\Tessor Engineering\\Kontrix 6\\VELIX]";
+  enum class TKeys { Other, Program, Every };  // another program's only; the program's; all the job makes
   struct TCase {
     const char* Name;
-    bool KeyThere;  // the settings hold the program's key (else only another program's)
-    bool Held;      // another program holds the settings file during the job
+    TKeys Keys;
+    bool Held;  // another program holds the settings file during the job
     int Status;
   };
   const TCase cases[] = {
-      {"the key to make, the settings held", false, true, 2},
-      {"the key to make, the settings free", false, false, 0},
-      {"the key there, the settings held", true, true, 0},
+      {"the keys to make, the settings free", TKeys::Other, false, 0},
+      {"the keys to make, the settings held", TKeys::Other, true, 2},
+      {"the program's key there, the settings held", TKeys::Program, true, 0},
+      {"every key there, the settings held", TKeys::Every, true, 0},
   };
-  const std::string system = (dir / "SYSTEM.BSY").string();
-  std::ofstream(system, std::ios::binary) << PictureSystem("", "");
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Name);
-    Clean();
-    if (c.KeyThere)
-      MessageSettings("");
-    else
-      std::ofstream(settings) << "[Software\\Tessor Engineering\\Andere]\nWert=1\n";
-    const std::string before = ReadAll(settings);
-    int held = -1;
-    if (c.Held) {
-      held = ::open(settings.c_str(), O_RDONLY | O_CLOEXEC);
-      ASSERT_GE(held, 0);
-      ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    }
-    const pid_t pid = Spawn(system, "/S /C");
-    ASSERT_GT(pid, 0);
-    const int status = Wait(pid);
-    if (held >= 0) ::close(held);
-    const std::string err = ReadAll(dir / "err.txt");
-    EXPECT_EQ(status, c.Status) << err;
-    const std::string after = ReadAll(settings);
-    if (c.Held) {
-      EXPECT_EQ(after, before) << "the settings another program holds were written";
-    } else {
-      EXPECT_NE(after.find(key), std::string::npos) << after;
-    }
-    if (c.Status == 2) {
-      EXPECT_EQ(Count(err, "\"" + settings.string() + "\""), 1u) << "named once\n" << err;
-      EXPECT_NE(err.find("wird gerade von einem anderen Lauf geschrieben"), std::string::npos) << err;
-    } else {
-      EXPECT_EQ(err.find(settings.string()), std::string::npos) << err;
+  const std::string plc = ReadAll(fs::path(VELIX_SOURCE_DIR) / "examples" / "relvo_block.bsy");
+  const struct {
+    const char* Name;
+    std::string System;
+    bool PlugIn;  // loads a plug-in that makes keys of its own
+  } systems[] = {
+      {"a system without plug-ins", ReadAll(System({})), false},
+      {"the display example (animation plug-in)", PictureSystem("", ""), true},
+      {"the PLC example (soft-PLC plug-in)", plc, true},
+  };
+  for (const auto& sys : systems) {
+    const std::string system = (dir / "SYSTEM.BSY").string();
+    std::ofstream(system, std::ios::binary) << sys.System;
+    std::string every;
+    for (const TCase& c : cases) {
+      SCOPED_TRACE(std::string(sys.Name) + " x " + c.Name);
+      Clean();
+      if (c.Keys == TKeys::Program)
+        MessageSettings("");
+      else if (c.Keys == TKeys::Every)
+        std::ofstream(settings, std::ios::binary) << every;
+      else
+        std::ofstream(settings) << "[Software\\Tessor Engineering\\Andere]\nWert=1\n";
+      const std::string before = ReadAll(settings);
+      int held = -1;
+      if (c.Held) {
+        held = ::open(settings.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+      }
+      const pid_t pid = Spawn(system, "/S /C");
+      ASSERT_GT(pid, 0);
+      const int status = Wait(pid);
+      if (held >= 0) ::close(held);
+      const std::string err = ReadAll(dir / "err.txt");
+      // A system with a plug-in lacks the plug-in's keys when only the program's are there.
+      const int expected = c.Keys == TKeys::Program && sys.PlugIn ? 2 : c.Status;
+      EXPECT_EQ(status, expected) << err;
+      const std::string after = ReadAll(settings);
+      if (c.Held) {
+        EXPECT_EQ(after, before) << "the settings another program holds were written";
+      } else {
+        EXPECT_NE(after.find(key), std::string::npos) << after;
+        every = after;
+      }
+      if (expected == 2) {
+        EXPECT_EQ(Count(err, "\"" + settings.string() + "\""), 1u) << "named once\n" << err;
+        EXPECT_NE(err.find("wird gerade von einem anderen Lauf geschrieben"), std::string::npos) << err;
+      } else {
+        EXPECT_EQ(err.find(settings.string()), std::string::npos) << err;
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/rtl/TextFile.h"
+#include "platform/rtl/WriteFailures.h"
 
 namespace velix::coupling {
 
@@ -79,6 +80,16 @@ TFileService::TFileService() {
       return 0;
     }
   };
+  table_.TellWriteFailure = [](const TVelixFiles* f, const char* name, const char* message) {
+    try {
+      Self(f).OutsideWriteFailed(Text(name), Text(message));
+    } catch (...) {
+    }
+  };
+}
+
+void TFileService::OutsideWriteFailed(const std::string& path, const std::string& message) {
+  rtl::ReportWriteFailure(path, message);
 }
 
 std::string TFileService::Writer() const {
@@ -213,6 +224,7 @@ class TOwnFiles final : public TFileService {
     if (gOwnSink != nullptr) gOwnSink(text);
   }
   bool InRun() const override { return false; }
+  void OutsideWriteFailed(const std::string&, const std::string& message) override { Report(message); }
 
  private:
   TFileClaims claims_;
@@ -237,9 +249,48 @@ const TVelixFiles* PlugInFiles(const TVelixFiles* fromHost) {
   return own.Table();
 }
 
-void AddLibraryFiles(const TVelixFiles* files) {
-  if (Usable(files)) LibraryFiles().push_back(files);
+namespace {
+
+struct TUntoldFailure {
+  std::string Path, Message;
+};
+
+// Failures met before the program handed a service.
+std::vector<TUntoldFailure>& Untold() {
+  static std::vector<TUntoldFailure> untold;
+  return untold;
 }
+
+bool CanTellFailures(const TVelixFiles* files) {
+  return files->Size >= offsetof(TVelixFiles, TellWriteFailure) + sizeof files->TellWriteFailure &&
+         files->TellWriteFailure != nullptr;
+}
+
+void TellProgram(const std::string& path, const std::string& message) {
+  if (LibraryFiles().empty()) {
+    Untold().push_back({path, message});
+    return;
+  }
+  const TVelixFiles* files = LibraryFiles().back();
+  if (CanTellFailures(files))
+    files->TellWriteFailure(files, path.c_str(), message.c_str());
+  else if (gOwnSink != nullptr)
+    gOwnSink(message);
+}
+
+void ReportToProgram(const std::filesystem::path& file, const std::string& message) {
+  TellProgram(file.string(), message);
+}
+
+}  // namespace
+
+void AddLibraryFiles(const TVelixFiles* files) {
+  if (!Usable(files)) return;
+  LibraryFiles().push_back(files);
+  for (const TUntoldFailure& failure : std::exchange(Untold(), {})) TellProgram(failure.Path, failure.Message);
+}
+
+void ReportWriteFailuresToProgram() { rtl::SetWriteFailureReporter(&ReportToProgram); }
 
 void RemoveLibraryFiles(const TVelixFiles* files) {
   std::vector<const TVelixFiles*>& all = LibraryFiles();

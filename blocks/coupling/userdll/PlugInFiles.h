@@ -52,6 +52,9 @@ class TFileService {
   virtual void RunFileFailed() {}
   // A file written outside a run failed (a job that wrote it ends on an error).
   virtual void FileFailed() {}
+  // A file the plug-in wrote without this service failed (the settings it makes when loaded): told
+  // as the program tells its own such failures (once per file; a job ends on it with status 2).
+  virtual void OutsideWriteFailed(const std::string& path, const std::string& message);
 
  private:
   std::string Writer() const;
@@ -73,6 +76,11 @@ void AddLibraryFiles(const TVelixFiles* files);
 void RemoveLibraryFiles(const TVelixFiles* files);
 // Where the library's own service tells its failures (none: they are only returned).
 void SetOwnFilesSink(void (*sink)(const std::string& text));
+// The library's writes that cannot go through a service (the settings its start makes, before the
+// program has handed one) report their failures to the program: through the service the program
+// handed last, or, when it has handed none yet, as soon as it hands one. A program that hands no
+// service, or one without the member, leaves them to the library's own sink.
+void ReportWriteFailuresToProgram();
 
 // The plug-in's side of the table: each call through it, with C++ arguments.
 bool ClaimPlugInRunFile(const TVelixFiles* files, const std::string& name);

@@ -82,6 +82,7 @@ VELIX_EXPORT void InitUserDLL(TPlugInParams* P) {
     ++gInstances;
     velix::plc::plugin::LoadPlugInTexts(QCoreApplication::applicationDirPath().toStdString());
     if (static bool settingsRead = false; !settingsRead) {
+      velix::coupling::ReportWriteFailuresToProgram();
       velix::TSettingsStore store;
       velix::plc::ReadPlcFloatSettings(store);
       settingsRead = true;
