@@ -206,15 +206,20 @@ bool TTabFileOutput::CanSimulate() {
   return false;
 }
 
-bool TTabFileOutput::ClaimBackup(const std::string& name) {
-  // The run's start keeps the existing file under its backup name when the settings ask for it:
-  // that name is written too, and must be no other writer's file (of this run or another program).
+std::string TTabFileOutput::RefusedBackup(const std::string& name) {
+  // A new file keeps the existing one under its backup name when the settings ask for it: that
+  // name is written too, and must be no other writer's file (of this run or another program).
   const bool kept = !AppendToFile && GeneralSettings().CreateBakFiles && oldFile_ && FileExists(name);
   const std::string backup = kept ? BackupFileName(name) : std::string();
-  if (backup.empty()) return true;
+  if (backup.empty()) return {};
   const TClaimResult claim = Owner()->FileClaims.Claim("die Sicherungskopie des Blocks \"" + BlockName + "\"", backup);
-  if (claim) return true;
-  Owner()->MessageBox(ClaimRefusalText(BlockName, "Sicherungskopie", backup, claim), LoadResString(1116), MB_ICONERROR);
+  return claim ? std::string() : ClaimRefusalText(BlockName, "Sicherungskopie", backup, claim);
+}
+
+bool TTabFileOutput::ClaimBackup(const std::string& name) {
+  const std::string refused = RefusedBackup(name);
+  if (refused.empty()) return true;
+  Owner()->MessageBox(refused, LoadResString(1116), MB_ICONERROR);
   return false;
 }
 
@@ -227,6 +232,8 @@ void TTabFileOutput::ClaimFile(const std::string& name) {
   const TClaimResult claim = claims.Claim(writer, name);
   if (!claim) throw EInOutError(ClaimRefusalText(BlockName, "Ausgabedatei", name, claim));
   claimedName_ = name;
+  // Its backup too, as at the start: a day's file can be there from an earlier run.
+  if (const std::string refused = RefusedBackup(name); !refused.empty()) throw EInOutError(refused);
 }
 
 int32_t TTabFileOutput::Today() const {

@@ -77,6 +77,8 @@ class TTabFileOutput : public model::TBlock {
   // Claims the name the file is kept under at the run's start (backups on); false, told, when
   // another writer has it.
   bool ClaimBackup(const std::string& name);
+  // Claims the backup a new file of `name` keeps; empty, or the refusal's text.
+  std::string RefusedBackup(const std::string& name);
 };
 
 }  // namespace velix::display

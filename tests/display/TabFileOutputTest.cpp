@@ -5,13 +5,17 @@
 #include <cmath>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 
 #include "blocks/display/LineFile.h"
+#include "foundation/FileServices.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "model/Connection.h"
 #include "shell/RunOutcome.h"
 #include "tests/display/DisplayFixture.h"
+#include "tests/support/OtherProgram.h"
 
 namespace velix::display::test {
 namespace {
@@ -225,6 +229,93 @@ TEST(TabFileOutput, NewDayStartsANewDatedFile) {
   // with its heading and the first line at the step of the day change.
   EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), 4);
   EXPECT_EQ(std::count(second.begin(), second.end(), '\n'), 2 + 3);
+}
+
+// The new day's name is a file like any the run starts with: another writer of the run, another
+// program's run and, with backups on, another program's file under its backup name are each left
+// whole, and the run ends on an error naming the file; a free name gets its file, and the old one
+// its backup.
+TEST(TabFileOutput, ANewDaysFileIsClaimedAsTheRunsFirstFileIs) {
+  enum class TCase { Free, SameRunWriter, AnotherProgram, BackupFree, BackupHeldElsewhere };
+  struct TRow {
+    const char* Name;
+    TCase Case;
+  };
+  const TRow rows[] = {
+      {"a free name", TCase::Free},
+      {"another writer of the run", TCase::SameRunWriter},
+      {"another program's run", TCase::AnotherProgram},
+      {"backups on, the backup name free", TCase::BackupFree},
+      {"backups on, another program holds the backup name", TCase::BackupHeldElsewhere},
+  };
+  const bool bak = GeneralSettings().CreateBakFiles;
+  for (const TRow& row : rows) {
+    SCOPED_TRACE(row.Name);
+    TTabDiagram d(1);
+    TScriptedUiServices ui;
+    d.F.Form.Ui = &ui;
+    Wire(d.F.Form, d.A, 1, d.Out, 1);
+    d.Out->FileName = d.F.File("tag{#DATE}.xls");
+    const TMainForm& form = d.F.Form;
+    d.F.Env.Now = [&form] {
+      return rtl::EncodeDate(2026, 3, form.CurrentTime > 0.25L ? 8 : 7) + rtl::EncodeTime(23, 59, 59, 0);
+    };
+    const std::string next = d.F.File("TAG080326.XLS");
+    const std::string backup = BackupFileName(next);
+    const bool backups = row.Case == TCase::BackupFree || row.Case == TCase::BackupHeldElsewhere;
+    GeneralSettings().CreateBakFiles = backups;
+    if (row.Case != TCase::SameRunWriter) std::ofstream(next, std::ios::binary) << "ALT\r\n";
+    if (row.Case == TCase::BackupHeldElsewhere) std::ofstream(backup, std::ios::binary) << "FREMD\r\n";
+    TTabFileOutput* other = nullptr;
+    if (row.Case == TCase::SameRunWriter) {
+      other = Add(d.F.Form, new TTabFileOutput(&d.F.Form));
+      other->BlockName = "Zweite";
+      other->NumInputs = 2;
+      other->FileName = next;
+      Wire(d.F.Form, d.B, 1, other, 1);
+    }
+    std::unique_ptr<velix::test::TSecondProgramHolds> held;
+    if (row.Case == TCase::AnotherProgram) held = std::make_unique<velix::test::TSecondProgramHolds>(next);
+    if (row.Case == TCase::BackupHeldElsewhere) held = std::make_unique<velix::test::TSecondProgramHolds>(backup);
+    if (held) {
+      ASSERT_TRUE(held->Held);
+    }
+    // A file the run cannot write ends it with the run-time library's error, which the program
+    // shows as the command's message.
+    bool ran = false;
+    std::string told;
+    try {
+      ran = RunSystem(d.F.Form, ui);
+    } catch (const std::exception& e) {
+      told = std::string(e.what()) + "\n";
+    }
+    held.reset();
+    GeneralSettings().CreateBakFiles = bak;
+    d.F.Form.Ui = nullptr;
+    for (const auto& box : ui.Boxes()) told += box.Text + "\n";
+    const std::string written = ReadBytes(next);
+    const bool refused = row.Case == TCase::SameRunWriter || row.Case == TCase::AnotherProgram ||
+                         row.Case == TCase::BackupHeldElsewhere;
+    if (!refused) {
+      EXPECT_TRUE(ran) << told;
+      EXPECT_EQ(written.substr(0, 4), "Zeit");
+      EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2 + 3);
+      EXPECT_EQ(ReadBytes(backup), row.Case == TCase::BackupFree ? "ALT\r\n" : "") << "the backup";
+      continue;
+    }
+    EXPECT_FALSE(ran);
+    EXPECT_NE(told.find(row.Case == TCase::BackupHeldElsewhere ? backup : next), std::string::npos) << told;
+    if (row.Case == TCase::SameRunWriter) {
+      // The other block's file holds its heading and every line it wrote until the run ended.
+      EXPECT_EQ(written.substr(0, 4), "Zeit");
+      EXPECT_EQ(written.find("Weg"), std::string::npos) << "the dated block wrote into it";
+    } else {
+      EXPECT_EQ(written, "ALT\r\n") << "a file another program holds was replaced";
+    }
+    if (row.Case == TCase::BackupHeldElsewhere) {
+      EXPECT_EQ(ReadBytes(backup), "FREMD\r\n");
+    }
+  }
 }
 
 TEST(TabFileOutput, DataInputCountMovesTheTrigger) {
