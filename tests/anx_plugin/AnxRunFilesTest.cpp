@@ -4,16 +4,25 @@
 // its name leads, and a failure is told naming the block and the file and ends the run on an
 // error; a whole file the plug-in writes (the picture sequence) is held and told the same way.
 // The files a picture reads during the run (an info text's file, a sound, a clip, the file a
-// dialog button shows) are noted with the run's readers through the same service.
+// dialog button shows, the image files its bitmaps, metafiles and operator elements draw) are
+// noted with the run's readers through the same service.
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
 #include "animation/ElementFactory.h"
+#include "animation/elements/display/ImageGraph.h"
 #include "animation/elements/display/InfoTextGraph.h"
 #include "animation/elements/display/MsgListGraph.h"
 #include "animation/elements/display/SoundGraph.h"
 #include "animation/elements/display/VideoGraph.h"
+#include "animation/elements/operator/BitmapButtonGraph.h"
+#include "animation/elements/operator/BitmapSequenceGraph.h"
+#include "animation/elements/operator/ButtonGraph.h"
 #include "animation/elements/operator/DialogButtonGraph.h"
+#include "animation/elements/operator/DynBitmapGraphs.h"
+#include "animation/elements/operator/StateBitmapGraphs.h"
+#include "animation/elements/operator/SwitchGraph.h"
+#include "animation/elements/operator/YTAnalyzeGraph.h"
 #include "blocks/display/FileOutput.h"
 #include "foundation/FileClaims.h"
 #include "platform/rtl/TextFile.h"
@@ -135,6 +144,13 @@ class AnxRunFilesTest : public UserDllTest {
 };
 
 enum class TOutcome { Written, Refused, Failed };
+
+// Places an element of the keyword on a picture, set up by `set` with the file's name.
+template <class T>
+std::function<void(anx::TPicture&, const std::string&)> Placing(const char* keyword,
+                                                                std::function<void(T&, const std::string&)> set) {
+  return [=](anx::TPicture& p, const std::string& f) { set(static_cast<T&>(p.Add(anx::CreateElement(p, keyword))), f); };
+}
 
 // The message list's online file against every case of a file the run writes.
 TEST_F(AnxRunFilesTest, TheOnlineFileIsClaimedWrittenThroughTheProgramAndItsFailuresTold) {
@@ -314,33 +330,102 @@ TEST_F(AnxRunFilesTest, AWholeFileOfThePlugInGoesThroughTheProgramsWriter) {
 // program writing it now refuses the run naming the picture's block and the file; during the run
 // another program's writers (its run's claim, its writer outside a run) are refused the file and
 // find it free once the run has ended. A program whose service lacks the reader's member (an
-// older program) still runs the picture: it holds no readers.
+// older program) still runs the picture: it holds no readers. A file the run never reads from
+// (a bitmap by library number, a missing file, a state no click reaches, the file a disabled
+// dialog button would show) is held in none of the cases.
 TEST_F(AnxRunFilesTest, TheFilesAPictureReadsInTheRunAreHeldWithTheRunsReaders) {
   struct TKind {
     const char* Name;
     const char* File;
+    bool Read;  // the run may read the file
     std::function<void(anx::TPicture&, const std::string&)> Place;
   };
   const TKind kinds[] = {
-      {"info text shown in the memo", "info.txt",
+      {"info text shown in the memo", "info.txt", true,
        [](anx::TPicture& p, const std::string& f) {
          auto& e = static_cast<anx::TInfoTextGraph&>(p.Add(anx::CreateElement(p, "INFOTEXT")));
          e.TextFile = f;
          e.OutputMode = 1;
          e.Text.clear();
        }},
-      {"sound", "ton.wav",
+      {"sound", "ton.wav", true,
        [](anx::TPicture& p, const std::string& f) {
          static_cast<anx::TSoundGraph&>(p.Add(anx::CreateElement(p, "SOUND"))).File = f;
        }},
-      {"video", "film.avi",
+      {"video", "film.avi", true,
        [](anx::TPicture& p, const std::string& f) {
          static_cast<anx::TAVIGraph&>(p.Add(anx::CreateElement(p, "AVI"))).File = f;
        }},
-      {"dialog button", "zeige.txt",
+      {"dialog button", "zeige.txt", true,
        [](anx::TPicture& p, const std::string& f) {
          static_cast<anx::TDlgButtonGraph&>(p.Add(anx::CreateElement(p, "DLGBUTTON"))).DisplayedFile = f;
        }},
+      {"bitmap", "bild.bmp", true,
+       Placing<anx::TBitmapGraph>("BITMAP", [](auto& e, const std::string& f) { e.File = f; })},
+      {"metafile", "bild.wmf", true,
+       Placing<anx::TWMFGraph>("WMF", [](auto& e, const std::string& f) { e.File = f; })},
+      {"button's bitmap", "taste.bmp", true,
+       Placing<anx::TButtonGraph>("BUTTON", [](auto& e, const std::string& f) { e.BMP = f; })},
+      {"switch's bitmap", "schalter.bmp", true,
+       Placing<anx::TSwitchGraph>("SWITCH", [](auto& e, const std::string& f) { e.BMP = f; })},
+      {"analysis button's bitmap", "analyse.bmp", true,
+       Placing<anx::TYTAnalyzeGraph>("YTANALYZE", [](auto& e, const std::string& f) { e.BMP = f; })},
+      {"dialog button's bitmap", "dialog.bmp", true,
+       Placing<anx::TDlgButtonGraph>("DLGBUTTON", [](auto& e, const std::string& f) { e.BMP = f; })},
+      {"dialog button the run disables, its bitmap", "dialog.bmp", true,
+       Placing<anx::TDlgButtonGraph>("DLGBUTTON",
+                                              [](auto& e, const std::string& f) {
+                                                e.BMP = f;
+                                                e.SimEnabled = 0;
+                                              })},
+      {"dynamic bitmap, its on state", "an.bmp", true,
+       Placing<anx::TDynBMPGraph>("DYNBMP", [](auto& e, const std::string& f) { e.OnBMP = f; })},
+      {"dynamic bitmap, its off state", "aus.bmp", true,
+       Placing<anx::TDynBMPGraph>("DYNBMP", [](auto& e, const std::string& f) { e.OffBMP = f; })},
+      {"state bitmap, its on state", "an.bmp", true,
+       Placing<anx::TStateBMPGraph>("STATEBMP", [](auto& e, const std::string& f) { e.OnBMP = f; })},
+      {"state bitmap, its off state", "aus.bmp", true,
+       Placing<anx::TStateBMPGraph>("STATEBMP", [](auto& e, const std::string& f) { e.OffBMP = f; })},
+      {"bitmap button, its last state", "zustand.bmp", true,
+       Placing<anx::TBMPButtonGraph>("BMPBUTTON",
+                                              [](auto& e, const std::string& f) {
+                                                e.BMPCount = 3;
+                                                e.BMP[2] = f;
+                                              })},
+      {"bitmap sequence, its last frame", "bild3.bmp", true,
+       Placing<anx::TBMPSequenceGraph>("BMPSEQ",
+                                                [](auto& e, const std::string& f) {
+                                                  e.BMPCount = 3;
+                                                  e.BMP[2] = f;
+                                                })},
+      // Files the run never reads.
+      {"bitmap by library number", "7", false,
+       Placing<anx::TBitmapGraph>("BITMAP", [](auto& e, const std::string&) { e.File = "7"; })},
+      {"bitmap whose file is missing", "bild.bmp", false,
+       Placing<anx::TBitmapGraph>("BITMAP",
+                                           [](auto& e, const std::string& f) {
+                                             e.File = (fs::path(f).parent_path() / "fehlt" / "bild.bmp").string();
+                                           })},
+      {"button's bitmap by library number", "7", false,
+       Placing<anx::TButtonGraph>("BUTTON", [](auto& e, const std::string&) { e.BMP = "7"; })},
+      {"bitmap button, a state beyond its count", "zustand.bmp", false,
+       Placing<anx::TBMPButtonGraph>("BMPBUTTON",
+                                              [](auto& e, const std::string& f) {
+                                                e.BMPCount = 2;
+                                                e.BMP[2] = f;
+                                              })},
+      {"bitmap sequence, a frame beyond its count", "bild3.bmp", false,
+       Placing<anx::TBMPSequenceGraph>("BMPSEQ",
+                                                [](auto& e, const std::string& f) {
+                                                  e.BMPCount = 2;
+                                                  e.BMP[2] = f;
+                                                })},
+      {"dialog button the run disables, the file it would show", "zeige.txt", false,
+       Placing<anx::TDlgButtonGraph>("DLGBUTTON",
+                                              [](auto& e, const std::string& f) {
+                                                e.DisplayedFile = f;
+                                                e.SimEnabled = 0;
+                                              })},
   };
   enum class TCase { SameRunWriter, AnotherProgramWrites, AnotherProgramDuringTheRun, OlderProgram };
   const TCase cases[] = {TCase::SameRunWriter, TCase::AnotherProgramWrites, TCase::AnotherProgramDuringTheRun,
@@ -349,17 +434,19 @@ TEST_F(AnxRunFilesTest, TheFilesAPictureReadsInTheRunAreHeldWithTheRunsReaders) 
   ASSERT_FALSE(clip.empty());
   // What a second program started now meets on the file: its run's claim and its writer outside
   // a run (the system save and the like).
+  // One program asks both, one after the other (its claim given back before its writer comes).
   auto otherWriters = [](const std::string& file) {
-    const int claim = velix::test::InAnotherProgram([&] {
-      TFileClaims claims;
-      claims.BeginRun();
-      return static_cast<int>(claims.Claim("der Block \"Fremd\"", file).Result);
-    });
-    const int writer = velix::test::InAnotherProgram([&] {
+    const int both = velix::test::InAnotherProgram([&] {
+      int claim = 0;
+      {
+        TFileClaims claims;
+        claims.BeginRun();
+        claim = static_cast<int>(claims.Claim("der Block \"Fremd\"", file).Result);
+      }
       rtl::TTextWriter out{fs::path(file)};
-      return out.HeldElsewhere() ? 1 : 0;
+      return claim * 2 + (out.HeldElsewhere() ? 1 : 0);
     });
-    return std::make_pair(claim, writer);
+    return both < 0 ? std::make_pair(-1, -1) : std::make_pair(both / 2, both % 2);
   };
   std::unique_ptr<TFileService> olderService;
   TVelixFiles older{};
@@ -408,6 +495,19 @@ TEST_F(AnxRunFilesTest, TheFilesAPictureReadsInTheRunAreHeldWithTheRunsReaders) 
       const bool started = b.Run.RunToEnd();
       other.reset();
       const std::string told = Boxes();
+      if (!kind.Read) {
+        // Nothing held: the run goes in every case, and another program finds the file free.
+        EXPECT_TRUE(started) << told;
+        EXPECT_EQ(told, "");
+        if (c == TCase::AnotherProgramDuringTheRun || c == TCase::OlderProgram) {
+          EXPECT_EQ(during, std::make_pair(static_cast<int>(TClaimResult::Granted), 0));
+        }
+        if (c != TCase::SameRunWriter) {
+          EXPECT_EQ(ReadAll(file), old);
+        }
+        EXPECT_EQ(b.Form.FileClaims.Count(), 0u);
+        continue;
+      }
       switch (c) {
         case TCase::SameRunWriter:
           // Refused by whichever of the two the run asks first, naming both and the file.

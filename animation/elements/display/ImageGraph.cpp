@@ -4,8 +4,12 @@
 #include "animation/PlugInData.h"
 #include "animation/SearchPaths.h"
 #include "animation/elements/display/MediaFiles.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "platform/BmpFile.h"
 #include "platform/WmfPlayer.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace velix::anx {
 
@@ -38,6 +42,17 @@ void TImageGraphBase::TakeProperties(TStringGrid& elements, TStringGrid& propert
 void TImageGraphBase::WriteLine(std::string& line) {
   TRectGraph::WriteLine(line);
   line += '\t' + File;
+}
+
+bool TImageGraphBase::ClaimRunFiles() {
+  // A repaint in the run reads the file (a metafile at every one, a bitmap whenever the image
+  // held is not the one named) under the name the data-file search gives, opened as it stands;
+  // a library number or a missing file reads none.
+  std::string name = File;
+  ResolveDataFile(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(name, ec)) return true;
+  return coupling::NotePlugInRunReader(Window->Files, name);
 }
 
 void TImageGraphBase::DrawPlaceholder(TCanvas& canvas, const TRect& r) {

@@ -13,6 +13,8 @@ class TImageGraphBase : public TRectGraph {
   void ShowProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
   void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
   void WriteLine(std::string& line) override;
+  // The image file a repaint of the run may read, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   std::string File;
 

@@ -5,6 +5,10 @@
 #include "animation/elements/operator/DynBitmapGraphs.h"
 #include "animation/elements/operator/OperatorServices.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace velix::anx {
 
 namespace {
@@ -81,6 +85,13 @@ void TBMPButtonGraph::MouseDown(int x, int y, bool shift, bool ctrl) {
 void TBMPButtonGraph::WriteOutput(int32_t) {
   StoreOperatorOutput(*this, Output, ItemValue(Values, State - 1));
   if (Window->RepaintOnOutput) Window->Repaint();
+}
+
+bool TBMPButtonGraph::ClaimRunFiles() {
+  // Clicks step through the states 1 .. BMPCount (the first one at least; states beyond the ten
+  // bitmaps have none). A button the run disables keeps its state, yet notes them all alike.
+  const int32_t states = std::clamp<int32_t>(BMPCount, 1, kMaxStates);
+  return NoteOperatorRunFiles(*this, std::vector<std::string>(BMP.begin(), BMP.begin() + states));
 }
 
 std::string TBMPButtonGraph::DocText() {

@@ -21,6 +21,8 @@ class TBMPButtonGraph : public TRectElement<TControlGraph> {
   void WriteOutput(int32_t code) override;
   void MouseDown(int x, int y, bool shift, bool ctrl) override;
   std::string DocText() override;
+  // The bitmaps of the states a click reaches, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   std::string Output = "1";
   std::string Values = "0.0#5.0";

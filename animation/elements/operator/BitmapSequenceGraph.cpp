@@ -6,6 +6,10 @@
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/elements/operator/DynBitmapGraphs.h"
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace velix::anx {
 
 namespace {
@@ -133,6 +137,13 @@ int32_t TBMPSequenceGraph::SelectFrame() {
     }
   }
   return CurrentFrame;
+}
+
+bool TBMPSequenceGraph::ClaimRunFiles() {
+  // The run starts at the first frame and shows the frames 1 .. BMPCount (the first one at
+  // least; a frame beyond the ten bitmaps shows the first).
+  const int32_t frames = std::clamp<int32_t>(BMPCount, 1, kMaxFrames);
+  return NoteOperatorRunFiles(*this, std::vector<std::string>(BMP.begin(), BMP.begin() + frames));
 }
 
 void TBMPSequenceGraph::Paint(TCanvas& canvas) {

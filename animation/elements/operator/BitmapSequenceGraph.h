@@ -23,6 +23,8 @@ class TBMPSequenceGraph : public TRectElement<TGraph> {
   void TakeProperties(TStringGrid& elements, TStringGrid& properties, int elementRow) override;
   void Paint(TCanvas& canvas) override;
   void Reset() override;
+  // The bitmaps of the frames the sequence can show, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   // The frame to show (1-based); in animation mode it may advance the current frame.
   int32_t SelectFrame();

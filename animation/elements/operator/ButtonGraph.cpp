@@ -137,4 +137,7 @@ void TButtonGraph::EndSimulation() {
   if (SimEnabled == 0) WriteOutput(0);
 }
 
+// A button the run disables is still drawn, its bitmap with it.
+bool TButtonGraph::ClaimRunFiles() { return NoteOperatorRunFiles(*this, {BMP}); }
+
 }  // namespace velix::anx

@@ -20,6 +20,8 @@ class TButtonGraph : public TRectElement<TControlGraph> {
   void MouseUp() override;
   void InitSimulation() override;
   void EndSimulation() override;
+  // The face's bitmap, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   // The text on the face: with "#", the second part while the window is enlarged (not for
   // -9 and -16, whose second part names a picture or a program), else the first part.

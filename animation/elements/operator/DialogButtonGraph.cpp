@@ -5,7 +5,6 @@
 #include "animation/elements/operator/ButtonGraph.h"
 #include "animation/elements/operator/ButtonServices.h"
 #include "animation/elements/operator/OperatorServices.h"
-#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "platform/PathResolver.h"
 #include "platform/rtl/TextCase.h"
 
@@ -105,15 +104,10 @@ void TDlgButtonGraph::EndSimulation() {
 }
 
 bool TDlgButtonGraph::ClaimRunFiles() {
-  // The file a press shows, found as the press finds it; a button the run disables shows none.
-  if (SimEnabled == 0) return true;
-  std::string name = DisplayedFile;
-  if (!FindFileInSearchPaths(name)) {
-    const std::string folder = OperatorServices() != nullptr ? OperatorServices()->PlugInFolder() : "";
-    name = folder + BareFileName(name);
-  }
-  const std::optional<std::string> path = TPathResolver().Resolve(name);
-  return !path.has_value() || coupling::NotePlugInRunReader(Window->Files, *path);
+  // The face's bitmap, drawn whether or not the run lets the button be pressed, and the file a
+  // press shows, found as the press finds it; a button the run disables shows none.
+  if (SimEnabled == 0) return NoteOperatorRunFiles(*this, {BMP});
+  return NoteOperatorRunFiles(*this, {BMP, DisplayedFile});
 }
 
 }  // namespace velix::anx

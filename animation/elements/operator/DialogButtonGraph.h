@@ -18,7 +18,8 @@ class TDlgButtonGraph : public TRectElement<TControlGraph> {
   void MouseUp() override;
   void InitSimulation() override;
   void EndSimulation() override;
-  // The file the button shows during the run, noted with the run's readers.
+  // The face's bitmap and the file the button shows during the run, noted with the run's
+  // readers.
   bool ClaimRunFiles() override;
 
   // With "#", the text after it.

@@ -145,6 +145,10 @@ std::string TDynBMPGraph::DocText() {
   return Keyword + " (OUTPUT = " + Output + ", VALUE = " + (On ? "1" : "0") + ")\n\r";
 }
 
+// Either state may be drawn in the run, a click turns it; a button the run disables is noted
+// alike.
+bool TDynBMPGraph::ClaimRunFiles() { return NoteOperatorRunFiles(*this, {OnBMP, OffBMP}); }
+
 // ---------------------------------------------------------------- rotary knob
 
 const TBitmap& KnobBitmap() {

@@ -18,6 +18,8 @@ class TDynBMPGraph : public TRectElement<TControlGraph> {
   void MouseDown(int x, int y, bool shift, bool ctrl) override;
   void MouseUp() override;
   std::string DocText() override;
+  // The bitmaps of both states, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   std::string Output = "1";
   std::string OnValue = "5.0";

@@ -6,6 +6,7 @@
 #include "animation/elements/display/ShapeSupport.h"
 #include "animation/elements/display/TextBox.h"
 #include "animation/elements/operator/OperatorServices.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "platform/BmpFile.h"
 #include "platform/PathResolver.h"
 
@@ -117,6 +118,16 @@ std::string SecondCaption(const std::string& caption) {
 
 namespace {
 
+// Where an operator element looks for the file of a name.
+std::string SearchedName(const std::string& name) {
+  std::string searched = name;
+  if (!FindFileInSearchPaths(searched)) {
+    const TOperatorServices* s = OperatorServices();
+    searched = (s != nullptr ? s->PlugInFolder() : std::string()) + BareFileName(name);
+  }
+  return searched;
+}
+
 bool ReadBitmapFile(const std::string& name, TBitmap& out) {
   const auto path = TPathResolver().Resolve(name);
   return path && ReadBmp(*path, out);
@@ -124,16 +135,25 @@ bool ReadBitmapFile(const std::string& name, TBitmap& out) {
 
 }  // namespace
 
+std::optional<std::string> OperatorFileOf(const std::string& name) {
+  return TPathResolver().Resolve(SearchedName(name));
+}
+
+bool NoteOperatorRunFiles(const TGraph& g, const std::vector<std::string>& names) {
+  bool all = true;
+  for (const std::string& name : names) {
+    const std::optional<std::string> path = OperatorFileOf(name);
+    if (path.has_value()) all = coupling::NotePlugInRunReader(g.Window->Files, *path) && all;
+  }
+  return all;
+}
+
 bool TBitmapSlot::Lookup(const TGraph& g, const std::string& bmp, std::string& name) {
   if (g.Window->Running && bmp == LoadedBitmapName) {
     name = LoadedBitmapName;
     return !Bitmap.Empty();
   }
-  name = bmp;
-  if (!FindFileInSearchPaths(name)) {
-    const TOperatorServices* s = OperatorServices();
-    name = (s != nullptr ? s->PlugInFolder() : std::string()) + BareFileName(bmp);
-  }
+  name = SearchedName(bmp);
   TBitmap loaded;
   if (ReadBitmapFile(name, loaded)) {
     ++Loads;

@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace velix::anx {
 
@@ -72,5 +74,14 @@ struct TBitmapSlot {
   // After the bitmap has been drawn.
   void Drawn(const std::string& name) { LoadedBitmapName = name; }
 };
+
+// The file an operator element reads for a name: as named or found in the search folders, else
+// its bare name beside the plug-in; nullopt when no file answers (a library number, a missing
+// file, a pattern).
+std::optional<std::string> OperatorFileOf(const std::string& name);
+// Notes the files the element may read during the run under these names with the run's readers
+// (each found as a read finds it; a name no file answers notes nothing). False when the run
+// refuses one; every name is noted, so each refusal is told.
+bool NoteOperatorRunFiles(const TGraph& g, const std::vector<std::string>& names);
 
 }  // namespace velix::anx

@@ -122,6 +122,9 @@ void TStateBMPGraph::Paint(TCanvas& canvas) {
   }
 }
 
+// The input chooses the state while the run goes: either bitmap may be drawn.
+bool TStateBMPGraph::ClaimRunFiles() { return NoteOperatorRunFiles(*this, {OnBMP, OffBMP}); }
+
 // ---------------------------------------------------------------- valves
 
 TValveBMPGraph::TValveBMPGraph(TPicture& window, TVariableValues& vars, const char* keyword,

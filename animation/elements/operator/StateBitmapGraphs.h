@@ -41,6 +41,8 @@ class TStateBMPGraph : public TThresholdGraph {
  public:
   TStateBMPGraph(TPicture& window, TVariableValues& vars);
   void Paint(TCanvas& canvas) override;
+  // The bitmaps of both states, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   std::string OnBMP = "*.BMP", OffBMP = "*.BMP";
   TBitmapSlot OnSlot, OffSlot;

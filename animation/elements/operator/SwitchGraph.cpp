@@ -129,4 +129,7 @@ void TSwitchGraph::EndSimulation() {
   if (SimEnabled == 0) WriteOutput(0);
 }
 
+// A switch the run disables is still drawn, its bitmap with it.
+bool TSwitchGraph::ClaimRunFiles() { return NoteOperatorRunFiles(*this, {BMP}); }
+
 }  // namespace velix::anx

@@ -16,6 +16,8 @@ class TSwitchGraph : public TRectElement<TControlGraph> {
   std::string DocText() override;
   void InitSimulation() override;
   void EndSimulation() override;
+  // The face's bitmap, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   // With "#": the second part while on, the first while off.
   std::string DisplayedCaption() const;

@@ -151,4 +151,7 @@ void TYTAnalyzeGraph::EndSimulation() {
   if (SimEnabled == 0) WriteOutput(0);
 }
 
+// A button the run disables is still drawn, its bitmap with it.
+bool TYTAnalyzeGraph::ClaimRunFiles() { return NoteOperatorRunFiles(*this, {BMP}); }
+
 }  // namespace velix::anx

@@ -27,6 +27,8 @@ class TYTAnalyzeGraph : public TControlGraph {
   TRect GetBounds() override;
   void InitSimulation() override;
   void EndSimulation() override;
+  // The face's bitmap, noted with the run's readers.
+  bool ClaimRunFiles() override;
 
   // The plot the dialog shows: the nearest "YTPLOT" before this element, null without one.
   TGraph* FindPlot() const;
