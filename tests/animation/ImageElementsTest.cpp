@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,34 @@ TEST_F(ImageElements, MetafileIsReadAtEveryRepaintAndStretched) {
   TRecordingCanvas log;
   g.Paint(log);
   EXPECT_EQ(log.Lines().back(), "Rectangle(40,10,240,110) pen=#000000/1/solid/copy brush=#000000/diagcross");
+}
+
+// A picture made on another system names its images with backslashes and in another case: the
+// file is found as every other file of the picture is, drawn, and held for the run under the
+// name the read opens.
+TEST_F(ImageElements, ANameInAnotherSystemsFormIsDrawn) {
+  fs::create_directories(Dir / "Bilder");
+  WriteFile("Bilder/pic.bmp", Picture50x30());
+  TWmfCanvas w(100, 50);
+  w.Brush.Color = clRed;
+  w.Pen.Color = clRed;
+  w.Rectangle(0, 0, 100, 50);
+  ASSERT_TRUE(w.SaveToFile((Dir / "Bilder" / "bild.wmf").string(), nullptr));
+  for (const char* stored : {"\\BILDER\\PIC.BMP", "\\bilder\\Bild.WMF"}) {
+    SCOPED_TRACE(stored);
+    const bool bitmap = std::string(stored).ends_with(".BMP");
+    std::unique_ptr<TImageGraphBase> g;
+    if (bitmap)
+      g = std::make_unique<TBitmapGraph>(P, P.Values);
+    else
+      g = std::make_unique<TWMFGraph>(P, P.Values);
+    g->File = Dir.string() + stored;
+    g->X = "40", g->Y = "100", g->W = "50", g->H = "30";
+    TBitmap picture(200, 120, clGreen);
+    TRasterCanvas canvas(picture);
+    g->Paint(canvas);
+    EXPECT_EQ(picture.Pixel(45, 75), clRed) << "not drawn";
+  }
 }
 
 // A file that is missing when the picture is read keeps the name the picture gives: saving the

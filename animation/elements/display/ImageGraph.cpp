@@ -46,13 +46,14 @@ void TImageGraphBase::WriteLine(std::string& line) {
 
 bool TImageGraphBase::ClaimRunFiles() {
   // A repaint in the run reads the file (a metafile at every one, a bitmap whenever the image
-  // held is not the one named) under the name the data-file search gives, opened as it stands;
-  // a library number or a missing file reads none.
+  // held is not the one named) under the name the data-file search gives; a library number or a
+  // missing file reads none.
   std::string name = File;
   ResolveDataFile(name);
+  const std::string path = DataFilePath(name);
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(name, ec)) return true;
-  return coupling::NotePlugInRunReader(Window->Files, name);
+  if (!std::filesystem::is_regular_file(path, ec)) return true;
+  return coupling::NotePlugInRunReader(Window->Files, path);
 }
 
 void TImageGraphBase::DrawPlaceholder(TCanvas& canvas, const TRect& r) {
@@ -92,7 +93,7 @@ void TBitmapGraph::ReadLine(std::string& line) {
 
 bool TBitmapGraph::Load(std::string& name) {
   TBitmap image;
-  if (ReadBmp(name, image)) {
+  if (ReadBmp(DataFilePath(name), image)) {
     Image = std::move(image);
     return true;
   }
@@ -164,7 +165,7 @@ void TWMFGraph::Paint(TCanvas& canvas) {
   }
   std::string name = File;
   ResolveDataFile(name);
-  if (!PlayWmfFile(name, canvas, r)) DrawPlaceholder(canvas, r);
+  if (!PlayWmfFile(DataFilePath(name), canvas, r)) DrawPlaceholder(canvas, r);
 }
 
 }  // namespace velix::anx

@@ -1,6 +1,7 @@
 #include "animation/elements/display/MediaFiles.h"
 
 #include "animation/SearchPaths.h"
+#include "platform/PathResolver.h"
 
 #include <utility>
 
@@ -22,6 +23,10 @@ bool ResolveDataFile(std::string& name) {
   if (!FindFileInSearchPaths(beside)) return false;  // a missing file keeps the name it was given
   name = std::move(beside);
   return true;
+}
+
+std::string DataFilePath(const std::string& name) {
+  return TPathResolver().Resolve(name).value_or(name);
 }
 
 }  // namespace velix::anx

@@ -15,4 +15,8 @@ void SetPlugInModuleFolder(std::string folder);
 // was (a picture saved again must still point where it did) and the result is false.
 bool ResolveDataFile(std::string& name);
 
+// The file a name found by ResolveDataFile opens on this system (backslashes, any case); the
+// name itself when no such file is there.
+std::string DataFilePath(const std::string& name);
+
 }  // namespace velix::anx
