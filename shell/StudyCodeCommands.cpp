@@ -18,6 +18,7 @@ namespace velix::shell {
 namespace {
 
 constexpr int32_t kCCodeIOBlockType = 402;
+constexpr int kTextRefusedWhileRunning = 1125;
 constexpr const char* kNoExportParameters = "System enthält keine Exportparameter!";
 
 void Error(TMainForm& form, const char* text) { form.MessageBox(text, "Fehler", MB_OK | MB_ICONERROR); }
@@ -43,23 +44,29 @@ struct TBatchMode {
 
 // The files the blocks claim in their checks belong to this preparation: they are claimed anew
 // for it and given back when the command ends, however it ends, so that the next generation and
-// other programs' runs find them free. A running run keeps its own claims.
+// other programs' runs find them free. No run holds claims meanwhile: a preparation is refused
+// while one goes on.
 struct TPreparationClaims {
   TMainForm& Form;
-  const bool Own;
-  explicit TPreparationClaims(TMainForm& f) : Form(f), Own(!f.Running) {
-    if (Own) Form.FileClaims.BeginRun();
-  }
-  ~TPreparationClaims() {
-    if (Own) Form.FileClaims.EndRun();
-  }
+  explicit TPreparationClaims(TMainForm& f) : Form(f) { Form.FileClaims.BeginRun(); }
+  ~TPreparationClaims() { Form.FileClaims.EndRun(); }
   TPreparationClaims(const TPreparationClaims&) = delete;
   TPreparationClaims& operator=(const TPreparationClaims&) = delete;
 };
 
+bool RefusedWhileRunning(TMainForm& form) {
+  if (!form.Running) return false;
+  form.MsgBox(kTextRefusedWhileRunning, 0, MB_ICONERROR);
+  return true;
+}
+
 }  // namespace
 
 bool RunPrepared(TMainForm& form, TUiServices& ui, TRunEnvironment& env, const std::function<void()>& body) {
+  // The run walks the expanded blocks and the order computed at its start: expanding again, a
+  // new order and the removal of every expanded block afterwards would pull them from under it.
+  // A study between its runs is not running: a failed preparation there still fails its run.
+  if (RefusedWhileRunning(form)) return false;
   const TPreparationClaims claims(form);
   const TDiagramHold hold(form);
   bool expanded = false, ready = false;
@@ -129,6 +136,8 @@ void BatchLaufstarten1Click(TMainForm& form, const TStudyCodeDialogs& d) {
 }
 
 void IOBeschreibungsdateiwhlen1Click(TMainForm& form, const TStudyCodeDialogs& d) {
+  // Re-binding rebuilds the ports of the code blocks, the run's own expanded ones among them.
+  if (RefusedWhileRunning(form)) return;
   if (!d.SelectIODescribeFile) {
     if (d.Missing) d.Missing();
     return;

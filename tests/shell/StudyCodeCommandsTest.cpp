@@ -217,6 +217,54 @@ TEST_F(StudyCodeCommandsTest, IODescriptionChoiceReBindsEveryCCodeBlock) {
   EXPECT_EQ(bound, (std::vector<model::TBlock*>{form.BlockList.Get(0), form.BlockList.Get(2)}));
 }
 
+// While a run goes on (held or not, a study's run too) the commands that prepare the diagram or
+// re-bind its blocks are refused with the program's box before anything is expanded, checked,
+// claimed or chosen; a study's run is not marked failed by the refusal.
+TEST_F(StudyCodeCommandsTest, PreparingCommandsAreRefusedWhileARunGoesOn) {
+  Add(383);
+  Add(402);
+  dialogs.CheckParamIdentAssignment = [this] {
+    log.push_back("check");
+    return std::vector<std::string>{};
+  };
+  dialogs.SelectIODescribeFile = [this] { log.push_back("choose"); };
+  dialogs.BindIOFunction = [this](model::TBlock&) { log.push_back("bind"); };
+  struct Command {
+    const char* name;
+    std::function<void()> give;
+  };
+  const Command commands[] = {
+      {"generation", [this] { EXPECT_EQ(Codegenerieren1Click(form, ui, env, dialogs), -1); }},
+      {"identifier check", [this] { EXPECT_FALSE(ParameteridentifierZuordnungprfen1Click(form, ui, env, dialogs)); }},
+      {"preparation", [this] { EXPECT_FALSE(RunPrepared(form, ui, env, [this] { log.push_back("body"); })); }},
+      {"I/O description", [this] { IOBeschreibungsdateiwhlen1Click(form, dialogs); }},
+  };
+  struct State {
+    const char* name;
+    bool paused, study;
+  };
+  for (const State s : {State{"running", false, false}, State{"paused", true, false}, State{"study's run", false, true}})
+    for (const Command& c : commands) {
+      SCOPED_TRACE(std::string(c.name) + ", " + s.name);
+      log.clear();
+      const size_t boxes = ui.Boxes().size();
+      form.Running = true;
+      form.Paused = s.paused;
+      form.StudyRunning = s.study;
+      form.StudyRunFailed = false;
+      c.give();
+      form.Running = form.Paused = form.StudyRunning = false;
+      EXPECT_TRUE(log.empty()) << log.front();
+      EXPECT_EQ(ui.Boxes().size(), boxes + 1);
+      if (ui.Boxes().size() == boxes + 1) {
+        EXPECT_EQ(ui.Boxes().back().Text, "M1125");
+        EXPECT_EQ(ui.Boxes().back().Caption, "RT-VELIX");
+        EXPECT_EQ(ui.Boxes().back().Flags & MB_ICONMASK, static_cast<unsigned>(MB_ICONERROR));
+      }
+      EXPECT_FALSE(form.StudyRunFailed);
+    }
+}
+
 TEST_F(StudyCodeCommandsTest, CommandsWithoutTheirDialogSayItIsMissing) {
   Add(313);
   GainBlocks(1, 1);
