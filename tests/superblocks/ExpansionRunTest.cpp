@@ -214,8 +214,10 @@ TEST_F(SuperblockTest, AnOutputOfTheRunIsRefusedTheSuperblockFilesTheRunReads) {
     TRecordingEnvironment env;
     EXPECT_EQ(Run(env), row.Says.empty()) << ::testing::PrintToString(Messages());
     if (!row.Says.empty()) {
-      ASSERT_EQ(ui.Boxes().size(), shown + 1) << ::testing::PrintToString(Messages());
-      EXPECT_EQ(ui.Boxes().back().Text, "Ausgang: Die Ausgabedatei \"" + row.File + "\" " + row.Says);
+      EXPECT_EQ(ui.Boxes().size(), shown + 1) << ::testing::PrintToString(Messages());
+      if (ui.Boxes().size() > shown) {
+        EXPECT_EQ(ui.Boxes().back().Text, "Ausgang: Die Ausgabedatei \"" + row.File + "\" " + row.Says);
+      }
     } else {
       EXPECT_EQ(ui.Boxes().size(), shown) << ::testing::PrintToString(Messages());
     }
