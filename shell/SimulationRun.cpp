@@ -15,6 +15,7 @@
 #include "shell/MessageLog.h"
 #include "shell/RunChecks.h"
 #include "shell/RunMessages.h"
+#include "shell/SuperblockExpansion.h"
 
 namespace velix::shell {
 
@@ -110,7 +111,7 @@ bool TSimulationRun::Prepare() {
   // Every run starts with an empty conversation pool, unattended runs too.
   coupling::ClearDdeConversations(&f);
   if (!CheckSuperblocks(f)) return Refuse(false);
-  if (!env_.ExpandSuperblocks(f)) return Refuse(true);
+  if (!env_.ExpandSuperblocks(f) || !NoteSuperblockFiles(f)) return Refuse(true);
   if (const std::string refusal = ClaimMessageLog(f); !refusal.empty()) {
     ui_.MessageBox(refusal, kProgramCaption, MB_ICONERROR);
     return Refuse(true);

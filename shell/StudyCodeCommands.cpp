@@ -10,6 +10,7 @@
 #include "shell/MainForm.h"
 #include "shell/RunChecks.h"
 #include "shell/RunEnvironment.h"
+#include "shell/SuperblockExpansion.h"
 #include "studies/EsState.h"
 #include "studies/Optimisation.h"
 
@@ -73,7 +74,8 @@ bool RunPrepared(TMainForm& form, TUiServices& ui, TRunEnvironment& env, const s
   try {
     if (CheckSuperblocks(form)) {
       expanded = true;
-      ready = env.ExpandSuperblocks(form) && CheckBlocks(form, ui) && ComputeEvalOrder(form, ui, env);
+      ready = env.ExpandSuperblocks(form) && NoteSuperblockFiles(form) && CheckBlocks(form, ui) &&
+              ComputeEvalOrder(form, ui, env);
     }
     if (!ready && form.StudyRunning) form.StudyRunFailed = true;
     if (ready) body();

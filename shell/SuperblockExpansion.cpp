@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <unordered_set>
 
+#include "foundation/FileClaims.h"
 #include "model/ExportPar.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
@@ -112,6 +113,18 @@ bool ExpandSuperblock(TMainForm& form, int32_t index) {
   for (int32_t m = 1; m <= contents.OutputCount; ++m) {
     const studies::TSuperblockPort& p = contents.OutputMap[m];
     s->OutputSources[m] = {form.BlockList.Get(contents.FirstIndex + p.BlockIndex), p.PortNumber};
+  }
+  return true;
+}
+
+bool NoteSuperblockFiles(TMainForm& form) {
+  for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
+    const auto* s = dynamic_cast<const studies::TSuperblock*>(form.BlockList.Get(i));
+    if (s == nullptr || s->Passive) continue;
+    const TClaimResult note = form.FileClaims.NoteReader(BlockWriterName(s->BlockName), s->FileName);
+    if (note) continue;
+    form.MsgBoxText(ClaimRefusalText(s->BlockName, "Superblockdatei", s->FileName, note), 0, MB_ICONERROR);
+    return false;
   }
   return true;
 }

@@ -30,6 +30,13 @@ bool ExpandSuperblocks(TMainForm& form);
 // that contains itself, directly or through others).
 bool ExpandSuperblock(TMainForm& form, int32_t index);
 
+// Notes the file of every superblock the expansion read with the run's readers: the run reads
+// it as a part of its own diagram, so a writer of that run on the file would empty the user's
+// superblock once the run starts. False, with a message naming the superblock and the file, when
+// a writer of the run has one of them or another program writes it now. Only for a run's checks:
+// the notes end with the run's claims.
+bool NoteSuperblockFiles(TMainForm& form);
+
 // Deletes all blocks with ParentIndex >= 0, clears every reference the remaining blocks hold to
 // them (input links, named-link bindings, superblock output sources) and wires each
 // connection's destination input from the connection again.

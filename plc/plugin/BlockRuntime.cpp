@@ -48,6 +48,9 @@ bool TPlcBlockRuntime::OpenAWLFile(const std::string& path) {
 }
 
 bool TPlcBlockRuntime::CheckCanSimulate(long double stepWidth) {
+  // The program is read anew here when it changed on disk, and it is the block's own definition:
+  // a writer of the same run on its file would empty it once the run starts.
+  if (NoteRunReader && IsProgramFile(Ed.CurrentFile()) && !NoteRunReader(Ed.CurrentFile())) return false;
   Ed.ReloadIfChanged();
   Ed.Compile();
   const std::string caption = Ed.BlockName() + " Fehler";

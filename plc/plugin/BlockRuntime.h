@@ -73,6 +73,9 @@ class TPlcBlockRuntime {
   std::function<bool()> PausesHeld;
   // The message of a pause passed without a user (once per line and run).
   std::function<void(const std::string& text, const std::string& caption)> ReportPassedPause;
+  // Notes the program file with the run's readers before the run's check reads it anew: false
+  // when refused (told by the host). Unset: nothing to note.
+  std::function<bool(const std::string& path)> NoteRunReader;
   // Ends the run on the block's fault with its message; unset, or when nothing ends it, the
   // block stops by itself and the run goes on.
   std::function<void(const std::string& text, const std::string& caption)> EndRunOnFault;

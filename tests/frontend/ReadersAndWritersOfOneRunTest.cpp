@@ -11,17 +11,25 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "blocks/coupling/fuzzy/FuzzyOnline.h"
+#include "blocks/coupling/fuzzy/FuzzyTypes.h"
 #include "blocks/display/FileOutput.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/static_logic/StateFiles.h"
 #include "blocks/static_logic/TabFileInput.h"
+#include "studies/Superblock.h"
 #include "tests/frontend/DiagramBuild.h"
 #include "tests/frontend/ProgramFixture.h"
 
@@ -143,14 +151,22 @@ class ReadersAndWriters : public ProgramTest {
   // Per row: settings with the message log on, a start folder holding the recording AUFN.SIM and
   // a symbolic and a hard link to it, the system, a script; the scripts run four at a time.
   void RunRows(const std::vector<TRow>& rows) {
-    std::string list;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      const fs::path folder = Folder(i), run = fs::path(RuntimeFolder()) / ("c" + std::to_string(i));
-      const fs::path work = PrepareJobFolders(folder, run);
+    RunJobs(rows.size(), [&](size_t i, const fs::path& folder, const fs::path& work) {
       std::ofstream(work / "AUFN.SIM", std::ios::binary) << kRecording;
       fs::create_symlink("AUFN.SIM", work / "LINK.SIM");
       fs::create_hard_link(work / "AUFN.SIM", work / "HARD.SIM");
-      ASSERT_TRUE(WriteSystem(folder / "sys.bsy", rows[i], work)) << rows[i].Name;
+      EXPECT_TRUE(WriteSystem(folder / "sys.bsy", rows[i], work)) << rows[i].Name;
+    });
+  }
+
+  // `count` jobs, each in its own folder: `prepare` puts the job's files into its start folder
+  // and its system beside; the scripts run four at a time.
+  void RunJobs(size_t count, const std::function<void(size_t i, const fs::path& folder, const fs::path& work)>& prepare) {
+    std::string list;
+    for (size_t i = 0; i < count; ++i) {
+      const fs::path folder = Folder(i), run = fs::path(RuntimeFolder()) / ("c" + std::to_string(i));
+      const fs::path work = PrepareJobFolders(folder, run);
+      prepare(i, folder, work);
       std::ofstream(folder / "job.sh") << "cd '" << folder.string() << "' && ( "
                                        << "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='"
                                        << (folder / "config").string() << "' XDG_RUNTIME_DIR='" << run.string()
@@ -242,6 +258,164 @@ TEST_F(ReadersAndWriters, AFileReadInTheRunIsNoFileItsWritersWrite) {
                                                    : "schreibt schon der Block \"" + std::string(Says(row.Writer)) + "\".")
                                             : "liest schon der Block \"" + std::string(Says(row.Reader)) + "\".";
     EXPECT_NE(err.find(other), std::string::npos) << other << "\n" << err;
+  }
+}
+
+
+// The files a run reads at its start as a part of its own definition: a superblock's file, the
+// rule file of a fuzzy controller and of an online fuzzy block, and a soft-PLC block's program.
+// An output of the same run naming that file is refused, whichever of the two asks first, and
+// the file stays byte for byte (it would otherwise be emptied once the run starts); another
+// program writing it now refuses the run naming the block and the file; without a conflict the
+// run goes as before.
+enum class D { Superblock, FuzzyController, FuzzyOnline, Plc };
+enum class C { OutputNamesIt, AnotherProgramWrites, NoConflict };
+
+struct TDefinition {
+  D Kind;
+  const char* Block;   // how the messages name the reading block
+  const char* Noun;    // the noun of its file in its refusal
+  const char* File;    // in the start folder
+  std::string Bytes;   // the file's contents
+};
+
+struct TDefinitionRow {
+  std::string Name;
+  const TDefinition* Kind;
+  C Case;
+};
+
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+  const size_t at = text.find(what);
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+
+TEST_F(ReadersAndWriters, AFileTheRunReadsAsItsDefinitionIsHeldWithItsReaders) {
+  const std::string data = VELIX_TEST_DATA;
+  const std::string fuzzy = ReadAll(data + "/fuzzy/loop.FUZ");
+  const std::vector<TDefinition> kinds = {
+      {D::Superblock, "Teil", "Superblockdatei", "TEIL.SBL", ReadAll(data + "/superblocks/inner.sbl")},
+      {D::FuzzyController, "Regler", "Fuzzy-Datei", "REGEL.FUZ", fuzzy},
+      {D::FuzzyOnline, "Online", "Fuzzy-Datei", "REGEL.FUZ", fuzzy},
+      {D::Plc, "PLC1", "Datei", "PROG.AWL", ReadAll(fs::path(VELIX_SOURCE_DIR) / "examples" / "relvo_block.awl")},
+  };
+  for (const TDefinition& k : kinds) ASSERT_FALSE(k.Bytes.empty()) << k.File;
+  std::vector<TDefinitionRow> rows;
+  for (const TDefinition& k : kinds)
+    for (const C c : {C::OutputNamesIt, C::AnotherProgramWrites, C::NoConflict}) {
+      // The online block's run needs its design program, which a job of the built program has not
+      // beside it: its run without a conflict is the coupling's own test.
+      if (k.Kind == D::FuzzyOnline && c == C::NoConflict) continue;
+      const char* what = c == C::OutputNamesIt ? "an output of the run names it"
+                         : c == C::AnotherProgramWrites ? "another program writes it" : "no conflict";
+      rows.push_back({std::string(k.Block) + ", " + what, &k, c});
+    }
+
+  // The output that names the reader's file comes first in the list where the reader reads in
+  // its block check (the old order of claims let the reader read and the output empty the file
+  // afterwards); the superblock is read before any block's check, the program's block comes
+  // before its outputs.
+  auto writeSystem = [](const fs::path& path, const TDefinitionRow& row, const fs::path& work) {
+    const std::string file = (work / row.Kind->File).string();
+    const std::string output = row.Case == C::OutputNamesIt ? file : (work / "ANDERS.TXT").string();
+    if (row.Kind->Kind == D::Plc) {
+      std::string system = ReadAll(fs::path(VELIX_SOURCE_DIR) / "examples" / "relvo_block.bsy");
+      system = Replaced(system, "relvo_block.awl\r\n", file + "\r\n");
+      system = Replaced(system, "RELVO_START.SIM\r\n", output + "\r\n");
+      std::ofstream(path, std::ios::binary) << system;
+      return fs::file_size(path) > 0;
+    }
+    TMainForm f;
+    f.SetDefaults();
+    f.CurrentDayNumber = [] { return 46000; };
+    f.FileAccessMode = 100;
+    f.EndTime = 2;
+    f.StepSize = 1;
+    auto* source = AddBlock<blocks::TConst>(f, blocks::TConst::kTypeId, "Quelle", 40);
+    auto* out = AddBlock<display::TFileOutput>(f, display::TFileOutput::kTypeId, "Antwort", 400);
+    out->FileName = output;
+    Wire(f, source, out);
+    switch (row.Kind->Kind) {
+      case D::Superblock: {
+        auto* s = new studies::TSuperblock(&f, -1, false);
+        f.BlockList.Add(s);
+        s->BlockName = row.Kind->Block;
+        s->FileName = file;
+        s->NumInputs = s->NumOutputs = 1;
+        Wire(f, source, s);
+        break;
+      }
+      case D::FuzzyController: {
+        auto* b = new fuzzy::TFC(&f);
+        f.BlockList.Add(b);
+        b->BlockName = row.Kind->Block;
+        b->FuzzyFileName = file;
+        if (!b->ReadFuzzyFile()) return false;
+        b->NumInputs = static_cast<uint8_t>(fuzzy::CountFuzzyInputVariables(b->VariableTable));
+        b->NumOutputs = static_cast<uint8_t>(fuzzy::CountFuzzyOutputVariables(b->VariableTable));
+        break;
+      }
+      case D::FuzzyOnline: {
+        auto* b = new fuzzy::TFCOnline(&f);
+        f.BlockList.Add(b);
+        b->BlockName = row.Kind->Block;
+        b->FuzzyFileName = file;
+        if (!b->ReadFuzzyNames()) return false;
+        b->NumInputs = static_cast<uint8_t>(b->InputNames.size());
+        b->NumOutputs = static_cast<uint8_t>(b->OutputNames.size());
+        break;
+      }
+      case D::Plc:
+        break;
+    }
+    return f.SaveAs(path.string());
+  };
+
+  std::vector<int> held;
+  RunJobs(rows.size(), [&](size_t i, const fs::path& folder, const fs::path& work) {
+    const TDefinitionRow& row = rows[i];
+    std::ofstream(work / row.Kind->File, std::ios::binary) << row.Kind->Bytes;
+    EXPECT_TRUE(writeSystem(folder / "sys.bsy", row, work)) << row.Name;
+    if (row.Case == C::AnotherProgramWrites) {
+      // Another run holds the file the way this program's runs hold theirs.
+      const int fd = ::open((work / row.Kind->File).c_str(), O_RDONLY | O_CLOEXEC);
+      EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0) << row.Name;
+      held.push_back(fd);
+    }
+  });
+  for (const int fd : held) ::close(fd);
+
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TDefinitionRow& row = rows[i];
+    SCOPED_TRACE(row.Name);
+    const fs::path work = Folder(i) / "work";
+    const std::string file = (work / row.Kind->File).string();
+    const std::string err = ReadAll(Folder(i) / "err.txt");
+    EXPECT_EQ(std::atoi(ReadAll(Folder(i) / "status.txt").c_str()), row.Case == C::NoConflict ? 0 : 1) << err;
+    // The user's superblock, rule base or program is as it was, refused or run.
+    EXPECT_EQ(ReadAll(file), row.Kind->Bytes);
+    std::string says;
+    switch (row.Case) {
+      case C::OutputNamesIt:
+        if (row.Kind->Kind == D::Superblock || row.Kind->Kind == D::Plc)
+          says = std::string(row.Kind->Kind == D::Plc ? "Start" : "Antwort") + ": Die Ausgabedatei \"" + file +
+                 "\" liest schon der Block \"" + row.Kind->Block + "\".";
+        else
+          says = std::string(row.Kind->Block) + ": Die " + row.Kind->Noun + " \"" + file +
+                 "\" schreibt schon der Block \"Antwort\".";
+        break;
+      case C::AnotherProgramWrites:
+        says = std::string(row.Kind->Block) + ": Die " + row.Kind->Noun + " \"" + file +
+               "\" wird gerade von einem anderen Lauf geschrieben.";
+        break;
+      case C::NoConflict:
+        EXPECT_TRUE(fs::exists(work / "ANDERS.TXT")) << err;
+        EXPECT_EQ(err.find("Die " + std::string(row.Kind->Noun) + " \""), std::string::npos) << err;
+        continue;
+    }
+    EXPECT_NE(err.find(says), std::string::npos) << says << "\n" << err;
+    EXPECT_FALSE(fs::exists(work / "ANDERS.TXT"));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iterator>
 
+#include "blocks/display/FileOutput.h"
 #include "blocks/sources_dynamic/Junction.h"
 #include "foundation/StringLibrary.h"
 #include "model/ExportPar.h"
@@ -175,6 +176,56 @@ TEST_F(SuperblockTest, SelfContainingFileIsNamedInTheRefusal) {
   EXPECT_EQ(form.BlockList.Count(), 3);
   shell::RemoveExpandedBlocks(form);
   EXPECT_EQ(form.BlockList.Count(), 1);
+}
+
+// The superblock files a run reads are its readers until the run ends, the nested ones too: an
+// output of the run naming one is refused naming the superblock that read it, and the file stays
+// as it was. An expansion outside a run (the block order, the documentation) holds nothing.
+TEST_F(SuperblockTest, AnOutputOfTheRunIsRefusedTheSuperblockFilesTheRunReads) {
+  for (const char* name : {"nested.bsy", "outer.sbl", "inner.sbl"})
+    std::filesystem::copy_file(Data(name), Temp(name));
+  form.SearchPaths = {Temp("")};
+  // The output's refusal is shown under the program's own caption.
+  if (LoadResString(1116).empty()) LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+  ASSERT_FALSE(LoadResString(1116).empty());
+  const struct {
+    std::string File;
+    std::string Says;  // empty: the run goes
+  } rows[] = {
+      {Temp("outer.sbl"), "liest schon der Block \"Regelstrecke\"."},
+      {Temp("inner.sbl"), "liest schon der Block \"Kern\"."},
+      {Temp("anders.sim"), ""},
+  };
+  auto bytes = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.File);
+    const size_t shown = ui.Boxes().size();
+    ASSERT_TRUE(Open(Temp("nested.bsy"))) << ::testing::PrintToString(Messages());
+    ASSERT_TRUE(shell::ExpandSuperblocks(form)) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(form.FileClaims.Count(), 0u);
+    shell::RemoveExpandedBlocks(form);
+    auto* out = Add(new display::TFileOutput(&form), "Ausgang", 400, 25);
+    out->FileName = row.File;
+    Wire(Find("Sollwert"), 1, out, 1);
+    const std::string outer = bytes(Temp("outer.sbl")), inner = bytes(Temp("inner.sbl"));
+    TRecordingEnvironment env;
+    EXPECT_EQ(Run(env), row.Says.empty()) << ::testing::PrintToString(Messages());
+    if (!row.Says.empty()) {
+      EXPECT_EQ(ui.Boxes().size(), shown + 1) << ::testing::PrintToString(Messages());
+      if (ui.Boxes().size() > shown) {
+        EXPECT_EQ(ui.Boxes().back().Text, "Ausgang: Die Ausgabedatei \"" + row.File + "\" " + row.Says);
+      }
+    } else {
+      EXPECT_EQ(ui.Boxes().size(), shown) << ::testing::PrintToString(Messages());
+    }
+    EXPECT_EQ(bytes(Temp("outer.sbl")), outer);
+    EXPECT_EQ(bytes(Temp("inner.sbl")), inner);
+    EXPECT_EQ(form.FileClaims.Count(), 0u);
+  }
+  EXPECT_GT(std::filesystem::file_size(Temp("anders.sim")), 0u);
 }
 
 // The open system's own name on disk is no repetition by itself: its stored contents are read.

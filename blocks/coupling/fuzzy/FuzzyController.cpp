@@ -55,6 +55,9 @@ long double TFC::InferOutput(int v, long double previous) {
 }
 
 bool TFC::CanSimulate() {
+  // The rule base is the block's own definition, read here for the run: a writer of the run on
+  // its file would empty it once the run starts.
+  if (!NoteRunFuzzyFile(*this, FuzzyFileName)) return false;
   const bool read = ReadFuzzyFile();
   if (read && CountFuzzyInputVariables(VariableTable) == NumInputs &&
       CountFuzzyOutputVariables(VariableTable) == NumOutputs)

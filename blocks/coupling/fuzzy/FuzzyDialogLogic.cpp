@@ -6,6 +6,7 @@
 
 #include "blocks/coupling/fuzzy/DesignProgram.h"
 #include "blocks/coupling/fuzzy/FuzzyController.h"
+#include "foundation/FileClaims.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -47,6 +48,16 @@ bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader
   form.FindFileInSearchPaths(fileName);
   if (file.Open(fileName)) return true;
   form.MsgBoxText(form.MessageText(1224) + block.BlockName + "!", 0, MB_ICONERROR);
+  return false;
+}
+
+bool NoteRunFuzzyFile(model::TBlock& block, std::string& fileName) {
+  TMainForm& form = *block.Owner();
+  form.FindFileInSearchPaths(fileName);
+  const TClaimResult note = form.FileClaims.NoteReader(BlockWriterName(block.BlockName), fileName);
+  if (note) return true;
+  form.MessageBox(ClaimRefusalText(block.BlockName, "Fuzzy-Datei", fileName, note), form.MessageText(1116),
+                  MB_ICONERROR);
   return false;
 }
 

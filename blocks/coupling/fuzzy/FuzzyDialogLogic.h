@@ -30,6 +30,11 @@ bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& ed
 // Resolves the file name in place through the search folders and opens it; message 1224 with
 // the block's name when it cannot be read.
 bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader& file);
+// Notes the file a run's check reads with the run's readers, the name resolved in place as
+// OpenFuzzyFile resolves it: refused, with the message naming the block and the file, when a
+// writer of the run has it or another program writes it now. A file that is not there is left to
+// OpenFuzzyFile's message.
+bool NoteRunFuzzyFile(model::TBlock& block, std::string& fileName);
 // Shows why a file was refused: message 1113 or 1225 with the block's name, the input/output
 // error of a number that cannot be read, or the fault with file and line.
 void ShowFuzzyReadError(model::TBlock& block, const std::string& fileName, const TFuzzyReadError& error);

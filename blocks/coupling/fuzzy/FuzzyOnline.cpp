@@ -98,6 +98,9 @@ bool TFCOnline::ParseAnswer(std::string text, long double& value) {
 }
 
 bool TFCOnline::CanSimulate() {
+  // The file names the variables the run exchanges, and the design program computes with it: a
+  // writer of the run on it would empty it once the run starts.
+  if (!NoteRunFuzzyFile(*this, FuzzyFileName)) return false;
   const bool read = ReadFuzzyNames();
   // A read abandoned on an unreadable number ends the run start with that one report.
   if (!read && ReadAbandoned) return false;

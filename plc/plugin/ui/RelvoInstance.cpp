@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "plc/editor/AwlEditor.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
 #include "platform/ui/QtUiServices.h"
@@ -70,6 +71,9 @@ TRelvoInstance::TRelvoInstance(const std::string& modulePath, TMSGDlg& messages)
   };
   BlockRuntime->EndRunOnFault = [](const std::string& text, const std::string& caption) {
     if (!ui::EndRunOnFault(text, caption)) ui::AppUiServices().MessageBox(text, caption, MB_ICONERROR);
+  };
+  BlockRuntime->NoteRunReader = [this](const std::string& path) {
+    return coupling::NotePlugInRunReader(HostFiles, path);
   };
   EditorWindow->Core().SetMailslot(&messages);
   // The editor stays on top, as the host's display windows do, so that a pause brings it above
