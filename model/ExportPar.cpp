@@ -1,5 +1,6 @@
 #include "model/ExportPar.h"
 
+#include <filesystem>
 #include <string_view>
 
 #include "foundation/FloatText.h"
@@ -92,6 +93,15 @@ void TExportPar::WriteToDocFile(rtl::TTextWriter& file) const {
     default: break;
   }
   file.Write(RtfText("Wert: " + value)).Write(RtfLineBreak());
+}
+
+bool WriteExportParValues(const std::string& fileName, const std::vector<std::string>& values, std::string& lacking) {
+  // Written under a temporary name and put in place only when every byte arrived.
+  rtl::TTextWriter file{std::filesystem::path(fileName)};
+  for (const std::string& value : values) file.WriteLn(value);
+  if (!file.Commit()) return false;
+  lacking = file.Lacking();
+  return true;
 }
 
 }  // namespace velix::model

@@ -3,6 +3,7 @@
 // parameter blocks: which block, which parameter, its kind, bounds and value.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "foundation/ObjectList.h"
 
@@ -35,5 +36,10 @@ class TExportPar : public TObject {
   // One documentation line: block, parameter and value.
   void WriteToDocFile(rtl::TTextWriter& file) const;
 };
+
+// The values file of the export-parameter dialog: one value a line, as typed (UTF-8, written as
+// Windows-1252; the letters it lacks go to `lacking`). Written whole or not at all; false when
+// the file could not be written.
+bool WriteExportParValues(const std::string& fileName, const std::vector<std::string>& values, std::string& lacking);
 
 }  // namespace velix::model

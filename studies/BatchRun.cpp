@@ -1,11 +1,13 @@
 #include "studies/BatchRun.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "model/ExportPar.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/TextFile.h"
 #include "foundation/TextUtils.h"
 #include "shell/MainForm.h"
 #include "studies/BatchPar.h"
@@ -174,6 +176,14 @@ void TBatchRun::Restore() {
     par.FloatValue = orig_[next++];
     block.SetExportPar(j, par);
   });
+}
+
+bool WriteBatchLog(const std::string& fileName, const std::vector<std::string>& lines, std::string& lacking) {
+  rtl::TTextWriter file{std::filesystem::path(fileName)};
+  for (const std::string& line : lines) file.WriteLn(line);
+  if (!file.Commit()) return false;
+  lacking = file.Lacking();
+  return true;
 }
 
 }  // namespace velix::studies

@@ -91,4 +91,8 @@ class TBatchRun {
   bool restored_ = false;
 };
 
+// The batch window's log as saved: its lines (UTF-8, written as Windows-1252; the letters it
+// lacks go to `lacking`). Written whole or not at all; false when the file could not be written.
+bool WriteBatchLog(const std::string& fileName, const std::vector<std::string>& lines, std::string& lacking);
+
 }  // namespace velix::studies

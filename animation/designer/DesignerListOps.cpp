@@ -5,7 +5,7 @@
 #include "animation/PictureText.h"
 #include "animation/designer/DesignerCore.h"
 #include "animation/designer/PaletteTable.h"
-#include "platform/IniFile.h"
+#include "blocks/coupling/userdll/PlugInFiles.h"
 #include "platform/LostLetters.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextCase.h"
@@ -134,10 +134,12 @@ void TDesignerCore::CopySelection() {
     AppendLine(bytes, line, &lacking);
   }
   // The file is replaced whole or not at all, so a failed write never leaves a clipboard cut
-  // short for the next paste; the failure is told, as the copy did not happen.
-  const std::string error = WriteFileAtomically(ClipboardFile, bytes);
-  if (!error.empty()) {
-    Ui.MessageBox(error, "ANX", MB_OK | MB_ICONERROR);
+  // short for the next paste; the failure is told, as the copy did not happen. It goes through
+  // the program's file service like every other file of the plug-in: a file a run holds now, in
+  // this program or another one, is refused.
+  std::string reason;
+  if (!coupling::WritePlugInFile(nullptr, ClipboardFile, bytes, &reason)) {
+    Ui.MessageBox(ClipboardFile + " kann nicht geschrieben werden: " + reason, "ANX", MB_OK | MB_ICONERROR);
     return;
   }
   ReportLostLetters(&Ui, ClipboardFile, lacking);

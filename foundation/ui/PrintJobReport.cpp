@@ -1,9 +1,11 @@
 #include "foundation/ui/PrintJobReport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -28,13 +30,27 @@ std::string WriteFailureReason(const QString& file) {
   return {};
 }
 
+// A PDF is whole when its last line is the end mark of its trailer. The printer tells nothing of a
+// write that failed (a full disk, a file-size limit): its painter ends all the same and the file
+// stays cut short.
+bool WholePdf(const QString& file) {
+  QFile pdf(file);
+  if (!pdf.open(QIODevice::ReadOnly) || pdf.size() < 5) return false;
+  pdf.seek(std::max<qint64>(0, pdf.size() - 16));
+  return pdf.readAll().trimmed().endsWith("%%EOF");
+}
+
 }  // namespace
 
 TPrintJobResult PrintJobResultOf(const QPrinter& printer, bool printed) {
   TPrintJobResult job;
   job.Printed = printed;
-  if (printer.outputFormat() == QPrinter::PdfFormat) job.PdfFile = printer.outputFileName();
-  else job.PrinterName = printer.printerName();
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    job.PdfFile = printer.outputFileName();
+    job.Printed = printed && WholePdf(job.PdfFile);
+  } else {
+    job.PrinterName = printer.printerName();
+  }
   return job;
 }
 

@@ -17,9 +17,9 @@
 #include "platform/LostLetters.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
+#include "platform/rtl/TextFile.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/MainForm.h"
-#include "platform/rtl/TextFile.h"
 #include "foundation/ui/RefusedInput.h"
 
 namespace velix::ui {
@@ -255,16 +255,10 @@ bool TExportParDialog::LoadValues(const QString& path) {
 }
 
 bool TExportParDialog::SaveValues(const QString& path) const {
-  QByteArray bytes;
+  std::vector<std::string> values;
+  for (int32_t k = 1; k <= work_->Count(); ++k) values.push_back(ValueCell(k).toStdString());
   std::string lacking;
-  for (int32_t k = 1; k <= work_->Count(); ++k) {
-    bytes += QByteArray::fromStdString(rtl::Utf8ToCp1252(ValueCell(k).toStdString(), lacking));
-    bytes += "\r\n";
-  }
-  // Written under a temporary name and put in place only when every byte arrived.
-  rtl::TTextWriter file{std::filesystem::path(path.toStdString())};
-  file.WriteBytes(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-  if (!file.Commit()) {
+  if (!model::WriteExportParValues(path.toStdString(), values, lacking)) {
     ShowFileError(path, "geschrieben");
     return false;
   }

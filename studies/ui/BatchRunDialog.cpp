@@ -17,7 +17,6 @@
 #include "model/ui/DialogServices.h"
 #include "platform/LostLetters.h"
 #include "platform/UiServices.h"
-#include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
 #include "studies/BatchPar.h"
 
@@ -133,11 +132,9 @@ void TBatchRunDialog::SingleStepButtonClick() {
 
 bool TBatchRunDialog::SaveLog(const std::string& fileName, std::string& lacking) const {
   // What the memo shows: the count line before any run, the log once one is open.
-  rtl::TTextWriter file{std::filesystem::path(fileName)};
-  if (!file.IsOpen()) return false;
-  for (const QString& line : MemoText(*Memo).split('\n')) file.WriteLn(line.toStdString());
-  lacking = file.Lacking();
-  return file.Commit();
+  std::vector<std::string> lines;
+  for (const QString& line : MemoText(*Memo).split('\n')) lines.push_back(line.toStdString());
+  return studies::WriteBatchLog(fileName, lines, lacking);
 }
 
 void TBatchRunDialog::SaveButtonClick() {

@@ -10,10 +10,14 @@
 // Rows of one kind: the default run takes every writer kind once in each column and every pair
 // in one order; VELIX_FULL_SWEEP=1 adds the pairs in the other order. A file-size limit and the
 // folder rows need no second writer; the second-program rows hold the file the way another
-// run does (an exclusive flock), and two rows start a second program for real.
+// run does (an exclusive flock), and two rows start a second program for real. The message log
+// under a relative name (started from a program folder of its own) and the printout of a run's
+// messages without a printer have rows of their own.
 //
-// The writers outside a run (the saves of the diagram, its exports, the generated files, the
-// soft-PLC program, the picture file) have rows of their own: their failures, names that lead to
+// The writers outside a run (the saves of the diagram, under a system's and a superblock's name,
+// its exports, the generated files and the generator's configuration, the soft-PLC program, the
+// picture file, the characteristic map, the export-parameter values, the batch log, the RTF
+// viewer's document) have rows of their own: their failures, names that lead to
 // another existing file, and the generator's files against a run that writes one of them. One
 // table crosses every writer, those of a run included, with every case of its file.
 //
@@ -50,15 +54,19 @@
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/sources_dynamic/Generator.h"
+#include "blocks/static_logic/KennfeldFile.h"
 #include "animation/Picture.h"
 #include "animation/PictureText.h"
 #include "animation/designer/DesignerSession.h"
+#include "codegen/CCodeConfig.h"
 #include "codegen/GenerateCommand.h"
 #include "codegen/TextFiles.h"
 #include "foundation/DataFiles.h"
 #include "foundation/FileClaims.h"
+#include "foundation/RtfWriter.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/Settings.h"
+#include "model/ExportPar.h"
 #include "plc/editor/AwlEditor.h"
 #include "platform/Canvas.h"
 #include "shell/DocumentExport.h"
@@ -67,6 +75,7 @@
 #include "shell/RevisionFile.h"
 #include "shell/RunEnvironment.h"
 #include "shell/SuperblockGroup.h"
+#include "studies/BatchRun.h"
 #include "blocks/display/TabFileOutput.h"
 #include "blocks/static_logic/StateFiles.h"
 #include "blocks/static_logic/TabFileInput.h"
@@ -186,6 +195,8 @@ struct TRow {
   // Writes the job's system in place of WriteSystem (the picture's systems).
   std::function<bool(const fs::path& system, const fs::path& work)> System = nullptr;
   std::string Env = "";                  // put before the program in its environment (a display)
+  std::string Messages = "";             // more values of the settings' "Message Settings" key
+  std::string Program = "";              // the program started (empty: the build's)
 };
 
 // A message block on a fast pulse train across the system's logic levels: the message log gets
@@ -215,7 +226,8 @@ class FilesSweep : public ProgramTest {
       const fs::path folder = Folder(i), run = fs::path(RuntimeFolder()) / ("c" + std::to_string(i));
       const fs::path work =
           PrepareJobFolders(folder, run,
-                            std::string("[Software\\Tessor Engineering\\Kontrix 6\\General Settings]\nCreate Bak Files=") +
+                            rows[i].Messages +
+                                "[Software\\Tessor Engineering\\Kontrix 6\\General Settings]\nCreate Bak Files=" +
                                 (rows[i].Backups ? "1" : "0") + "\n");
       std::ofstream(work / "GLEICH.TXT", std::ios::binary) << kOld;
       std::ofstream(work / "DATEI.TXT", std::ios::binary) << kOld;
@@ -241,7 +253,9 @@ class FilesSweep : public ProgramTest {
                                        << (folder / "config").string() << "' XDG_RUNTIME_DIR='"
                                        << run.string() << "' VELIX_CONTROL_SOCKET='"
                                        << (run / "control.sock").string() << "' timeout 180 '"
-                                       << VELIX_BINARY_DIR << "/RTVelix' sys.bsy " << rows[i].Switches
+                                       << (rows[i].Program.empty() ? std::string(VELIX_BINARY_DIR) + "/RTVelix"
+                                                                   : rows[i].Program)
+                                       << "' sys.bsy " << rows[i].Switches
                                        << " 2>&1 >/dev/null; echo \"STATUS $?\" ) | cat > err.txt; "
                                        << "sed -n 's/^STATUS //p' err.txt > status.txt\n";
       list += (folder / "job.sh").string() + "\n";
@@ -520,6 +534,136 @@ TEST_F(FilesSweep, ASecondProgramInTheSameFolderIsRefusedAtOnce) {
   EXPECT_FALSE(fs::exists(work / "ZWEI.DAT"));
 }
 
+// The program started from a folder of its own, `folder`/prog: a hard link of the build's program
+// (a program's folder is the one it was started from) beside links to everything else it finds in
+// its folder, and, with `configured`, the "KX6INI.CFG" that names the folder its relative names
+// start in.
+void ProgramIn(const fs::path& folder, const std::string& configured) {
+  const fs::path prog = folder / "prog", build(VELIX_BINARY_DIR);
+  fs::create_directories(prog);
+  for (const auto& e : fs::directory_iterator(build)) {
+    const std::string name = e.path().filename().string();
+    if (name != "RTVelix" && name != "KX6INI.CFG") fs::create_symlink(e.path(), prog / name);
+  }
+  fs::create_hard_link(build / "RTVelix", prog / "RTVelix");
+  if (!configured.empty()) std::ofstream(prog / "KX6INI.CFG", std::ios::binary) << configured << "\r\n";
+}
+
+// A relative name of the message log starts in the program's folder, or in the folder its
+// "KX6INI.CFG" names, not in the start folder: held there against the run's other writers (the
+// run refused before anything is written, naming both), written there when nobody else names
+// it, and a configured folder that is missing refuses the run without making the folder.
+TEST_F(FilesSweep, AMessageLogUnderARelativeNameStartsInTheProgramsFolder) {
+  struct TCase {
+    TRow Row;
+    const char* Configured;  // the folder KX6INI.CFG names, in the row's folder (empty: none)
+  };
+  std::vector<TCase> cases = {
+      {{"relative log name on the signal output's file in the program folder",
+        {{W::S, "{W}/../prog/GLEICH.TXT"}, {W::M, "GLEICH.TXT"}}, "/S /C", 1, {"schreibt schon", "Antwort", "Meldung"}},
+       ""},
+      {{"relative log name on the table output's file in the configured folder",
+        {{W::T, "{W}/../ablage/LOG.TXT"}, {W::M, "LOG.TXT"}}, "/S /C", 1, {"schreibt schon", "Tabelle", "Meldung"}},
+       "ablage"},
+      {{"relative log name in the configured folder", {{W::M, "LOG.TXT"}}, "/S /C", 0, {}}, "ablage"},
+      {{"relative log name, the configured folder missing", {{W::M, "LOG.TXT"}}, "/S /C", 1,
+        {"Meldungsdatei \"LOG.TXT\" kann nicht angelegt werden"}},
+       "fehlt"},
+  };
+  std::vector<TRow> rows;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    TRow row = cases[i].Row;
+    row.Program = (Folder(i) / "prog" / "RTVelix").string();
+    row.More = SendMessages;
+    rows.push_back(row);
+  }
+  RunRows(rows, [&](size_t i, const fs::path&) {
+    fs::create_directories(Folder(i) / "ablage");
+    const std::string configured = cases[i].Configured;
+    ProgramIn(Folder(i), configured.empty() ? "" : (Folder(i) / configured).string());
+  });
+  Check(rows);
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].Name);
+    EXPECT_FALSE(fs::exists(Folder(i) / "work" / "LOG.TXT")) << "the log went into the start folder";
+    EXPECT_FALSE(fs::exists(Folder(i) / "prog" / "GLEICH.TXT")) << "a refused run left a file";
+    if (rows[i].Status == 0) {
+      EXPECT_NE(ReadAll(Folder(i) / "ablage" / "LOG.TXT").find("Takt an"), std::string::npos)
+          << "the log is not in the configured folder";
+    } else {
+      EXPECT_FALSE(fs::exists(Folder(i) / "ablage" / "LOG.TXT")) << "a refused run left a file";
+    }
+  }
+}
+
+// The printout of a run's messages ("MsgOnlinePrint") on a system without a printer goes into
+// "Meldungen.pdf" in the start folder at the run's end: the job ends 0 with the file there. A
+// file-size limit ends the job 2 with a message naming the file. A "Meldungen.pdf" of another
+// writer (a signal output of the same run, another program) stays whole: the printout takes the
+// next free name. The animation's message list prints online only to a printer: without one the
+// run prints nothing and writes no file.
+TEST_F(FilesSweep, TheMessagePrintoutWithoutAPrinterGoesIntoAFileOfItsOwn) {
+  const auto printing = [](TRow row) {
+    row.Messages = "MsgOnlinePrint=1\n";
+    // No print server: the machine's printers do not decide the rows.
+    row.Env = "CUPS_SERVER=/nonexistent/cups.sock ";
+    if (!row.More) row.More = SendMessages;
+    return row;
+  };
+  std::vector<TRow> rows = {
+      printing({"message printout", {}, "/S /C", 0, {}}),
+      printing({"message printout, file-size limit", {}, "/S /C", 2,
+                {"Meldungen: Die Druckausgabe kann nicht in die Datei", "Meldungen.pdf"}, "ulimit -f 0; "}),
+      printing({"message printout, a signal output on Meldungen.pdf", {{W::S, "{W}/Meldungen.pdf"}}, "/S /C", 0, {}}),
+      printing({"message printout, another program holds Meldungen.pdf", {}, "/S /C", 0, {}, "", true}),
+  };
+  rows.back().HeldFile = "Meldungen.pdf";
+  TRow picture = printing({"picture's message list printing online", {}, "/S /C", 0, {}});
+  picture.System = [](const fs::path& system, const fs::path&) {
+    std::string text = PictureSystem("", "");
+    const std::string off = "\tSinus steigt %4.2f\t0.5\t0\t32768\t0\t0\t\r\n";
+    const size_t at = text.find(off);
+    if (at == std::string::npos) return false;
+    text.replace(at, off.size(), "\tSinus steigt %4.2f\t0.5\t0\t32768\t0\t1\t\r\n");
+    std::ofstream(system, std::ios::binary) << text;
+    return true;
+  };
+  rows.push_back(picture);
+  RunRows(rows);
+  const auto isPdf = [](const std::string& bytes) { return bytes.rfind("%PDF", 0) == 0; };
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const TRow& row = rows[i];
+    SCOPED_TRACE(row.Name);
+    const fs::path work = Folder(i) / "work";
+    const std::string err = ReadAll(Folder(i) / "err.txt");
+    EXPECT_EQ(std::atoi(ReadAll(Folder(i) / "status.txt").c_str()), row.Status) << err;
+    for (const std::string& says : row.Says) EXPECT_NE(err.find(says), std::string::npos) << says << "\n" << err;
+    // The folder after the job: the files before, and the printout's and the writers' own.
+    std::set<std::string> expected(kBefore.begin(), kBefore.end());
+    if (i == 0) {
+      EXPECT_TRUE(isPdf(ReadAll(work / "Meldungen.pdf"))) << "no printout in Meldungen.pdf";
+      expected.insert("Meldungen.pdf");
+    } else if (i == 1) {
+      EXPECT_NE(err.find((work / "Meldungen.pdf").string()), std::string::npos) << err;
+      if (fs::exists(work / "Meldungen.pdf")) expected.insert("Meldungen.pdf");
+    } else if (i == 2 || i == 3) {
+      const std::string other = ReadAll(work / "Meldungen.pdf");
+      EXPECT_FALSE(isPdf(other)) << "the printout went over another writer's file";
+      if (i == 2) {
+        EXPECT_TRUE(!other.empty() && other.ends_with("\r\n")) << "the signal output's file is not whole";
+      } else {
+        EXPECT_EQ(other, kOld);
+      }
+      EXPECT_TRUE(isPdf(ReadAll(work / "Meldungen (2).pdf"))) << "no printout under the next free name";
+      expected.insert({"Meldungen.pdf", "Meldungen (2).pdf"});
+    }
+    std::set<std::string> after;
+    for (const auto& e : fs::directory_iterator(work)) after.insert(e.path().filename().string());
+    EXPECT_EQ(after, expected);
+    for (const char* name : {"GLEICH.TXT", "DATEI.TXT"}) EXPECT_EQ(ReadAll(work / name), kOld) << name;
+  }
+}
+
 // The designer of a picture, without a window.
 struct TQuietDesignerView : anx::TDesignerView {
   void PostSelectErrorCell() override {}
@@ -611,6 +755,46 @@ std::vector<TOutsideWriter> OutsideWriters(const fs::path& plcFolder) {
          view.fileNames = {p};
          return editor.SaveAs();
        }},
+      {"characteristic map",
+       [](const std::string& p) {
+         std::string error;
+         return blocks::WriteKennfeldFile(
+             p, TProjectInfo(), 12, 12, [](int i, int j) { return std::to_string(i * j) + ",25"; }, 0, 1, 0, 1, error);
+       }},
+      {"export-parameter values",
+       [=](const std::string& p) {
+         std::string lacking;
+         return model::WriteExportParValues(p, lines, lacking);
+       }},
+      {"batch log",
+       [=](const std::string& p) {
+         std::string lacking;
+         return studies::WriteBatchLog(p, lines, lacking);
+       }},
+      {"RTF viewer document",
+       [=](const std::string& p) {
+         std::string rtf = "{\\rtf1\\ansi ";
+         for (const std::string& l : lines) rtf += l + "\\par\r\n";
+         std::string reason;
+         return WriteRtfDocument(p, rtf + "}", reason);
+       }},
+      {"code-generation configuration",
+       [=](const std::string& p) {
+         codegen::TCCodeConfigObject config;
+         config.SetDefaults("/opt/velix");
+         config.CommandLines = {lines.begin(), lines.begin() + 10};
+         bool written = false;
+         config.WriteSettings(p, &written);
+         return written;
+       }},
+      {"system file under a superblock name",
+       [=](const std::string& p) {
+         // What the save does for a name with ".SBL": the superblock's file, without a backup.
+         auto f = form();
+         for (int i = 0; i < 40; ++i) f->ProjectInfo.SetLine(1 + i % 8, std::string(60, 'y'));
+         f->SystemFileName = p;
+         return f->SaveSuperblockFile();
+       }},
       {"animation picture file",
        [](const std::string& p) {
          anx::TPicture picture;
@@ -629,8 +813,10 @@ std::vector<TOutsideWriter> OutsideWriters(const fs::path& plcFolder) {
 // The writers outside a run, those of a diagram from a form of a constant into a file output: the
 // system file, the documentation, the saved message list, the generated C, header and parameter
 // files (one writer for all three), the picture exports (bitmap and metafile), the revision file,
-// the copy file, the superblock file, a plot's data file, the soft-PLC program and the animation
-// picture file. Each one's failures: a missing folder, a path through a regular file, a
+// the copy file, the superblock file, a plot's data file, the soft-PLC program, the characteristic
+// map, the export-parameter values, the batch log, the RTF viewer's document, the generator's
+// configuration, the system saved under a superblock's name and the animation picture file. Each
+// one's failures: a missing folder, a path through a regular file, a
 // file-size limit (in a child process, the limit's signal ignored as the program does) over an
 // existing file. Each reports the failure, makes no folder, leaves the existing file as it was
 // and leaves no other file behind.
@@ -1368,12 +1554,19 @@ TEST_F(FilesSweep, EveryWriterAgainstEveryCaseOfItsFile) {
       if (k == kMissing) {
         EXPECT_FALSE(fs::exists(folder / "fehlt"));
       }
-      // A backup only with backups on, and only of the old file.
+      // A backup only with backups on, only of the old file, and only by a writer whose save
+      // keeps one: the system file's; a superblock file, like every other file, is replaced
+      // without one.
+      const bool keepsBackup = name == "system file";
       for (const auto& e : fs::directory_iterator(folder)) {
         const std::string n = e.path().filename().string();
         if (n.find(".~") == std::string::npos) continue;
         EXPECT_EQ(k, kBackupOn) << "a backup without the setting: " << n;
+        EXPECT_TRUE(keepsBackup) << "a backup by a save that keeps none: " << n;
         EXPECT_EQ(ReadAll(e.path()), kOld) << n;
+      }
+      if (k == kBackupOn && keepsBackup) {
+        EXPECT_EQ(ReadAll(folder / "ALT.~.BSY"), kOld) << "no backup of the old file";
       }
     }
   }

@@ -258,10 +258,12 @@ TEST(FileWriteDoor, TheScannerFindsEveryKindOfWritingCall) {
 // program's writer, which would bypass the run's claims, the program's messages and the job's status.
 const char* const kPlugInFolders[] = {"animation", "plc"};
 
-// A plug-in's own file writer: a file TTextWriter made from a name, or the data-file writers.
+// A plug-in's own file writer: a file TTextWriter made from a name, the data-file writers, a
+// whole file written around the service (WriteFileAtomically) or the library's own copy of the
+// settings store, which writes the settings file.
 std::vector<TCall> OwnWriters(const std::string& file, const std::string& text) {
   static const std::regex own(
-      R"(\bTTextWriter\s+\w+\s*[({]\s*(std::filesystem::path|fs::path|path\b|name\b|file\b)|\b(RewriteWithBackup|CommitOrRaise)\s*\()");
+      R"(\bTTextWriter\s+\w+\s*[({]\s*(std::filesystem::path|fs::path|path\b|name\b|file\b)|\b(RewriteWithBackup|CommitOrRaise|WriteFileAtomically)\s*\(|\bTSettingsStore\s+\w+\s*[;({])");
   std::vector<TCall> calls;
   std::istringstream in(text);
   std::string line;
@@ -273,14 +275,44 @@ std::vector<TCall> OwnWriters(const std::string& file, const std::string& text) 
   return calls;
 }
 
+// The plug-ins' writes around the service, each with why it cannot go through it. Their settings
+// are the user's settings file, written through the library's copy of the settings store
+// (TIniFile::UpdateFile); a failure there reaches the program through the service's
+// TellWriteFailure, at once or, before the program has handed a service, when it hands one.
+const TAllowed kPlugInAllowed[] = {
+    {"animation/ui/AnxExports.cpp", "velix::TSettingsStore store;",
+     "the settings the plug-in makes when it starts, before the program hands a service"},
+    {"plc/plugin/ui/RelvoExports.cpp", "velix::TSettingsStore store;",
+     "the settings the plug-in makes when it starts, before the program hands a service"},
+    {"animation/ui/PictureWindow.cpp", "TSettingsStore store;",
+     "the search-path keys of the picture window in the settings file, made when missing"},
+    {"animation/ui/designer/DesignerForm.cpp", "TSettingsStore store;",
+     "the designer's desktop in the settings file; the designer shows its failure"},
+};
+
 TEST(FileWriteDoor, ThePlugInsWriteThroughTheWriterTheProgramHandsThem) {
   // The scanner finds a writer of the library's own and leaves the program's service alone.
-  EXPECT_EQ(OwnWriters("x.cpp", "  rtl::TTextWriter out{std::filesystem::path(path)};").size(), 1u);
-  EXPECT_EQ(OwnWriters("x.cpp", "  auto f = RewriteWithBackup(name, false);").size(), 1u);
-  EXPECT_EQ(OwnWriters("x.cpp", "  rtl::TTextWriter text;").size(), 0u);
-  EXPECT_EQ(OwnWriters("x.cpp", "  return coupling::WritePlugInFile(nullptr, path, bytes, &reason);").size(), 0u);
+  struct TCase {
+    const char* Line;
+    bool Own;
+  };
+  const TCase cases[] = {
+      {"  rtl::TTextWriter out{std::filesystem::path(path)};", true},
+      {"  auto f = RewriteWithBackup(name, false);", true},
+      {"  const std::string error = WriteFileAtomically(ClipboardFile, bytes);", true},
+      {"  velix::TSettingsStore store;", true},
+      {"  rtl::TTextWriter text;", false},
+      {"  return coupling::WritePlugInFile(nullptr, path, bytes, &reason);", false},
+      {"bool SaveDesktop(TSettingsStore& store, const TDesktopSettings& desktop);", false},
+      {"// WriteFileAtomically(path, bytes) in a comment", false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Line);
+    EXPECT_EQ(OwnWriters("x.cpp", c.Line).size(), c.Own ? 1u : 0u);
+  }
   const fs::path root(VELIX_SOURCE_DIR);
   std::string own;
+  std::set<size_t> used;
   for (const char* folder : kPlugInFolders) {
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string ext = entry.path().extension().string();
@@ -288,11 +320,21 @@ TEST(FileWriteDoor, ThePlugInsWriteThroughTheWriterTheProgramHandsThem) {
       std::ifstream file(entry.path(), std::ios::binary);
       std::stringstream text;
       text << file.rdbuf();
-      for (const TCall& c : OwnWriters(entry.path().lexically_relative(root).generic_string(), text.str()))
-        own += c.File + ":" + std::to_string(c.Line) + ": " + c.Text + "\n";
+      for (const TCall& c : OwnWriters(entry.path().lexically_relative(root).generic_string(), text.str())) {
+        bool allowed = false;
+        for (size_t i = 0; i < std::size(kPlugInAllowed) && !allowed; ++i) {
+          if (c.File != kPlugInAllowed[i].File || c.Text.find(kPlugInAllowed[i].Call) == std::string::npos) continue;
+          used.insert(i);
+          allowed = true;
+        }
+        if (!allowed) own += c.File + ":" + std::to_string(c.Line) + ": " + c.Text + "\n";
+      }
     }
   }
   EXPECT_TRUE(own.empty()) << "plug-in files written around the program's writer:\n" << own;
+  for (size_t i = 0; i < std::size(kPlugInAllowed); ++i)
+    EXPECT_TRUE(used.count(i)) << "an allowed call that is no longer there: " << kPlugInAllowed[i].File << ": "
+                               << kPlugInAllowed[i].Call;
 }
 
 // No call outside the door writes a file unless it is in the list, and every entry still has
