@@ -535,7 +535,8 @@ TEST_F(FilesSweep, ASecondProgramInTheSameFolderIsRefusedAtOnce) {
 }
 
 // The program started from a folder of its own, `folder`/prog: a hard link of the build's program
-// (a program's folder is the one it was started from) beside links to everything else it finds in
+// (a program's folder is the one it was started from; a symbolic link would lead back to the
+// build's) beside links to everything else it finds in
 // its folder, and, with `configured`, the "KX6INI.CFG" that names the folder its relative names
 // start in.
 void ProgramIn(const fs::path& folder, const std::string& configured) {
@@ -545,7 +546,10 @@ void ProgramIn(const fs::path& folder, const std::string& configured) {
     const std::string name = e.path().filename().string();
     if (name != "RTVelix" && name != "KX6INI.CFG") fs::create_symlink(e.path(), prog / name);
   }
-  fs::create_hard_link(build / "RTVelix", prog / "RTVelix");
+  // A copy where the build lies on another file system.
+  std::error_code linked;
+  fs::create_hard_link(build / "RTVelix", prog / "RTVelix", linked);
+  if (linked) fs::copy_file(build / "RTVelix", prog / "RTVelix");
   if (!configured.empty()) std::ofstream(prog / "KX6INI.CFG", std::ios::binary) << configured << "\r\n";
 }
 
