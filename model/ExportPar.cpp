@@ -1,12 +1,12 @@
 #include "model/ExportPar.h"
 
-#include <filesystem>
 #include <string_view>
 
 #include "foundation/FloatText.h"
 #include "foundation/RtfPieces.h"
 #include "model/Block.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/LinesFile.h"
 #include "platform/rtl/TextFile.h"
 
 namespace velix::model {
@@ -96,12 +96,7 @@ void TExportPar::WriteToDocFile(rtl::TTextWriter& file) const {
 }
 
 bool WriteExportParValues(const std::string& fileName, const std::vector<std::string>& values, std::string& lacking) {
-  // Written under a temporary name and put in place only when every byte arrived.
-  rtl::TTextWriter file{std::filesystem::path(fileName)};
-  for (const std::string& value : values) file.WriteLn(value);
-  if (!file.Commit()) return false;
-  lacking = file.Lacking();
-  return true;
+  return rtl::WriteLinesFile(fileName, values, lacking);
 }
 
 }  // namespace velix::model

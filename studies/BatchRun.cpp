@@ -1,13 +1,12 @@
 #include "studies/BatchRun.h"
 
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <memory>
 
 #include "model/ExportPar.h"
 #include "platform/rtl/Format.h"
-#include "platform/rtl/TextFile.h"
+#include "platform/rtl/LinesFile.h"
 #include "foundation/TextUtils.h"
 #include "shell/MainForm.h"
 #include "studies/BatchPar.h"
@@ -179,11 +178,7 @@ void TBatchRun::Restore() {
 }
 
 bool WriteBatchLog(const std::string& fileName, const std::vector<std::string>& lines, std::string& lacking) {
-  rtl::TTextWriter file{std::filesystem::path(fileName)};
-  for (const std::string& line : lines) file.WriteLn(line);
-  if (!file.Commit()) return false;
-  lacking = file.Lacking();
-  return true;
+  return rtl::WriteLinesFile(fileName, lines, lacking);
 }
 
 }  // namespace velix::studies
