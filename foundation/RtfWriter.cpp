@@ -2,8 +2,6 @@
 
 #include "foundation/RunTimeErrors.h"
 
-#include <filesystem>
-
 namespace velix {
 
 namespace {
@@ -37,13 +35,5 @@ void WriteRtfTableCells(rtl::TTextWriter& f, std::string_view text) { Append(f, 
 void WriteRtfCell(rtl::TTextWriter& f) { Append(f, RtfCell()); }
 void WriteRtfRow(rtl::TTextWriter& f) { Append(f, RtfRow()); }
 void WriteRtfTableEnd(rtl::TTextWriter& f) { Append(f, RtfTableEnd()); }
-
-bool WriteRtfDocument(const std::string& fileName, std::string_view rtf, std::string& reason) {
-  rtl::TTextWriter file{std::filesystem::path(fileName)};
-  file.WriteBytes(rtf);
-  if (file.Commit()) return true;
-  reason = file.FailureReason();
-  return false;
-}
 
 }  // namespace velix

@@ -27,8 +27,4 @@ void WriteRtfCell(rtl::TTextWriter& f);
 void WriteRtfRow(rtl::TTextWriter& f);
 void WriteRtfTableEnd(rtl::TTextWriter& f);
 
-// The RTF viewer's save: the document's RTF bytes, written whole or not at all; false with the
-// reason in `reason` when the file could not be written.
-bool WriteRtfDocument(const std::string& fileName, std::string_view rtf, std::string& reason);
-
 }  // namespace velix

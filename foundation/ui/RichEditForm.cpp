@@ -23,11 +23,11 @@
 
 #include "foundation/RtfPieces.h"
 #include "foundation/RtfReader.h"
-#include "foundation/RtfWriter.h"
 #include "foundation/ui/PrintJobReport.h"
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "foundation/ui/RulerBar.h"
 #include "foundation/ui/ToolBar.h"
+#include "platform/IniFile.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "platform/ui/UserWait.h"
@@ -290,9 +290,7 @@ bool TRichEditForm::LoadRtfViewerFile(const QString& fileName) {
 bool TRichEditForm::SaveRtfViewerFile(const QString& fileName) {
   const QByteArray bytes = QByteArray::fromStdString(DocumentToRtf(*Editor->document(), PixelsPerCm(Editor->logicalDpiX())));
   // Written under a temporary name and put in place only when every byte arrived.
-  std::string reason;
-  if (!WriteRtfDocument(fileName.toStdString(), std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
-                        reason)) {
+  if (!WriteFileAtomically(fileName.toStdString(), bytes.toStdString()).empty()) {
     ShowFileError(fileName, "geschrieben");
     return false;
   }

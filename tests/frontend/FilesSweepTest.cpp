@@ -63,12 +63,12 @@
 #include "codegen/TextFiles.h"
 #include "foundation/DataFiles.h"
 #include "foundation/FileClaims.h"
-#include "foundation/RtfWriter.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/Settings.h"
 #include "model/ExportPar.h"
 #include "plc/editor/AwlEditor.h"
 #include "platform/Canvas.h"
+#include "platform/IniFile.h"
 #include "shell/DocumentExport.h"
 #include "shell/EditCommands.h"
 #include "shell/PictureExport.h"
@@ -779,8 +779,7 @@ std::vector<TOutsideWriter> OutsideWriters(const fs::path& plcFolder) {
        [=](const std::string& p) {
          std::string rtf = "{\\rtf1\\ansi ";
          for (const std::string& l : lines) rtf += l + "\\par\r\n";
-         std::string reason;
-         return WriteRtfDocument(p, rtf + "}", reason);
+         return WriteFileAtomically(p, rtf + "}").empty();
        }},
       {"code-generation configuration",
        [=](const std::string& p) {
