@@ -3,6 +3,7 @@
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "codegen/CCodeConfig.h"
+#include "foundation/PictureNames.h"
 #include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
 #include "foundation/StringLibrary.h"
@@ -182,11 +183,10 @@ bool RegisterCCodeIOBlock(std::vector<shell::TBlockClassInfo>& table) {
   return true;
 }
 
-// The picture file named by the entry, "_P" inserted before its first "." for printing.
 std::string CCodeFaceFile(const std::string& file, bool print) {
   if (!print) return file;
-  const size_t dot = file.find('.');
-  return dot == std::string::npos ? file + "_P" : file.substr(0, dot) + "_P" + file.substr(dot);
+  const std::string stem = PathBeforeNameDot(file);
+  return stem + "_P" + file.substr(stem.size());
 }
 
 TBitmap TCCodeIOBlock::GetSymbolBitmap() {

@@ -45,7 +45,8 @@ class TCCodeIOBlock : public model::TBlock {
   const TCCodeIOObject* Entry() const;
 
   // The entry's picture file (found through the search folders) on the block face; the print
-  // face takes the file with "_P" before its first "."; otherwise the standard faces.
+  // face takes the file with "_P" before its name's first "." (CCodeFaceFile); otherwise the
+  // standard faces.
   TBitmap GetSymbolBitmap() override;
   TBitmap GetPrintSymbolBitmap() override;
   void GetParameter() override;
@@ -77,5 +78,9 @@ class TCCodeIOBlock : public model::TBlock {
 
 // The factory row of type 402 (and its former ids 391 and 392).
 bool RegisterCCodeIOBlock(std::vector<shell::TBlockClassInfo>& table);
+
+// The picture file of an entry: the entry's file, for printing with "_P" inserted before the first
+// "." of its file name ("FACE.BMP" -> "FACE_P.BMP").
+std::string CCodeFaceFile(const std::string& file, bool print);
 
 }  // namespace velix::codegen

@@ -1,15 +1,12 @@
 // The tool picture of a file a block refers to (a superblock or a user library).
+#include "foundation/PictureNames.h"
 #include "platform/BmpFile.h"
 #include "shell/MainForm.h"
 
 namespace velix {
 
 std::string FileToolBitmapName(const std::string& fileName) {
-  // The first "." of the file's own name: a dot in a folder name must not cut the path.
-  const size_t separator = fileName.find_last_of("/\\:");
-  const size_t start = separator == std::string::npos ? 0 : separator + 1;
-  const size_t dot = fileName.find('.', start);
-  return (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + "_T.BMP";
+  return PathBeforeNameDot(fileName) + "_T.BMP";
 }
 
 bool TMainForm::LoadFileToolBitmap(const std::string& fileName, TBitmap& bitmap) const {

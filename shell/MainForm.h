@@ -109,7 +109,7 @@ struct TDocOptions {
   bool ExtendedRtf = false;
 };
 
-// "TANK.SBL" -> "TANK_T.BMP": the file's name up to its first dot, then "_T.BMP".
+// "TANK.SBL" -> "TANK_T.BMP": the path up to its file name's first dot, then "_T.BMP".
 std::string FileToolBitmapName(const std::string& fileName);
 
 // The message options (MsgOnlineSave ... MessageLogFileName) are fields of the form; they come

@@ -11,6 +11,7 @@
 #include "blocks/coupling/userdll/User1.h"
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "foundation/FloatText.h"
+#include "foundation/PictureNames.h"
 #include "foundation/RunTimeErrors.h"
 #include "foundation/RtfPieces.h"
 #include "foundation/RtfWriter.h"
@@ -449,11 +450,7 @@ TFuzzyTECH::TFuzzyTECH(TMainForm* owner, bool passive, int32_t parentIndex)
     : TModelLibraryBlock(owner, "FTRUN", kTypeId, passive, parentIndex) {}
 
 std::string TFuzzyTECH::PictureFile(bool print) const {
-  // The first "." of the file's name (a folder's dots do not count).
-  const size_t slash = DllFileName.find_last_of("/\\");
-  const size_t dot = DllFileName.find('.', slash == std::string::npos ? 0 : slash + 1);
-  if (dot == std::string::npos) return DllFileName + (print ? "_P.BMP" : ".BMP");
-  return DllFileName.substr(0, dot) + (print ? "_P." : ".") + "BMP";
+  return PathBeforeNameDot(DllFileName) + (print ? "_P.BMP" : ".BMP");
 }
 
 }  // namespace velix::coupling

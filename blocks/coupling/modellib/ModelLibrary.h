@@ -122,7 +122,7 @@ class TFuzzyTECH : public TModelLibraryBlock {
   static constexpr int32_t kTypeId = 394;
   TFuzzyTECH(TMainForm* owner, bool passive = false, int32_t parentIndex = -1);
   const char* LibraryName() const override { return "FTRKNTRX.DLL"; }
-  // The library path up to its first ".", then "BMP" (printing: "_P" before that ".").
+  // The library path up to its file name's first ".", then ".BMP" (printing: "_P.BMP").
   std::string PictureFile(bool print) const override;
 };
 
