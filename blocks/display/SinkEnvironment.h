@@ -37,6 +37,9 @@ struct TSinkEnvironment {
   std::function<void(TOutputBlock&)> CreateView;
   // Shows the block's parameter dialog modally; unset without a user interface.
   std::function<void(model::TBlock&)> ShowDialog;
+  // Opens the PID design dialog of a time plot, modal to the window the block dialogs are modal
+  // to (the main window); unset without a user interface.
+  std::function<void(TOutputBlock&)> ShowPidDesign;
   TMessageList* Messages = nullptr;  // null: the form's own list
   // The clock the simulation delay waits on; null: the steady clock.
   TClock* Clock = nullptr;

@@ -9,6 +9,7 @@
 #include "blocks/display/ui/PlotBlockDialogs.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/display/ui/MeterViews.h"
+#include "blocks/display/ui/PidDesignDialog.h"
 #include "blocks/display/ui/PlotDialogs.h"
 #include "blocks/display/ui/TimePlotWindow.h"
 #include "platform/ui/UserWait.h"
@@ -35,6 +36,9 @@ void InstallDisplayViews(TSinkEnvironment& env, QWidget* dialogOwner) {
         ShowModal<TFileOutputDialog, TFileOutput>(block, dialogOwner) ||
         ShowModal<TTabFileOutputDialog, TTabFileOutput>(block, dialogOwner) ||
         ShowModal<TMessageDialog, TVeMessage>(block, dialogOwner);
+  };
+  env.ShowPidDesign = [dialogOwner](TOutputBlock& block) {
+    if (auto* plot = dynamic_cast<TZeitverlauf*>(&block)) OpenPidDesign(dialogOwner, *plot);
   };
   if (const QScreen* s = QGuiApplication::primaryScreen()) {
     env.ScreenWidth = s->geometry().width();

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "blocks/display/SinkEnvironment.h"
 #include "blocks/display/ui/PidDesignDialog.h"
 #include "blocks/display/ui/QtDataFileDialogs.h"
 #include "foundation/DataFiles.h"
@@ -290,7 +291,10 @@ void TZeitverlaufWindow::Print() {
 }
 
 void TZeitverlaufWindow::PidDesign() {
-  if (plot_.InputConnected(1) || plot_.InputConnected(2) || plot_.InputConnected(3)) OpenPidDesign(this, plot_);
+  if (!(plot_.InputConnected(1) || plot_.InputConnected(2) || plot_.InputConnected(3))) return;
+  // Owned by the window the block dialogs belong to, not by this plot window.
+  if (const auto& show = SinkEnvironment(plot_.Owner()).ShowPidDesign) show(plot_);
+  else OpenPidDesign(this, plot_);
 }
 
 void TZeitverlaufWindow::ExportWMF() {

@@ -5,13 +5,16 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
 #include <array>
 #include <cstdlib>
 #include <QRegularExpression>
 
+#include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/PidDesignDialog.h"
+#include "blocks/display/ui/TimePlotWindow.h"
 #include "blocks/sources_dynamic/Lag.h"
 #include "blocks/sources_dynamic/PID.h"
 #include "platform/rtl/TextFile.h"
@@ -183,6 +186,32 @@ TEST(PidDesignDialog, OpensAtTheCentreOfTheScreen) {
   EXPECT_LE(std::abs(at.x() - centre.x()), 1) << at.x() << " " << centre.x();
   EXPECT_LE(std::abs(at.y() - centre.y()), 1) << at.y() << " " << centre.y();
   EXPECT_TRUE(screen->availableGeometry().contains(d.frameGeometry()));
+}
+
+// The plot window's "&PID-Entwurf..." opens the dialog owned by the window the block dialogs are
+// owned by (the main window), not by the plot window.
+TEST(PidDesignDialog, TheMenuOpensItOwnedByTheBlockDialogsOwner) {
+  Recorded f([](long double) { return 1.0L; });
+  QWidget mainWindow;
+  ui::InstallDisplayViews(f.Env, &mainWindow);
+  ui::TZeitverlaufWindow window(*f.Plot);
+  QAction* item = nullptr;
+  for (QAction* menu : window.menuBar()->actions())
+    if (menu->menu() != nullptr)
+      for (QAction* a : menu->menu()->actions())
+        if (a->text() == QStringLiteral("&PID-Entwurf...")) item = a;
+  ASSERT_NE(item, nullptr);
+  QWidget* owner = &window;
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr) return;
+    owner = d->parentWidget(), title = d->windowTitle();
+    d->reject();
+  });
+  item->trigger();
+  EXPECT_EQ(title, QStringLiteral("PID-Entwurf"));
+  EXPECT_EQ(owner, &mainWindow);
 }
 
 // A label with an access key shows it underlined only with a control to select; without one the
