@@ -389,7 +389,7 @@ TEST_F(SuperblockDialogTest, StoredNameWithAnotherExtensionIsReadAsItStands) {
 TEST_F(SuperblockDialogTest, ParameterCommandOpensTheDialogThroughTheHook) {
   studies::TSuperblock* s = Superblock("*.SBL", 0, 0, {}, {});
   ui::RegisterStudiesDialogs();
-  QTimer::singleShot(0, [this] {
+  QTimer::singleShot(0, [] {
     auto* d = dynamic_cast<TSuperblockDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     d->FilenameEdit->setText(QString::fromStdString(Data("inner.sbl")));
