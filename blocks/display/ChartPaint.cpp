@@ -92,6 +92,17 @@ namespace {
 
 bool Meets(const TRect& r, const TRect& clip) { return !IntersectRect(r, clip).IsEmpty(); }
 
+// The screens' axes run exactly between the ends their settings give: the engine's automatic
+// scale would round them outward to tick values, so a value would stand off its division, an
+// offset of half a division could vanish and a sweep would not start at the left edge. The ends
+// may come in either order (a negative sensitivity read from a file): the axis spans the two.
+void FixedXAxis(TKXGraphic& g, long double a, long double b, float length) {
+  g.SetXAxis(false, 1, static_cast<float>(std::min(a, b)), static_cast<float>(std::max(a, b)), length, 0);
+}
+void FixedYAxis(TKXGraphic& g, long double a, long double b, float length) {
+  g.SetYAxis(false, 1, static_cast<float>(std::min(a, b)), static_cast<float>(std::max(a, b)), length, 0);
+}
+
 TRect LogicalBox(TKXGraphic& g, float l, float t, float r, float bottom) {
   return {g.LogicalToPixelX(l), g.LogicalToPixelY(t), g.LogicalToPixelX(r), g.LogicalToPixelY(bottom)};
 }
@@ -137,8 +148,8 @@ void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bo
   if (!printing && all) Fill(canvas, IntersectRect(rect, clip), clBtnFace);
   if (all && Meets(frame, clip)) g.DrawPanel(frame, Solid(clWhite), 1);
   const long double span = b.TimeBaseUsable() ? 10 * b.TimePerDiv : 10;
-  g.SetXRange(0, static_cast<float>(span), 0.9f);
-  g.SetYRange(-5, 5, 0.6f);
+  FixedXAxis(g, 0, span, 0.9f);
+  FixedYAxis(g, -5, 5, 0.6f);
   PlotRect = {frame.Left + 2, frame.Top + 2, frame.Right - 2, frame.Bottom - 2};
   if (all) Fill(canvas, IntersectRect(PlotRect, clip), clWhite);
   PixelsPerSecond = span > 0 ? (rect.Width() * 0.9 / static_cast<double>(span)) : 0;
@@ -181,7 +192,7 @@ void TRecorderPainter::Draw(TRecorder& b, TCanvas& canvas, const TRect& rect, bo
     if (legendShown) RecorderLegend(b, g, canvas, k);
     if (!b.ChannelDrawable(k) || last < 0) continue;
     const long double lo = (-5 - b.OffsetDiv[k]) * b.AmplPerDiv[k], hi = (5 - b.OffsetDiv[k]) * b.AmplPerDiv[k];
-    g.SetYRange(static_cast<float>(lo), static_cast<float>(hi), 0.6f);
+    FixedYAxis(g, lo, hi, 0.6f);
     canvas.Pen.Color = TRecorder::ChannelColour(k), canvas.Pen.Width = b.LineWidth;
     const size_t m = std::min(ages.size(), b.Channels[k].size());
     std::copy_n(b.Channels[k].begin(), m, values.begin());
@@ -200,11 +211,10 @@ namespace {
 void ScopeTraces(TScope& b, TKXGraphic& g, TCanvas& canvas, int first, int last) {
   if (!(b.ChannelWired(1) || b.ChannelWired(2)) || !(b.SweepEnd > b.SweepStart)) return;
   const int n = b.DivCount;
-  g.SetXRange(static_cast<float>(b.SweepStart), static_cast<float>(b.SweepEnd), 1);
+  FixedXAxis(g, b.SweepStart, b.SweepEnd, 1);
   for (int k = 1; k <= 2; ++k) {
     if (!b.ChannelDrawable(k)) continue;
-    g.SetYRange(static_cast<float>((-n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]),
-                static_cast<float>((n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k]), 1);
+    FixedYAxis(g, (-n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k], (n / 2.0L - b.OffsetDiv[k]) * b.AmplPerDiv[k], 1);
     canvas.Pen.Color = TScope::ChannelColour(k, b.Colored == 1), canvas.Pen.Width = b.LineWidth;
     g.DrawCurve(std::span<const float>(b.TimeList), std::span<const float>(b.Channels[k]), first, last);
   }
@@ -227,8 +237,8 @@ void DrawScope(TScope& b, TCanvas& canvas, const TRect& rect, bool scaleTexts) {
   g.SetDevice(canvas, rect, 1, 1);
   g.SetMinFontSize(12);
   g.SetPlotArea(true, 0, 0, 1, 1);
-  g.SetXRange(0, 1, 1);
-  g.SetYRange(0, 1, 1);
+  FixedXAxis(g, 0, 1, 1);
+  FixedYAxis(g, 0, 1, 1);
   const int n = b.DivCount;
   if (b.Grid == 1) {
     canvas.Pen.Color = clGray, canvas.Pen.Width = 1;
