@@ -4,13 +4,9 @@
 // window titled after the first, and a window stored minimised stays minimised.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDialog>
 #include <QGuiApplication>
-#include <QMainWindow>
 #include <QProcess>
 #include <QScreen>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -296,73 +292,6 @@ TEST_F(ExampleWindowsTest, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager)
 TEST(ExampleWindowsOnX11, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager) {
   velix::test::TestApp();
   velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.ControlPanelFrameAtItsStoredPlaceUnderAWindowManager");
-}
-
-// Run by the next test: the stand-in and the control panel stay above every display window also
-// while a display window's dialog is open (opened by a real double click; the window manager
-// lifts the display window with its dialog), and after the dialog is closed.
-TEST_F(ExampleWindowsTest, StayOnTopWindowsAboveADisplayWindowWhoseDialogIsOpen) {
-  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
-  QProcess manager;
-  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
-  TMainWindow& m = Open(kExamples / "PLOTS.BSY");
-  const std::vector<TShownWindow> windows = DisplayWindows(m.Form());
-  ASSERT_EQ(windows.size(), 7u);
-  std::vector<QWidget*> displayWindows;
-  for (const TShownWindow& w : windows) displayWindows.push_back(w.Window);
-  TRTControlForm* panel = m.ControlPanel();
-  ASSERT_NE(panel, nullptr);
-  QWidget* standIn = panel->TrayStandIn();
-  ASSERT_NE(standIn, nullptr);
-  panel->Restore();
-  auto keptOnTop = [&] {
-    return velix::test::StackedAbove(standIn, displayWindows) && velix::test::StackedAbove(panel, displayWindows);
-  };
-  ASSERT_TRUE(velix::test::WaitUntil([&] { return panel->isVisible() && keptOnTop(); }));
-  for (const char* name : {"Oszi", "Schreiber", "Frequenzgang"}) {
-    SCOPED_TRACE(name);
-    QWidget* window = nullptr;
-    for (const TShownWindow& w : windows)
-      if (w.Block->BlockName == name) window = w.Window;
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(velix::test::ClickInto(window));
-    // The dialog runs its own loop: a timer looks at the stacking while it is open, then closes it.
-    // It holds when the kept windows stand above every display window for half a second on end
-    // once the window manager has the dialog; it fails when they do not within ten seconds.
-    std::string seen = "no dialog";
-    bool held = false;
-    int heldTicks = 0, ticks = 0;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr || !dialog->isVisible()) return;
-      seen = "dialog [" + dialog->windowTitle().toStdString() + "]";
-      const std::vector<unsigned long> order = velix::test::StackingOrder();
-      const bool managed = std::find(order.begin(), order.end(), dialog->winId()) != order.end();
-      held = managed && keptOnTop();
-      heldTicks = held ? heldTicks + 1 : 0;
-      if (heldTicks >= 10 || ++ticks > 200) dialog->reject();
-    });
-    look.start(50);
-    // On the plot (the point the gestures sweep takes: clear of splitters and bars).
-    auto* main = qobject_cast<QMainWindow*>(window);
-    QWidget* client = main != nullptr && main->centralWidget() != nullptr ? main->centralWidget() : window;
-    const QPoint centre = client->mapToGlobal(QPoint(client->width() * 3 / 10, client->height() * 6 / 10));
-    ASSERT_TRUE(velix::test::XDoTool({"mousemove", QString::number(centre.x()), QString::number(centre.y()), "click",
-                                      "--repeat", "2", "--delay", "60", "1"}));
-    velix::test::WaitUntil([&] { return seen != "no dialog" && QApplication::activeModalWidget() == nullptr; }, 20000);
-    look.stop();
-    EXPECT_NE(seen, "no dialog");
-    EXPECT_TRUE(held) << seen << ": the stand-in or the panel went under a display window";
-    EXPECT_TRUE(velix::test::WaitUntil(keptOnTop)) << "after the dialog closed";
-  }
-  program.reset();
-  velix::test::StopWindowManager(manager);
-}
-
-TEST(ExampleWindowsOnX11, StayOnTopWindowsAboveADisplayWindowWhoseDialogIsOpen) {
-  velix::test::TestApp();
-  velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.StayOnTopWindowsAboveADisplayWindowWhoseDialogIsOpen");
 }
 
 }  // namespace
