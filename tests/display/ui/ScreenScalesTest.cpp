@@ -145,12 +145,13 @@ TEST(ScreenScales, OscilloscopeEverySweepStartsAtTheLeftEdge) {
     ASSERT_GT(s.Scope->SweepStart, 0);
     const QImage img = s.Shown();
     EXPECT_EQ(LeftmostColumn(img, kYellow), 0);
-    // The newest point at its share of the sweep across the screen's width.
+    // The newest point at its share of the sweep across the screen's width; a line ends one
+    // pixel short of its end point (the next segment starts there).
     const long double share = (s.Step * 0.003L - s.Scope->SweepStart) / s.Scope->SweepLength();
     int right = -1;
     for (int x = 0; x < img.width(); ++x)
       if (!RowsIn(img, x, kYellow).empty()) right = x;
-    EXPECT_EQ(right, static_cast<int>(std::lround(static_cast<double>(share * img.width()))));
+    EXPECT_EQ(right, static_cast<int>(std::lround(static_cast<double>(share * img.width()))) - 1);
   }
 }
 
