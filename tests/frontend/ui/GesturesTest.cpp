@@ -27,6 +27,12 @@
 //                                 | click Reset during a run                  | curves kept, the run goes on
 //                                 | click Reset after the run                 | curves / samples deleted
 //                                 | right click on a curve                    | popup items enabled only when idle
+// oscilloscope, recorder          | click an up-down arrow (time base,        | value stepped, and the traces stand
+//                                 |   sensitivity, offset) before, during, in |   at the rows and columns the scales
+//                                 |   a pause (recorder) and after a run      |   give; a sweep restarted during a
+//                                 |                                           |   run starts at the left edge
+// oscilloscope, recorder, Bode    | double click, the dialog left open, before| the stand-in and the control panel
+//   plot                          |   and during a run                        |   stay above every display window
 // picture: key elements           | Ä ß # < + (German layout), Shift+1, 2     | output = OnValue while held, 0 after
 //                                 |   held then Shift, Shift let go first,    |   the release, whatever the order
 //                                 |   AltGr+Q, Caps Lock + a, pad 5 + *       |   of the modifier's release

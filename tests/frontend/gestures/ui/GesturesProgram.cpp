@@ -10,18 +10,21 @@
 // phase run. It lies beside RTVelix, where the program finds its plug-ins.
 //
 // Dimensions: windows (slider, push button, rotary knob, analog meter, status lamp, digital
-// display, TCP status, time plot, recorder, multi-plot, Bode plot, picture window with key
-// elements); gestures (left click on either half, double click, right click, drag, wheel, keys
-// with Shift, AltGr and the numeric pad, pressed and released in overlapping orders); phases
+// display, TCP status, time plot, recorder, oscilloscope, multi-plot, Bode plot, picture window
+// with key elements); gestures (left click on either half, double click, right click, drag, wheel,
+// the up-down arrows of a value column, keys with Shift, AltGr and the numeric pad, pressed and
+// released in overlapping orders); phases
 // (before a run, during a run started from the control panel, in a pause, after the run).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QProcess>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QSlider>
@@ -47,6 +50,8 @@
 #include "blocks/display/MultiPlot.h"
 #include "blocks/display/OperatorElements.h"
 #include "blocks/display/OutputBlock.h"
+#include "blocks/display/Recorder.h"
+#include "blocks/display/Scope.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "shell/CommandTable.h"
 #include "shell/MainForm.h"
@@ -141,7 +146,8 @@ class TSweep : public QObject {
       }
       popup->close();
     }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    // A row that looks at the windows while a dialog is open keeps it open until it has looked.
+    if (QWidget* modal = holdDialogs_ ? nullptr : QApplication::activeModalWidget()) {
       if (auto* d = qobject_cast<QDialog*>(modal); d != nullptr && d->isVisible()) {
         dialogs_.push_back(d->windowTitle());
         d->reject();
@@ -149,7 +155,7 @@ class TSweep : public QObject {
     }
     // A dialog shown without a modal loop of its own is seen and closed the same way.
     for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible() && !d->isModal()) {
+      if (auto* d = qobject_cast<QDialog*>(w); !holdDialogs_ && d != nullptr && d->isVisible() && !d->isModal()) {
         dialogs_.push_back(d->windowTitle());
         d->reject();
       }
@@ -633,8 +639,234 @@ class TSweep : public QObject {
       }
       PopupRows(phase);
       ResetRows(phase);
+      ScaleRows(phase);
+      if (phase == TPhase::Before || phase == TPhase::During)
+        for (const char* w : {"Oszi", "Schreiber", "Frequenzgang"}) KeptAboveRow(w, phase);
     }
     KeySystem();
+  }
+
+  // ---- the stay-on-top windows while a display window's dialog is open ------------------------
+  // The client windows from bottom to top, as the window manager stacks them.
+  static std::vector<unsigned long> Stacking() {
+    QProcess p;
+    p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    p.waitForFinished(10000);
+    std::vector<unsigned long> ids;
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const QString& part : text.mid(text.indexOf('#') + 1).split(',')) {
+      bool ok = false;
+      const unsigned long id = part.trimmed().toULong(&ok, 16);
+      if (ok) ids.push_back(id);
+    }
+    return ids;
+  }
+  std::vector<QWidget*> KeptWindows() {
+    std::vector<QWidget*> kept;
+    if (program_.Panel && program_.Panel->isVisible()) kept.push_back(program_.Panel.get());
+    if (program_.Panel && program_.Panel->TrayStandIn() && program_.Panel->TrayStandIn()->isVisible())
+      kept.push_back(program_.Panel->TrayStandIn());
+    return kept;
+  }
+  // "" when every kept window stands above every display window, else the stacking seen.
+  std::string KeptBelow() {
+    const std::vector<unsigned long> order = Stacking();
+    const auto at = [&](QWidget* w) { return std::find(order.begin(), order.end(), w->winId()) - order.begin(); };
+    if (KeptWindows().empty()) return "neither the stand-in nor the control panel is shown";
+    std::string below;
+    int displays = 0;
+    for (QWidget* kept : KeptWindows()) {
+      const auto mine = at(kept);
+      if (mine >= static_cast<long>(order.size())) return kept->windowTitle().toStdString() + " is not in the stacking";
+      for (int i = 0; i < Form().BlockList.Count(); ++i) {
+        auto* b = dynamic_cast<TOutputBlock*>(Form().BlockList.Get(i));
+        auto* w = b != nullptr ? dynamic_cast<QWidget*>(b->View()) : nullptr;
+        if (w == nullptr || !w->isVisible() || at(w) >= static_cast<long>(order.size())) continue;
+        ++displays;
+        if (at(w) > mine)
+          below += (below.empty() ? "" : ", ") + kept->windowTitle().toStdString() + " under " + b->BlockName;
+      }
+    }
+    return displays == 0 ? "no display window in the stacking" : below;
+  }
+  // A double click opens the window's dialog, which stays open while the stacking is looked at:
+  // the row holds when the stand-in and the control panel stand above every display window for
+  // twenty looks on end once the window manager has the dialog.
+  void KeptAboveRow(const std::string& window, TPhase phase) {
+    auto looks = std::make_shared<int>(0);
+    auto seen = std::make_shared<std::string>("no dialog");
+    Row(window + " (dialog open)", "double click (client area), dialog left open", phase,
+        "stand-in and control panel above every display window",
+        [this, window, looks, seen] {
+          *looks = 0, *seen = "no dialog";
+          holdDialogs_ = true;
+          // Straight onto the window, as a user does: its first click activates and lifts it.
+          return DoubleClick(ClientPoint(window, 0.3, 0.6));
+        },
+        [this, looks, seen] {
+          QDialog* d = ShownDialog();
+          if (d == nullptr) return false;
+          *seen = "dialog [" + d->windowTitle().toStdString() + "] not yet on the screen";
+          if (d->windowHandle() == nullptr || !d->windowHandle()->isExposed()) return false;
+          const std::string below = KeptBelow();
+          *seen = "dialog [" + d->windowTitle().toStdString() + "]" + (below.empty() ? ", kept windows on top" : ", " + below);
+          *looks = below.empty() ? *looks + 1 : 0;
+          return *looks >= 20;
+        },
+        [seen] { return *seen; });
+    Do([this] { holdDialogs_ = false; }, [this] { return ShownDialog() == nullptr; });
+  }
+  // The dialog on the screen, modal or shown with a loop of the program's own.
+  static QDialog* ShownDialog() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d != nullptr && d->isVisible()) return d;
+    return nullptr;
+  }
+
+  // ---- the oscilloscope's and the recorder's scales -------------------------------------------
+  // The up-downs of the value column clicked, then the traces measured in the picture the window
+  // shows against the pixels the settings give: a value v at v / sensitivity + offset divisions
+  // above the centre line, the oscilloscope's sweep from its left edge, the recorder's newest
+  // sample on the left edge of the plot and an older one at its age on the time axis. Within one
+  // pixel (a run's values fall anywhere between two rows; the exact rows are the display tests').
+  velix::display::ui::TPlotImageBox* BoxOf(const std::string& name) {
+    auto* w = dynamic_cast<velix::display::ui::TPlotWindow*>(WindowOf(name));
+    return w != nullptr && !w->Boxes.empty() ? w->Boxes.front() : nullptr;
+  }
+  QPushButton* Arrow(const std::string& name, int row, bool up) {
+    QWidget* w = WindowOf(name);
+    QWidget* column = w != nullptr ? w->findChild<QWidget*>(QStringLiteral("UpDownColumn")) : nullptr;
+    if (column == nullptr) return nullptr;
+    const QList<QPushButton*> arrows = column->findChildren<QPushButton*>();
+    const int i = 2 * row + (up ? 0 : 1);
+    return i < arrows.size() ? arrows[i] : nullptr;
+  }
+  static bool Shows(const QImage& img, int x, int y, velix::TColor c) {
+    return x >= 0 && y >= 0 && x < img.width() && y < img.height() &&
+           (img.pixel(x, y) & 0xFFFFFFu) == static_cast<QRgb>((velix::GetRValue(c) << 16) | (((c >> 8) & 0xFF) << 8) | ((c >> 16) & 0xFF));
+  }
+  // A pixel of the colour within one pixel of (x, y).
+  static bool Near(const QImage& img, int x, int y, const std::vector<velix::TColor>& colours) {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        for (velix::TColor c : colours)
+          if (Shows(img, x + dx, y + dy, c)) return true;
+    return false;
+  }
+  // The first column with a pixel of one of the colours, between rows top and bottom.
+  static int LeftmostOf(const QImage& img, const std::vector<velix::TColor>& colours, int top = 0, int bottom = 1 << 30) {
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = std::max(top, 0); y < img.height() && y <= bottom; ++y)
+        for (velix::TColor c : colours)
+          if (Shows(img, x, y, c)) return x;
+    return -1;
+  }
+  // "" when the oscilloscope's traces stand where the text puts them, else what the picture shows.
+  std::string ScopeMisplaced() {
+    auto* s = dynamic_cast<velix::display::TScope*>(Block("Oszi"));
+    auto* box = BoxOf("Oszi");
+    if (s == nullptr || box == nullptr) return "no oscilloscope";
+    const QImage img = box->grab().toImage();
+    const std::vector<velix::TColor> colours = {velix::display::TScope::ChannelColour(1, s->Colored == 1),
+                                                velix::display::TScope::ChannelColour(2, s->Colored == 1)};
+    const int left = LeftmostOf(img, colours);
+    if (s->TimeList.size() < 2) return left < 0 ? std::string() : "a trace without a sweep, from column " + std::to_string(left);
+    if (left != 0) return "the sweep starts at column " + std::to_string(left);
+    const int h = img.height(), n = s->DivCount;
+    for (int k = 1; k <= 2; ++k) {
+      if (!s->ChannelDrawable(k) || s->Channels[k].empty()) continue;
+      const long double level = s->Channels[k][0] / s->AmplPerDiv[k] + s->OffsetDiv[k];
+      const int row = static_cast<int>(std::lround(static_cast<double>(h - h * (level + n / 2.0L) / n)));
+      if (row < 1 || row >= h - 1) continue;  // off the screen
+      if (!Near(img, 0, row, colours)) return "channel " + std::to_string(k) + " does not start at row " + std::to_string(row);
+    }
+    return {};
+  }
+  // The same for the recorder: its plot area spans 0.05 .. 0.95 of the width, and its ten
+  // divisions up 0.6 of the height from the row below 0.12 of it.
+  std::string RecorderMisplaced() {
+    auto* r = dynamic_cast<velix::display::TRecorder*>(Block("Schreiber"));
+    auto* box = BoxOf("Schreiber");
+    if (r == nullptr || box == nullptr) return "no recorder";
+    const QImage img = box->grab().toImage();
+    const int w = img.width(), h = img.height();
+    std::vector<velix::TColor> colours;
+    for (int k = 1; k <= 3; ++k) colours.push_back(velix::display::TRecorder::ChannelColour(k));
+    const long double bottom = (std::lround(0.12L * h) - 1) / static_cast<long double>(h);
+    // Inside the plot's frame (the legend above it shows each channel's line sample).
+    const int frameTop = static_cast<int>(std::lround(static_cast<double>(h - h * (bottom + 0.6L)))) - 2;
+    const int frameBottom = static_cast<int>(std::lround(static_cast<double>(h - h * bottom))) + 4;
+    const int left = LeftmostOf(img, colours, frameTop, frameBottom);
+    if (r->SampleCount() < 2) return left < 0 ? std::string() : "a trace without samples, from column " + std::to_string(left);
+    const long double span = 10 * r->TimePerDiv;
+    for (int k = 1; k <= 2; ++k) {
+      if (r->Channels[k].empty() || !(r->AmplPerDiv[k] > 0)) continue;
+      for (int i : {0, r->SampleCount() / 3}) {
+        const long double age = r->SampleAge(i);
+        if (age > span) continue;
+        const long double level = r->Channels[k][i] / r->AmplPerDiv[k] + r->OffsetDiv[k];
+        if (level < -4.9L || level > 4.9L) continue;  // clipped at the frame
+        const int x = static_cast<int>(std::lround(static_cast<double>(w * (0.05L + 0.9L * age / span))));
+        const int y = static_cast<int>(std::lround(static_cast<double>(h - h * (bottom + 0.06L * (level + 5)))));
+        if (!Near(img, x, y, {velix::display::TRecorder::ChannelColour(k)}))
+          return "channel " + std::to_string(k) + ", sample " + std::to_string(i) + ": nothing at column " + std::to_string(x) +
+                 ", row " + std::to_string(y);
+      }
+    }
+    return {};
+  }
+  // One click on an arrow of a window's value column, then its scale check.
+  void ScaleRow(const std::string& name, const std::string& what, int row, bool up, TPhase phase,
+                std::function<long double()> value, std::function<bool()> ready, std::function<std::string()> misplaced) {
+    auto before = std::make_shared<long double>(0);
+    Row(name, "click the " + what + " " + (up ? "up" : "down") + " arrow", phase,
+        "value stepped; traces at the rows and columns the scales give",
+        [this, name, row, up, value, before] {
+          *before = value();
+          QPushButton* b = Arrow(name, row, up);
+          return b != nullptr && Raise(WindowOf(name)) && Click(b->mapToGlobal(b->rect().center()));
+        },
+        [value, before, ready, misplaced] { return value() != *before && ready() && misplaced().empty(); },
+        [value, before, misplaced] {
+          const std::string m = misplaced();
+          return "value " + Num(*before) + " -> " + Num(value()) + (m.empty() ? std::string(", traces in place") : ", " + m);
+        });
+  }
+  void ScaleRows(TPhase phase) {
+    auto* s = dynamic_cast<velix::display::TScope*>(Block("Oszi"));
+    auto* r = dynamic_cast<velix::display::TRecorder*>(Block("Schreiber"));
+    if (s == nullptr || r == nullptr) {
+      Skip("Oszi/Schreiber", "up-down arrows", PhaseName(phase), "the windows are not in the system");
+      return;
+    }
+    auto scope = [this] { return ScopeMisplaced(); };
+    auto recorder = [this] { return RecorderMisplaced(); };
+    auto always = [] { return true; };
+    // Rows of the value column: 0 time base, then sensitivity and offset of each channel.
+    switch (phase) {
+      case TPhase::Before:
+        ScaleRow("Oszi", "channel 1 offset", 2, true, phase, [s] { return s->OffsetDiv[1]; }, always, scope);
+        ScaleRow("Schreiber", "channel 1 sensitivity", 1, false, phase, [r] { return r->AmplPerDiv[1]; }, always, recorder);
+        break;
+      case TPhase::During:
+        // The click restarts the sweep at the current time: measured once it holds a few points.
+        ScaleRow("Oszi", "time base", 0, true, phase, [s] { return s->TimePerDiv; }, [s] { return s->TimeList.size() >= 4; }, scope);
+        ScaleRow("Oszi", "channel 1 sensitivity", 1, false, phase, [s] { return s->AmplPerDiv[1]; },
+                 [s] { return s->TimeList.size() >= 4; }, scope);
+        ScaleRow("Schreiber", "channel 1 offset", 2, true, phase, [r] { return r->OffsetDiv[1]; }, always, recorder);
+        ScaleRow("Schreiber", "channel 2 sensitivity", 3, false, phase, [r] { return r->AmplPerDiv[2]; }, always, recorder);
+        break;
+      case TPhase::Pause:
+        Skip("Oszi", "up-down arrows", PhaseName(phase),
+             "the click restarts the sweep with its first point only and a pause stores no other: no trace to measure");
+        ScaleRow("Schreiber", "channel 2 offset", 4, false, phase, [r] { return r->OffsetDiv[2]; }, always, recorder);
+        break;
+      case TPhase::After:
+        ScaleRow("Oszi", "channel 1 offset", 2, false, phase, [s] { return s->OffsetDiv[1]; }, always, scope);
+        ScaleRow("Oszi", "channel 2 sensitivity", 3, true, phase, [s] { return s->AmplPerDiv[2]; }, always, scope);
+        ScaleRow("Schreiber", "time base", 0, false, phase, [r] { return r->TimePerDiv; }, always, recorder);
+        break;
+    }
   }
 
   // ---- key elements and track bars ---------------------------------------------------------
@@ -851,7 +1083,7 @@ class TSweep : public QObject {
   std::vector<QString> dialogs_, popups_;
   std::vector<TStep> steps_;
   size_t next_ = 0;
-  bool acted_ = false, busy_ = false, ended_ = false;
+  bool acted_ = false, busy_ = false, ended_ = false, holdDialogs_ = false;
   QElapsedTimer waiting_, rowClock_;
   QTimer tick_;
 };
