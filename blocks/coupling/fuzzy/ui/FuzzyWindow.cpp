@@ -3,7 +3,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "blocks/coupling/fuzzy/FuzzyPlotPaint.h"
 #include "blocks/coupling/fuzzy/ui/FuzzyDialogs.h"
@@ -19,12 +18,6 @@ namespace velix::fuzzy::ui {
 namespace {
 
 const QColor kSilver(192, 192, 192), kNavy(0, 0, 128), kOrange(255, 128, 0), kRed(255, 0, 0);
-
-QString Format(const char* format, int value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, format, value);
-  return QString::fromLatin1(buf);
-}
 
 void CellText(QPainter& p, const QRect& cell, const QString& text, const QColor& background) {
   p.fillRect(cell, background);
@@ -111,7 +104,7 @@ void TFCWindow::PaintRuleCell(QPainter& p, int col, int row, const QRect& cell) 
     return;
   }
   if (col == 0) {
-    CellText(p, cell, row <= d.RuleRows ? Format("%3d", row) : QString(), kSilver);
+    CellText(p, cell, QString::fromStdString(d.RuleNumberText(row)), kSilver);
     return;
   }
   p.fillRect(cell, Qt::white);
@@ -130,7 +123,7 @@ void TFCWindow::PaintRangeCell(QPainter& p, int col, int row, const QRect& cell)
     return;
   }
   if (col == 0) {
-    CellText(p, cell, Format("%2d", row), kSilver);
+    CellText(p, cell, QString::fromStdString(d.RangeNumberText(row)), kSilver);
     return;
   }
   p.fillRect(cell, Qt::white);
