@@ -65,8 +65,16 @@ TFCWindow::TFCWindow(TFC& block) : TOutputBlockWindow(block), fc_(block) {
 
 void TFCWindow::WindowDataChanged() {
   TOutputBlockWindow::WindowDataChanged();
+  // The block dialog's OK sizes the grids to the file's rules and inputs.
+  SizeGrids();
   // The debugger is shown exactly while it is active.
   if (!fc_.DebuggerShown()) hide();
+}
+
+void TFCWindow::SizeGrids() {
+  RuleGrid->SetRowCount(fc_.Debugger.RuleRows + 1);
+  RangeGrid->SetRowCount(fc_.Debugger.InputRows + 1);
+  FitColumns();
 }
 
 void TFCWindow::FitColumns() {
@@ -81,9 +89,7 @@ void TFCWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TFCWindow::Refresh() {
-  RuleGrid->SetRowCount(fc_.Debugger.RuleRows + 1);
-  RangeGrid->SetRowCount(fc_.Debugger.InputRows + 1);
-  FitColumns();
+  SizeGrids();
   Ausgangsgroesse1->setEnabled(fc_.Debugger.OutputMenuEnabled);
   RuleGrid->viewport()->update();
   RangeGrid->viewport()->update();
