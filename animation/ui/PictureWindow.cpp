@@ -144,6 +144,7 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
   // The form's first size, 273 x 238, is its outer size, at the whole screen's right edge
   // (panels or not); placed again once the window manager's frame is known, unless a picture
   // file, the stored settings or a caller have placed or sized the window by then.
+  resize(273, 238);
   PlaceByOuterSize(*this, [this] {
     if (FirstPlace_ && size() == QSize(273, 238)) PlaceFirst();
   });

@@ -12,7 +12,7 @@
 // "Regelbasis"                   | 6551, 6576-6581     | OK, Esc; after another output is chosen          |   3
 // "Fuzzy Controller" (block)     | 6470-6476           | untouched OK, Abbrechen, Esc; "&Suchen..." + Esc;|   7
 //                                |                     |   names typed with an umlaut and naming no file; |
-//                                |                     |   the debugger switch by its access key          |
+//                                |                     |   the debugger switch clicked off                |
 // The system's modified mark after an untouched OK of the block dialog is not looked at here: it
 // is the display blocks' dialogs' rule, walked with them.
 // Rows skipped (4): a name typed in another case than the file's (the search order hands back
@@ -305,11 +305,13 @@ TEST(FuzzyWalk, BlockDialogKeepsWhatWasNotChangedAndTypedNamesAsTyped) {
     EXPECT_EQ(f.Fc->DebuggerActive, 1);
     EXPECT_EQ(f.Fc->NumOutputs, 2);
   }
-  // Alt+U turns the debugger off: OK hides the window.
+  // A click on "F&uzzy Debugger aktiv" turns the debugger off: OK hides the window.
   WithDialog([&] { QTest::mouseDClick(f.Window, Qt::LeftButton, {}, f.Window->rect().center()); },
              [](QDialog& d) {
-               QTest::keyClick(&d, Qt::Key_U, Qt::AltModifier);
-               QTest::keyClick(&d, Qt::Key_Return);
+               auto& fc = dynamic_cast<ui::TFCDialog&>(d);
+               QTest::mouseClick(fc.CheckBox1, Qt::LeftButton, {}, QPoint(8, fc.CheckBox1->height() / 2));
+               EXPECT_FALSE(fc.CheckBox1->isChecked());
+               QTest::mouseClick(fc.OKBtn, Qt::LeftButton);
              });
   EXPECT_EQ(f.Fc->DebuggerActive, 0);
   EXPECT_FALSE(f.Window->isVisible());
