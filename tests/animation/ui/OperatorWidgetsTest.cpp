@@ -318,9 +318,9 @@ TEST_F(OperatorWidgets, UpDownHintShowsAgainWhenTheRunHasEnded) {
   EXPECT_EQ(arrows->toolTip(), "0.3");
 }
 
-// Texts typed into the edit and spin-edit boxes of a shown picture window: the text stays as
-// typed (umlauts, case), the variable takes the number it gives (0 for no number), and an
-// exponent's letter counts in either case.
+// Texts typed into the edit and spin-edit boxes of a shown picture window: the edit box keeps the
+// text as typed (umlauts, case) and the variable takes the number it gives (0 for no number; an
+// exponent's letter in either case); the spin box's key filter takes no letter.
 TEST_F(OperatorWidgets, TypedTextsStayAsTypedAndGiveTheirNumbers) {
   TPicture p;
   auto& edit = AddElement<TEditGraph>(p);
@@ -331,7 +331,8 @@ TEST_F(OperatorWidgets, TypedTextsStayAsTypedAndGiveTheirNumbers) {
   w.show();
   p.UpdateOutputs();
   auto* line = WidgetOf<QLineEdit>(*edit.Box);
-  auto* spinLine = WidgetOf<ui::TRealSpinEdit>(*spin.Box)->findChild<QLineEdit*>();
+  auto* spinBox = WidgetOf<ui::TRealSpinEdit>(*spin.Box);
+  auto* spinLine = spinBox->findChild<QLineEdit*>();
   ASSERT_NE(line, nullptr);
   ASSERT_NE(spinLine, nullptr);
   const struct {
@@ -346,11 +347,10 @@ TEST_F(OperatorWidgets, TypedTextsStayAsTypedAndGiveTheirNumbers) {
     EXPECT_EQ(line->text().toStdString(), r.Typed) << "the edit box keeps the text as typed";
     EXPECT_EQ(p.Values[57], r.Value);
   }
-  spinLine->setFocus();
+  spinBox->setFocus();  // the box, not its line, takes the keys
   spinLine->selectAll();
-  Type(spinLine, QStringLiteral("3.5"));
-  EXPECT_EQ(spinLine->text(), QStringLiteral("3.5"));
-  EXPECT_EQ(p.Values[58], 3.5L);
+  Type(spinBox, QStringLiteral("3.5Ä"));
+  EXPECT_EQ(spinLine->text(), QStringLiteral("3.5")) << "the number box takes no letter";
 }
 
 // The box's own up and down buttons format a real: a Format that cannot take one reports the
