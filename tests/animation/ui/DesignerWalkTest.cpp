@@ -3,16 +3,16 @@
 // untouched OK, Abbrechen and Esc, text typed into every text field (an umlaut, and the same
 // text in another case) and taken by an OK clicked at once, the palette's buttons.
 //
-// window / part                    | lines (piece-03)   | commands walked                             | rows
-// ---------------------------------+--------------------+---------------------------------------------+-----
-// designer tabs                    | 4627, 4647-4662    | a click on each of the six tabs             |   6
-// OK / Abbrechen / Esc             | 4668, 4690-4718    | untouched OK, Abbrechen, Esc (stays open),  |   4
-//                                  |                    |   Abbrechen after typing                    |
-// "Blockein-/ausgänge" names       | 5069-5100          | input name, output name typed               |   4
-// "Visualisierungsfenster" texts   | 5100-5130          | window title, help file typed               |   4
-// "Konstanten" comments            | 5140-5150          | comment of C1 typed                         |   2
-// elements tab search              | 4780-4800          | search text typed                           |   2
-// element palette                  | 5230-5275          | a click on a palette button                 |   1
+// window / part                   | commands walked                                    | rows
+// ---------------------------------+----------------------------------------------------+-----
+// designer tabs                    | a click on each of the six tabs                    |   6
+// OK / Abbrechen / Esc             | untouched OK, Abbrechen, Esc (stays open),         |   4
+//                                  |   Abbrechen after typing                           |
+// "Blockein-/ausgänge" names       | input name, output name typed                      |   4
+// "Visualisierungsfenster" texts   | window title, help file typed                      |   4
+// "Konstanten" comments            | comment of C1 typed                                |   2
+// elements tab search              | search text typed                                  |   2
+// element palette                  | a click on a palette button (and Abbrechen)        |   1
 // Rows skipped (3): the "..." buttons' file, colour and font dialogs (walked with their answers in
 // DesignerForm.CellButtonsEnterWhatTheirDialogsChose), the counters' increments (expressions:
 // typed texts are refused or taken by the expression rules, DesignerForm.OkAppliesTheTabs...),

@@ -3,16 +3,17 @@
 // dialogs' buttons, Return and Esc, text typed into the file field), before, during and after a
 // run. Every command is followed by what the window shows next.
 //
-// window                         | lines (7.116/7.117) | commands walked                                 | rows
-// -------------------------------+---------------------+-------------------------------------------------+-----
-// debugger window                | 6524-6553, 6586     | form's first rows; Alt+A menu, Alt+R menu;       |   6
-//                                |                     |   menu off during a run, back after              |
-// "Anzuzeigende FC-Ausgangsgröße"| 6550, 6572-6574     | untouched OK (Return, click), Abbrechen, Esc;   |   7
-//                                |                     |   Down + Return; a second command at once        |
-// "Regelbasis"                   | 6551, 6576-6581     | OK, Esc; after another output is chosen          |   3
-// "Fuzzy Controller" (block)     | 6470-6476           | untouched OK, Abbrechen, Esc; "&Suchen..." + Esc;|   7
-//                                |                     |   names typed with an umlaut and naming no file; |
-//                                |                     |   the debugger switch clicked off                |
+// window                          | commands walked                                       | rows
+// --------------------------------+-------------------------------------------------------+-----
+// debugger window                 | the form's first rows; Alt+A and Alt+R menus; the       |   5
+//                                 |   output menu off during a run, back after              |
+// "Anzuzeigende FC-Ausgangsgröße" | untouched OK (Return, click), Abbrechen, Esc, Down +    |  14
+//                                 |   Return, before and after a run; a second command at   |
+//                                 |   once (the listing of the output just chosen)          |
+// "Regelbasis"                    | Esc, OK, during a run, after another output is chosen   |   5
+// "Fuzzy Controller" (block)      | untouched OK, Abbrechen, Esc, "&Suchen..." + Esc; names |   7
+//                                 |   typed with an umlaut and naming no file; the debugger |
+//                                 |   switch clicked off                                    |
 // The system's modified mark after an untouched OK of the block dialog is not looked at here: it
 // is the display blocks' dialogs' rule, walked with them.
 // Rows skipped (4): a name typed in another case than the file's (the search order hands back
