@@ -4,6 +4,7 @@
 #include "animation/Picture.h"
 #include "animation/PropertyChecks.h"
 #include "animation/SearchPaths.h"
+#include "animation/WindowEffects.h"
 #include "foundation/RunTimeErrors.h"
 #include "platform/PathResolver.h"
 #include "platform/rtl/Rounding.h"
@@ -142,11 +143,24 @@ void TGraph::PrepareCanvas(TCanvas& canvas) {
 
 bool TGraph::IsShownByInput() {
   if (CIn == "-1") return true;
-  // The bounds are plain numbers; one that is not raises the conversion error. The picture's
-  // paint catches it per element, so such an element is not drawn (a box raised from inside
-  // the paint would come back with every repaint).
-  const long double low = ParseFloat(CInMin);
-  const long double high = ParseFloat(CInMax);
+  // The bounds are plain numbers. One that is not is a failure outside the element's drawing
+  // guard: the user hears of it, but only once for the same text, as every repaint meets it
+  // again (a box per repaint would come back as soon as it was closed).
+  const std::string* bound = &CInMin;
+  long double low = 0, high = 0;
+  try {
+    low = ParseFloat(CInMin);
+    bound = &CInMax;
+    high = ParseFloat(CInMax);
+  } catch (const EConvertError& e) {
+    const std::string key = (bound == &CInMin ? "CInMin\n" : "CInMax\n") + *bound;
+    if (key != ReportedBound_) {
+      ReportedBound_ = key;
+      if (Window != nullptr && Window->Effects != nullptr) Window->Effects->ReportError(e.what());
+    }
+    return false;
+  }
+  ReportedBound_.clear();
   const long double v = SignalOrExpressionValue(CIn);
   return low <= v && v <= high;
 }

@@ -220,7 +220,10 @@ class TGraph {
   // ---- shared helpers
   void PrepareCanvas(TCanvas& canvas);
   // "-1" always; else CInMin <= value of CIn <= CInMax, the bounds converted by ParseFloat as
-  // plain numbers: a bound that is no number raises EConvertError.
+  // plain numbers. A bound that is no number hides the element and its conversion error goes
+  // to the window's error report, once for the element and that bound's text: a repaint with
+  // the same text says nothing more; another text, or the same one after the bounds were
+  // valid again, is reported anew.
   bool IsShownByInput();
   void DrawSelectionFrame(TCanvas& canvas);
   long double SignalOrExpressionValue(const std::string& text) const;
@@ -247,6 +250,11 @@ class TGraph {
   TRect LastBounds{};
   int LastMouseX = 0;
   int LastMouseY = 0;
+
+ private:
+  // The bound ("CInMin" or "CInMax" and its text) whose conversion error was last reported;
+  // empty while the bounds convert.
+  std::string ReportedBound_;
 };
 
 // Base of the operator elements: they need per-step repaints only when an input hides them.

@@ -57,6 +57,9 @@ class TWindowEffects {
   // Fills `image` (its size given: the client size) with the client area as the window shows
   // it: the screen's fonts, the picture's colour depth, the child controls; false: nothing drawn.
   virtual bool RenderClientImage(TBitmap& /*image*/) { return false; }
+  // A failure outside an element's drawing guard (a visibility bound that is no number): shown
+  // in the program's error box once the paint is over. Headless: not shown.
+  virtual void ReportError(const std::string& /*text*/) {}
 };
 
 }  // namespace velix::anx

@@ -40,10 +40,7 @@ std::string TRunTimeFormat::FormatText() const {
 }
 
 std::string TRunTimeFormat::Format(long double time) const {
-  if (General) return rtl::GeneralText(time, 15);
-  std::string text = rtl::FixedText(time, Decimals);
-  if (text.size() < 20) text.append(20 - text.size(), ' ');
-  return text;
+  return rtl::Format(FormatText(), {time});
 }
 
 // ---- run command ------------------------------------------------------------------------------

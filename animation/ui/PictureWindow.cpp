@@ -6,6 +6,7 @@
 #include "blocks/coupling/userdll/PlugInFiles.h"
 #include "animation/SearchPaths.h"
 #include "animation/elements/operator/OperatorRules.h"
+#include "animation/ui/FramePlacement.h"
 #include "animation/ui/SmallDialogs.h"
 #include "platform/PathResolver.h"
 #include "animation/ui/KeyCodes.h"
@@ -140,9 +141,13 @@ TPictureWindow::TPictureWindow(TPicture& picture, QWidget* owner)
       const TColor c = pattern.Pixel(x, y);
       Disabled_.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
     }
+  // The form's first size, 273 x 238, is its outer size, at the whole screen's right edge
+  // (panels or not); placed again once the window manager's frame is known, unless a picture
+  // file, the stored settings or a caller have placed or sized the window by then.
   resize(273, 238);
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().right() - frameGeometry().width() + 1, 0);  // the whole screen's edge, panels or not
+  PlaceByOuterSize(*this, [this] {
+    if (FirstPlace_ && size() == QSize(273, 238)) PlaceFirst();
+  });
   Picture_.Effects = this;
   // A control's mouse events reach the elements through their owner; the window then does
   // what it does after its own (design menu on a right press, repaint in design mode).
@@ -209,6 +214,13 @@ bool TPictureWindow::RenderClientImage(TBitmap& image) {
     for (int x = 0; x < image.Width(); ++x) image.SetPixel(x, y, RGB(qRed(line[x]), qGreen(line[x]), qBlue(line[x])));
   }
   return true;
+}
+
+void TPictureWindow::ReportError(const std::string& text) {
+  // Shown from the event loop, not inside the paint that met the failure.
+  QMetaObject::invokeMethod(
+      this, [text] { velix::ui::AppUiServices().MessageBox(text, "ANX", MB_OK | MB_ICONERROR); },
+      Qt::QueuedConnection);
 }
 
 void TPictureWindow::Repaint() {
@@ -278,6 +290,7 @@ void TPictureWindow::ApplySettings() {
   ShowMenu(s.HelpMenu);
   ApplyBorderStyle();
   ReleaseSize();
+  FirstPlace_ = false;
   setGeometry(s.Left, s.Top, s.Width, s.Height);
   KeepSizeByBorderStyle();
   if (s.CenterWindow)
@@ -321,7 +334,18 @@ void TPictureWindow::KeepSizeByBorderStyle() {
     setFixedSize(size());
 }
 
+void TPictureWindow::PlaceFirst() {
+  const QSize frame = frameGeometry().size() - size();
+  const bool fixed = minimumSize() == maximumSize();
+  if (fixed) ReleaseSize();
+  resize(QSize(273, 238) - frame);
+  if (fixed) setFixedSize(size());
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().right() - frameGeometry().width() + 1, 0);
+}
+
 void TPictureWindow::SetWindowSize(int w, int h) {
+  FirstPlace_ = false;
   ReleaseSize();
   resize(w, h);
   KeepSizeByBorderStyle();

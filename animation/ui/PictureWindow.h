@@ -60,6 +60,7 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   TPicturePrinter* Printer() override { return &Printer_; }
   std::unique_ptr<TCanvas> TextMeasureCanvas() override;
   bool RenderClientImage(TBitmap& image) override;
+  void ReportError(const std::string& text) override;
   TQtPicturePrinter& PicturePrinter() { return Printer_; }
   // The pause timer's tick: the pause may be sent again; the timer stops.
   void PauseTimerTimer();
@@ -108,6 +109,8 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   // Lets the user size the window or not, by the border style, at its present size.
   void KeepSizeByBorderStyle();
   void ReleaseSize();
+  // The form's first place: 273 x 238 outside, the frame at the screen's right edge.
+  void PlaceFirst();
   // The picture drawn at w x h in the picture's colour depth (without the child controls).
   QImage Rendered(int w, int h);
   // True while a child control (not the window) has the keyboard focus.
@@ -126,6 +129,7 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   TQtChildHost ChildHost_{*this};
   ui::TQtDataFileDialogs FileDialogs_{this};
   TQtPicturePrinter Printer_{this};
+  bool FirstPlace_ = true;  // until a picture file or the stored settings place the window
 };
 
 }  // namespace velix::anx

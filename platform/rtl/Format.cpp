@@ -69,6 +69,9 @@ class Formatter {
   }
 
   std::string Conversion(size_t& i) {
+    // "-" left-justifies: the text is padded on the right up to the width.
+    const bool left = i < fmt_.size() && fmt_[i] == '-';
+    if (left) ++i;
     const int width = Number(i);
     int precision = -1;
     if (i < fmt_.size() && fmt_[i] == '.') {
@@ -81,7 +84,13 @@ class Formatter {
     const char type = fmt_[i++];
     std::string text = Convert(type, precision, NextArg());
     const size_t n = CharCount(text);
-    if (width > 0 && n < static_cast<size_t>(width)) text.insert(0, static_cast<size_t>(width) - n, ' ');
+    if (width > 0 && n < static_cast<size_t>(width)) {
+      const size_t pad = static_cast<size_t>(width) - n;
+      if (left)
+        text.append(pad, ' ');
+      else
+        text.insert(0, pad, ' ');
+    }
     return text;
   }
 

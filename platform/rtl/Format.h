@@ -1,5 +1,6 @@
 #pragma once
-// Format texts: "%" [width] ["." precision] type, as the run-time library's Format.
+// Format texts: "%" ["-"] [width] ["." precision] type, as the run-time library's Format ("-"
+// pads on the right).
 #include <concepts>
 #include <cstdint>
 #include <initializer_list>

@@ -8,6 +8,7 @@
 #include "foundation/RunTimeErrors.h"
 #include "platform/RasterCanvas.h"
 #include "platform/RecordingCanvas.h"
+#include "tests/animation/ReportingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,8 @@
 #include <limits>
 #include <numbers>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace velix::anx {
 namespace {
@@ -56,6 +59,8 @@ class TBoxGraph : public TGraph {
     Y = std::to_string(std::stoi(Y) + r.Top - LastBounds.Top);
   }
 };
+
+using test::TReportingWindow;
 
 class TFakeDesigner : public TDesignerLink {
  public:
@@ -178,29 +183,88 @@ TEST(Graph, VisibilityByInput) {
     p.Values[3] = c.i3;
     EXPECT_EQ(box.IsShownByInput(), c.shown) << c.cin << " " << c.low << " " << c.high;
   }
-  // The bounds are plain numbers: an expression or other text raises the conversion error,
-  // whatever the input's value. Painting such an element draws nothing and raises nothing.
+  // The bounds are plain numbers: an expression or other text hides the element, whatever the
+  // input's value, and its conversion error goes to the window's error report.
   const struct {
     const char* low;
     const char* high;
-  } refused[] = {{"x?", "5"}, {"I3-1", "I3"}, {"0", "2 "}, {"", "1"}};
+    const char* report;
+  } refused[] = {{"x?", "5", "'x?' ist kein gültiger Gleitkommawert"},
+                 {"I3-1", "I3", "'I3-1' ist kein gültiger Gleitkommawert"},
+                 {"0", "2 ", "'2 ' ist kein gültiger Gleitkommawert"},
+                 {"", "1", "'' ist kein gültiger Gleitkommawert"}};
   for (const auto& c : refused) {
     TPicture q;
+    TReportingWindow window;
+    q.Effects = &window;
     auto& shown = *static_cast<TBoxGraph*>(q.Elements.emplace_back(std::make_unique<TBoxGraph>(q, q.Values)).get());
     shown.CIn = "3";
     shown.CInMin = c.low;
     shown.CInMax = c.high;
     q.Values[3] = 1;
-    EXPECT_THROW(shown.IsShownByInput(), EConvertError) << c.low << " " << c.high;
+    EXPECT_FALSE(shown.IsShownByInput()) << c.low << " " << c.high;
     TBitmap bitmap(60, 40, clWhite);
     TRasterCanvas canvas(bitmap);
     EXPECT_NO_THROW(PaintPicture(q, canvas, 60, 40));
     EXPECT_EQ(bitmap.Pixel(10, 10), clWhite) << c.low << " " << c.high;  // the box's corner
+    EXPECT_EQ(window.Reports, std::vector<std::string>{c.report}) << "once, however often it is painted";
     shown.CInMin = "1";
     shown.CInMax = "1";
     PaintPicture(q, canvas, 60, 40);
     EXPECT_EQ(bitmap.Pixel(10, 10), clBlack);  // with plain bounds it is drawn there
   }
+}
+
+// The report comes once per element and bound text: repaints say nothing more, another text
+// (in either bound) or the same text after valid bounds is reported again, and each element
+// reports its own.
+TEST(Graph, AVisibilityBoundThatIsNoNumberIsReportedOncePerElementAndText) {
+  TPicture q;
+  TReportingWindow window;
+  q.Effects = &window;
+  auto add = [&q] {
+    auto& g = *static_cast<TBoxGraph*>(q.Elements.emplace_back(std::make_unique<TBoxGraph>(q, q.Values)).get());
+    g.CIn = "I1";
+    g.CInMin = "I1-5";
+    g.CInMax = "10";
+    return &g;
+  };
+  TBoxGraph* a = add();
+  TBoxGraph* b = add();
+  TBitmap bitmap(60, 40, clWhite);
+  TRasterCanvas canvas(bitmap);
+  auto paint = [&](int times) {
+    for (int i = 0; i < times; ++i) PaintPicture(q, canvas, 60, 40);
+  };
+  const std::string minText = "'I1-5' ist kein gültiger Gleitkommawert";
+  paint(5);
+  EXPECT_EQ(window.Reports, (std::vector<std::string>{minText, minText})) << "one for each element";
+  window.Reports.clear();
+  a->CInMin = "I1-6";
+  paint(3);
+  EXPECT_EQ(window.Reports, std::vector<std::string>{"'I1-6' ist kein gültiger Gleitkommawert"});
+  window.Reports.clear();
+  a->CInMin = "0";
+  a->CInMax = "zehn";
+  paint(3);
+  EXPECT_EQ(window.Reports, std::vector<std::string>{"'zehn' ist kein gültiger Gleitkommawert"});
+  window.Reports.clear();
+  a->CInMax = "10";
+  paint(1);
+  EXPECT_TRUE(window.Reports.empty());
+  a->CInMax = "zehn";
+  paint(2);
+  EXPECT_EQ(window.Reports, std::vector<std::string>{"'zehn' ist kein gültiger Gleitkommawert"})
+      << "the same text after valid bounds is reported again";
+  window.Reports.clear();
+  b->CIn = "-1";  // always shown: the bounds are not read
+  b->CInMin = "nichts";
+  paint(2);
+  EXPECT_TRUE(window.Reports.empty());
+  // Without a window (a headless picture) nothing is shown and nothing raised.
+  q.Effects = nullptr;
+  a->CInMax = "elf";
+  EXPECT_NO_THROW(paint(1));
 }
 
 TEST(Graph, SelectionFrameIsDottedXorOfTheBackground) {

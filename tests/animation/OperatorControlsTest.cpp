@@ -11,6 +11,7 @@
 #include "animation/elements/operator/SliderGraphs.h"
 #include "foundation/RunTimeErrors.h"
 #include "tests/animation/FakeChildHost.h"
+#include "tests/animation/ReportingWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +114,30 @@ TEST(EditElement, NumbersColoursAndTheCaretKeepingText) {
   p.UpdateOutputs();
   EXPECT_EQ(view->Aspects.size(), notices + 1);
   EXPECT_EQ(e.Edit().Text(), "9");
+}
+
+// A windowed control whose visibility bound is no number is hidden and its conversion error
+// reported once, however often the outputs are written; another text reports again.
+TEST(WindowedControls, AVisibilityBoundThatIsNoNumberHidesTheControlAndIsReportedOnce) {
+  TPicture p;
+  test::TReportingWindow window;
+  p.Effects = &window;
+  std::vector<TWindowedControlGraph*> controls = {&AddElement<TEditGraph>(p), &AddElement<TCheckboxGraph>(p),
+                                                  &AddElement<TSpinEditGraph>(p)};
+  for (TWindowedControlGraph* c : controls) {
+    c->CIn = "I1";
+    c->CInMin = "I1-5";
+    c->CInMax = "10";
+  }
+  for (int i = 0; i < 4; ++i) p.UpdateOutputs();
+  EXPECT_EQ(window.Reports, std::vector<std::string>(controls.size(), "'I1-5' ist kein gültiger Gleitkommawert"));
+  for (TWindowedControlGraph* c : controls) EXPECT_FALSE(c->Box->Visible()) << c->Keyword;
+  window.Reports.clear();
+  controls[1]->CInMin = "-5";
+  controls[2]->CInMin = "I1 - 5";
+  for (int i = 0; i < 3; ++i) p.UpdateOutputs();
+  EXPECT_EQ(window.Reports, std::vector<std::string>{"'I1 - 5' ist kein gültiger Gleitkommawert"});
+  EXPECT_TRUE(controls[1]->Box->Visible());
 }
 
 TEST(EditElement, WaitingForTakeOverKeepsTheBoxAsItIs) {

@@ -42,7 +42,8 @@ TEST(ValueFormat, OneConversionOfTheRightKindOrNoText) {
       {"%*d", true, 1, none},
       {"%d and %d", true, 1, none},
       {"%5q", false, 1, none},
-      {"%-5d", true, 1, none},
+      {"%-5d", true, 1, "1    "},  // left-justified: padded on the right
+      {"%+5d", true, 1, none},    // no other flag
       {"%", false, 1, none},
       {"no conversion", false, 1, "no conversion"},
       {"100%%", true, 1, "100%"},

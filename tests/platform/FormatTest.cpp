@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 
@@ -93,6 +94,71 @@ TEST(Format, ConversionTable) {
     SCOPED_TRACE(c.fmt);
     EXPECT_EQ(Format(c.fmt, c.args), c.expected);
   }
+}
+
+// The "-" flag against C's printf as the outside reference: where the two write the same
+// digits (d, f without a rounding tie, X, s) the whole text must match, padding included; for
+// e and g, whose digits are this library's own, the padding is checked by letting printf pad
+// the library's unpadded text.
+TEST(Format, LeftJustifyFlagPadsOnTheRightAsPrintfDoes) {
+  auto c = [](const char* fmt, auto... args) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, fmt, args...);
+    return std::string(buf);
+  };
+  const char* const flags[] = {"", "-"};
+  const char* const widths[] = {"", "1", "8", "20"};
+  int rows = 0;
+  for (const char* flag : flags) {
+    for (const char* width : widths) {
+      const std::string head = std::string("[%") + flag + width;
+      for (const char* prec : {"", ".3"})
+        for (int v : {42, -7, 0, 123456789}) {
+          const std::string f = head + prec + "d]";
+          EXPECT_EQ(Format(f, {v}), c(f.c_str(), v)) << f << " " << v;
+          ++rows;
+        }
+      for (int v : {200, 255, 0, -1}) {
+        const std::string f = head + "x]";
+        EXPECT_EQ(Format(f, {v}), c((head + "X]").c_str(), v)) << f << " " << v;
+        ++rows;
+      }
+      for (const char* prec : {".0", ".2", ".3"})
+        for (double v : {1.25, -2.75, 0.0, 123456.789, 3.0, -0.001}) {
+          const std::string f = head + prec + "f]";
+          if (v == -0.001 && std::string(prec) != ".3") continue;  // C keeps the sign of a rounded-away value
+          EXPECT_EQ(Format(f, {static_cast<long double>(v)}), c(f.c_str(), v)) << f << " " << v;
+          ++rows;
+        }
+      for (const char* conv : {".4e", "e", ".6g", "g"})
+        for (double v : {1.5, -1234.5, 1e-7, 0.0}) {
+          const std::string bare = std::string("%") + conv;
+          const std::string f = head + conv + "]";
+          const std::string text = Format(bare, {static_cast<long double>(v)});
+          const std::string padded = c((std::string("[%") + flag + width + "s]").c_str(), text.c_str());
+          EXPECT_EQ(Format(f, {static_cast<long double>(v)}), padded) << f << " " << v;
+          ++rows;
+        }
+      for (const char* text : {"abc", ""}) {
+        const std::string f = head + "s]";
+        EXPECT_EQ(Format(f, {text}), c(f.c_str(), text)) << f;
+        ++rows;
+      }
+    }
+  }
+  EXPECT_EQ(rows, 2 * 4 * (8 + 4 + 16 + 16 + 2));
+  // A width from the argument list, and characters (not bytes) counted as without the flag.
+  EXPECT_EQ(Format("[%-*d]", {6, 42}), c("[%-*d]", 6, 42));
+  EXPECT_EQ(Format("[%-*.*f]", {9, 1, 2.25L}), "[2.3      ]");
+  EXPECT_EQ(Format("[%-6s]", {"äöü"}), "[äöü   ]");
+  // The program's own forms: the run time's text and a picture element's value.
+  EXPECT_EQ(Format("%-20.3f", {1.5L}), "1.500               ");
+  EXPECT_EQ(Format("%-g", {2e-5L}), "2E-5");
+  EXPECT_EQ(Format("Stand: %-6.2f m", {2.25L}), "Stand: 2.25   m");
+  // One flag only; a flag without its conversion is no format.
+  EXPECT_THROW(Format("%--5d", {1}), FormatError);
+  EXPECT_THROW(Format("%-", {1}), FormatError);
+  EXPECT_THROW(Format("%+5d", {1}), FormatError);
 }
 
 TEST(Format, InvalidSpecificationsThrow) {

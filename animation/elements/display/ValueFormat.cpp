@@ -21,6 +21,7 @@ TKind ConversionKind(std::string_view f) {
     }
     if (kind != TKind::None) return TKind::Invalid;  // a second conversion
     std::size_t j = i + 1;
+    if (j < f.size() && f[j] == '-') ++j;  // left-justified in its width
     while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) ++j;
     if (j < f.size() && f[j] == '.') {
       ++j;
@@ -33,7 +34,7 @@ TKind ConversionKind(std::string_view f) {
       case 'f':
       case 'e':
       case 'g': kind = TKind::Real; break;
-      default: return TKind::Invalid;  // "%s", "*", flags, unknown letters
+      default: return TKind::Invalid;  // "%s", "*", flags other than "-", unknown letters
     }
     i = j;
   }

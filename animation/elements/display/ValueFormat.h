@@ -3,7 +3,8 @@
 // printf): a format holds at most one conversion; a real goes only to a real conversion
 // (f, e, g) and an integer only to an integer one (d, x). Anything else - "%s", a "*" width,
 // a second conversion, an unknown letter, a width or precision of more than three digits, a
-// value of the wrong kind - gives no text, which the elements show as "***".
+// value of the wrong kind - gives no text, which the elements show as "***". A "-" before
+// the width pads the value on the right ("%-8.2f").
 #include <cstdint>
 #include <optional>
 #include <string>

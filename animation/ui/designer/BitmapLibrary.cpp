@@ -1,7 +1,7 @@
 #include "animation/ui/designer/BitmapLibrary.h"
 
 #include "animation/designer/Thumbnail.h"
-#include "animation/ui/designer/FramePlacement.h"
+#include "animation/ui/FramePlacement.h"
 #include "platform/ui/UserWait.h"
 
 #include <QApplication>

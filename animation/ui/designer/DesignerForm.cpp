@@ -10,7 +10,7 @@
 #include "animation/ui/SmallDialogs.h"
 #include "animation/ui/designer/BitmapLibrary.h"
 #include "animation/ui/designer/ElementPalette.h"
-#include "animation/ui/designer/FramePlacement.h"
+#include "animation/ui/FramePlacement.h"
 #include "animation/ui/designer/GridView.h"
 #include "animation/ui/designer/IOForm.h"
 #include "foundation/ui/NumberEdits.h"

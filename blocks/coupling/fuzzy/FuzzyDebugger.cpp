@@ -75,6 +75,14 @@ std::string TFCDebugger::RuleShareText(int row) const {
   return rtl::Format("%4.1f %%", {count * 100.0 / StepCount});
 }
 
+std::string TFCDebugger::RuleNumberText(int row) const {
+  return row >= 1 && row <= RuleRows ? rtl::Format("%3d", {row}) : std::string();
+}
+
+std::string TFCDebugger::RangeNumberText(int row) const {
+  return row >= 1 && row <= InputRows ? rtl::Format("%2d", {row}) : std::string();
+}
+
 int TFCDebugger::RuleBarWidth(int row, int cellWidth) const {
   if (RunActive != 1) return 0;
   return std::max(0, Round((cellWidth - 1) * static_cast<long double>(RuleDegree[static_cast<size_t>(row)])));

@@ -25,14 +25,15 @@ struct TFCDebugger {
   uint8_t SelectedOutput = 1;  // output pin shown in the plot
   bool OutputMenuEnabled = true;
   // Rows of the rule grid: slots 1 to the number of rules with a conclusion, in slot order;
-  // row r stands for slot r, also where slot r itself holds no conclusion.
-  int RuleRows = 0;
+  // row r stands for slot r, also where slot r itself holds no conclusion. Until the grids are
+  // first sized (the block dialog's OK or a run start) every slot has its numbered row.
+  int RuleRows = kMaxRules;
   std::array<float, kMaxRules + 1> RuleDegree{};        // per slot
   std::array<int32_t, kMaxRules + 1> RuleActiveCount{};  // per slot
   int32_t StepCount = 0;
   std::array<long double, kMaxVariables + 1> MinSeen{}, MaxSeen{};  // per input pin
   std::array<uint8_t, kMaxVariables + 1> BelowRange{}, AboveRange{};
-  int InputRows = 0;
+  int InputRows = kMaxVariables;  // rows of the range grid below its header
 
   void ResetPlotState();
   // Rows: as many rule slots as rules with a conclusion, and the block's inputs.
@@ -45,6 +46,9 @@ struct TFCDebugger {
 
   // Column 2 of a rule row: the share of steps in which it fired.
   std::string RuleShareText(int row) const;
+  // Column 0 of a rule row ("%3d" of the row) and of a range row ("%2d"); none beyond the rows.
+  std::string RuleNumberText(int row) const;
+  std::string RangeNumberText(int row) const;
   // Width of the navy bar of a rule row's degree in a cell `cellWidth` wide.
   int RuleBarWidth(int row, int cellWidth) const;
 };

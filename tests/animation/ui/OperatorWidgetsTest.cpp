@@ -318,6 +318,41 @@ TEST_F(OperatorWidgets, UpDownHintShowsAgainWhenTheRunHasEnded) {
   EXPECT_EQ(arrows->toolTip(), "0.3");
 }
 
+// Texts typed into the edit and spin-edit boxes of a shown picture window: the edit box keeps the
+// text as typed (umlauts, case) and the variable takes the number it gives (0 for no number; an
+// exponent's letter in either case); the spin box's key filter takes no letter.
+TEST_F(OperatorWidgets, TypedTextsStayAsTypedAndGiveTheirNumbers) {
+  TPicture p;
+  auto& edit = AddElement<TEditGraph>(p);
+  auto& spin = AddElement<TSpinEditGraph>(p);
+  spin.Y = "100";
+  TPictureWindow w(p);
+  w.resize(300, 200);
+  w.show();
+  p.UpdateOutputs();
+  auto* line = WidgetOf<QLineEdit>(*edit.Box);
+  auto* spinBox = WidgetOf<ui::TRealSpinEdit>(*spin.Box);
+  auto* spinLine = spinBox->findChild<QLineEdit*>();
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(spinLine, nullptr);
+  const struct {
+    const char* Typed;
+    long double Value;  // no number: 0
+  } rows[] = {{"1e2", 100}, {"1E2", 100}, {"2,5", 2.5L}, {"Ä", 0}, {"ä1", 0}, {"-0,25", -0.25L}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.Typed);
+    line->setFocus();
+    line->selectAll();
+    Type(line, QString::fromUtf8(r.Typed));
+    EXPECT_EQ(line->text().toStdString(), r.Typed) << "the edit box keeps the text as typed";
+    EXPECT_EQ(p.Values[57], r.Value);
+  }
+  spinBox->setFocus();  // the box, not its line, takes the keys
+  spinLine->selectAll();
+  Type(spinBox, QStringLiteral("3.5Ä"));
+  EXPECT_EQ(spinLine->text(), QStringLiteral("3.5")) << "the number box takes no letter";
+}
+
 // The box's own up and down buttons format a real: a Format that cannot take one reports the
 // format error through the element and leaves the box's text and the variable as they were.
 TEST_F(OperatorWidgets, SpinButtonsWithAFormatThatTakesNoRealReportAndChangeNothing) {
@@ -336,7 +371,8 @@ TEST_F(OperatorWidgets, SpinButtonsWithAFormatThatTakesNoRealReportAndChangeNoth
   const struct {
     const char* Format;
     bool Steps;
-  } cases[] = {{"%5d", false}, {"%d", false}, {"%7.3f", true}};
+    const char* Shown;  // the box's text after the step (blanks dropped)
+  } cases[] = {{"%5d", false, ""}, {"%d", false, ""}, {"%7.3f", true, "0.100"}, {"%-8.3f", true, "0.100"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Format);
     errors.Errors.clear();
@@ -354,6 +390,7 @@ TEST_F(OperatorWidgets, SpinButtonsWithAFormatThatTakesNoRealReportAndChangeNoth
     if (c.Steps) {
       EXPECT_TRUE(errors.Errors.empty());
       EXPECT_NEAR(static_cast<double>(p.Values[57]), 0.1, 1e-15);
+      EXPECT_EQ(box->findChild<QLineEdit*>()->text().toStdString(), c.Shown);
       continue;
     }
     EXPECT_EQ(errors.Errors.size(), 1U);

@@ -12,6 +12,7 @@
 #include "platform/UiServices.h"
 #include "platform/ui/FileViewer.h"
 #include "platform/ui/QtUiServices.h"
+#include "tests/support/ui/WindowManager.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -84,8 +86,10 @@ TEST(PictureWindow, RendersOnRequestAndPaintEventsOnlyCopy) {
   EXPECT_EQ(counter->Paints, afterShow);  // a paint event renders nothing
   w.Repaint();
   EXPECT_EQ(counter->Paints, afterShow + 1);
-  EXPECT_EQ(p.Values[kClientWidthVariable], 273);
-  EXPECT_EQ(w.Buffer().size(), QSize(273, 238));
+  // 273 x 238 is the outer size: the client is what the frame leaves of it.
+  EXPECT_EQ(w.frameGeometry().size(), QSize(273, 238));
+  EXPECT_EQ(p.Values[kClientWidthVariable], w.width());
+  EXPECT_EQ(w.Buffer().size(), w.size());
 }
 
 TEST(PictureWindow, DesignModeRulersAndGrid) {
@@ -417,6 +421,99 @@ TEST(PictureWindow, HelpOpensTheIndexOfAHelpFolderAndRefusesABadTopic) {
   EXPECT_EQ(ui.Boxes().back().Text, "'abc' ist kein gültiger Integerwert");
   velix::ui::SetAppUiServices(nullptr);
   std::filesystem::remove_all(folder);
+}
+
+// An element drawn only while its input lies within its bounds.
+class TShownGraph : public TGraph {
+ public:
+  TShownGraph(TPicture& w, TVariableValues& v) : TGraph(w, v) { Keyword = "SHOWN"; }
+  void Paint(TCanvas& c) override {
+    TGraph::Paint(c);
+    if (IsShownByInput()) c.Rectangle(10, 10, 50, 50);
+  }
+};
+
+// A visibility bound that is no number reaches the program's error box after the paint that met
+// it (not from inside it), once per element and text however often the window repaints; a
+// windowed control alike.
+TEST(PictureWindow, AVisibilityBoundThatIsNoNumberReachesTheErrorBoxOnce) {
+  App();
+  TScriptedUiServices ui;
+  velix::ui::SetAppUiServices(&ui);
+  TPicture p;
+  auto* counter = static_cast<TShownGraph*>(&p.Add(std::make_unique<TShownGraph>(p, p.Values)));
+  auto* edit = &p.Add(CreateElement(p, "EDIT"));
+  for (TGraph* g : {static_cast<TGraph*>(counter), edit}) {
+    g->CIn = "I1";
+    g->CInMin = "I1-5";
+    g->CInMax = "10";
+  }
+  {
+    TPictureWindow w(p);
+    w.show();
+    w.Repaint();
+    p.UpdateOutputs();
+    EXPECT_TRUE(ui.Boxes().empty()) << "no box inside the paint";
+    QApplication::processEvents();
+    ASSERT_EQ(ui.Boxes().size(), 2U);
+    for (const auto& box : ui.Boxes()) {
+      EXPECT_EQ(box.Text, "'I1-5' ist kein gültiger Gleitkommawert");
+      EXPECT_EQ(box.Caption, "ANX");
+      EXPECT_EQ(box.Flags, static_cast<unsigned>(MB_OK | MB_ICONERROR));
+    }
+    for (int i = 0; i < 5; ++i) {
+      w.Repaint();
+      p.UpdateOutputs();
+      QApplication::processEvents();
+    }
+    EXPECT_EQ(ui.Boxes().size(), 2U) << "a repaint does not bring the box back";
+    counter->CInMax = "zehn";
+    counter->CInMin = "0";
+    w.Repaint();
+    QApplication::processEvents();
+    ASSERT_EQ(ui.Boxes().size(), 3U) << "another text is reported";
+    EXPECT_EQ(ui.Boxes().back().Text, "'zehn' ist kein gültiger Gleitkommawert");
+  }
+  velix::ui::SetAppUiServices(nullptr);
+}
+
+// The form's first size is its outer size: under a window manager that frames its windows the
+// frame counts into the 273 x 238, and the frame's right edge is the screen's (run on a private
+// virtual display below). A picture file's size placed before the frame is known stays.
+TEST(PictureWindow, TheFirstSizeIsTheOuterSize) {
+  App();
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  {
+    TPicture p;
+    TPictureWindow w(p);
+    w.show();
+    ASSERT_TRUE(velix::test::WaitUntil([&] { return w.frameGeometry().size() != w.size(); })) << "no frame";
+    EXPECT_TRUE(velix::test::WaitUntil([&] { return w.frameGeometry().size() == QSize(273, 238); }))
+        << w.frameGeometry().width() << " x " << w.frameGeometry().height();
+    const QRect screen = w.screen()->geometry();
+    EXPECT_TRUE(velix::test::WaitUntil([&] { return w.frameGeometry().right() == screen.right(); }))
+        << w.frameGeometry().right() << " " << screen.right();
+    EXPECT_EQ(w.frameGeometry().top(), 0);
+  }
+  {
+    TPicture p;
+    TPictureWindow w(p);
+    p.Settings.Width = 400;
+    p.Settings.Height = 300;
+    w.ApplyPictureFileSettings();
+    w.show();
+    ASSERT_TRUE(velix::test::WaitUntil([&] { return w.frameGeometry().size() != w.size(); })) << "no frame";
+    velix::test::WaitUntil([] { return false; }, 300);  // the frame's events are served
+    EXPECT_EQ(w.size(), QSize(400, 300));
+  }
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(PictureWindowOnX11, TheFirstSizeIsTheOuterSize) {
+  App();
+  velix::test::RunUnderVirtualDisplay("PictureWindow.TheFirstSizeIsTheOuterSize");
 }
 
 // The registered viewer is found by the extension from the name's first "."; the file need

@@ -79,6 +79,33 @@ TEST(FuzzyWindow, RunFillsGridsAndKeepsTheMenuOffMeanwhile) {
   EXPECT_EQ(fc->Debugger.RunActive, 1) << "the last picture stays";
 }
 
+// Before the grids are first sized the window shows the form's numbered rows: 350 rule rows and
+// 50 input rows under the headers; the block dialog's OK (or a run start) sizes them to the file.
+TEST(FuzzyWindow, GridsShowTheFormsNumberedRowsUntilFirstSized) {
+  WindowForm f;
+  TFC* fc = f.Controller();
+  auto* w = dynamic_cast<ui::TFCWindow*>(fc->View());
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->RuleGrid->RowCount(), 351);
+  EXPECT_EQ(w->RangeGrid->RowCount(), 51);
+  const TFCDebugger& d = fc->Debugger;
+  const std::pair<std::string, std::string> numbers[] = {
+      {d.RuleNumberText(1), "  1"}, {d.RuleNumberText(42), " 42"}, {d.RuleNumberText(350), "350"},
+      {d.RuleNumberText(351), ""},  {d.RangeNumberText(1), " 1"},   {d.RangeNumberText(50), "50"},
+      {d.RangeNumberText(51), ""},
+  };
+  for (const auto& [shown, expected] : numbers) EXPECT_EQ(shown, expected);
+  EXPECT_EQ(d.RuleShareText(1), "") << "no share before a run";
+
+  ui::TFCDialog dialog(nullptr, *fc);
+  dialog.OKBtn->click();
+  ASSERT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(w->RangeGrid->RowCount(), 3) << "two inputs";
+  EXPECT_EQ(w->RuleGrid->RowCount(), d.RuleRows + 1);
+  EXPECT_LT(d.RuleRows, 350);
+  EXPECT_EQ(d.RangeNumberText(3), "") << "rows beyond the inputs are gone";
+}
+
 TEST(FuzzyWindow, ChoosingAnotherOutputRedrawsAtOnce) {
   WindowForm f;
   TFC* fc = f.Controller();

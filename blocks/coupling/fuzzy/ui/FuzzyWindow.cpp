@@ -3,7 +3,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QVBoxLayout>
-#include <cstdio>
 
 #include "blocks/coupling/fuzzy/FuzzyPlotPaint.h"
 #include "blocks/coupling/fuzzy/ui/FuzzyDialogs.h"
@@ -19,12 +18,6 @@ namespace velix::fuzzy::ui {
 namespace {
 
 const QColor kSilver(192, 192, 192), kNavy(0, 0, 128), kOrange(255, 128, 0), kRed(255, 0, 0);
-
-QString Format(const char* format, int value) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, format, value);
-  return QString::fromLatin1(buf);
-}
 
 void CellText(QPainter& p, const QRect& cell, const QString& text, const QColor& background) {
   p.fillRect(cell, background);
@@ -72,8 +65,16 @@ TFCWindow::TFCWindow(TFC& block) : TOutputBlockWindow(block), fc_(block) {
 
 void TFCWindow::WindowDataChanged() {
   TOutputBlockWindow::WindowDataChanged();
+  // The block dialog's OK sizes the grids to the file's rules and inputs.
+  SizeGrids();
   // The debugger is shown exactly while it is active.
   if (!fc_.DebuggerShown()) hide();
+}
+
+void TFCWindow::SizeGrids() {
+  RuleGrid->SetRowCount(fc_.Debugger.RuleRows + 1);
+  RangeGrid->SetRowCount(fc_.Debugger.InputRows + 1);
+  FitColumns();
 }
 
 void TFCWindow::FitColumns() {
@@ -88,9 +89,7 @@ void TFCWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void TFCWindow::Refresh() {
-  RuleGrid->SetRowCount(fc_.Debugger.RuleRows + 1);
-  RangeGrid->SetRowCount(fc_.Debugger.InputRows + 1);
-  FitColumns();
+  SizeGrids();
   Ausgangsgroesse1->setEnabled(fc_.Debugger.OutputMenuEnabled);
   RuleGrid->viewport()->update();
   RangeGrid->viewport()->update();
@@ -111,7 +110,7 @@ void TFCWindow::PaintRuleCell(QPainter& p, int col, int row, const QRect& cell) 
     return;
   }
   if (col == 0) {
-    CellText(p, cell, row <= d.RuleRows ? Format("%3d", row) : QString(), kSilver);
+    CellText(p, cell, QString::fromStdString(d.RuleNumberText(row)), kSilver);
     return;
   }
   p.fillRect(cell, Qt::white);
@@ -130,7 +129,7 @@ void TFCWindow::PaintRangeCell(QPainter& p, int col, int row, const QRect& cell)
     return;
   }
   if (col == 0) {
-    CellText(p, cell, Format("%2d", row), kSilver);
+    CellText(p, cell, QString::fromStdString(d.RangeNumberText(row)), kSilver);
     return;
   }
   p.fillRect(cell, Qt::white);

@@ -43,6 +43,8 @@ class TFCWindow : public display::ui::TOutputBlockWindow {
 
  private:
   void FitColumns();
+  // The grids' rows: the form's until the block first sized them, then the rules and inputs.
+  void SizeGrids();
   void PaintRuleCell(QPainter& p, int col, int row, const QRect& cell) const;
   void PaintRangeCell(QPainter& p, int col, int row, const QRect& cell) const;
   // The file is read again before a dialog when no run has filled the window yet.

@@ -1,4 +1,4 @@
-#include "animation/ui/designer/FramePlacement.h"
+#include "animation/ui/FramePlacement.h"
 
 #include <QEvent>
 #include <QObject>

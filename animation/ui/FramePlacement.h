@@ -1,5 +1,5 @@
 #pragma once
-// Placing the designer's windows by their outer size. A window manager puts its frame around a
+// Placing the plug-in's windows by their outer size. A window manager puts its frame around a
 // window only after the window's first show; until then the outer size Qt knows is the client
 // size, and a place worked out from it leaves the frame partly off the screen.
 #include <functional>
