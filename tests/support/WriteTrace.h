@@ -1,0 +1,216 @@
+#pragma once
+// The write trace: every program a test starts while a TWriteTrace lives runs with the preload
+// library tests/support/writetrace/WriteTrace.c, which records each call of the program (and of
+// every process it starts) that makes, opens for writing, truncates, renames, links or removes a
+// file or makes a folder, and whether the program's writer door was on the thread's stack then.
+// A recorded call outside the door on a file outside the program's private folders is a fault:
+// Faults() names the call, the file and the calling function.
+#include <stdio.h>
+
+#include <cstdio>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace velix::test {
+
+// The programs whose calls are recorded (and every process they start).
+inline const char* const kTracedPrograms = "RTVelix:velix_batch_job:velix_gestures:velix_write_mutants";
+
+struct TPrivateFolder {
+  std::string Path;  // a folder, ending with '/'
+  const char* Reason;
+};
+
+// The program's private folders: the only places its calls outside the writer door may touch,
+// taken from the traced process's own environment (its settings, runtime and cache folders as
+// it finds them). Kept here, in one place.
+inline std::vector<TPrivateFolder> PrivateFolders(const std::string& settings, const std::string& runtime,
+                                                  const std::string& cache) {
+  std::vector<TPrivateFolder> folders = {
+      {"/dev/", "devices and shared memory (the display's buffers, /dev/null, /dev/full of the failure rows)"},
+      {"/proc/", "the process's own files"},
+  };
+  // A folder given as the file system's root or not at all makes nothing private.
+  auto add = [&folders](const std::string& path, const char* reason) {
+    const std::string p = std::filesystem::path(path).lexically_normal().string();
+    if (p.size() > 1 && p[0] == '/') folders.push_back({p.back() == '/' ? p : p + "/", reason});
+  };
+  add(settings, "the settings folder (XDG_CONFIG_HOME): the settings store makes its folders there, the soft-PLC "
+                "its side files");
+  add(runtime, "the runtime folder (XDG_RUNTIME_DIR): control socket, plug-in sockets, the program's scratch files");
+  add(cache, "the cache folder (XDG_CACHE_HOME): Qt's and fontconfig's caches");
+  add("/tmp/velix-" + std::to_string(getuid()), "the runtime folder the program makes when XDG_RUNTIME_DIR is none of its own");
+  return folders;
+}
+
+struct TTracedCall {
+  int Pid = 0;
+  std::string Program, Call;
+  bool Door = false;
+  int Error = 0;
+  std::string Flags, Path, Second;
+  std::vector<std::string> Frames;  // "module+0xoffset", innermost first
+};
+
+// The function and source file:line of a return address "module+0xoffset" (addr2line on the
+// module); the frame itself when it cannot be told.
+struct TCaller {
+  std::string Function, Source;  // Source with its folders
+};
+inline TCaller CallerOf(const std::string& frame) {
+  const size_t plus = frame.rfind("+0x");
+  if (plus == std::string::npos) return {frame, ""};
+  const unsigned long offset = std::stoul(frame.substr(plus + 3), nullptr, 16);
+  char address[32];
+  std::snprintf(address, sizeof address, "0x%lx", offset ? offset - 1 : 0);
+  const std::string command = "addr2line -C -f -e '" + frame.substr(0, plus) + "' " + address + " 2>/dev/null";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    while (fgets(buffer, sizeof buffer, p)) out += buffer;
+    pclose(p);
+  }
+  std::istringstream lines(out);
+  std::string function, where;
+  std::getline(lines, function);
+  std::getline(lines, where);
+  if (function.empty() || function == "??") return {frame, ""};
+  return {function, where};
+}
+
+// The test's own harnesses inside traced programs (the gestures sweep's harness writes its table,
+// the batch job's user its end mark): a call whose innermost frame of ours lies in one of these
+// source folders is the harness's, not the program's.
+inline const std::vector<std::string> kHarnessSources = {"/tests/frontend/gestures/", "/tests/frontend/batchjob/"};
+
+class TWriteTrace {
+ public:
+  // Switches the trace on for the programs started from now on; the records go to `file`.
+  // `morePrograms` are traced too (names separated by ':'); `harness`: the source folders (below
+  // the checkout) whose own calls are the test's.
+  explicit TWriteTrace(std::string file, const std::string& morePrograms = "",
+                       std::vector<std::string> harness = kHarnessSources)
+      : file_(std::move(file)), harness_(std::move(harness)) {
+    std::filesystem::remove(file_);
+    const char* old = getenv("LD_PRELOAD");
+    if (old) oldPreload_ = old, hadPreload_ = true;
+    setenv("LD_PRELOAD", (std::string(VELIX_WRITE_TRACE_LIBRARY) + (old && *old ? std::string(":") + old : "")).c_str(), 1);
+    setenv("VELIX_WRITE_TRACE", file_.c_str(), 1);
+    setenv("VELIX_WRITE_TRACE_PROGRAMS", (std::string(kTracedPrograms) + ":" + morePrograms).c_str(), 1);
+    unsetenv("VELIX_WRITE_TRACE_ACTIVE");
+  }
+  ~TWriteTrace() {
+    if (hadPreload_) {
+      setenv("LD_PRELOAD", oldPreload_.c_str(), 1);
+    } else {
+      unsetenv("LD_PRELOAD");
+    }
+    unsetenv("VELIX_WRITE_TRACE");
+    unsetenv("VELIX_WRITE_TRACE_PROGRAMS");
+  }
+  TWriteTrace(const TWriteTrace&) = delete;
+  TWriteTrace& operator=(const TWriteTrace&) = delete;
+
+  // The recorded calls; `folders` gets each process's private folders.
+  std::vector<TTracedCall> Calls(std::map<int, std::vector<TPrivateFolder>>* folders = nullptr) const {
+    std::vector<TTracedCall> calls;
+    std::ifstream in(file_);
+    for (std::string line; std::getline(in, line);) {
+      std::vector<std::string> f;
+      std::istringstream fields(line);
+      for (std::string field; std::getline(fields, field, '\t');) f.push_back(field);
+      if (f.size() < 8) continue;
+      TTracedCall c;
+      c.Pid = std::atoi(f[0].c_str());
+      c.Program = f[1], c.Call = f[2], c.Door = f[3] == "1", c.Error = std::atoi(f[4].c_str());
+      c.Flags = f[5], c.Path = f[6], c.Second = f[7];
+      if (c.Call == "#folders") {
+        if (folders) (*folders)[c.Pid] = PrivateFolders(f[6], f[7], f.size() > 8 ? f[8] : "");
+        continue;
+      }
+      if (f.size() > 8) {
+        std::istringstream frames(f[8]);
+        for (std::string frame; std::getline(frames, frame, ';');) c.Frames.push_back(frame);
+      }
+      calls.push_back(std::move(c));
+    }
+    return calls;
+  }
+
+  static bool Private(const std::vector<TPrivateFolder>& folders, const std::string& path) {
+    if (path.empty()) return true;
+    const std::string p = std::filesystem::path(path).lexically_normal().string();
+    for (const TPrivateFolder& f : folders)
+      if (p.rfind(f.Path, 0) == 0 || p + "/" == f.Path) return true;
+    return false;
+  }
+
+  // The calls outside the door on files outside the private folders, each as
+  // "call file [second file] (result) by caller <- caller's caller" (the program and its pid first).
+  std::vector<std::string> Faults() const {
+    std::vector<std::string> faults;
+    std::map<std::string, TCaller> names;
+    auto caller = [&names](const std::string& frame) -> const TCaller& {
+      auto it = names.find(frame);
+      if (it == names.end()) it = names.emplace(frame, CallerOf(frame)).first;
+      return it->second;
+    };
+    std::map<int, std::vector<TPrivateFolder>> folders;
+    const std::vector<TTracedCall> calls = Calls(&folders);
+    for (const TTracedCall& c : calls) {
+      const std::vector<TPrivateFolder>& own = folders[c.Pid];
+      if (c.Door || (Private(own, c.Path) && Private(own, c.Second))) continue;
+      if (!c.Frames.empty() && HarnessCall(caller(c.Frames.front()))) continue;
+      std::string text = c.Program + "[" + std::to_string(c.Pid) + "] " + c.Call + "(" + c.Path +
+                         (c.Second.empty() ? "" : ", " + c.Second) + (c.Flags != "-" ? ", " + c.Flags : "") + ")" +
+                         (c.Error ? " failed " + std::to_string(c.Error) : "") + " by ";
+      for (size_t i = 0; i < c.Frames.size() && i < 3; ++i) {
+        const TCaller& k = caller(c.Frames[i]);
+        const size_t slash = k.Source.rfind('/');
+        text += (i ? " <- " : "") + k.Function +
+                (k.Source.empty() ? "" : " (" + (slash == std::string::npos ? k.Source : k.Source.substr(slash + 1)) + ")");
+      }
+      if (c.Frames.empty()) text += "?";
+      faults.push_back(text);
+    }
+    return faults;
+  }
+
+  // The calls the door made (the trace saw the door at work).
+  size_t DoorCalls() const {
+    size_t n = 0;
+    for (const TTracedCall& c : Calls()) n += c.Door;
+    return n;
+  }
+
+  // The processes the trace recorded.
+  size_t Processes() const {
+    std::map<int, std::vector<TPrivateFolder>> folders;
+    Calls(&folders);
+    return folders.size();
+  }
+
+  const std::string& File() const { return file_; }
+
+ private:
+  bool HarnessCall(const TCaller& innermost) const {
+    for (const std::string& folder : harness_)
+      if (innermost.Source.find(std::string(VELIX_SOURCE_DIR) + folder) == 0) return true;
+    return false;
+  }
+
+  std::string file_;
+  std::vector<std::string> harness_;
+  std::string oldPreload_;
+  bool hadPreload_ = false;
+};
+
+}  // namespace velix::test
