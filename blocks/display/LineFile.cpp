@@ -126,6 +126,7 @@ std::string WriteRefusalReason(const std::string& name) {
   std::error_code ec;
   const bool existed = std::filesystem::exists(name, ec);
   if (existed && !std::filesystem::is_regular_file(name, ec)) return "keine gewöhnliche Datei";
+  const rtl::TWriterDoorMark door;  // a run's check of a name its claim holds; changes nothing
   std::FILE* f = std::fopen(name.c_str(), "ab");
   if (f == nullptr) return SystemErrorText(errno);
   std::fclose(f);
