@@ -33,7 +33,9 @@ class TracedProgramTest : public ProgramTest {
     for (const std::string& fault : trace_->Faults()) ADD_FAILURE() << "a file written outside the writer door: " << fault;
     // A program writes at least its settings or a run's claims: a trace without a call of the
     // door did not see the door's count.
-    if (trace_->Processes() > 0) EXPECT_GT(trace_->DoorCalls(), 0u) << "the write trace saw no call of the writer door";
+    if (trace_->Processes() > 0) {
+      EXPECT_GT(trace_->DoorCalls(), 0u) << "the write trace saw no call of the writer door";
+    }
     fs::remove(trace_->File());
   }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ const TMutant kMutants[] = {
     {"qfile-remove", "", true, "unlink", "main"},
     {"qdir-mkpath", "", true, "mkdir", "main"},
     {"ftruncate", "", true, "ftruncate", "main"},
-    {"open-flags", "", true, "open", "main"},
+    {"open-flags", "577", true, "open", "main"},  // O_WRONLY | O_CREAT | O_TRUNC
     {"sendfile", "", true, "open", "main"},
     {"popen", "", true, "open", ""},  // the shell's redirection: no function of ours
     {"symlink", "", true, "symlink", "main"},

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     // A descriptor opened for reading cannot be truncated; the call is recorded all the same.
     if (fd >= 0 && ::ftruncate(fd, 0) != 0) ::close(fd);
   } else if (kind == "open-flags") {
-    const int flags = argc > 3 ? std::atoi(argv[3]) : O_WRONLY | O_TRUNC;
+    // The flags come from outside, as a variable holds them: no word of the call says it writes.
+    const int flags = argc > 3 && *argv[3] ? std::atoi(argv[3]) : O_WRONLY | O_TRUNC;
     const int fd = ::open(user.c_str(), flags, 0644);
     if (fd >= 0) ::close(fd);
   } else if (kind == "sendfile") {
