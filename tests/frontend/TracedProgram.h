@@ -2,7 +2,8 @@
 // A program test whose programs run under the write trace (tests/support/WriteTrace.h): every
 // program the test starts records its file calls, and the test fails on each call outside the
 // writer door on a file outside the program's private folders, naming the call, the file and the
-// function that made it. The trace must have seen the door at work, or it saw nothing.
+// function that made it. The trace must have found the door's count in each program, or it could
+// not tell the door's calls.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -31,11 +32,8 @@ class TracedProgramTest : public ProgramTest {
   void CheckWrites() {
     if (!trace_) return;
     for (const std::string& fault : trace_->Faults()) ADD_FAILURE() << "a file written outside the writer door: " << fault;
-    // A program writes at least its settings or a run's claims: a trace without a call of the
-    // door did not see the door's count.
-    if (trace_->Processes() > 0) {
-      EXPECT_GT(trace_->DoorCalls(), 0u) << "the write trace saw no call of the writer door";
-    }
+    for (const std::string& program : trace_->WithoutTheDoorsCount())
+      ADD_FAILURE() << "the write trace did not find the writer door's count in " << program;
     fs::remove(trace_->File());
   }
 

@@ -5,9 +5,15 @@
 // file or makes a folder, and whether the program's writer door was on the thread's stack then.
 // A recorded call outside the door on a file outside the program's private folders is a fault:
 // Faults() names the call, the file and the calling function.
+#include <poll.h>
 #include <stdio.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 
+#include <atomic>
 #include <cstdio>
+#include <mutex>
+#include <thread>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,7 +40,7 @@ struct TPrivateFolder {
 // taken from the traced process's own environment (its settings, runtime and cache folders as
 // it finds them). Kept here, in one place.
 inline std::vector<TPrivateFolder> PrivateFolders(const std::string& settings, const std::string& runtime,
-                                                  const std::string& cache) {
+                                                  const std::string& cache, const std::string& controlFolder) {
   std::vector<TPrivateFolder> folders = {
       {"/dev/", "devices and shared memory (the display's buffers, /dev/null, /dev/full of the failure rows)"},
       {"/proc/", "the process's own files"},
@@ -47,6 +54,7 @@ inline std::vector<TPrivateFolder> PrivateFolders(const std::string& settings, c
                 "its side files");
   add(runtime, "the runtime folder (XDG_RUNTIME_DIR): control socket, plug-in sockets, the program's scratch files");
   add(cache, "the cache folder (XDG_CACHE_HOME): Qt's and fontconfig's caches");
+  add(controlFolder, "the control socket's folder (VELIX_CONTROL_SOCKET): the program makes it and its socket");
   add("/tmp/velix-" + std::to_string(getuid()), "the runtime folder the program makes when XDG_RUNTIME_DIR is none of its own");
   return folders;
 }
@@ -100,14 +108,38 @@ class TWriteTrace {
                        std::vector<std::string> harness = kHarnessSources)
       : file_(std::move(file)), harness_(std::move(harness)) {
     std::filesystem::remove(file_);
+    // The records come through a datagram socket in a short folder of its own (a socket's path is
+    // short), and a thread of this test writes them to `file`.
+    char folder[] = "/tmp/vwXXXXXX";
+    if (::mkdtemp(folder) != nullptr) folder_ = folder;
+    socket_ = folder_ + "/trace.sock";
+    fd_ = ::socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socket_.c_str());
+    const int big = 4 << 20;
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &big, sizeof big);
+    if (folder_.empty() || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) ::close(fd_), fd_ = -1;
+    std::ofstream(file_, std::ios::app);
+    if (fd_ >= 0) reader_ = std::thread([this] {
+      while (!done_) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, 50) > 0) Drain();
+      }
+    });
     const char* old = getenv("LD_PRELOAD");
     if (old) oldPreload_ = old, hadPreload_ = true;
     setenv("LD_PRELOAD", (std::string(VELIX_WRITE_TRACE_LIBRARY) + (old && *old ? std::string(":") + old : "")).c_str(), 1);
-    setenv("VELIX_WRITE_TRACE", file_.c_str(), 1);
+    setenv("VELIX_WRITE_TRACE", socket_.c_str(), 1);
     setenv("VELIX_WRITE_TRACE_PROGRAMS", (std::string(kTracedPrograms) + ":" + morePrograms).c_str(), 1);
     unsetenv("VELIX_WRITE_TRACE_ACTIVE");
   }
   ~TWriteTrace() {
+    done_ = true;
+    if (reader_.joinable()) reader_.join();
+    if (fd_ >= 0) ::close(fd_);
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
     if (hadPreload_) {
       setenv("LD_PRELOAD", oldPreload_.c_str(), 1);
     } else {
@@ -121,6 +153,7 @@ class TWriteTrace {
 
   // The recorded calls; `folders` gets each process's private folders.
   std::vector<TTracedCall> Calls(std::map<int, std::vector<TPrivateFolder>>* folders = nullptr) const {
+    Drain();
     std::vector<TTracedCall> calls;
     std::ifstream in(file_);
     for (std::string line; std::getline(in, line);) {
@@ -133,7 +166,8 @@ class TWriteTrace {
       c.Program = f[1], c.Call = f[2], c.Door = f[3] == "1", c.Error = std::atoi(f[4].c_str());
       c.Flags = f[5], c.Path = f[6], c.Second = f[7];
       if (c.Call == "#folders") {
-        if (folders) (*folders)[c.Pid] = PrivateFolders(f[6], f[7], f.size() > 8 ? f[8] : "");
+        if (folders) (*folders)[c.Pid] = PrivateFolders(f[6], f[7], f.size() > 8 ? f[8] : "", f.size() > 9 ? f[9] : "");
+        if (!c.Door) lacking_.insert(c.Program);
         continue;
       }
       if (f.size() > 8) {
@@ -168,17 +202,23 @@ class TWriteTrace {
     for (const TTracedCall& c : calls) {
       const std::vector<TPrivateFolder>& own = folders[c.Pid];
       if (c.Door || (Private(own, c.Path) && Private(own, c.Second))) continue;
-      if (!c.Frames.empty() && HarnessCall(caller(c.Frames.front()))) continue;
+      // The frames of ours: library code compiled into the program (templates of the C++
+      // library, from /usr) is no caller of its own.
+      std::vector<const TCaller*> own;
+      for (const std::string& frame : c.Frames)
+        if (caller(frame).Source.rfind("/usr/", 0) != 0) own.push_back(&caller(frame));
+      if (!own.empty() && HarnessCall(*own.front())) continue;
+      if (!own.empty() && PrintJob(c, *own.front())) continue;
       std::string text = c.Program + "[" + std::to_string(c.Pid) + "] " + c.Call + "(" + c.Path +
                          (c.Second.empty() ? "" : ", " + c.Second) + (c.Flags != "-" ? ", " + c.Flags : "") + ")" +
                          (c.Error ? " failed " + std::to_string(c.Error) : "") + " by ";
-      for (size_t i = 0; i < c.Frames.size() && i < 3; ++i) {
-        const TCaller& k = caller(c.Frames[i]);
+      for (size_t i = 0; i < own.size() && i < 3; ++i) {
+        const TCaller& k = *own[i];
         const size_t slash = k.Source.rfind('/');
         text += (i ? " <- " : "") + k.Function +
                 (k.Source.empty() ? "" : " (" + (slash == std::string::npos ? k.Source : k.Source.substr(slash + 1)) + ")");
       }
-      if (c.Frames.empty()) text += "?";
+      if (own.empty()) text += "?";
       faults.push_back(text);
     }
     return faults;
@@ -189,6 +229,17 @@ class TWriteTrace {
     size_t n = 0;
     for (const TTracedCall& c : Calls()) n += c.Door;
     return n;
+  }
+
+  // The traced programs of ours (kTracedPrograms) in which the trace did not find the door's count:
+  // it could not have told the door's calls from the others there.
+  std::vector<std::string> WithoutTheDoorsCount() const {
+    Calls();
+    std::vector<std::string> out;
+    std::istringstream names(kTracedPrograms);
+    for (std::string name; std::getline(names, name, ':');)
+      if (lacking_.count(name)) out.push_back(name);
+    return out;
   }
 
   // The processes the trace recorded.
@@ -207,8 +258,32 @@ class TWriteTrace {
     return false;
   }
 
+  // A print job without a printer goes into a PDF file of its own, under a name no file has yet
+  // (ui::UnusedFileName): Qt's printer writes it, called by one of the program's print functions.
+  // The one writer of a user's file the door does not serve, and kept that narrow.
+  static bool PrintJob(const TTracedCall& c, const TCaller& innermost) {
+    const bool pdf = c.Path.size() > 4 && c.Path.compare(c.Path.size() - 4, 4, ".pdf") == 0 && c.Second.empty();
+    return pdf && (c.Call.rfind("open", 0) == 0 || c.Call.rfind("fopen", 0) == 0) &&
+           innermost.Function.find("Print") != std::string::npos;
+  }
+
+  // Appends the records that have come to the file.
+  void Drain() const {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (fd_ < 0) return;
+    std::ofstream out(file_, std::ios::app | std::ios::binary);
+    std::vector<char> buffer(1 << 16);
+    for (ssize_t n; (n = ::recv(fd_, buffer.data(), buffer.size(), MSG_DONTWAIT)) > 0;) out.write(buffer.data(), n);
+  }
+
   std::string file_;
   std::vector<std::string> harness_;
+  std::string folder_, socket_;
+  int fd_ = -1;
+  std::atomic<bool> done_{false};
+  std::thread reader_;
+  mutable std::mutex lock_;
+  mutable std::set<std::string> lacking_;
   std::string oldPreload_;
   bool hadPreload_ = false;
 };

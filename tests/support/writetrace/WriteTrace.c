@@ -3,7 +3,9 @@
  * writer door was on the calling thread's stack then: the door counts itself in the program's
  * thread-local `velix_write_door_depth`, found here by its name.
  *
- * Switched on by VELIX_WRITE_TRACE (the file the records are appended to). A process records when
+ * Switched on by VELIX_WRITE_TRACE, the Unix datagram socket the records are sent to, one a
+ * datagram (a socket, not a file: a file-size limit of the traced program must not touch its trace,
+ * and no write of the trace is one of the program's). A process records when
  * its program's file name is one of VELIX_WRITE_TRACE_PROGRAMS (names separated by ':') or when
  * an ancestor recorded (VELIX_WRITE_TRACE_ACTIVE=1, set here for the children); the shells and
  * tools of a test around the program are left alone.
@@ -12,7 +14,8 @@
  *   pid  program  call  door(0/1)  result(0 or errno)  flags  path  second-path  frames
  * paths made absolute; frames are the calling code as "module+0xoffset" (return addresses), the
  * system's own libraries left out, innermost first. Each process starts with a line of call
- * "#folders" whose path fields are its settings, runtime and cache folders. */
+ * "#folders" whose path fields are its settings, runtime and cache folders and its control
+ * socket's folder, and whose door field says whether the program has the door's count. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -24,7 +27,9 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #define EXPORT __attribute__((visibility("default")))
@@ -70,23 +75,42 @@ __attribute__((constructor)) static void start_trace(void) {
   }
   if (!active) return;
   setenv("VELIX_WRITE_TRACE_ACTIVE", "1", 1);
-  trace_fd = (int)syscall(SYS_openat, AT_FDCWD, file, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (trace_fd < 0) active = 0;
+  struct sockaddr_un to;
+  memset(&to, 0, sizeof to);
+  to.sun_family = AF_UNIX;
+  if (strlen(file) >= sizeof to.sun_path) {
+    active = 0;
+    return;
+  }
+  memcpy(to.sun_path, file, strlen(file));
+  trace_fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (trace_fd < 0 || connect(trace_fd, (struct sockaddr*)&to, sizeof to) != 0) {
+    active = 0;
+    return;
+  }
   /* The process's own folders, where the program keeps what is its own (settings, runtime files,
    * caches): one line before its calls. */
   {
-    char line[3 * PATH_MAX + 128], config[PATH_MAX] = "", cache[PATH_MAX] = "";
+    char line[4 * PATH_MAX + 128], config[PATH_MAX] = "", cache[PATH_MAX] = "", control[PATH_MAX] = "";
     const char* home = getenv("HOME");
     const char* xc = getenv("XDG_CONFIG_HOME");
     const char* xk = getenv("XDG_CACHE_HOME");
     const char* run = getenv("XDG_RUNTIME_DIR");
+    const char* socket_path = getenv("VELIX_CONTROL_SOCKET");
+    if (socket_path && *socket_path) {
+      snprintf(control, sizeof control, "%s", socket_path);
+      char* slash = strrchr(control, '/');
+      if (slash) *slash = 0;
+    }
     if (xc && *xc) snprintf(config, sizeof config, "%s", xc);
     else if (home && *home) snprintf(config, sizeof config, "%s/.config", home);
     if (xk && *xk) snprintf(cache, sizeof cache, "%s", xk);
     else if (home && *home) snprintf(cache, sizeof cache, "%s/.cache", home);
-    const int n = snprintf(line, sizeof line, "%d\t%s\t#folders\t0\t0\t-\t%s\t%s\t%s\n", (int)getpid(),
-                           program_name(), config, run ? run : "", cache);
-    if (n > 0 && (size_t)n < sizeof line) syscall(SYS_write, trace_fd, line, (size_t)n);
+    /* The door field tells whether the program has the door's count at all. */
+    const int door = dlsym(RTLD_DEFAULT, "velix_write_door_depth") != NULL;
+    const int n = snprintf(line, sizeof line, "%d\t%s\t#folders\t%d\t0\t-\t%s\t%s\t%s\t%s\n", (int)getpid(),
+                           program_name(), door, config, run ? run : "", cache, control);
+    if (n > 0 && (size_t)n < sizeof line) send(trace_fd, line, (size_t)n, MSG_NOSIGNAL);
   }
   /* backtrace() loads its unwinder on its first call: done now, outside every traced call. */
   void* frames[2];
@@ -181,7 +205,7 @@ static void record(const char* call, int result, const char* flags, const char* 
   }
   if (at + 1 >= sizeof line) at = sizeof line - 2;
   line[at++] = '\n';
-  syscall(SYS_write, trace_fd, line, at);
+  send(trace_fd, line, at, MSG_NOSIGNAL);
 }
 
 /* Entering and leaving a traced call: errno is kept for the caller. */
