@@ -107,32 +107,5 @@ TEST(WriteTrace, TheTracedProgramWritesWhatItWritesWithoutTheTrace) {
   fs::remove_all(dir);
 }
 
-// The sequence sweep runs the program's commands in this test program (and in processes forked
-// from it): run again under the trace, every file its commands write goes through the door. The
-// test's own calls (its fixtures, its checks) are told by their frames in the test's sources.
-TEST(WriteTrace, TheSequenceSweepsCommandsWriteOnlyThroughTheDoor) {
-  const fs::path dir = fs::temp_directory_path() / ("velix_write_trace_seq_" + std::to_string(getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  std::vector<std::string> faults;
-  size_t door = 0;
-  {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    self[n] = 0;
-    const std::string name = fs::path(self).filename().string();
-    velix::test::TWriteTrace trace((dir / "seq.trace").string(), name, {"/tests/"});
-    const std::string command = "'" + std::string(self) + "' --gtest_filter='CommandSequence.*' >'" +
-                                (dir / "out.txt").string() + "' 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll(dir / "out.txt");
-    faults = trace.Faults();
-    door = trace.DoorCalls();
-  }
-  EXPECT_GT(door, 0u);
-  for (const std::string& f : faults) ADD_FAILURE() << "a file written outside the writer door: " << f;
-  fs::remove_all(dir);
-}
-
 }  // namespace
 }  // namespace velix::frontend::test

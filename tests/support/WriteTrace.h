@@ -204,21 +204,21 @@ class TWriteTrace {
       if (c.Door || (Private(own, c.Path) && Private(own, c.Second))) continue;
       // The frames of ours: library code compiled into the program (templates of the C++
       // library, from /usr) is no caller of its own.
-      std::vector<const TCaller*> own;
+      std::vector<const TCaller*> ours;
       for (const std::string& frame : c.Frames)
-        if (caller(frame).Source.rfind("/usr/", 0) != 0) own.push_back(&caller(frame));
-      if (!own.empty() && HarnessCall(*own.front())) continue;
-      if (!own.empty() && PrintJob(c, *own.front())) continue;
+        if (caller(frame).Source.rfind("/usr/", 0) != 0) ours.push_back(&caller(frame));
+      if (!ours.empty() && HarnessCall(*ours.front())) continue;
+      if (!ours.empty() && PrintJob(c, *ours.front())) continue;
       std::string text = c.Program + "[" + std::to_string(c.Pid) + "] " + c.Call + "(" + c.Path +
                          (c.Second.empty() ? "" : ", " + c.Second) + (c.Flags != "-" ? ", " + c.Flags : "") + ")" +
                          (c.Error ? " failed " + std::to_string(c.Error) : "") + " by ";
-      for (size_t i = 0; i < own.size() && i < 3; ++i) {
-        const TCaller& k = *own[i];
+      for (size_t i = 0; i < ours.size() && i < 3; ++i) {
+        const TCaller& k = *ours[i];
         const size_t slash = k.Source.rfind('/');
         text += (i ? " <- " : "") + k.Function +
                 (k.Source.empty() ? "" : " (" + (slash == std::string::npos ? k.Source : k.Source.substr(slash + 1)) + ")");
       }
-      if (own.empty()) text += "?";
+      if (ours.empty()) text += "?";
       faults.push_back(text);
     }
     return faults;
@@ -253,8 +253,13 @@ class TWriteTrace {
 
  private:
   bool HarnessCall(const TCaller& innermost) const {
+    // The debug information names a source as the compiler was given it: absolute, or relative
+    // to the build folder (a build below the checkout, or a compiler cache that makes names
+    // relative).
+    std::string source = std::filesystem::path(innermost.Source).lexically_normal().generic_string();
+    while (source.rfind("../", 0) == 0) source.erase(0, 3);
     for (const std::string& folder : harness_)
-      if (innermost.Source.find(std::string(VELIX_SOURCE_DIR) + folder) == 0) return true;
+      if (source.find(std::string(VELIX_SOURCE_DIR) + folder) == 0 || ("/" + source).rfind(folder, 0) == 0) return true;
     return false;
   }
 
