@@ -56,6 +56,35 @@ static const char* program_name(void) {
   return name;
 }
 
+static int announced_pid, start_pid;
+/* Whether the program has the door's count at all (looked up once, at the start). */
+static int door_found;
+
+/* The process's own folders, where the program keeps what is its own (settings, runtime files,
+ * caches, the control socket): one line before its calls, and again in a child the program forked
+ * (its calls come under a pid of their own). */
+static void announce(void) {
+  announced_pid = (int)getpid();
+  char line[4 * PATH_MAX + 128], config[PATH_MAX] = "", cache[PATH_MAX] = "", control[PATH_MAX] = "";
+  const char* home = getenv("HOME");
+  const char* xc = getenv("XDG_CONFIG_HOME");
+  const char* xk = getenv("XDG_CACHE_HOME");
+  const char* run = getenv("XDG_RUNTIME_DIR");
+  const char* socket_path = getenv("VELIX_CONTROL_SOCKET");
+  if (socket_path && *socket_path) {
+    snprintf(control, sizeof control, "%s", socket_path);
+    char* slash = strrchr(control, '/');
+    if (slash) *slash = 0;
+  }
+  if (xc && *xc) snprintf(config, sizeof config, "%s", xc);
+  else if (home && *home) snprintf(config, sizeof config, "%s/.config", home);
+  if (xk && *xk) snprintf(cache, sizeof cache, "%s", xk);
+  else if (home && *home) snprintf(cache, sizeof cache, "%s/.cache", home);
+  const int n = snprintf(line, sizeof line, "%d\t%s\t#folders\t%d\t0\t-\t%s\t%s\t%s\t%s\n", (int)getpid(),
+                         program_name(), door_found, config, run ? run : "", cache, control);
+  if (n > 0 && (size_t)n < sizeof line) send(trace_fd, line, (size_t)n, MSG_NOSIGNAL);
+}
+
 __attribute__((constructor)) static void start_trace(void) {
   const char* file = getenv("VELIX_WRITE_TRACE");
   if (!file || !*file) return;
@@ -75,6 +104,8 @@ __attribute__((constructor)) static void start_trace(void) {
   }
   if (!active) return;
   setenv("VELIX_WRITE_TRACE_ACTIVE", "1", 1);
+  start_pid = (int)getpid();
+  door_found = dlsym(RTLD_DEFAULT, "velix_write_door_depth") != NULL;
   struct sockaddr_un to;
   memset(&to, 0, sizeof to);
   to.sun_family = AF_UNIX;
@@ -88,30 +119,7 @@ __attribute__((constructor)) static void start_trace(void) {
     active = 0;
     return;
   }
-  /* The process's own folders, where the program keeps what is its own (settings, runtime files,
-   * caches): one line before its calls. */
-  {
-    char line[4 * PATH_MAX + 128], config[PATH_MAX] = "", cache[PATH_MAX] = "", control[PATH_MAX] = "";
-    const char* home = getenv("HOME");
-    const char* xc = getenv("XDG_CONFIG_HOME");
-    const char* xk = getenv("XDG_CACHE_HOME");
-    const char* run = getenv("XDG_RUNTIME_DIR");
-    const char* socket_path = getenv("VELIX_CONTROL_SOCKET");
-    if (socket_path && *socket_path) {
-      snprintf(control, sizeof control, "%s", socket_path);
-      char* slash = strrchr(control, '/');
-      if (slash) *slash = 0;
-    }
-    if (xc && *xc) snprintf(config, sizeof config, "%s", xc);
-    else if (home && *home) snprintf(config, sizeof config, "%s/.config", home);
-    if (xk && *xk) snprintf(cache, sizeof cache, "%s", xk);
-    else if (home && *home) snprintf(cache, sizeof cache, "%s/.cache", home);
-    /* The door field tells whether the program has the door's count at all. */
-    const int door = dlsym(RTLD_DEFAULT, "velix_write_door_depth") != NULL;
-    const int n = snprintf(line, sizeof line, "%d\t%s\t#folders\t%d\t0\t-\t%s\t%s\t%s\t%s\n", (int)getpid(),
-                           program_name(), door, config, run ? run : "", cache, control);
-    if (n > 0 && (size_t)n < sizeof line) send(trace_fd, line, (size_t)n, MSG_NOSIGNAL);
-  }
+  announce();
   /* backtrace() loads its unwinder on its first call: done now, outside every traced call. */
   void* frames[2];
   busy = 1;
@@ -172,6 +180,7 @@ static int system_library(const char* module) {
 }
 
 static void record(const char* call, int result, const char* flags, const char* path1, const char* path2) {
+  if ((int)getpid() != announced_pid) announce();
   const int door = door_on_stack();
   char line[8192];
   size_t at = (size_t)snprintf(line, sizeof line, "%d\t%s\t%s\t%d\t%d\t%s\t", (int)getpid(), program_name(), call, door,
@@ -180,7 +189,9 @@ static void record(const char* call, int result, const char* flags, const char* 
   at = tab(line, at, sizeof line);
   at = put(line, at, sizeof line, path2);
   at = tab(line, at, sizeof line);
-  if (!door) {
+  /* A child the program forked and that has not exec'd yet may run between fork and exec, where
+   * the unwinder and dladdr could wait on a lock another thread held at the fork: no frames. */
+  if (!door && (int)getpid() == start_pid) {
     void* frames[48];
     const int n = backtrace(frames, 48);
     int kept = 0;
