@@ -6,6 +6,7 @@
 // A recorded call outside the door on a file outside the program's private folders is a fault:
 // Faults() names the call, the file and the calling function.
 #include <poll.h>
+#include <pwd.h>
 #include <stdio.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -56,6 +57,8 @@ inline std::vector<TPrivateFolder> PrivateFolders(const std::string& settings, c
   add(cache, "the cache folder (XDG_CACHE_HOME): Qt's and fontconfig's caches");
   add(controlFolder, "the control socket's folder (VELIX_CONTROL_SOCKET): the program makes it and its socket");
   add("/tmp/velix-" + std::to_string(getuid()), "the runtime folder the program makes when XDG_RUNTIME_DIR is none of its own");
+  if (const passwd* user = getpwuid(getuid()))
+    add(std::string("/tmp/runtime-") + user->pw_name, "Qt's runtime folder when XDG_RUNTIME_DIR is not set");
   return folders;
 }
 
@@ -69,17 +72,26 @@ struct TTracedCall {
 };
 
 // The function and source file:line of a return address "module+0xoffset" (addr2line on the
-// module); the frame itself when it cannot be told.
+// module), and the sources of every function inlined there; the frame itself when it cannot be
+// told.
 struct TCaller {
-  std::string Function, Source;  // Source with its folders
+  std::string Function, Source;     // the innermost place of ours (not a library header)
+  std::vector<std::string> Sources;  // every inlined place, innermost first
+  // A frame of library code compiled into the program (templates of the C++ library and of Qt,
+  // from /usr): no caller of its own.
+  bool Library() const {
+    for (const std::string& s : Sources)
+      if (s.rfind("/usr/", 0) != 0) return false;
+    return !Sources.empty();
+  }
 };
 inline TCaller CallerOf(const std::string& frame) {
   const size_t plus = frame.rfind("+0x");
-  if (plus == std::string::npos) return {frame, ""};
+  if (plus == std::string::npos) return {frame, "", {}};
   const unsigned long offset = std::stoul(frame.substr(plus + 3), nullptr, 16);
   char address[32];
   std::snprintf(address, sizeof address, "0x%lx", offset ? offset - 1 : 0);
-  const std::string command = "addr2line -C -f -e '" + frame.substr(0, plus) + "' " + address + " 2>/dev/null";
+  const std::string command = "addr2line -C -f -i -e '" + frame.substr(0, plus) + "' " + address + " 2>/dev/null";
   std::string out;
   if (FILE* p = popen(command.c_str(), "r")) {
     char buffer[4096];
@@ -87,11 +99,15 @@ inline TCaller CallerOf(const std::string& frame) {
     pclose(p);
   }
   std::istringstream lines(out);
-  std::string function, where;
-  std::getline(lines, function);
-  std::getline(lines, where);
-  if (function.empty() || function == "??") return {frame, ""};
-  return {function, where};
+  TCaller caller;
+  for (std::string function, where; std::getline(lines, function) && std::getline(lines, where);) {
+    if (function == "??") continue;
+    caller.Sources.push_back(where);
+    if (caller.Function.empty() || (caller.Source.rfind("/usr/", 0) == 0 && where.rfind("/usr/", 0) != 0))
+      caller.Function = function, caller.Source = where;
+  }
+  if (caller.Function.empty()) caller.Function = frame;
+  return caller;
 }
 
 // The test's own harnesses inside traced programs (the gestures sweep's harness writes its table,
@@ -206,7 +222,7 @@ class TWriteTrace {
       // library, from /usr) is no caller of its own.
       std::vector<const TCaller*> ours;
       for (const std::string& frame : c.Frames)
-        if (caller(frame).Source.rfind("/usr/", 0) != 0) ours.push_back(&caller(frame));
+        if (!caller(frame).Library()) ours.push_back(&caller(frame));
       if (!ours.empty() && HarnessCall(*ours.front())) continue;
       if (!ours.empty() && PrintJob(c, *ours.front())) continue;
       std::string text = c.Program + "[" + std::to_string(c.Pid) + "] " + c.Call + "(" + c.Path +
@@ -256,10 +272,14 @@ class TWriteTrace {
     // The debug information names a source as the compiler was given it: absolute, or relative
     // to the build folder (a build below the checkout, or a compiler cache that makes names
     // relative).
-    std::string source = std::filesystem::path(innermost.Source).lexically_normal().generic_string();
-    while (source.rfind("../", 0) == 0) source.erase(0, 3);
-    for (const std::string& folder : harness_)
-      if (source.find(std::string(VELIX_SOURCE_DIR) + folder) == 0 || ("/" + source).rfind(folder, 0) == 0) return true;
+    // A harness function inlined into a library template (a slot of the harness called by Qt)
+    // counts by any of the frame's inlined places.
+    for (const std::string& place : innermost.Sources) {
+      std::string source = std::filesystem::path(place).lexically_normal().generic_string();
+      while (source.rfind("../", 0) == 0) source.erase(0, 3);
+      for (const std::string& folder : harness_)
+        if (source.find(std::string(VELIX_SOURCE_DIR) + folder) == 0 || ("/" + source).rfind(folder, 0) == 0) return true;
+    }
     return false;
   }
 
