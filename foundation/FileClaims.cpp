@@ -10,6 +10,7 @@
 #include "platform/FileLock.h"
 #include "platform/SystemErrorText.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/rtl/WriterDoorMark.h"
 
 namespace velix {
 
@@ -43,6 +44,7 @@ void TFileClaims::BeginRun() {
 }
 
 TClaimResult TFileClaims::Claim(const std::string& writer, const std::string& path, bool afterRun) {
+  const rtl::TWriterDoorMark door;
   TClaimResult result;
   if (path.empty()) {
     result.Result = TClaimResult::Unwritable;
@@ -140,6 +142,7 @@ TClaimResult TFileClaims::NoteReader(const std::string& reader, const std::strin
 }
 
 bool TFileClaims::Renew(const std::string& writer) {
+  const rtl::TWriterDoorMark door;
   for (TClaim& c : claims_) {
     if (c.Reader || c.Writer != writer) continue;
     const int fd = ::open(c.Path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -193,6 +196,7 @@ bool TFileClaims::Holds(const std::string& writer) const {
 
 void TFileClaims::Release(TClaim& claim) {
   if (claim.Fd < 0) return;
+  const rtl::TWriterDoorMark door;
   // A file the claim made and nobody wrote: the run left it as it found it, without the file.
   struct stat st {};
   if (claim.Created && ::stat(claim.Path.c_str(), &st) == 0 && st.st_dev == claim.Dev && st.st_ino == claim.Ino &&

@@ -3,6 +3,7 @@
 #include "foundation/RunTimeErrors.h"
 #include "foundation/Settings.h"
 #include "platform/SystemErrorText.h"
+#include "platform/rtl/WriterDoorMark.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -25,6 +26,7 @@ std::string BackupFileName(const std::string& fileName) {
 void KeepBackup(const std::string& fileName, bool createBakFiles) {
     std::error_code error;
     if (!createBakFiles || !fs::is_regular_file(fileName, error)) return;
+    const rtl::TWriterDoorMark door;  // a table output's backup, on names its run's claim holds
     const std::string backup = BackupFileName(fileName);
     if (backup.empty()) return;
     fs::remove(backup, error);
@@ -61,6 +63,7 @@ void CommitOrRaise(rtl::TTextWriter& writer, const std::string& fileName) {
 
 bool CanWriteFile(const std::string& fileName) {
     if (fileName.empty()) return false;
+    const rtl::TWriterDoorMark door;  // a run's check of a name its claim holds; writes nothing
     std::error_code error;
     if (fs::exists(fileName, error)) {
         if (!fs::is_regular_file(fileName, error)) return false;

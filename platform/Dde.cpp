@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 
@@ -25,15 +26,23 @@ int64_t NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// Reads exactly n bytes before the deadline; false on time-out, close or error.
-bool ReadExact(int fd, char* data, size_t n, int64_t deadline) {
+// The longest slice of a wait between two calls of its keep-waiting function.
+constexpr int64_t kServeSliceMs = 20;
+
+// Reads exactly n bytes before the deadline; false on time-out, close, error, or when
+// `keepWaiting` (asked between slices of the wait) says so.
+bool ReadExact(int fd, char* data, size_t n, int64_t deadline, const std::function<bool()>& keepWaiting) {
   size_t got = 0;
   while (got < n) {
     const int64_t left = deadline - NowMs();
     if (left < 0) return false;
     pollfd p{fd, POLLIN, 0};
-    const int r = poll(&p, 1, static_cast<int>(left));
+    const int r = poll(&p, 1, static_cast<int>(keepWaiting ? std::min(left, kServeSliceMs) : left));
     if (r < 0 && errno == EINTR) continue;
+    if (r == 0 && keepWaiting && left > kServeSliceMs) {
+      if (!keepWaiting()) return false;
+      continue;
+    }
     if (r <= 0) return false;
     const ssize_t k = recv(fd, data + got, n - got, 0);
     if (k > 0) {
@@ -167,12 +176,12 @@ bool TDdeConversation::SendFrame(char kind, const std::string& payload) {
 bool TDdeConversation::ReadFrame(char& kind, std::string& payload, int timeoutMs) {
   const int64_t deadline = NowMs() + timeoutMs;
   char head[5];
-  if (!ReadExact(fd_, head, 5, deadline)) return false;
+  if (!ReadExact(fd_, head, 5, deadline, KeepWaiting)) return false;
   uint32_t n = 0;
   for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(head[1 + i])) << (8 * i);
   if (n > kMaxPayload) return false;  // a peer's length is never trusted beyond the bound
   payload.assign(n, '\0');
-  if (n > 0 && !ReadExact(fd_, payload.data(), n, deadline)) return false;
+  if (n > 0 && !ReadExact(fd_, payload.data(), n, deadline, KeepWaiting)) return false;
   kind = head[0];
   return true;
 }

@@ -44,6 +44,9 @@ class TDdeConversation {
   std::string Folder;
   // Time allowed for opening (the server's accept answer).
   int OpenTimeoutMs = 2000;
+  // Called while an answer is awaited (opening, a request), at least every 20 ms: serves the
+  // program's events; false ends the wait at once, as its time running out would (a stop).
+  std::function<bool()> KeepWaiting;
 
   // Closes an open conversation, then stores the pair.
   void SetLink(const std::string& service, const std::string& topic);

@@ -13,6 +13,7 @@
 #include "platform/PathResolver.h"
 #include "platform/SystemErrorText.h"
 #include "platform/rtl/Cp1252.h"
+#include "platform/rtl/WriterDoorMark.h"
 
 namespace velix::display {
 
@@ -34,6 +35,7 @@ bool TLineFile::Open(const std::string& name, const char* mode) {
   lacking_.clear();
   if (name.empty()) return false;
   errno = 0;
+  const rtl::TWriterDoorMark door;  // a run's line writer, on a file its run's claim holds
   file_ = std::fopen(name.c_str(), mode);
   if (file_ == nullptr) {
     Fail();
@@ -48,6 +50,7 @@ void TLineFile::TakeBackCutLine() {
   // Bytes of the failed write still buffered are dropped, those that reached the file are cut
   // off: the file ends with the last whole line.
   __fpurge(file_);
+  const rtl::TWriterDoorMark door;
   if (lineEnd_ >= 0 && ::ftruncate(fileno(file_), lineEnd_) != 0) lineEnd_ = -1;
 }
 
@@ -123,6 +126,7 @@ std::string WriteRefusalReason(const std::string& name) {
   std::error_code ec;
   const bool existed = std::filesystem::exists(name, ec);
   if (existed && !std::filesystem::is_regular_file(name, ec)) return "keine gewöhnliche Datei";
+  const rtl::TWriterDoorMark door;  // a run's check of a name its claim holds; changes nothing
   std::FILE* f = std::fopen(name.c_str(), "ab");
   if (f == nullptr) return SystemErrorText(errno);
   std::fclose(f);

@@ -1,5 +1,6 @@
 #include "platform/rtl/TextFile.h"
 #include "platform/rtl/WriteFailures.h"
+#include "platform/rtl/WriterDoorMark.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -16,6 +17,8 @@
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/RealText.h"
 #include "platform/SystemErrorText.h"
+
+__thread int velix_write_door_depth = 0;
 
 namespace velix::rtl {
 
@@ -255,6 +258,7 @@ mode_t ProcessUmask() {
 }  // namespace
 
 int OpenInPlaceForWriting(const std::filesystem::path& target) {
+  const TWriterDoorMark door;
   const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
@@ -321,6 +325,7 @@ std::string TTextWriter::FailureReason() const {
 // written in place, and one that cannot be opened for writing fails with the system's reason.
 TTextWriter::TTextWriter(std::filesystem::path target, TWriteOptions options)
     : toFile_(true), named_(target), target_(std::move(target)), options_(std::move(options)) {
+  const TWriterDoorMark door;
   // Saving through a symbolic link replaces the file it points to, not the link; a link whose
   // file is missing gets its file.
   target_ = WrittenPath(target_);
@@ -485,6 +490,7 @@ void ReportWriteFailure(const std::filesystem::path& file, const std::string& me
 
 bool TTextWriter::Commit() {
   if (!toFile_) return !failed_;
+  const TWriterDoorMark door;
   // A file the writer did not put in place is told once, whatever stopped it.
   const bool committed = [this] {
     if (fd_ >= 0 && temp_.empty()) {
@@ -537,6 +543,7 @@ bool TTextWriter::Commit() {
 }
 
 void TTextWriter::Abort() {
+  const TWriterDoorMark door;
   ReleaseLocks();
   if (fd_ >= 0) {
     ::close(fd_);

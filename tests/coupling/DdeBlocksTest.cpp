@@ -285,6 +285,24 @@ TEST_F(DdeRun, LostAndSilentServersGiveZeroThenReconnect) {
   EXPECT_GE(ServerLog("open").size(), 3u);  // reopened after the drop and after the silence
 }
 
+// A partner that never answers holds the step only until a stop: the wait for its answer serves
+// the program's events (where a stop is taken) and ends at the stop, whatever its stored limit.
+TEST_F(DdeRun, ASilentPartnersWaitServesTheProgramAndEndsAtAStop) {
+  StartServer("Srv", {"a=!silent"});
+  auto* probe = Probe(AddIn("In", "Srv", "T", "a"));
+  CouplingState(&form).DDEManager.RequestTimeoutMs = 300;
+  int served = 0;
+  // The third round of events brings the stop.
+  form.ServeWhileHolding = [&served] { return ++served < 3; };
+  SetRun(form, 1, 1, 0);
+  ASSERT_TRUE(Run());
+  EXPECT_GE(served, 3);
+  ASSERT_EQ(probe->Values[0].size(), 2u);
+  EXPECT_EQ(probe->Values[0][0], 0);
+  EXPECT_EQ(probe->Values[0][1], 0);
+  form.ServeWhileHolding = nullptr;
+}
+
 TEST_F(DdeRun, PokesFollowTheClockAndTheFormat) {
   StartServer("Srv", {"sync=1"});
   // The clock: low, high, high, at the threshold (low), high.

@@ -73,6 +73,7 @@
 #include "tests/frontend/ExampleSystems.h"
 #include "tests/frontend/JobSystem.h"
 #include "tests/frontend/ProgramFixture.h"
+#include "tests/frontend/TracedProgram.h"
 
 namespace velix::frontend::test {
 namespace {
@@ -653,7 +654,7 @@ TEST(CommandSequence, CommandsThatReplaceTheSystemLeaveItsMarkAndName) {
 
 // The program itself as the second program: a job on a system whose signal output writes the
 // diagram's output file.
-class CommandSequenceSecondProgram : public ProgramTest {
+class CommandSequenceSecondProgram : public TracedProgramTest {
  protected:
   // `holds`: a run paced to real time for 1000 s, which holds its file until it is stopped.
   std::string SecondSystem(const fs::path& output, bool holds) {

@@ -83,6 +83,7 @@
 #include "tests/frontend/DiagramBuild.h"
 #include "tests/frontend/PictureJob.h"
 #include "tests/frontend/ProgramFixture.h"
+#include "tests/frontend/TracedProgram.h"
 #include "tests/plc/PlcTestSupport.h"
 #include "tests/plc_editor/HeadlessView.h"
 #include "tests/support/OtherProgram.h"
@@ -212,7 +213,7 @@ void SendMessages(TMainForm& f) {
   Wire(f, pulses, message);
 }
 
-class FilesSweep : public ProgramTest {
+class FilesSweep : public TracedProgramTest {
  protected:
   // One folder per row (settings with the message log on, start folder, socket), the system,
   // the files before, and a script; all rows run four at a time.

@@ -41,6 +41,7 @@
 #include "tests/frontend/JobSystem.h"
 #include "tests/frontend/PictureJob.h"
 #include "tests/frontend/ProgramFixture.h"
+#include "tests/frontend/TracedProgram.h"
 
 extern char** environ;
 
@@ -103,7 +104,7 @@ bool ByClose(TKind k) { return k == TKind::Run || k == TKind::Endless || k == TK
 
 bool FullSweep() { return std::getenv("VELIX_FULL_SWEEP") != nullptr; }
 
-class JobsSweep : public ProgramTest {
+class JobsSweep : public TracedProgramTest {
  protected:
   fs::path Work() const { return dir / "work"; }
   fs::path Socket() const { return ControlSocket(); }

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "tests/frontend/ProgramFixture.h"
+#include "tests/frontend/TracedProgram.h"
 
 extern char** environ;
 
@@ -99,7 +100,7 @@ struct TRow {
   int Exit = -1;
 };
 
-class WaitsSweep : public ProgramTest {
+class WaitsSweep : public TracedProgramTest {
  protected:
   // The example system with its program beside it: `brk` with a breakpoint saved on line 17
   // ("ST Verzug.IN", reached in every cycle), else without breakpoints and with a division by

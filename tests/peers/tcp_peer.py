@@ -10,6 +10,7 @@ once it listens or has started, then one line per event the test looks at; all l
   closing PORT N        as answer with the line "1", but closes each connection when request
                         N + 1 has come (read, not answered)
   hold PORT             only listens (holds the port)
+  silent PORT           accepts every connection and keeps it open without a word
   client PORT TEXT...   connects to PORT on 127.0.0.1, sends each TEXT and prints
                         "answer <text>" or "none" when nothing came within 0.5 s; then "done".
                         A refused connection is tried again (for up to a minute), so the
@@ -97,6 +98,11 @@ def main():
         srv = listener(port)
         while True:
             srv.accept()[0].close()
+    elif mode == "silent":
+        srv = listener(port)
+        kept = []
+        while True:
+            kept.append(srv.accept()[0])
     elif mode == "client":
         conn = connect(port)
         say("ready %d" % port)

@@ -71,6 +71,18 @@ const TAllowed kAllowed[] = {
      "a check that writes nothing before printing"},
     {"plc/editor/ui/AwlEditPopups.cpp", "if (!file.open(QIODevice::WriteOnly)) return false;",
      "a check before printing; the printer writes the file"},
+    {"blocks/display/LineFile.cpp", "::ftruncate(fileno(file_), lineEnd_)",
+     "a run's line writer cuts the line a failed write left, on a file its run's claim holds"},
+    // The program's own folders: the settings folder, the runtime folder, the PLC's side files
+    // under the settings folder.
+    {"platform/SettingsStore.cpp", "std::filesystem::create_directories(", "the settings folder"},
+    {"platform/PrivateSocket.cpp", "if (mkdir(folder.c_str(), 0700)", "the program's runtime folder"},
+    {"platform/PrivateSocket.cpp", "chmod(path.c_str(), 0600)", "the program's control socket"},
+    {"plc/plugin/ui/RelvoInstance.cpp", "QDir().mkpath(folder);", "the PLC's side-file folder in the settings folder"},
+    // Other programs the user names or his desktop opens: they are his, not writers of ours.
+    {"platform/ui/FileViewer.cpp", "auto* opener = new QProcess();", "the desktop's viewer shows a file"},
+    {"shell/ui/DocumentDialog.cpp", "QProcess::startDetached(AppEdit->text(), {file})",
+     "the editor the user named opens the documentation"},
     // A print job on a system without a printer goes into a PDF file: the printer writes it.
     {"animation/elements/display/ui/TextPrinter.cpp", "setOutputFileName(Pdf_)", "a print job's PDF"},
     {"animation/ui/PicturePrinter.cpp", "setOutputFileName(Pdf_)", "a print job's PDF"},
@@ -140,16 +152,26 @@ std::vector<TCall> WritingCalls(const std::string& file, const std::string& text
   static const std::regex patterns[] = {
       std::regex(R"(\b(std::)?(ofstream|fstream|basic_ofstream|basic_fstream)\b)"),
       std::regex(R"(\b(fopen|fdopen|freopen|fopen64)\s*\()"),
-      std::regex(R"((^|[^\w.>])(::)?(open|openat|open64)\s*\([^;]*\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND)\b)"),
+      std::regex(R"((^|[^\w.>])(::)?(open|openat|open64)\s*\([^;]*\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND|TMPFILE)\b)"),
+      // An open whose flags are not spelled in the call (a variable): it may write.
+      std::regex(R"((^|[^\w.>])(::)?(open|openat|open64)\s*\((?![^;]*\bO_[A-Z])[^;]*,[^;]*\))"),
       std::regex(R"(\b(creat|mkstemp|mkostemp|mkstemps|tmpfile)\s*\()"),
       std::regex(R"((^|[^\w])(std::|::)?(rename|renameat2?)\s*\()"),
       std::regex(R"((::remove|fs::remove|filesystem::remove|remove_all|\bunlink|unlinkat|\brmdir)\s*\()"),
       std::regex(R"(\b(copy_file|copy_symlink|create_symlink|create_hard_link|resize_file)\s*\()"),
       std::regex(R"((fs|filesystem)::copy\s*\()"),
-      std::regex(R"((^|[^\w.>])(::)?(link|symlink|truncate)\s*\()"),
+      std::regex(R"((^|[^\w.>])(::)?(link|linkat|symlink|symlinkat|truncate|ftruncate|ftruncate64|truncate64)\s*\()"),
+      // Folders made, permissions changed, bytes copied between descriptors.
+      std::regex(R"((^|[^\w.>])(::)?(mkdir|mkdirat|mkdtemp|sendfile|copy_file_range|chmod|fchmod)\s*\()"),
+      std::regex(R"(\b(create_directory|create_directories|permissions)\s*\(|(\.|->)(mkpath|mkdir)\s*\()"),
+      // Other programs started to write or copy: a shell, a process.
+      std::regex(R"(\bpopen\s*\(|(std::|::)system\s*\(|(^|[=(!&|;{]\s*)system\s*\()"),
+      std::regex(R"(\bnew\s+QProcess\b|\bQProcess\s+\w+\s*[;({]|QProcess::(execute|startDetached)\s*\(|setStandardOutputFile\s*\()"),
       std::regex(R"(\b(QSaveFile|QTemporaryFile|QImageWriter|QPdfWriter|QTextDocumentWriter|QSettings)\b)"),
-      std::regex(R"(QIODevice::(WriteOnly|ReadWrite|Append|Truncate)|QFile::(WriteOnly|ReadWrite|Append|Truncate))"),
-      std::regex(R"(\b(QFile|QDir)::(remove|rename|copy|link)\s*\(|\.(removeRecursively|rmdir|rmpath)\s*\()"),
+      std::regex(R"((QIODevice|QIODeviceBase|QFileDevice|QFile|QSaveFile)::(WriteOnly|ReadWrite|Append|Truncate|NewOnly))"),
+      std::regex(R"(\b(QFile|QDir)::(remove|rename|copy|link|moveToTrash|resize)\s*\(|\.(removeRecursively|rmdir|rmpath|moveToTrash)\s*\()"),
+      // A file or folder object made for the call alone: QFile(name).remove(), QDir(d).remove(n).
+      std::regex(R"(\b(QFile|QDir)\s*[({][^;]*[)}]\s*\.\s*(remove|rename|copy|link|resize)\s*\()"),
       std::regex(R"((\.|->)(save|saveToFile|setOutputFileName|writeFile)\s*\(\s*[^)\s])"),
   };
   std::vector<TCall> calls;
@@ -159,6 +181,18 @@ std::vector<TCall> WritingCalls(const std::string& file, const std::string& text
   while (std::getline(in, line)) {
     ++number;
     if (line.find("#include") != std::string::npos) continue;
+    // Only lines that name such a call at all go through the patterns (a tree of sources is long):
+    // each pattern below needs one of these words.
+    static const char* const kWords[] = {
+        "fstream", "open",  "creat", "mkstemp", "mkostemp", "tmpfile", "rename", "remove", "unlink",
+        "rmdir",   "copy",  "create_", "resize", "link",    "truncate", "mkdir", "mkdtemp", "sendfile",
+        "chmod",   "permissions", "mkpath", "popen", "system", "QProcess", "setStandardOutputFile",
+        "QSaveFile", "QTemporaryFile", "QImageWriter", "QPdfWriter", "QTextDocumentWriter", "QSettings",
+        "WriteOnly", "ReadWrite", "Append", "Truncate", "NewOnly", "moveToTrash", "rmpath", "save",
+        "setOutputFileName", "writeFile"};
+    bool named = false;
+    for (const char* word : kWords) named = named || line.find(word) != std::string::npos;
+    if (!named) continue;
     const std::string code = CodeOf(line, false);
     for (const std::regex& pattern : patterns) {
       std::smatch m;
@@ -179,12 +213,18 @@ std::vector<TCall> WritingCalls(const std::string& file, const std::string& text
   return calls;
 }
 
+bool SourceFile(const std::string& ext) {
+  for (const char* e : {".cpp", ".h", ".c", ".cc", ".cxx", ".hpp", ".hh", ".hxx", ".inc"})
+    if (ext == e) return true;
+  return false;
+}
+
 std::vector<TCall> CallsOutsideTheDoor(const fs::path& root) {
   std::vector<TCall> calls;
   for (const char* folder : kProgramFolders) {
     for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
       const std::string ext = entry.path().extension().string();
-      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".c" && ext != ".cc")) continue;
+      if (!entry.is_regular_file() || !SourceFile(ext)) continue;
       const std::string rel = entry.path().lexically_relative(root).generic_string();
       if (rel == kDoor) continue;
       std::ifstream file(entry.path(), std::ios::binary);
@@ -246,6 +286,27 @@ TEST(FileWriteDoor, TheScannerFindsEveryKindOfWritingCall) {
       {"QSettings settings(path, QSettings::IniFormat);", true},
       {"body.AddLine(\"fp=fopen(\\\"x.SIM\\\",\\\"wt\\\");\");", false},
       {"// std::ofstream in a comment", false},
+      // The spellings a reading of the words alone once missed.
+      {"f.open(QIODeviceBase::WriteOnly);", true},
+      {"f.open(QFileDevice::Append);", true},
+      {"QFile(name).remove();", true},
+      {"QDir(folder).remove(name);", true},
+      {"QFile::moveToTrash(name);", true},
+      {"if (::ftruncate(fd, 0) != 0) return;", true},
+      {"const int fd = ::open(p, flags, 0644);", true},
+      {"const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);", false},
+      {"FILE* p = popen(command.c_str(), \"w\");", true},
+      {"std::system(\"cp a b\");", true},
+      {"const QFileInfo system(name);", false},
+      {"QProcess::execute(\"cp\", {a, b});", true},
+      {"process.setStandardOutputFile(name);", true},
+      {"auto* p = new QProcess(this);", true},
+      {"::sendfile(out, in, nullptr, n);", true},
+      {"fs::permissions(p, fs::perms::owner_all);", true},
+      {"QDir().mkpath(folder);", true},
+      {"fs::create_directories(folder, ec);", true},
+      {"::linkat(AT_FDCWD, a, AT_FDCWD, b, 0);", true},
+      {"::symlinkat(a, AT_FDCWD, b);", true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.Line);
@@ -349,6 +410,38 @@ TEST(FileWriteDoor, EveryFileTheProgramWritesGoesThroughTheOneWriter) {
   for (size_t i = 0; i < std::size(kAllowed); ++i)
     EXPECT_TRUE(used.count(i)) << "an allowed call that is no longer there: " << kAllowed[i].File << ": "
                                << kAllowed[i].Call;
+}
+
+// The write trace of the sweeps tells the door by the count the door keeps on its thread
+// (platform/rtl/WriterDoorMark.h): a file call made while it counts is the door's. Only the door
+// and its run-time halves may count; a mark anywhere else would let a writer pass the trace.
+TEST(FileWriteDoor, OnlyTheDoorAndItsRunHalvesMarkTheirCalls) {
+  const std::set<std::string> marking = {
+      "platform/rtl/WriterDoorMark.h",  // the mark itself
+      "platform/rtl/TextFile.cpp",      // the door
+      "foundation/FileClaims.cpp",      // a run's claims: they open, make and remove the files they hold
+      "blocks/display/LineFile.cpp",    // a run's line writers, on files their run's claim holds
+      "foundation/FileServices.cpp",    // a table output's backup and the state output's check, on claimed names
+  };
+  const fs::path root(VELIX_SOURCE_DIR);
+  std::set<std::string> found;
+  std::string outside;
+  for (const char* folder : kProgramFolders) {
+    for (const auto& entry : fs::recursive_directory_iterator(root / folder)) {
+      if (!entry.is_regular_file() || !SourceFile(entry.path().extension().string())) continue;
+      std::ifstream file(entry.path(), std::ios::binary);
+      std::stringstream text;
+      text << file.rdbuf();
+      const std::string rel = entry.path().lexically_relative(root).generic_string();
+      const std::string code = text.str();
+      if (code.find("TWriterDoorMark") == std::string::npos && code.find("velix_write_door_depth") == std::string::npos)
+        continue;
+      found.insert(rel);
+      if (!marking.count(rel)) outside += rel + "\n";
+    }
+  }
+  EXPECT_TRUE(outside.empty()) << "the writer door's mark outside the door:\n" << outside;
+  EXPECT_EQ(found, marking);
 }
 
 }  // namespace

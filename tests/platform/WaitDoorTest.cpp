@@ -37,14 +37,25 @@ struct TKind {
 const std::vector<TKind>& Kinds() {
   static const std::vector<TKind> kinds = {
       {"processEvents", std::regex(R"(processEvents\s*\()")},
-      {"local event loop", std::regex(R"(\bQEventLoop\s+\w+\s*[;({])")},
+      {"local event loop",
+       std::regex(R"(\bQEventLoop\s+\w+\s*[;({]|\bnew\s+QEventLoop\b|\bQEventLoop\s*\*|make_(unique|shared)\s*<\s*QEventLoop\b)")},
       {"exec", std::regex(R"(\bexec\s*\(\s*\))")},
       {"popup or drag", std::regex(R"(\bexec\s*\(\s*[^)\s])")},
       {"static box or picker",
        std::regex(R"(\bQ(MessageBox|InputDialog|FileDialog|ColorDialog|FontDialog|ProgressDialog)::(information|warning|critical|question|about|get\w+)\s*\()")},
-      {"condition or thread wait", std::regex(R"(\bwait_for\s*\(|\bwait_until\s*\(|(\.|->)wait\s*\()")},
-      {"sleep", std::regex(R"(\bsleep_for\s*\(|\bsleep_until\s*\(|\busleep\s*\(|\bnanosleep\s*\(|\bmsleep\s*\(|\bQThread::sleep\s*\()")},
-      {"poll", std::regex(R"((^|[^\w.>])(::)?poll\s*\(|\bFutexWait\s*\()")},
+      {"condition or thread wait",
+       std::regex(R"(\bwait_for\s*\(|\bwait_until\s*\(|(\.|->)wait\s*\(|(\.|->)join\s*\(\s*\)|\bpthread_(join|cond_wait|cond_timedwait)\s*\(|\bsem_(timed)?wait\s*\(|\bwaitpid\s*\(|\bwaitid\s*\(|(\.|->)get\s*\(\s*\)\s*;\s*//\s*future)")},
+      {"sleep",
+       std::regex(R"(\bsleep_for\s*\(|\bsleep_until\s*\(|\busleep\s*\(|\bnanosleep\s*\(|\bmsleep\s*\(|\bQThread::u?sleep\s*\(|(^|[^\w.>:])(::)?sleep\s*\(|\bQTest::qWait\w*\s*\()")},
+      {"poll", std::regex(R"((^|[^\w.>])(::)?(poll|ppoll|select|pselect|epoll_wait|epoll_pwait)\s*\(|\bFutexWait\s*\()")},
+      {"process or device wait",
+       std::regex(R"(\bwaitFor(Finished|ReadyRead|Started|BytesWritten|Connected|Disconnected|NewConnection)\s*\(|QProcess::execute\s*\()")},
+      // A read of a pipe, socket or device blocks until its peer writes (a file never does): each
+      // is listed with what it reads.
+      {"blocking read",
+       std::regex(R"((^|[^\w.>])::(read|recv|recvfrom|recvmsg|accept|accept4)\s*\(|(^|[^\w.>:])(recv|recvfrom|recvmsg)\s*\(|(^|[^\w.>:])accept4?\s*\(\s*[^)\s])")},
+      // A loop with nothing in it waits on its condition alone.
+      {"busy loop", std::regex(R"(^\s*while\s*\(([^()]|\([^()]*\))*\)\s*(;|\{\s*\})|\bfor\s*\(\s*;\s*;\s*\)\s*(;|\{\s*\}))")},
       {"job window", std::regex(R"(\bExecJobWindow\s*\()")},
       {"modal window",
        std::regex(R"(\bsetWindowModality\s*\(\s*Qt::(Application|Window)Modal|\bsetModal\s*\(\s*true|(\.|->)open\s*\(\s*\)|\bWA_ShowModal\b)")},
@@ -83,7 +94,9 @@ const TAllowed kAllowed[] = {
     {"shell/ui/MainWindow.cpp", "processEvents", 1,
      "the splash's two seconds at start, with a display only, taking no input and before any run"},
     {"shell/ui/MainWindow.cpp", "sleep", 1, "the same splash loop"},
-    {"platform/Dde.cpp", "poll", 2, "a peer's answer, bounded by the request's time-out; no user"},
+    {"platform/Dde.cpp", "poll", 2,
+     "a peer's answer, bounded by the request's time-out; the program's events are served meanwhile and a stop "
+     "ends it"},
     {"platform/SocketEvents.cpp", "poll", 2,
      "a peer's answer, bounded by the block's time-out; the program's events are served meanwhile"},
     {"platform/DynamicLibrary.cpp", "poll", 1, "a trial load in a child process, bounded"},
@@ -98,6 +111,28 @@ const TAllowed kAllowed[] = {
      "the picture designer, opened from the block's modal dialog: the one wait holds until it is closed"},
     {"plc/plugin/ui/RelvoInstance.cpp", "modal window", 1,
      "the program editor shown modally from the block's dialog: the one wait holds until it is hidden"},
+    {"platform/ProcessStart.cpp", "condition or thread wait", 1,
+     "the start of another program waits for its first child, which starts the program and ends at once"},
+    {"platform/ProcessStart.cpp", "blocking read", 3,
+     "a file's first bytes, and the start report of that child, whose pipe is closed by the program's exec"},
+    {"platform/DynamicLibrary.cpp", "condition or thread wait", 1,
+     "the trial load's child, which loads the library and ends; bounded by the poll before it"},
+    {"platform/DynamicLibrary.cpp", "blocking read", 1, "the trial load's report, read after the poll found it ready"},
+    {"plc/plugin/RequestServer.cpp", "condition or thread wait", 1,
+     "the PLC's request thread is joined once its pipe woke it to end"},
+    {"plc/plugin/RequestServer.cpp", "blocking read", 2, "a request read without waiting (MSG_DONTWAIT)"},
+    {"platform/TcpSocket.cpp", "blocking read", 2, "a non-blocking socket, read and accepted once ready"},
+    {"platform/PrivateSocket.cpp", "blocking read", 1, "a non-blocking accept of the control socket"},
+    {"platform/Dde.cpp", "blocking read", 2, "a conversation's bytes, read after the poll found them, or peeked without waiting"},
+    {"platform/Joystick.cpp", "blocking read", 1, "the joystick device, opened non-blocking"},
+    {"shell/ui/TerminationSignals.cpp", "blocking read", 1, "the signals' own pipe, non-blocking"},
+    {"platform/rtl/TextFile.cpp", "blocking read", 1, "a regular file copied for a backup"},
+    {"codegen/TextFiles.cpp", "blocking read", 1, "a regular file"},
+    {"animation/PlugInData.cpp", "blocking read", 1, "a regular file"},
+    {"plc/plugin/BlockRuntimeFile.cpp", "blocking read", 1, "a regular file"},
+    {"blocks/coupling/userdll/MemoryFile.h", "blocking read", 1, "a file in memory"},
+    {"animation/elements/display/ui/TextPrinter.cpp", "busy loop", 1,
+     "the tail of a do loop that pads a tab with blanks (the scan reads one line at a time): no wait"},
     {"*", "popup or drag", -1,
      "a popup menu (QMenu::exec at a point) or a drag (QDrag::exec): the user's own gesture in progress, "
      "ended by his next click or release; nothing of a run waits in it"},
@@ -116,7 +151,9 @@ std::vector<fs::path> Sources(const fs::path& root) {
       continue;
     for (const auto& entry : fs::recursive_directory_iterator(top.path())) {
       const std::string ext = entry.path().extension().string();
-      if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+      if (!entry.is_regular_file() ||
+          (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".cc" && ext != ".hh" && ext != ".cxx"))
+        continue;
       if (entry.path().generic_string().find("/codegen/runtime/") != std::string::npos) continue;
       files.push_back(entry.path());
     }
@@ -154,7 +191,9 @@ std::map<std::pair<std::string, std::string>, TFound> Waits(const fs::path& root
       const std::string code = Code(line);
       // Only lines that name a wait at all go through the patterns (a tree of sources is long).
       static const char* const kWords[] = {"exec", "processEvents", "QEventLoop", "wait", "sleep", "poll",
-                                           "Futex", "Dialog::", "MessageBox::", "JobWindow", "Modal", "open("};
+                                           "Futex", "Dialog::", "MessageBox::", "JobWindow", "Modal", "open(",
+                                           "select", "join", "sem_", "qWait", "read(", "recv", "accept", "while",
+                                           "for (", "for("};
       bool named = false;
       for (const char* word : kWords) named = named || code.find(word) != std::string::npos;
       if (!named) continue;
@@ -223,6 +262,18 @@ TEST(WaitDoor, AWaitAddedOutsideTheDoorIsFound) {
       {"::poll(&fd, 1, -1);", "poll"},
       {"::velix::ui::ExecJobWindow(dialog);", "job window"},
       {"editor->setWindowModality(Qt::ApplicationModal);", "modal window"},
+      // The spellings a reading of the words alone once missed.
+      {"::sleep(1);", "sleep"},
+      {"QTest::qWait(100);", "sleep"},
+      {"::select(n + 1, &in, nullptr, nullptr, nullptr);", "poll"},
+      {"epoll_wait(ep, events, 8, -1);", "poll"},
+      {"process.waitForReadyRead(-1);", "process or device wait"},
+      {"QProcess::execute(program, args);", "process or device wait"},
+      {"worker.join();", "condition or thread wait"},
+      {"::waitpid(child, &status, 0);", "condition or thread wait"},
+      {"const ssize_t n = ::read(fd, buffer, sizeof buffer);", "blocking read"},
+      {"while (!done.load()) {}", "busy loop"},
+      {"auto* loop = new QEventLoop(this);", "local event loop"},
       {"dialog.setModal(true);", "modal window"},
       {"dialog->open();", "modal window"},
   };

@@ -40,6 +40,7 @@ int32_t TDDEManager::FindOrAddConversation(const std::string& service, const std
 bool TDDEManager::BindConversation(int32_t index, const std::string& service, const std::string& topic) {
   if (TDDEConnection* c = Entry(index)) {
     c->Conversation.Folder = Folder;
+    c->Conversation.KeepWaiting = KeepWaiting;
     c->Conversation.SetLink(service, topic);
   }
   return true;

@@ -31,6 +31,8 @@ class TDDEManager {
   int RequestTimeoutMs = kRequestTimeoutMs;
   // Where the service sockets are looked for (empty: the private socket folder).
   std::string Folder;
+  // What the conversations' waits for an answer serve; false ends them (a stop of the run).
+  std::function<bool()> KeepWaiting;
 
   int32_t FindOrAddConversation(const std::string& service, const std::string& topic);
   bool BindConversation(int32_t index, const std::string& service, const std::string& topic);

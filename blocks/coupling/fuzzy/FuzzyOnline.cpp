@@ -122,6 +122,8 @@ bool TFCOnline::CanSimulate() {
 
 void TFCOnline::InitSimulation() {
   missingReported_ = false;
+  // The design program's answers are awaited with the program's events served: a stop ends them.
+  Conversation.KeepWaiting = Owner()->ServeWhileHolding;
   Conversation.SetLink(kService, Topic());
   Conversation.Open();
   TBlock::InitSimulation();

@@ -53,6 +53,7 @@
 #include <unistd.h>
 
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/WriteTrace.h"
 
 namespace {
 
@@ -72,6 +73,8 @@ TEST(GesturesOnX11, EveryGestureOfTheOperatorPlotAndPictureWindows) {
     fs::copy_file(fs::path(VELIX_SOURCE_DIR) / "examples" / name, dir / name);
   const fs::path table = dir / "table.txt";
 
+  // The program runs under the write trace: a file written outside the writer door fails the sweep.
+  velix::test::TWriteTrace trace((dir / "writes.trace").string());
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   const QString tmp = env.value(QStringLiteral("TMPDIR"));
   env.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp"));  // xvfb-run's authority file
@@ -117,6 +120,7 @@ TEST(GesturesOnX11, EveryGestureOfTheOperatorPlotAndPictureWindows) {
   EXPECT_TRUE(ended) << "the sweep did not come to its end\n" << err;
   EXPECT_EQ(fail, 0) << failures.str();
   EXPECT_GE(pass, 80);
+  for (const std::string& fault : trace.Faults()) ADD_FAILURE() << "a file written outside the writer door: " << fault;
   fs::remove_all(dir);
 }
 
