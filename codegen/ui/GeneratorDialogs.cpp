@@ -17,6 +17,7 @@
 
 #include "codegen/DialogRules.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "foundation/ui/TypedTextCombo.h"
 #include "model/Block.h"
 #include "platform/ProcessStart.h"
 #include "shell/MainForm.h"
@@ -87,8 +88,7 @@ TCallBatchDlg::TCallBatchDlg(QWidget* owner, TCCodeConfigObject& settings) : QDi
   auto* box = new TCommitOnOpenBox(this);
   box->BeforeOpen = [this] { CommandBoxDropDown(); };
   CommandBox = box;
-  CommandBox->setEditable(true);
-  CommandBox->setInsertPolicy(QComboBox::NoInsert);
+  velix::ui::KeepTypedText(*CommandBox);  // a command line differs from a listed one by its case too
   CommandBox->setGeometry(90, 10, 270, 24);
   label->setBuddy(CommandBox);
   Button1 = new QPushButton(U("&Suchen..."), this);

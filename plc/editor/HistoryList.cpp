@@ -27,21 +27,33 @@ bool FileExists(const std::string& path) {
 }
 }  // namespace
 
+void THistoryList::Changed() const {
+  if (OnChange) OnChange();
+}
+
 void THistoryList::Add(const std::string& path) {
   Entries.insert(Entries.begin(), path);
   auto later = std::find(Entries.begin() + 1, Entries.end(), path);
   if (later != Entries.end()) Entries.erase(later);
   if (MaxCount >= 0 && Count() > MaxCount) Entries.resize(static_cast<size_t>(MaxCount));
+  Changed();
 }
 
 int THistoryList::Append(const std::string& path) {
   if (Count() >= MaxCount) return -1;
   Entries.push_back(path);
+  Changed();
   return Count() - 1;
 }
 
 void THistoryList::RemoveMissingFiles() {
-  std::erase_if(Entries, [](const std::string& p) { return !FileExists(p); });
+  if (std::erase_if(Entries, [](const std::string& p) { return !FileExists(p); }) > 0) Changed();
+}
+
+void THistoryList::SetFilter(const std::string& text) {
+  if (text == Filter) return;
+  Filter = text;
+  Changed();
 }
 
 std::vector<int> THistoryList::ShownIndices() const {
@@ -74,7 +86,10 @@ std::vector<HistoryMenuItem> THistoryList::PopupPlan() const {
 void THistoryList::LoadFromFile(const std::string& path) {
   Entries.clear();
   std::ifstream file(path, std::ios::binary);
-  if (!file) return;
+  if (!file) {
+    Changed();
+    return;
+  }
   // Each path in its Windows-1252 letters, or in UTF-8 where only that reading names a file (a
   // path beyond Windows-1252, or a list written by earlier builds).
   std::istringstream lines(std::string(std::istreambuf_iterator<char>(file), {}));
@@ -97,7 +112,8 @@ void THistoryList::LoadFromFile(const std::string& path) {
       }
     Entries.push_back(value);
   }
-  RemoveMissingFiles();
+  std::erase_if(Entries, [](const std::string& p) { return !FileExists(p); });
+  Changed();
 }
 
 std::string THistoryList::FileText() const {

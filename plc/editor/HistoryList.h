@@ -3,6 +3,7 @@
 // it, plus its side file with lines "LAST AWL FILE n=path".
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velix::plc::editor {
@@ -14,13 +15,17 @@ struct HistoryMenuItem {
 
 class THistoryList {
  public:
+  // Called after every change of the entries or of the filter, so that the menus built from
+  // the list are built anew at once, whoever changed it.
+  void SetOnChange(std::function<void()> handler) { OnChange = std::move(handler); }
+
   // Path inserted on top; an equal later entry (case-sensitive) and entries beyond the
   // maximum count are dropped.
   void Add(const std::string& path);
   // Appended when there is room; the new index, else -1.
   int Append(const std::string& path);
   void RemoveMissingFiles();
-  void SetFilter(const std::string& text) { Filter = text; }
+  void SetFilter(const std::string& text);
   const std::string& GetFilter() const { return Filter; }
   void SetMaxCount(int n) { MaxCount = n; }
   int GetMaxCount() const { return MaxCount; }
@@ -44,6 +49,8 @@ class THistoryList {
 
  private:
   std::vector<int> ShownIndices() const;
+  void Changed() const;
+  std::function<void()> OnChange;
   std::vector<std::string> Entries;
   std::string Filter;
   int MaxCount = 10;

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 
 #include "blocks/coupling/userdll/PlugInFiles.h"
 #include "plc/engine/SectionStream.h"
@@ -14,6 +15,20 @@
 namespace velix::plc::editor {
 
 namespace {
+// The desktop file is Windows-1252. Names beyond that code page make the writer take UTF-8 for
+// the whole file, and then it begins with the UTF-8 mark: without one, bytes such as "Ä€" (which
+// form UTF-8 by chance) could not be told from a name in UTF-8.
+const std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+std::string DesktopFileText(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8Mark)) return std::string(bytes.substr(kUtf8Mark.size()));
+  // Earlier builds wrote UTF-8 without the mark; their files read so where the UTF-8 reading
+  // holds only Windows-1252 letters (which this writer would have written in that code page).
+  std::string text = rtl::Cp1252ToUtf8(bytes);
+  if (rtl::IsUtf8(bytes) && rtl::FitsCp1252(bytes) && text != bytes) return std::string(bytes);
+  return text;
+}
+
 const char kEditorSection[] = "[AWLEDITOR-DLG]";
 const char kMemorySection[] = "[MEMM-DLG]";
 const char kStackSection[] = "[CPU-KL-STACK]";
@@ -211,7 +226,7 @@ void TDesktopFile::Load(const std::string& path) {
     Parse(std::string());
     return;
   }
-  Parse(rtl::Cp1252OrUtf8ToUtf8(in.DataString()));
+  Parse(DesktopFileText(in.DataString()));
 }
 
 std::string TDesktopFile::Text() const {
@@ -226,9 +241,11 @@ std::string TDesktopFile::Text() const {
 }
 
 bool TDesktopFile::Save(const std::string& path) const {
-  // Desktop names in Windows-1252; the caller tells a failure.
+  // Desktop names in Windows-1252 (see DesktopFileText); the caller tells a failure.
+  const std::string text = Text();
   std::string reason;
-  return coupling::WritePlugInFile(nullptr, path, rtl::Utf8ToCp1252Exact(Text()), &reason);
+  return coupling::WritePlugInFile(
+      nullptr, path, rtl::FitsCp1252(text) ? rtl::Utf8ToCp1252(text) : std::string(kUtf8Mark) + text, &reason);
 }
 
 void TDesktopFile::Store(const std::string& name, const std::string& layoutText) {

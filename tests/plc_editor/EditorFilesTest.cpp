@@ -549,6 +549,41 @@ TEST(SideFiles, TextsAreStoredInWindows1252AndReadBackLetterForLetter) {
   }
 }
 
+// The desktop file is read in the code page that wrote it: Windows-1252 letters that form UTF-8
+// by chance ("\u00C4\u20AC" is C4 80, "\u00DF\u00B0" DF B0) come back as written, a name beyond
+// Windows-1252 (the file then written in UTF-8, marked) too, and a file of earlier builds in
+// UTF-8 without the mark still reads.
+TEST(Desktops, NamesComeBackInTheCodePageTheFileWasWrittenIn) {
+  TempFolder dir;
+  const struct {
+    const char* Name;
+    const char* Bytes;  // the name's line in the file
+  } cases[] = {{"Regler \u00C4\u20AC", "Regler \xC4\x80"},
+               {"Ma\u00DF\u00B0", "Ma\xDF\xB0"},
+               {"Gr\u00F6\u00DFe", "Gr\xF6\xDF" "e"},
+               {"\u00DC\u00B2-Regler", "\xDC\xB2-Regler"},
+               {"\u4E2D \u00C4\u20AC", "\xE4\xB8\xAD \xC3\x84\xE2\x82\xAC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TDesktopFile d;
+    d.Store(c.Name, "[X]\r\n");
+    ASSERT_TRUE(d.Save(dir.File("d.DSK")));
+    EXPECT_NE(ReadAll(dir.File("d.DSK")).find(std::string("\r\n") + c.Bytes + "\r\n"), std::string::npos);
+    TDesktopFile back;
+    back.Load(dir.File("d.DSK"));
+    EXPECT_EQ(back.Names(), std::vector<std::string>{c.Name});
+    EXPECT_EQ(back.SelectedName(), c.Name);
+    EXPECT_EQ(back.LayoutOf(0), "[X]\r\n");
+  }
+  // Earlier builds wrote the whole file in UTF-8 without the mark.
+  std::ofstream(dir.File("old.DSK"), std::ios::binary)
+      << "[SECTIONS-IN-THIS-FILE]\r\n1\r\nGr\xC3\xB6\xC3\x9F" "e\r\n0\r\n<Gr\xC3\xB6\xC3\x9F" "e>\r\n[X]\r\n";
+  TDesktopFile old;
+  old.Load(dir.File("old.DSK"));
+  EXPECT_EQ(old.Names(), std::vector<std::string>{"Gr\u00F6\u00DFe"});
+  EXPECT_EQ(old.LayoutOf(0), "[X]\r\n");
+}
+
 // Paths in the history and folders in the settings are Windows-1252 letters. Letters such as
 // "Ä€" or "ß°" form UTF-8 by chance: they keep their Windows-1252 reading where it names the file
 // or folder; a line in UTF-8 (beyond Windows-1252, or of earlier builds) is read so where only

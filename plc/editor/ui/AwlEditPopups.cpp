@@ -205,6 +205,13 @@ bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
   // learns now of the occurrence selected (or of the selection collapsed), so that the edit
   // commands and the next search see it.
   emit QSCN_SELCHANGED(SendScintilla(SCI_GETSELECTIONSTART) != SendScintilla(SCI_GETSELECTIONEND));
+  // So does its modified state: it follows the component's save-point notices, and a
+  // replacement that left the save point must mark the text modified, or New, Open and Close
+  // would throw it away without asking.
+  if (const bool modified = SendScintilla(SCI_GETMODIFY) != 0; modified != isModified()) {
+    if (modified) emit SCN_SAVEPOINTLEFT();
+    else emit SCN_SAVEPOINTREACHED();
+  }
   // The text change itself must reach the editor too (its compiled program no longer matches
   // the text).
   if (replaced) emit textChanged();

@@ -98,6 +98,7 @@ AwlEditorWindow::~AwlEditorWindow() {
   Memory->Detach();
   Stack->Detach();
   Watch->Detach();
+  Editor->History().SetOnChange(nullptr);
   Editor.reset();
 }
 
@@ -264,8 +265,8 @@ void AwlEditorWindow::SetCaptions(const std::string& editor, const std::string& 
 
 void AwlEditorWindow::ApplyCommands(const EditorCommandStates& states) {
   for (const auto& [c, a] : Actions) a->setEnabled(states.Enabled(c));
-  if (Editor && HistoryKey() != ShownHistory) RebuildHistoryMenus();
-  for (QAction* a : HistoryActions) a->setEnabled(states.Enabled(EditorCommand::History));
+  HistoryEnabled = states.Enabled(EditorCommand::History);
+  for (QAction* a : HistoryActions) a->setEnabled(HistoryEnabled);
   UpdateStatus();
 }
 

@@ -131,7 +131,6 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   void SaveDesktopClicked();
   void DeleteDesktopClicked();
   void HistoryChosen(int index);
-  std::string HistoryKey() const;
   void BreakpointsClicked();
   void PropertiesClicked();
   void EditorFontClicked();
@@ -186,7 +185,7 @@ class AwlEditorWindow : public QMainWindow, public IAwlEditorView {
   bool Filling = false;
   QString ToolPrefix;
   std::string ModulePath;
-  std::string ShownHistory;
+  bool HistoryEnabled = true;  // the history items' state in the command table
   std::pair<int, int> ErrorCaret{-1, -1};  // where showing a message put the caret
 };
 

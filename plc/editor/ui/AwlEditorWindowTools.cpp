@@ -28,6 +28,7 @@
 
 #include "foundation/ui/PrintJobReport.h"
 #include "foundation/ui/ProjectInfoDialog.h"
+#include "foundation/ui/TypedTextCombo.h"
 #include "plc/editor/Completion.h"
 #include "plc/editor/EditorWords.h"
 #include "plc/editor/RtfExport.h"
@@ -93,7 +94,7 @@ void AwlEditorWindow::BuildMoreMenus(QMenu* file, QMenu* edit, QMenu* view, QMen
     QDialog d(this);
     d.setWindowTitle(QStringLiteral("Desktop speichern"));
     auto* combo = new QComboBox;
-    combo->setEditable(true);
+    ui::KeepTypedText(*combo);  // only the name as typed (letter case included) takes the layout
     for (const std::string& n : Editor->Desktops().Names()) combo->addItem(Q(n));
     combo->setCurrentIndex(Desktops->currentIndex() < combo->count() ? Desktops->currentIndex() : -1);
     auto* buttons = new QDialogButtonBox;
@@ -210,6 +211,10 @@ void AwlEditorWindow::BuildToolWindows() {
   EditControl->SetEditorFont(font);
   ApplyToolCaptions();
   FillDesktopCombo(Editor->Desktops().Selected() >= 0 ? std::optional(Editor->Desktops().SelectedName()) : std::nullopt);
+  // The menus follow every change of the list at once (an open, a save under a new name, an
+  // entry chosen, a new filter): a menu built before the change would open another file than
+  // its caption names.
+  Editor->History().SetOnChange([this] { RebuildHistoryMenus(); });
   RebuildHistoryMenus();
   UpdateDockWindows();
 }
@@ -313,29 +318,28 @@ void AwlEditorWindow::DeleteDesktopClicked() {
 }
 
 void AwlEditorWindow::RebuildHistoryMenus() {
+  // The chosen entry's own item may be the one triggering this rebuild: the old items go later.
   for (QAction* a : HistoryActions) {
     FileMenuPtr->removeAction(a);
     a->deleteLater();
   }
   HistoryActions.clear();
-  HistoryPopupPtr->clear();
+  for (QAction* a : HistoryPopupPtr->actions()) {
+    HistoryPopupPtr->removeAction(a);
+    a->deleteLater();
+  }
   THistoryList& history = Editor->History();
   for (const HistoryMenuItem& item : history.InlineMenuPlan()) {
     // A separator keeps no caption: the menu would show it as a heading on the line.
     auto* a = new QAction(item.index < 0 ? QString() : Q(item.caption), FileMenuPtr);
     if (item.index < 0) a->setSeparator(true);
     else connect(a, &QAction::triggered, this, [this, i = item.index] { HistoryChosen(i); });
+    a->setEnabled(HistoryEnabled);
     FileMenuPtr->insertAction(HistoryAnchor, a);
     HistoryActions.push_back(a);
   }
   for (const HistoryMenuItem& item : history.PopupPlan())
     HistoryPopupPtr->addAction(Q(item.caption), this, [this, i = item.index] { HistoryChosen(i); });
-  ShownHistory = HistoryKey();
-}
-
-// The menus change with the entries and with the filter that picks the shown ones.
-std::string AwlEditorWindow::HistoryKey() const {
-  return Editor->History().FileText() + '\n' + Editor->History().GetFilter();
 }
 
 void AwlEditorWindow::HistoryChosen(int index) {
@@ -364,13 +368,17 @@ void AwlEditorWindow::EditorFontClicked() {
   QFontDialog picker(this);
   picker.setOptions(QFontDialog::MonospacedFonts | QFontDialog::DontUseNativeDialog);
   picker.setCurrentFont(EditControl->EditorFont());
+  // The dialog shows the nearest font it lists (another family, the first style of it, which
+  // may be oblique); that is what an untouched OK hands back, and it leaves the font as it was.
+  const QFont shown = picker.currentFont();
   if (ExecModal(picker) != QDialog::Accepted) return;
-  const QFont chosen = picker.selectedFont();
-  const bool modified = EditControl->isModified();
-  EditControl->SetEditorFont(chosen);
-  EditControl->setModified(modified);
-  Editor->Options().fontName = chosen.family().toStdString();
-  Editor->Options().fontHeight = HeightOfFont(chosen.pointSize(), chosen.pixelSize());  // the height at 96 dpi
+  if (const QFont chosen = picker.selectedFont(); chosen != shown) {
+    const bool modified = EditControl->isModified();
+    EditControl->SetEditorFont(chosen);
+    EditControl->setModified(modified);
+    Editor->Options().fontName = chosen.family().toStdString();
+    Editor->Options().fontHeight = HeightOfFont(chosen.pointSize(), chosen.pixelSize());  // the height at 96 dpi
+  }
   if (!Editor->SaveConfig()) ReportWriteFailure(Q(Editor->ConfigFilePath()));
 }
 

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/StringLibrary.h"
+#include "foundation/ui/TypedTextCombo.h"
 #include "platform/ui/WindowPlacement.h"
 
 namespace velix::plc::editor {
@@ -22,8 +23,7 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QComboBox* HistoryCombo(const std::vector<std::string>& history, const std::string& text) {
   auto* c = new QComboBox;
-  c->setEditable(true);
-  c->setInsertPolicy(QComboBox::NoInsert);
+  ui::KeepTypedText(*c);  // a case-sensitive search or a replace that changes only the case
   for (const std::string& h : history) c->addItem(Q(h));
   c->setEditText(Q(text));
   return c;

@@ -258,7 +258,9 @@ void AddWatchDlg::Refill() {
 }
 
 void AddWatchDlg::AddSelected() {
-  for (QListWidgetItem* row : VarLV->selectedItems()) Watches.AddEntry(row->text().toStdString(), Symbols);
+  // In the list's order, whatever the order of the clicks that chose the rows.
+  for (int i = 0; i < VarLV->count(); ++i)
+    if (QListWidgetItem* row = VarLV->item(i); row->isSelected()) Watches.AddEntry(row->text().toStdString(), Symbols);
 }
 
 // ---- "Variable verändern" ---------------------------------------------------------------------

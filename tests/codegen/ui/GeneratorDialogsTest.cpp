@@ -69,6 +69,46 @@ TEST(CallBatchDlg, TypedOrChosenCommandGoesFirst) {
   }
 }
 
+// A command typed over the proposal (which opens selected) is stored as typed: commands and
+// paths differ by letter case, so "MAKE TEST" typed over a listed "make test" is a command of its
+// own, whether the dialog is closed by Return in the box or by a click on OK.
+TEST(CallBatchDlg, ACommandIsStoredAsTypedWhateverItsCase) {
+  velix::test::TestApp();
+  const struct {
+    const char* Typed;
+    bool Return;
+    std::vector<std::string> Stored;
+  } cases[] = {{"MAKE TEST", true, {"MAKE TEST", "make \xC3\xBC"}},
+               {"make \xC3\x9C", false, {"make \xC3\x9C", "make test"}},
+               {"make test", true, {"make test", "make \xC3\xBC"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    TCCodeConfigObject settings;
+    settings.CommandLines = {"make test", "make \xC3\xBC"};
+    ui::TCallBatchDlg d(nullptr, settings);
+    d.show();
+    d.activateWindow();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+    ASSERT_TRUE(d.CommandBox->hasFocus());
+    EXPECT_EQ(d.CommandBox->lineEdit()->selectedText(), "make test");
+    for (const QChar ch : QString::fromUtf8(c.Typed)) {
+      QKeyEvent press(QEvent::KeyPress, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(d.CommandBox, &press);
+      QKeyEvent release(QEvent::KeyRelease, ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(d.CommandBox, &release);
+    }
+    if (c.Return) {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+      QApplication::sendEvent(d.CommandBox, &press);
+    }
+    d.OkBtn->setFocus(Qt::MouseFocusReason);  // the mouse's press leaves the box first
+    QApplication::processEvents();
+    d.OkBtn->click();
+    EXPECT_EQ(settings.CommandLines, c.Stored);
+  }
+}
+
 // Opening the list commits the typed command: it is item 0, and stays stored when the user then
 // picks an older command.
 TEST(CallBatchDlg, OpeningTheListCommitsTheTypedCommand) {

@@ -825,7 +825,6 @@ TEST_F(ToolsFixture, DesktopsAndHistoryInTheWindow) {
     std::ofstream(path, std::ios::binary) << "[AWL]\r\nPROGRAM P\r\n         LD 1\r\n[<<<END-OF-AWL>>>]\r\n";
     window.Core().OpenAWLFile(path);
     window.Core().History().Add(path);
-    window.Core().UpdateCommands();
   }
   QStringList captions;
   for (QAction* a : window.FileMenu().actions()) captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
@@ -1429,7 +1428,6 @@ TEST_F(ToolsFixture, HistoryMenusShowOnlyEntriesPassingTheFilter) {
     for (QAction* a : window.FileMenu().actions()) n += a->text().endsWith(QStringLiteral(".AWL"));
     return n;
   };
-  window.Core().UpdateCommands();
   EXPECT_EQ(entries(), 2);
   // The entries stand between two plain separator lines: a separator with a caption would show
   // it as a heading.
@@ -1441,12 +1439,10 @@ TEST_F(ToolsFixture, HistoryMenusShowOnlyEntriesPassingTheFilter) {
     }
   EXPECT_GE(separators, 2);
   window.Core().History().SetFilter("a.AWL");
-  window.Core().UpdateCommands();
   EXPECT_EQ(entries(), 1);
   ASSERT_EQ(window.HistoryPopup().actions().size(), 1);
   EXPECT_TRUE(window.HistoryPopup().actions()[0]->text().endsWith(QStringLiteral("a.AWL")));
   window.Core().History().SetFilter("");
-  window.Core().UpdateCommands();
   EXPECT_EQ(entries(), 2);
   EXPECT_EQ(window.HistoryPopup().actions().size(), 2);
 }

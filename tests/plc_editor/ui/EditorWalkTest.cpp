@@ -1,0 +1,665 @@
+// The soft-PLC editor walked as a user walks it, offscreen: every command given by its keys, its
+// menu or its tool button as events sent to the window's own widgets, and each followed at once
+// (no caret move, no focus change in between) by what the window shows next: the title, the
+// modified state, both history menus, the desktop list and the files written. Dialogs run in
+// their own modal loop and are answered there by keys and clicks: untouched OK, Cancel, Esc, texts
+// typed in another letter case and with umlauts.
+//
+// window / dialog              | commands                                              | rows
+// -----------------------------+-------------------------------------------------------+-----
+// "&Datei" menu, the OPEN      | Ctrl+O; "Speichern &unter..." twice; an entry of the   |   6
+//   button's drop-down         |   menu; a second entry at once; an entry of the drop-  |
+//                              |   down: title, file written, both menus rebuilt at     |
+//                              |   once, each entry opens the file its caption names    |
+// the history's filter         | a filter set and emptied: both menus follow at once    |   2
+// close questions after a      | "Erset&zen..." with "&Alle", then Ctrl+N, Ctrl+O, an   |   4
+//   replace                    |   entry of the history, the close button: the         |
+//                              |   question comes, Cancel (Open: No, then Esc) keeps   |
+//                              |   the text                                             |
+// "Desktop speichern"          | opens with the current name selected; "TEST" over      |   7
+//                              |   "Test" (Return), "übersicht €" over "Übersicht €"   |
+//                              |   (click on OK), "Test" itself, typing over the       |
+//                              |   proposal, untouched OK, Abbrechen, Esc               |
+// "Suchen" / "Suchen und       | the word at the caret proposed selected and typed     |   4
+//   Ersetzen"                  |   over; "START" over a listed "Start"; "größe" over    |
+//                              |   "Größe"; "grenzwert" replaced by "GRENZWERT"         |
+// "&Editor..." font dialog     | untouched OK, Abbrechen, Esc: the font as it was       |   3
+// "Variablen auswählen"        | clicks against the list's order with Ctrl, Shift from  |   4
+//                              |   the bottom up, a double click: rows in list order    |
+//
+// Rows skipped (3): the same walk under a real X server with the plug-in brought up by the
+// program (it goes through these widgets and events; the X11 sweep does not start the plug-in
+// yet); the print dialog (it waits for a printer where one is installed; printing is covered
+// by the tools tests); the help viewer (an outside program).
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QWindow>
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "plc/editor/ui/AwlEdit.h"
+#include "plc/editor/ui/AwlEditorWindow.h"
+#include "plc/editor/ui/SearchDialogs.h"
+#include "plc/editor/ui/WatchDlg.h"
+#include "platform/UiServices.h"
+#include "platform/ui/QtUiServices.h"
+#include "tests/plc_editor/ui/UiEvents.h"
+#include "tests/platform/ui/OkGestures.h"
+#include "tests/platform/ui/QtTestApp.h"
+
+// The entry a platform plug-in delivers a key through (Qt's own tests use it too).
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false, ushort count = 1);
+
+namespace velix::plc::editor {
+namespace {
+
+using C = EditorCommand;
+
+// A key as the window system delivers it: to the active window (an open popup menu first), where
+// the shortcuts, the popup and the focus widget take it in the order a real key meets them.
+void UserKey(int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QWidget* target = QApplication::activePopupWidget();
+  if (target == nullptr) target = QApplication::activeWindow();
+  QWindow* to = target != nullptr ? target->windowHandle() : QGuiApplication::focusWindow();
+  ASSERT_NE(to, nullptr) << "no window is active";
+  qt_handleKeyEvent(to, QEvent::KeyPress, key, mods, text);
+  qt_handleKeyEvent(to, QEvent::KeyRelease, key, mods, text);
+  QApplication::processEvents();
+}
+
+void UserType(const QString& text) {
+  for (QChar c : text) UserKey(c.toUpper().unicode(), QString(c));
+}
+
+std::string FileBytes(const QString& path) {
+  std::ifstream in(path.toStdString(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Acts on the next window of type W that comes up, in its own modal loop (a dialog) or as a
+// popup (a menu); a dialog still open afterwards is cancelled, so that no row can hang.
+class TUser {
+ public:
+  ~TUser() { Forget(); }
+  template <class W>
+  void When(std::function<void(W&)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(0);
+    polls_.push_back(poll);
+    QObject::connect(poll, &QTimer::timeout, [this, poll, act] {
+      QWidget* up = QApplication::activePopupWidget();
+      if (up == nullptr) up = QApplication::activeModalWidget();
+      auto* w = qobject_cast<W*>(up);
+      if (w == nullptr) return;
+      poll->stop();
+      std::erase(polls_, poll);
+      poll->deleteLater();
+      // The window manager activates a dialog that opens, and the window below it once it closes.
+      const QPointer<QWidget> below = QApplication::activeWindow();
+      auto* dialog = qobject_cast<QDialog*>(up);
+      if (dialog != nullptr) QApplication::setActiveWindow(dialog);
+      QApplication::processEvents();
+      act(*w);
+      // A button's access key clicks it a moment later (as a click shows the button pressed).
+      for (int i = 0; i < 200 && dialog != nullptr && dialog->isVisible(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+      }
+      if (dialog != nullptr && dialog->isVisible()) {
+        ++leftOpen_;
+        dialog->reject();
+      }
+      if (dialog != nullptr && below != nullptr && below != dialog) QApplication::setActiveWindow(below);
+    });
+    poll->start();
+  }
+  // Whether every expected window came and was closed by its answer.
+  bool AllAnswered() const { return polls_.empty() && leftOpen_ == 0; }
+  void Forget() {
+    for (QTimer* p : polls_) p->deleteLater();
+    polls_.clear();
+    leftOpen_ = 0;
+  }
+
+ private:
+  std::vector<QTimer*> polls_;
+  int leftOpen_ = 0;
+};
+
+QAbstractButton* ButtonNamed(QWidget& dialog, const QString& caption) {
+  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+    if (b->text() == caption) return b;
+  return nullptr;
+}
+
+// A file dialog answered as a user does: the name typed into its field, Return.
+void AnswerFileDialog(TUser& user, const QString& path) {
+  user.When<QFileDialog>([path](QFileDialog& d) {
+    auto* field = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(field, nullptr);
+    field->setFocus(Qt::MouseFocusReason);
+    field->selectAll();
+    UserType(path);
+    UserKey(Qt::Key_Return, QStringLiteral("\r"));
+  });
+}
+
+void ChooseMenuItem(TUser& user, const QString& key) {
+  user.When<QMenu>([key](QMenu&) { UserKey(key.at(0).toUpper().unicode(), key); });
+}
+
+struct AppFirst {
+  AppFirst() { velix::test::TestApp(); }
+};
+
+std::string Program(const std::string& tag) {
+  return "[AWL]\r\nPROGRAM P\r\nVAR\r\n    Grenze, Start, Alpha, Zaehler : INT;\r\n    Verzug : TON;\r\nEND_VAR\r\n"
+         "(* " + tag + " grenzwert Gr\xF6\xDF" "e *)\r\n         LD    Start\r\n         ST    Grenze\r\n"
+         "[<<<END-OF-AWL>>>]\r\n";
+}
+
+struct WalkFixture : ::testing::Test, AppFirst {
+  void SetUp() override {
+    ui::SetAppUiServices(&boxes);
+    window.setGeometry(100, 100, 739, 561);
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    edit.setFocus();
+    QApplication::processEvents();
+  }
+  void TearDown() override {
+    user.Forget();
+    ui::SetAppUiServices(nullptr);
+  }
+  QString Path(const QString& name) const { return side.filePath(name); }
+  QString WriteProgram(const QString& name) {
+    std::ofstream(Path(name).toStdString(), std::ios::binary) << Program(name.toStdString());
+    return Path(name);
+  }
+  // A key as the user presses it while the edit control has the focus.
+  void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier, const QString& text = {}) { UserKey(key, text, mods); }
+  // A menu of the menu bar by its Alt key, then an item by its key.
+  void MenuItem(int altKey, const QString& itemKey) {
+    ChooseMenuItem(user, itemKey);
+    Press(altKey, Qt::AltModifier);
+    QApplication::processEvents();
+  }
+  QToolButton* ToolButtonOf(C command) {
+    for (QToolButton* b : window.findChildren<QToolButton*>())
+      if (b->defaultAction() == window.Action(command)) return b;
+    return nullptr;
+  }
+  // The history items of the "&Datei" menu, top to bottom, and those of the OPEN drop-down.
+  QStringList InlineCaptions() {
+    QStringList out;
+    for (QAction* a : window.FileMenu().actions())
+      if (!a->isSeparator() && a->text().size() > 2 && a->text()[0] == u'&' && a->text()[1].isDigit()) out << a->text();
+    return out;
+  }
+  QStringList PopupCaptions() {
+    QStringList out;
+    for (QAction* a : window.HistoryPopup().actions()) out << a->text();
+    return out;
+  }
+  // What the menus must show for the files opened or saved, most recent first.
+  QStringList ExpectedInline(const QStringList& recent) const {
+    QStringList out;
+    for (int k = 0; k < recent.size(); ++k) out << QStringLiteral("&%1 %2").arg(recent.size() - k).arg(Path(recent[k]));
+    return out;
+  }
+  QStringList ExpectedPopup(const QStringList& recent) const {
+    QStringList out;
+    for (int k = 0; k < recent.size(); ++k) out << QStringLiteral("&%1 %2").arg(k + 1).arg(Path(recent[k]));
+    return out;
+  }
+  // The title names the file relative to the plug-in's folder, which holds the files here.
+  bool TitleNames(const QString& name) const {
+    return window.windowTitle().endsWith(QLatin1Char('[') + name + u']') ||
+           window.windowTitle().endsWith(QLatin1Char('/') + name + u']');
+  }
+
+  velix::TScriptedUiServices boxes;
+  QTemporaryDir side;
+  AwlEditorWindow window{(side.path() + QStringLiteral("/RELVO.so")).toStdString(), side.path().toStdString()};
+  AwlEdit& edit = window.Edit();
+  TUser user;
+};
+
+// ---- history: both menus rebuilt at once, each entry opens the file its caption names -------
+
+TEST_F(WalkFixture, EveryHistoryChangeRebuildsBothMenusAtOnce) {
+  WriteProgram(QStringLiteral("a.AWL"));  // "b.AWL" and "c.AWL" are written by "Speichern unter..."
+  struct Row {
+    const char* what;
+    std::function<void()> command;
+    const char* opened;  // the file the title names afterwards
+    QStringList recent;  // the history, most recent first
+  };
+  const auto fromMenu = [this](const char* name) {
+    return [this, name] {
+      // The entry is chosen by the number its caption shows for that file.
+      QString key;
+      for (const QString& c : InlineCaptions())
+        if (c.endsWith(QLatin1Char('/') + QLatin1String(name))) key = c.mid(1, 1);
+      ASSERT_FALSE(key.isEmpty()) << name;
+      MenuItem(Qt::Key_D, key);
+    };
+  };
+  const Row rows[] = {
+      {"Ctrl+O", [this] {
+         AnswerFileDialog(user, Path(QStringLiteral("a.AWL")));
+         Press(Qt::Key_O, Qt::ControlModifier);
+       }, "a.AWL", {"a.AWL"}},
+      {"Speichern unter b", [this] {
+         AnswerFileDialog(user, Path(QStringLiteral("b.AWL")));
+         MenuItem(Qt::Key_D, QStringLiteral("u"));
+       }, "b.AWL", {"b.AWL", "a.AWL"}},
+      {"Speichern unter c", [this] {
+         AnswerFileDialog(user, Path(QStringLiteral("c.AWL")));
+         MenuItem(Qt::Key_D, QStringLiteral("u"));
+       }, "c.AWL", {"c.AWL", "b.AWL", "a.AWL"}},
+      {"menu entry a", fromMenu("a.AWL"), "a.AWL", {"a.AWL", "c.AWL", "b.AWL"}},
+      {"menu entry b at once", fromMenu("b.AWL"), "b.AWL", {"b.AWL", "a.AWL", "c.AWL"}},
+      {"drop-down entry 3", [this] {
+         QToolButton* open = ToolButtonOf(C::Open);
+         ASSERT_NE(open, nullptr);
+         ChooseMenuItem(user, QStringLiteral("3"));  // "&3 ...c.AWL"
+         test::Click(open, QPoint(open->width() - 3, open->height() / 2));  // the arrow part
+       }, "c.AWL", {"c.AWL", "b.AWL", "a.AWL"}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    r.command();
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+    EXPECT_TRUE(TitleNames(QString::fromLatin1(r.opened))) << window.windowTitle().toStdString();
+    EXPECT_EQ(InlineCaptions(), ExpectedInline(r.recent));
+    EXPECT_EQ(PopupCaptions(), ExpectedPopup(r.recent));
+    EXPECT_NE(FileBytes(Path(QString::fromLatin1(r.opened))).find("[AWL]"), std::string::npos);
+    EXPECT_FALSE(window.IsModified());
+  }
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// The plug-in shows only its block's program in the history while it shows the window modally
+// and empties the filter when its parameter dialog is prepared: the menus follow at once.
+TEST_F(WalkFixture, TheHistoryFilterRebuildsBothMenusAtOnce) {
+  for (const char* name : {"a.AWL", "b.AWL"}) window.Core().History().Add(WriteProgram(QString::fromLatin1(name)).toStdString());
+  window.Core().History().SetFilter("a.AWL");
+  EXPECT_EQ(InlineCaptions(), QStringList{QStringLiteral("&1 ") + Path(QStringLiteral("a.AWL"))});
+  EXPECT_EQ(PopupCaptions(), QStringList{QStringLiteral("&1 ") + Path(QStringLiteral("a.AWL"))});
+  window.Core().History().SetFilter("");
+  EXPECT_EQ(InlineCaptions(), ExpectedInline({"b.AWL", "a.AWL"}));
+  EXPECT_EQ(PopupCaptions(), ExpectedPopup({"b.AWL", "a.AWL"}));
+}
+
+// ---- a replace leaves the text modified: New, Open, the history and Close ask ---------------
+
+TEST_F(WalkFixture, AfterAReplaceEveryCommandThatDropsTheTextAsksFirst) {
+  const QString other = WriteProgram(QStringLiteral("other.AWL"));
+  const QString own = WriteProgram(QStringLiteral("own.AWL"));
+  window.Core().History().Add(other.toStdString());
+  struct Row {
+    const char* what;
+    std::function<void()> command;
+    std::vector<int> answers;  // the boxes' answers in turn
+    const char* question;      // the start of the question asked first
+  };
+  const Row rows[] = {
+      {"Ctrl+N", [this] { Press(Qt::Key_N, Qt::ControlModifier); }, {IDCANCEL}, "Änderungen müssen"},
+      {"Ctrl+O", [this] {
+         user.When<QFileDialog>([](QFileDialog&) { UserKey(Qt::Key_Escape); });
+         Press(Qt::Key_O, Qt::ControlModifier);
+       }, {IDNO}, "Änderungen speichern?"},
+      {"history entry", [this] { MenuItem(Qt::Key_D, QStringLiteral("1")); }, {IDCANCEL}, "Änderungen müssen"},
+      {"close button", [this] { velix::test::ClickAsMouse(*ToolButtonOf(C::CloseButton)); }, {IDCANCEL}, "Änderungen müssen"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    ASSERT_TRUE(window.Core().OpenAWLFile(own.toStdString()));
+    ASSERT_FALSE(window.IsModified());
+    // "Erset&zen...": "LD" by "LDN", "&Alle".
+    user.When<TextSearchDialog>([](TextSearchDialog&) {
+      UserKey(Qt::Key_A, {}, Qt::ControlModifier);
+      UserType(QStringLiteral("LD"));
+      UserKey(Qt::Key_Tab);
+      UserType(QStringLiteral("LDN"));
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    user.When<ConfirmReplaceDialog>([](ConfirmReplaceDialog&) { UserKey(Qt::Key_A, QStringLiteral("a"), Qt::AltModifier); });
+    Press(Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(user.AllAnswered());
+    user.Forget();
+    ASSERT_NE(window.Text().find("LDN    Start"), std::string::npos) << window.Text();
+    EXPECT_TRUE(window.IsModified());
+    const std::string replaced = window.Text();
+    const size_t asked = boxes.Boxes().size();
+    for (int a : r.answers) boxes.QueueAnswer(a);
+    r.command();
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+    ASSERT_EQ(boxes.Boxes().size(), asked + 1);
+    EXPECT_EQ(boxes.Boxes()[asked].Text.rfind(r.question, 0), 0u) << boxes.Boxes()[asked].Text;
+    EXPECT_EQ(boxes.Boxes()[asked].Caption, "Frage");
+    EXPECT_EQ(window.Text(), replaced);
+    EXPECT_TRUE(TitleNames(QStringLiteral("own.AWL"))) << window.windowTitle().toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(boxes.PendingAnswers(), 0u);
+  }
+}
+
+// ---- "Desktop speichern": the name as typed, the proposal selected ---------------------------
+
+TEST_F(WalkFixture, ADesktopIsStoredUnderTheNameAsTyped) {
+  const QString file = Path(QStringLiteral(".RELVO.DSK"));
+  const auto section = [&](const std::string& name) {
+    const std::string text = FileBytes(file);
+    const size_t at = text.find("<" + name + ">\r\n");
+    if (at == std::string::npos) return std::string();
+    const size_t end = text.find("\r\n<", at + 1);
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+  };
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (const std::string& n : window.Core().Desktops().Names()) out.push_back(n);
+    return out;
+  };
+  const auto toggleMemory = [this] { Press(Qt::Key_4, Qt::AltModifier); };
+  // "Speichern der momentanen SPS-Ansicht..." in "&Ansicht"; the dialog answered by `answer`.
+  QString proposed;
+  const auto saveDesktop = [&](std::function<void(QDialog&, QComboBox&)> answer) {
+    user.When<QDialog>([&proposed, answer](QDialog& d) {
+      auto* combo = d.findChild<QComboBox*>();
+      ASSERT_NE(combo, nullptr);
+      proposed = combo->lineEdit()->selectedText();
+      answer(d, *combo);
+    });
+    MenuItem(Qt::Key_A, QStringLiteral("s"));
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+  };
+  const auto typeReturn = [](const QString& text) {
+    return [text](QDialog&, QComboBox&) {
+      UserType(text);
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    };
+  };
+  const auto typeClickOk = [](const QString& text) {
+    return [text](QDialog& d, QComboBox&) {
+      UserType(text);
+      velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("OK")));
+    };
+  };
+  const std::string test = "Test", overview = "\xC3\x9C" "bersicht \xE2\x82\xAC";
+  saveDesktop(typeReturn(QStringLiteral("Test")));
+  toggleMemory();
+  saveDesktop(typeClickOk(QString::fromUtf8(overview)));
+  ASSERT_EQ(names(), (std::vector<std::string>{test, overview}));
+  const std::string testBefore = section(test), overviewBefore = section(overview);
+  ASSERT_NE(testBefore, std::string());
+  // The current layout differs from both stored ones now.
+  toggleMemory();
+  Press(Qt::Key_3, Qt::AltModifier);
+  ASSERT_EQ(window.DesktopCombo().currentText().toStdString(), overview);
+
+  struct Row {
+    const char* what;
+    std::function<void(QDialog&, QComboBox&)> answer;
+    std::vector<std::string> names;  // the list afterwards
+    bool testKept, overviewKept;     // the stored layouts
+  };
+  const Row rows[] = {
+      {"TEST over Test, Return", typeReturn(QStringLiteral("TEST")), {test, overview}, true, true},
+      {"\u00FCbersicht \u20AC over \u00DCbersicht \u20AC, OK clicked", typeClickOk(QString::fromUtf8("\xC3\xBC" "bersicht \xE2\x82\xAC")),
+       {test, overview}, true, true},
+      {"Abbrechen", [](QDialog& d, QComboBox&) {
+         UserType(QStringLiteral("Test"));
+         velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("Abbrechen")));
+       }, {test, overview}, true, true},
+      {"Esc", [](QDialog&, QComboBox&) {
+         UserType(QStringLiteral("Test"));
+         UserKey(Qt::Key_Escape);
+       }, {test, overview}, true, true},
+      {"typing replaces the proposal", typeReturn(QStringLiteral("Regler \u00C4\u20AC")),
+       {"Regler \xC3\x84\xE2\x82\xAC", test, overview}, true, true},
+      {"Test itself", typeClickOk(QStringLiteral("Test")), {"Regler \xC3\x84\xE2\x82\xAC", test, overview}, false, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const QString shown = window.DesktopCombo().currentText();
+    saveDesktop(r.answer);
+    EXPECT_EQ(proposed, shown) << "the proposal opens selected";
+    EXPECT_EQ(names(), r.names);
+    EXPECT_EQ(section(test) == testBefore, r.testKept);
+    EXPECT_EQ(section(overview) == overviewBefore, r.overviewKept);
+  }
+  // The name typed last is the selected one, read back in the code page it was written in.
+  AwlEditorWindow again((side.path() + QStringLiteral("/RELVO.so")).toStdString(), side.path().toStdString());
+  EXPECT_EQ(again.DesktopCombo().itemText(0).toStdString(), "Regler \xC3\x84\xE2\x82\xAC");
+  EXPECT_EQ(again.DesktopCombo().currentText(), QStringLiteral("Test"));
+  EXPECT_NE(FileBytes(file).find("Regler \xC4\x80\r\n"), std::string::npos);
+  // An untouched OK stores the current layout under the proposed name.
+  saveDesktop([](QDialog& d, QComboBox&) { velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("OK"))); });
+  EXPECT_EQ(proposed, QStringLiteral("Test"));
+  EXPECT_EQ(names().size(), 3u);
+}
+
+// ---- search and replace: the texts as typed, the proposal selected ---------------------------
+
+TEST_F(WalkFixture, SearchAndReplaceTakeTheirTextsAsTyped) {
+  ASSERT_TRUE(window.Core().OpenAWLFile(WriteProgram(QStringLiteral("s.AWL")).toStdString()));
+  QStringList told;
+  edit.Inform = [&told](const QString& text) { told << text; };
+  const auto search = [&](const QString& typed, bool caseSensitive) {
+    user.When<TextSearchDialog>([typed, caseSensitive](TextSearchDialog& d) {
+      d.cbSearchCaseSensitive->setChecked(caseSensitive);
+      d.cbSearchFromCursor->setChecked(false);
+      UserKey(Qt::Key_A, {}, Qt::ControlModifier);
+      UserType(typed);
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    Press(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+  };
+  // The word at the caret is proposed selected: typing replaces it.
+  edit.setCursorPosition(6, 17);  // in "Start" of "LD    Start"
+  QString proposed;
+  user.When<TextSearchDialog>([&proposed](TextSearchDialog& d) {
+    proposed = d.cbSearchText->lineEdit()->selectedText();
+    UserType(QStringLiteral("Grenze"));
+    UserKey(Qt::Key_Return, QStringLiteral("\r"));
+  });
+  Press(Qt::Key_F, Qt::ControlModifier);
+  user.Forget();
+  EXPECT_EQ(proposed, QStringLiteral("Start"));
+  EXPECT_EQ(edit.Search().searchText, "Grenze");
+  EXPECT_EQ(edit.selectedText(), QStringLiteral("Grenze"));
+
+  edit.Search().textAtCaret = false;  // the last search text is proposed from here on
+  const struct {
+    const char* typed;
+    const char* listed;  // in the history before
+    bool found;          // case-sensitive
+  } rows[] = {{"START", "Start", false}, {"Start", "START", true}, {"gr\u00F6\u00DFe", "Gr\u00F6\u00DFe", false},
+              {"Gr\u00F6\u00DFe", "gr\u00F6\u00DFe", true}};
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.typed);
+    search(QString::fromUtf8(r.listed), false);
+    ASSERT_EQ(edit.Search().searchHistory.front(), r.listed);
+    told.clear();
+    edit.setCursorPosition(0, 0);
+    search(QString::fromUtf8(r.typed), true);
+    EXPECT_EQ(edit.Search().searchText, r.typed);
+    EXPECT_EQ(edit.Search().searchHistory.front(), r.typed);
+    EXPECT_EQ(told.isEmpty(), r.found) << told.join(u'|').toStdString();
+    if (r.found) {
+      EXPECT_EQ(edit.selectedText(), QString::fromUtf8(r.typed));
+    }
+  }
+
+  // A replace that changes only the case: "grenzwert" (listed) by "GRENZWERT" typed.
+  for (const char* replaceBy : {"grenzwert", "GRENZWERT"}) {
+    user.When<TextSearchDialog>([replaceBy](TextSearchDialog& d) {
+      d.cbSearchCaseSensitive->setChecked(true);
+      d.cbSearchFromCursor->setChecked(false);
+      UserKey(Qt::Key_A, {}, Qt::ControlModifier);
+      UserType(QStringLiteral("grenzwert"));
+      UserKey(Qt::Key_Tab);
+      UserType(QString::fromLatin1(replaceBy));
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    user.When<ConfirmReplaceDialog>([](ConfirmReplaceDialog&) { UserKey(Qt::Key_A, QStringLiteral("a"), Qt::AltModifier); });
+    Press(Qt::Key_H, Qt::ControlModifier);
+    user.Forget();
+  }
+  EXPECT_EQ(edit.Search().replaceText, "GRENZWERT");
+  EXPECT_NE(window.Text().find("GRENZWERT"), std::string::npos) << window.Text();
+  EXPECT_EQ(window.Text().find("grenzwert"), std::string::npos);
+  EXPECT_TRUE(window.IsModified());
+}
+
+// ---- "&Editor...": an untouched dialog hands the font back as it was ------------------------
+
+TEST_F(WalkFixture, TheFontDialogLeavesTheFontAsItWasUnlessAnotherIsChosen) {
+  const QString config = Path(QStringLiteral(".RELVO.CFG"));
+  const struct {
+    const char* what;
+    std::function<void(QFontDialog&)> answer;
+  } rows[] = {
+      {"untouched OK", [](QFontDialog& d) { velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("OK"))); }},
+      {"untouched Return", [](QFontDialog&) { UserKey(Qt::Key_Return, QStringLiteral("\r")); }},
+      {"Esc", [](QFontDialog&) { UserKey(Qt::Key_Escape); }},
+  };
+  for (const char* stored : {"", "Courier New\r\n-13\r\n0\r\n", "DejaVu Sans Mono\r\n-13\r\n0\r\n"}) {
+    if (*stored != '\0') std::ofstream(config.toStdString(), std::ios::binary) << stored;
+    AwlEditorWindow w((side.path() + QStringLiteral("/RELVO.so")).toStdString(), side.path().toStdString());
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.Edit().setFocus();
+    QApplication::processEvents();
+    const QFont before = w.Edit().EditorFont();
+    for (const auto& r : rows) {
+      SCOPED_TRACE(std::string(stored) + r.what);
+      user.When<QFontDialog>(r.answer);
+      ChooseMenuItem(user, QStringLiteral("e"));
+      UserKey(Qt::Key_O, {}, Qt::AltModifier);
+      QApplication::processEvents();
+      EXPECT_TRUE(user.AllAnswered());
+      user.Forget();
+      EXPECT_EQ(w.Edit().EditorFont(), before) << w.Edit().EditorFont().toString().toStdString();
+      EXPECT_FALSE(w.Edit().EditorFont().italic());
+      EXPECT_FALSE(w.IsModified());
+      if (*stored != '\0') {
+        EXPECT_EQ(FileBytes(config), stored);
+      }
+    }
+  }
+}
+
+// ---- "Variablen auswählen": the chosen rows go into the watch list in the list's order ------
+
+TEST_F(WalkFixture, ChosenVariablesAreWatchedInTheListsOrder) {
+  ASSERT_TRUE(window.Core().OpenAWLFile(WriteProgram(QStringLiteral("w.AWL")).toStdString()));
+  window.Core().Compile();
+  ASSERT_TRUE(window.Core().IsCompiled());
+  Press(Qt::Key_3, Qt::AltModifier);
+  WatchDlg& watch = window.WatchWindow();
+  ASSERT_TRUE(watch.isVisible());
+  QTreeWidget& rows = watch.List();
+  const auto watched = [&] {
+    QStringList out;
+    for (int i = 0; i < rows.topLevelItemCount(); ++i) out << rows.topLevelItem(i)->text(0);
+    return out;
+  };
+  const auto clickWith = [](QWidget* w, QPoint at, Qt::KeyboardModifiers mods, bool twice) {
+    const QPointF local(at), global(w->mapToGlobal(at));
+    for (int n = 0; n < (twice ? 2 : 1); ++n) {
+      QMouseEvent press(n == 0 ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick, local, global, Qt::LeftButton,
+                        Qt::LeftButton, mods);
+      QApplication::sendEvent(w, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, mods);
+      QApplication::sendEvent(w, &release);
+    }
+  };
+  struct Click {
+    const char* name;
+    Qt::KeyboardModifiers mods;
+  };
+  const struct {
+    const char* what;
+    std::vector<Click> clicks;
+    bool doubleClickLast;  // the double click adds at once (the dialog stays), then Abbrechen
+    QStringList expected;
+  } cases[] = {
+      {"Verzug.ET, Ctrl Grenze", {{"Verzug.ET", Qt::NoModifier}, {"Grenze", Qt::ControlModifier}}, false,
+       {"Grenze", "Verzug.ET"}},
+      {"Zaehler, Ctrl Alpha, Ctrl Grenze",
+       {{"Zaehler", Qt::NoModifier}, {"Alpha", Qt::ControlModifier}, {"Grenze", Qt::ControlModifier}}, false,
+       {"Alpha", "Grenze", "Zaehler"}},
+      {"Shift from the bottom up", {{"Zaehler", Qt::NoModifier}, {"Alpha", Qt::ShiftModifier}}, false, {}},
+      {"Zaehler, Ctrl double click Alpha", {{"Zaehler", Qt::NoModifier}, {"Alpha", Qt::ControlModifier}}, true,
+       {"Alpha", "Zaehler"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (window.Core().Watches().Count() > 0) window.Core().Watches().DeleteEntry(0);
+    QStringList listed;
+    user.When<QMenu>([](QMenu&) { UserKey(Qt::Key_H, QStringLiteral("h")); });
+    user.When<AddWatchDlg>([&](AddWatchDlg& d) {
+      QListWidget& vars = d.Vars();
+      for (int i = 0; i < vars.count(); ++i) listed << vars.item(i)->text();
+      for (size_t k = 0; k < c.clicks.size(); ++k) {
+        const QList<QListWidgetItem*> found = vars.findItems(QString::fromLatin1(c.clicks[k].name), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << c.clicks[k].name;
+        const bool last = k + 1 == c.clicks.size();
+        clickWith(vars.viewport(), vars.visualItemRect(found[0]).center(), c.clicks[k].mods, last && c.doubleClickLast);
+      }
+      QApplication::processEvents();
+      velix::test::ClickAsMouse(*ButtonNamed(d, c.doubleClickLast ? QStringLiteral("Abbrechen") : QStringLiteral("OK")));
+    });
+    const QPoint inList(10, 10);
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, inList, rows.viewport()->mapToGlobal(inList));
+    QApplication::sendEvent(rows.viewport(), &menu);
+    QApplication::processEvents();
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+    QStringList expected = c.expected;
+    if (expected.isEmpty()) {  // Shift from Zaehler up to Alpha: every row from Alpha to Zaehler
+      const int from = static_cast<int>(listed.indexOf(QStringLiteral("Alpha")));
+      const int to = static_cast<int>(listed.indexOf(QStringLiteral("Zaehler")));
+      ASSERT_GE(from, 0);
+      ASSERT_GT(to, from + 1) << listed.join(u',').toStdString();
+      expected = listed.mid(from, to - from + 1);
+    }
+    EXPECT_EQ(watched(), expected) << watched().join(u',').toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace velix::plc::editor
