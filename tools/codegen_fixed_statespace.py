@@ -144,17 +144,27 @@ class StateSpace:
         self.gc = [self.shift(c, extra - self.scale * (n - i), 1 << 47) for i, c in enumerate(self.c)]
 
     def companion_scale(self):
-        """The model's time scale 2^s: the least s >= -8 with no |A[i]| above One 2^(s (n - i));
-        the last row's coefficients A[i] / 2^(s (n - i)) in the chain's bits, held at 1."""
+        """The model's time scale 2^s: the power of two nearest the n-th root of |N[0]| (the least s
+        >= -8 with A[0]^2 <= One^2 2^(2 s n + n)), without a constant term the least s with no
+        |A[i]| above One 2^(s (n - i)); the last row's coefficients A[i] / 2^(s (n - i)) in the
+        chain's bits."""
         n, f = self.n, self.fmt.f
         p = -8
-        for i in range(n):
-            a, d = abs(self.ratio[i]), n - i
-            while a != 0 and p * d < 62 - f and (a > 0 if p * d < -f else a > (1 << (f + p * d))):
+        if n > 0 and self.ratio[0] != 0:
+            a0 = abs(self.ratio[0])
+            while True:
+                e = 2 * (f + p * n) + n
+                if p >= 30 or e >= 63 or (e >= 0 and a0 * a0 <= (1 << e)):
+                    break
                 p += 1
+        else:
+            for i in range(n):
+                a, d = abs(self.ratio[i]), n - i
+                while a != 0 and p * d < 62 - f and (a > 0 if p * d < -f else a > (1 << (f + p * d))):
+                    p += 1
         self.scale = p if n > 0 else 0
         extra = self.bits - f
-        self.gratio = [self.shift(a, extra - self.scale * (n - i), 1 << self.bits) for i, a in enumerate(self.ratio)]
+        self.gratio = [self.shift(a, extra - self.scale * (n - i), 1 << 47) for i, a in enumerate(self.ratio)]
 
     @staticmethod
     def shift(x, k, most):
@@ -297,7 +307,7 @@ def transfer_run(fmt, method, p, n, steps):
     out = [s.output(u[0])]
     if "x1" in p:  # the lead-lag starts its state at x1(0) and shows x1(0) b0 + d u
         a0 = p["A[0*V.n+0]" if method == 2 else "A[0]"]
-        s.x[0], s.z[0] = p["x1"], widen(s, p["x1"], fmt.f)
+        s.x[0], s.z[0] = p["x1"], widen(s, p["x1"], fmt.f - s.scale * s.n)
         out = [wrap(fmt.mul(p["x1"], s.c[0] - fmt.mul(s.d, a0)) + fmt.mul(s.d, u[0]), fmt.width)]
     peak = sum(abs(v) for v in s.x)
     for k in range(1, steps + 1):

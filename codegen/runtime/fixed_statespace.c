@@ -49,7 +49,7 @@ static long long KX_GuardSteps(long long v, int e)
   return KX_LagHold(whole + part);
 }
 
-/* a z / 2^bits for a coefficient a (|a| below 2^47) and a state z, both of the chain's bits,
+/* a z / 2^bits for a coefficient a (|a| at most 2^47) and a state z, both of the chain's bits,
    truncated towards zero; z is split at 2^15 so that no part of the product leaves long long, a
    product that would is beyond the chain's limit and held there. */
 static long long KX_ChainTimes(long long a, long long z)
@@ -85,23 +85,36 @@ static long long KX_ChainShift(long long x, int k, long long most)
 #ifndef SystemIntegration
 /* The companion form on the model's time scale: with tau = 2^scale t the states z[i] = x_(i+1)
    2^(scale (n - i)) follow z[i]' = z[i+1] and z[n-1]' = w + sum gratio[i] z[i] in tau, gratio[i]
-   = A[i] / 2^(scale (n - i)), all of them of the size of the output (a fast model's x_1 = y/N[0]
-   lies far below it, a slow one's far above), so that a guard unit lost in a step is a guard unit
-   of the output, not one divided by N[0]. The scale is the least with no |gratio| above 1. */
+   = A[i] / 2^(scale (n - i)), all of them of the size of the input that holds them (a fast
+   model's x_1 = y/N[0] lies far below the output, a slow one's far above), so that a guard unit
+   lost in a step is a guard unit of the signals, not one divided by N[0]. The scale is the power
+   of two nearest the n-th root of |N[0]| (the geometric mean of the poles): the least p with
+   A[0]^2 <= One^2 2^(2 p n + n); without a constant term the least p with no |A[i]| above
+   2^(p (n - i)). */
 static void KX_CompanionScale(KXCanonical *s, const SVartyp *A)
 {
   const int n = s->n, f = (int)FracPart, extra = KX_LagBits() - (int)FracPart;
   int i, p = -8;
-  for (i = 0; i < n; ++i)
+  if (n > 0 && A[0] != 0)
   {
-    const long long a = A[i] < 0 ? -(long long)A[i] : (long long)A[i];
-    const int d = n - i;
-    /* the least p with |A[i]| <= One 2^(p d) */
-    while (a != 0 && p * d < 62 - f && (p * d < -f ? a > 0 : a > KX_Power2(f + p * d))) ++p;
+    const unsigned long long a0 = (unsigned long long)(A[0] < 0 ? -(long long)A[0] : (long long)A[0]);
+    for (;; ++p)
+    {
+      const int e = 2 * (f + p * n) + n;
+      if (p >= 30 || e >= 63 || (e >= 0 && a0 * a0 <= ((unsigned long long)1 << e))) break;
+    }
   }
+  else
+    for (i = 0; i < n; ++i)
+    {
+      const long long a = A[i] < 0 ? -(long long)A[i] : (long long)A[i];
+      const int d = n - i;
+      /* the least p with |A[i]| <= One 2^(p d) */
+      while (a != 0 && p * d < 62 - f && (p * d < -f ? a > 0 : a > KX_Power2(f + p * d))) ++p;
+    }
   s->scale = n == 0 ? 0 : p;
   for (i = 0; i < n; ++i)
-    s->gratio[i] = KX_ChainShift(A[i], extra - s->scale * (n - i), KX_Power2(KX_LagBits()));
+    s->gratio[i] = KX_ChainShift(A[i], extra - s->scale * (n - i), KX_Power2(47));
 }
 
 /* The derivative of the companion form on the model's time scale at the states z for the input
