@@ -40,6 +40,21 @@
 // |                          | long double                                              |                                                       |
 // | method                   | Euler, Runge-Kutta, matrix exponential                   | the integration methods                               |
 // | optimisation             | -O2, none; -O2 under the address and UB sanitizers       | how users build the controller                        |
+// | state-space blocks (DT1, | T/h 1000, 100, 30, 10, 1, 0.5, T dyadic (every written   | the normalised model written as lines of the format:  |
+// | lead, lag, all-pass I    | value exact) and 1.37 times that (the held model: the    | the controller computes that model, compared with the |
+// | and II, transfer fct.)   | engine runs the written values as the format holds them) | engine running it; slow and fast models, short steps  |
+// | lags of every order      | PTn n = 1..8, PT1T2, T/h 100 .. 0.5 and, under the matrix| the dialogs take T down to 1e-30; the matrix          |
+// |                          | exponential, 1/6, 1/10, 1/64, T = 1e-30 (held as 0);     | exponential is exact for every T > 0                  |
+// |                          | PT2 h omega 4 .. 64                                      |                                                       |
+// | reset integrator, D      | TI/h 1000 .. 1 with resets every 1000 steps; TD/h 1000 ..| slow and fast integrators and differentiators         |
+// |                          | 0.5 on a triangle of 1/64 a step                         |                                                       |
+// | periods 0.5 h .. 37 h    | variable delay (its input), sample-and-hold, statistics  | periods that are and are not whole multiples of h     |
+// |                          | windows; generator sine periods 2.5 h .. 37 h            |                                                       |
+// | ODE block, actuators     | x1' = (u1 - x1)/T over T/h; rates 0.05 and 10 a second   | floating point only (fixed point refused, error 13)   |
+// | every dialog format      | F 0..16, I F..32-F, and 4.12, 12.20, 8.24 of a file;     | the formats a user picks or a file holds; a seeded    |
+// | and Modus                | with and without the range check, the other option bits  | sample of that product in the suite (its seed         |
+// |                          | in turn; a few formats with few guard bits in full       | printed), the whole of it in the full sweep           |
+// | mutants                  | output 0, one step late, a coefficient off by a quantum  | each must fail its row where it shows                 |
 //
 // The suite runs a few rows of every dimension in the default configuration and in double (and
 // the matrix exponential's rows in both, long double's bound too), and the slow second-order
@@ -1275,10 +1290,13 @@ void AddStateSpaceRows(std::vector<TStepRow>& rows, int most) {
 // quarter step.
 void AddLagFamilyRows(std::vector<TStepRow>& rows, int most) {
   const auto engineT = [](const TStepConfig& cfg, long double T) { return std::max(cfg.Held(T), 1e-30L); };
-  const auto explicitOnly = [](long double perStep) {
-    return [perStep](const TStepConfig& cfg) -> std::string {
-      if (cfg.Method == 0 && perStep < 1) return "Euler leaves its stable region for T < h (the engine too)";
-      if (cfg.Method == 1 && perStep < 0.5L) return "Runge-Kutta leaves its stable region for T < h/2 (the engine too)";
+  // The explicit methods' stable regions, for T as the format holds it (T = h below 10.6's
+  // quantum is held as 0: the fastest lag, which the matrix exponential alone steps).
+  const auto explicitOnly = [](long double perStep, long double h, long double T) {
+    return [perStep, h, T](const TStepConfig& cfg) -> std::string {
+      const long double ratio = cfg.Fixed() ? h / std::max(cfg.Held(T), 1e-30L) : 1 / perStep;
+      if (cfg.Method == 0 && ratio > 1) return "Euler leaves its stable region for T < h (the engine too)";
+      if (cfg.Method == 1 && ratio > 2) return "Runge-Kutta leaves its stable region for T < h/2 (the engine too)";
       return "";
     };
   };
@@ -1297,7 +1315,7 @@ void AddLagFamilyRows(std::vector<TStepRow>& rows, int most) {
                        b->K = 1.25L, b->T = engineT(cfg, T), b->N = n;
                        return b;
                      },
-                     [T](const TStepConfig&) { return std::vector<long double>{1.25L, T}; }, explicitOnly(perStep),
+                     [T](const TStepConfig&) { return std::vector<long double>{1.25L, T}; }, explicitOnly(perStep, h, T),
                      [=](const TStepConfig& cfg, long double peak) {
                        const long double jumps = 1.25L * (1 + 1.5L), t = engineT(cfg, T);
                        // Ratios beyond 64 are held there, where e^-64 lies below every unit.
@@ -1322,7 +1340,7 @@ void AddLagFamilyRows(std::vector<TStepRow>& rows, int most) {
                         b->K = 1.25L, b->T1 = engineT(cfg, T), b->T2 = engineT(cfg, 2.5L * T);
                         return b;
                       },
-                      [T](const TStepConfig&) { return std::vector<long double>{1.25L, T, 2.5L * T}; }, explicitOnly(perStep),
+                      [T](const TStepConfig&) { return std::vector<long double>{1.25L, T, 2.5L * T}; }, explicitOnly(perStep, h, T),
                       [=](const TStepConfig& cfg, long double peak) {
                         const long double t1 = engineT(cfg, T), t2 = engineT(cfg, 2.5L * T), jumps = 1.25L * (1 + 1.5L);
                         model::TCoeffs a{};
@@ -1468,7 +1486,7 @@ void AddPeriodRows(std::vector<TStepRow>& rows, int most) {
                         return "";
                       },
                       oneQuantum, nullptr});
-      rows.push_back({"SampleHold", what, h, steps, core, Ramp,
+      rows.push_back({"SampleHold", "engine given the held T, " + what, h, steps, core, Ramp,
                       [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                         auto* b = c.Marked(new blocks::TSampleHold(&c.Form), {u});
                         b->T = cfg.Held(T);
