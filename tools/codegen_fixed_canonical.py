@@ -70,7 +70,7 @@ class Chain:
     def discretise(self):
         n, m, one = self.n, self.n + 1, 1 << self.bits
         most, e = max(self.q), 0
-        while most > one // 4 and e < 8:
+        while most > one // 4 and e < 16:
             most, e = most // 2, e + 1
         M = [[0] * m for _ in range(m)]
         for i in range(n):
@@ -168,11 +168,11 @@ def over_power(chain, x, k_gain, t, m):
     return widen(chain, v, bits)
 
 
-def chain_ratio(fmt, t, most=None):
+def chain_ratio(fmt, t, most=None, method=0):
     """h/T of the chain from T and INVDELTAT (10 in the format), rounded, held in (0, most] (a
-    lag's at 4)."""
+    lag's at 4 under Euler and Runge-Kutta, at 64 under the matrix exponential)."""
     bits, f = lag_bits(fmt), fmt.f
-    most = 4 << bits if most is None else most
+    most = (64 if method == 2 else 4) << bits if most is None else most
     r = t * (10 << f)
     if bits + 2 * f > 62:
         r >>= f
@@ -213,7 +213,7 @@ def run(chain, k_gain, first):
 def pt1t2_run(i, f, method, k_gain, t1, t2, y0, yp0):
     fmt = Shifted(i, f)
     T1, T2 = fmt.conv(t1), fmt.conv(t2)
-    chain = Chain(fmt, method, [chain_ratio(fmt, T1), chain_ratio(fmt, T2)], [0, 0])
+    chain = Chain(fmt, method, [chain_ratio(fmt, T1, method=method), chain_ratio(fmt, T2, method=method)], [0, 0])
     z1 = widen(chain, fmt.conv(y0), f)
     chain.z = [chain.hold(z1 + widen(chain, fmt.conv(yp0) * T2, 2 * f)), z1]
     return run(chain, fmt.conv(k_gain), fmt.conv(y0))
@@ -222,7 +222,7 @@ def pt1t2_run(i, f, method, k_gain, t1, t2, y0, yp0):
 def ptn_run(i, f, method, k_gain, t_const, n, x0):
     fmt = Shifted(i, f)
     T, K = fmt.conv(t_const), fmt.conv(k_gain)
-    chain = Chain(fmt, method, [chain_ratio(fmt, T)] * n, [0] * n)
+    chain = Chain(fmt, method, [chain_ratio(fmt, T, method=method)] * n, [0] * n)
     v = [over_power(chain, fmt.conv(x0[d]), K, T, n - d) for d in range(n)]
     z = [0] * n
     for c in range(n):

@@ -130,14 +130,67 @@ class StateSpace:
         self.c = [p["CT[%d]" % i] for i in range(n)]
         self.d = p["d"]
         self.x = [p["X[%d]" % i] for i in range(n)]
-        self.z = [widen(self, v, fmt.f) for v in self.x]
         self.u_prev = None
         self.halvings = -1
+        self.scale = 0
         if method == 2:
             self.discretise([[p["A[%d*V.n+%d]" % (i, j)] for j in range(n)] for i in range(n)],
                             [p["B[%d]" % i] for i in range(n)])
         else:
             self.ratio = [p["A[%d]" % i] for i in range(n)]
+            self.companion_scale()
+        self.z = [widen(self, v, fmt.f - self.scale * (n - i)) for i, v in enumerate(self.x)]
+        extra = self.bits - fmt.f
+        self.gc = [self.shift(c, extra - self.scale * (n - i), 1 << 47) for i, c in enumerate(self.c)]
+
+    def companion_scale(self):
+        """The model's time scale 2^s: the power of two nearest the n-th root of |N[0]| (the least s
+        >= -8 with A[0]^2 <= One^2 2^(2 s n + n)), without a constant term the least s with no
+        |A[i]| above One 2^(s (n - i)); the last row's coefficients A[i] / 2^(s (n - i)) in the
+        chain's bits."""
+        n, f = self.n, self.fmt.f
+        p = -8
+        if n > 0 and self.ratio[0] != 0:
+            a0 = abs(self.ratio[0])
+            while True:
+                e = 2 * (f + p * n) + n
+                if p >= 30 or e >= 63 or (e >= 0 and a0 * a0 <= (1 << e)):
+                    break
+                p += 1
+        else:
+            for i in range(n):
+                a, d = abs(self.ratio[i]), n - i
+                while a != 0 and p * d < 62 - f and (a > 0 if p * d < -f else a > (1 << (f + p * d))):
+                    p += 1
+        self.scale = p if n > 0 else 0
+        extra = self.bits - f
+        self.gratio = [self.shift(a, extra - self.scale * (n - i), 1 << 47) for i, a in enumerate(self.ratio)]
+
+    @staticmethod
+    def shift(x, k, most):
+        """x 2^k (a right shift rounded to the nearest), held within +-most."""
+        if k >= 0:
+            m = 0 if k >= 62 else most >> k
+            return most if x > m else -most if x < -m else x << k
+        if -k >= 62:
+            return 0
+        x = (x + (1 << (-k - 1))) >> -k
+        return max(-most, min(most, x))
+
+    def chain_times(self, a, z):
+        """a z / 2^bits (both of the chain's bits) split at 2^15, truncated towards zero, held."""
+        hi = trunc_div(z, 32768)
+        lo = z - 32768 * hi
+        if a != 0 and abs(hi) > (2 ** 63 - 1) // abs(a):
+            return self.limit if (a < 0) == (z < 0) else -self.limit
+        top = a * hi
+        if self.bits >= 15:
+            r = trunc_div(top, 1 << (self.bits - 15))
+        elif abs(top) > self.limit // (1 << (15 - self.bits)):
+            return -self.limit if top < 0 else self.limit
+        else:
+            r = top * (1 << (15 - self.bits))
+        return self.hold(r + trunc_div(a * lo, 1 << self.bits))
 
     def hold(self, x):
         return max(-self.limit, min(self.limit, x))
@@ -162,8 +215,20 @@ class StateSpace:
             whole = q * scale
         else:
             whole = 0 if e - f >= 62 else trunc_div(q, 1 << (e - f))
-        rest = 0 if e >= 62 else trunc_div(trunc_div(r * self.one, self.invdt), 1 << e)
-        return self.hold(whole + rest)
+        if e >= 0:
+            rest = 0 if e >= 62 else trunc_div(trunc_div(r * self.one, self.invdt), 1 << e)
+            return self.hold(whole + rest)
+        # v h 2^-e: the rest's share divided bit by bit, as the library does.
+        num = r * self.one
+        part = trunc_div(num, self.invdt)
+        rest = num - part * self.invdt
+        for _ in range(-e):
+            part, rest = 2 * part, 2 * rest
+            if rest >= self.invdt:
+                part, rest = part + 1, rest - self.invdt
+            elif rest <= -self.invdt:
+                part, rest = part - 1, rest + self.invdt
+        return self.hold(whole + part)
 
     def discretise(self, A, B):
         """M = [A h, B h; 0 0] scaled by 2^-e until no column sum exceeds a quarter, the series of
@@ -196,15 +261,16 @@ class StateSpace:
     def output(self, v):
         y = widen(self, self.d * v, 2 * self.fmt.f)
         for i in range(self.n):
-            y = self.hold(y + self.times(self.c[i], self.z[i]))
+            term = self.times(self.c[i], self.z[i]) if self.scale == 0 else self.chain_times(self.gc[i], self.z[i])
+            y = self.hold(y + term)
         return narrow(self, y)
 
     def change(self, z, w):
         n = self.n
         last = w
         for i in range(n):
-            last = self.hold(last + self.times(self.ratio[i], z[i]))
-        return [self.over_step(z[i + 1]) for i in range(n - 1)] + [self.over_step(last)]
+            last = self.hold(last + self.chain_times(self.gratio[i], z[i]))
+        return [self.over_step(z[i + 1], -self.scale) for i in range(n - 1)] + [self.over_step(last, -self.scale)]
 
     def step(self, u):
         n, f = self.n, self.fmt.f
@@ -232,7 +298,7 @@ class StateSpace:
         else:
             k = self.change(self.z, w)
             self.z = [self.hold(self.z[i] + k[i]) for i in range(n)]
-        self.x = [narrow(self, v) for v in self.z]
+        self.x = [narrow(self, self.shift(v, -self.scale * (n - i), self.limit)) for i, v in enumerate(self.z)]
 
 
 def transfer_run(fmt, method, p, n, steps):
@@ -241,7 +307,7 @@ def transfer_run(fmt, method, p, n, steps):
     out = [s.output(u[0])]
     if "x1" in p:  # the lead-lag starts its state at x1(0) and shows x1(0) b0 + d u
         a0 = p["A[0*V.n+0]" if method == 2 else "A[0]"]
-        s.x[0], s.z[0] = p["x1"], widen(s, p["x1"], fmt.f)
+        s.x[0], s.z[0] = p["x1"], widen(s, p["x1"], fmt.f - s.scale * s.n)
         out = [wrap(fmt.mul(p["x1"], s.c[0] - fmt.mul(s.d, a0)) + fmt.mul(s.d, u[0]), fmt.width)]
     peak = sum(abs(v) for v in s.x)
     for k in range(1, steps + 1):

@@ -124,7 +124,7 @@ def lag_run(i, f, method, k_gain, t_const, y0, steps):
     import codegen_fixed_canonical as chains  # it imports this module's helpers
     fmt = Shifted(i, f)
     K, T, y = fmt.conv(k_gain), fmt.conv(t_const), fmt.conv(y0)
-    q = chains.chain_ratio(fmt, T)
+    q = chains.chain_ratio(fmt, T, method=method)
     chain = chains.Chain(fmt, method, [q], [0])
     chain.z = [chains.widen(chain, y, f)]
     out = [y]
@@ -197,14 +197,16 @@ def scale(chain, x, a, b):
 def lag2_run(i, f, method, k_gain, omega, zeta, y0, yp0, steps):
     """Output integers of the fixed-point second-order lag, sample 0 (init) to `steps`: y and
     v = y'/omega stepped on the lag's own time scale, r = h omega and Q = 2 zeta r with the lag
-    form's guard bits (h omega held at 4), the output rounded once."""
+    form's guard bits (h omega held at 4 under Euler and Runge-Kutta, at the chain's limit under
+    the matrix exponential), the output rounded once."""
     import codegen_fixed_canonical as chains  # it imports this module's helpers
     fmt = Shifted(i, f)
     conv = fmt.conv
     chain = chains.Chain(fmt, 0, [], [])
     bits, one, invdt = chain.bits, 1 << chain.bits, 10 << f
     K, W, Z = conv(k_gain), conv(omega), conv(zeta)
-    hw = max(0, min(4 * one, (W * one + invdt // 2) // invdt))
+    most = chain.limit if method == 2 else 4 * one
+    hw = max(0, min(most, (W * one + invdt // 2) // invdt))
     P = hw
     Q = chain.hold(2 * chains.guard_times(chain, Z, hw))
     if method == 2:

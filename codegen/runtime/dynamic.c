@@ -466,13 +466,21 @@ static void KX_PT2Form(PT2Struct *p)
    y gains r v and v gains r (w - y) - Q v, Q = 2 zeta r. v = y'/omega has the size of the signal,
    and every factor of a step is the one ratio r (not its square: at h omega = 5e-4, (h omega)^2
    is a single unit of the guard bits, and the lag would never see its input). States and
-   factors carry the lag form's guard bits, the output is rounded once. h omega is held at 4. */
+   factors carry the lag form's guard bits, the output is rounded once. Euler and Runge-Kutta
+   hold h omega at 4 (beyond their stable region, the simulator's lag diverges as well; P times a
+   state stays within long long); the matrix exponential, exact for every omega, only at the
+   chain's limit: its model is formed on h / 2^e. */
 static void KX_PT2Factors(PT2Struct *p)
 {
   const int bits = KX_LagBits();
   const long long one = KX_Power2(bits);
-  long long hw = INVDELTAT > 0 ? ((long long)p->Omega * one + INVDELTAT / 2) / INVDELTAT : 4 * one;
-  if (hw > 4 * one) hw = 4 * one;
+#ifdef SystemIntegration
+  const long long most = KX_LagLimit();
+#else
+  const long long most = 4 * one;
+#endif
+  long long hw = INVDELTAT > 0 ? ((long long)p->Omega * one + INVDELTAT / 2) / INVDELTAT : most;
+  if (hw > most) hw = most;
   if (hw < 0) hw = 0;
   p->P = hw;
   p->Q = KX_LagHold(2 * KX_GuardTimes(p->Zeta, hw));

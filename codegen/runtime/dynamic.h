@@ -22,8 +22,12 @@ typedef struct
   SVartyp a[MAX_DYNAMIC_ORDER + 1];     /* denominator */
   SVartyp Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER]; /* matrix exponential: e^(A h) */
   SVartyp H[MAX_DYNAMIC_ORDER];                      /* and the input column */
-  /* Fixed point: the states and the matrix exponential's model with the lag form's guard bits */
+  /* Fixed point: the states and the matrix exponential's model with the lag form's guard bits;
+     under Euler and Runge-Kutta the states on the model's own time scale 2^scale (z[i] is x_(i+1)
+     times 2^(scale (n - i))), its coefficients (gratio) and output weights (gc) taken along */
   long long z[MAX_DYNAMIC_ORDER], GPhi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], GH[MAX_DYNAMIC_ORDER];
+  long long gratio[MAX_DYNAMIC_ORDER], gc[MAX_DYNAMIC_ORDER];
+  int scale;
 } KXCanonical;
 
 /* The integration methods (the generator's IntMethod names one of them). */

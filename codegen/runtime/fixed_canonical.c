@@ -97,8 +97,20 @@ MEM_ATTRIBUTE long long KX_LagRatioUpTo(SVartyp T, long long most)
   return a > most ? most : a < 1 ? 1 : a;
 }
 
-/* The step ratio of a lag, held at 4. */
-MEM_ATTRIBUTE long long KX_LagRatio(SVartyp T) { return KX_LagRatioUpTo(T, (long long)4 << KX_LagBits()); }
+/* The step ratio of a lag. Euler and Runge-Kutta hold it at 4: beyond 2 and 2.8 they leave
+   their stable region (the simulator's lag diverges as well), and a ratio of at most 4 keeps its
+   products with the states within long long. The matrix exponential is exact for every T > 0:
+   there it is held at 64 only, where e^(-64) lies far below a unit of the chain, so that a lag
+   far faster than the step (down to T of one unit) follows its input within the step as the
+   simulator's does. */
+MEM_ATTRIBUTE long long KX_LagRatio(SVartyp T)
+{
+#ifdef SystemIntegration
+  return KX_LagRatioUpTo(T, (long long)64 << KX_LagBits());
+#else
+  return KX_LagRatioUpTo(T, (long long)4 << KX_LagBits());
+#endif
+}
 
 /* 2^k for 0 <= k <= 62; the count is masked so that a branch the format's constants leave dead
    holds no negative shift for the compiler to refuse. */
@@ -204,8 +216,8 @@ MEM_ATTRIBUTE void KX_LagExponential(long long M[MAX_DYNAMIC_ORDER + 1][MAX_DYNA
 /* Under the matrix exponential the discrete model of the step: Phi = e^(A) and H = (integral of
    e^(A s) over [0, 1]) b for the chain's matrix per step A (-q[i] on the diagonal, q[i] below
    it) and input column b = (q[0], 0, ...), as the exponential of the matrix [A b; 0 0] of order
-   n + 1 scaled by 2^-e until no ratio exceeds 1/4 (KX_LagExponential). Every entry lies in
-   [0, 1]. Without it nothing is formed. */
+   n + 1 scaled by 2^-e until no ratio exceeds 1/4 (KX_LagExponential; a ratio of 64 takes 8
+   halvings). Every entry lies in [0, 1]. Without it nothing is formed. */
 MEM_ATTRIBUTE void KX_LagRefresh(KXFixedLag *s)
 {
 #ifdef SystemIntegration
@@ -216,7 +228,7 @@ MEM_ATTRIBUTE void KX_LagRefresh(KXFixedLag *s)
   int i, j, e = 0;
   for (i = 0; i < n; ++i)
     if (s->q[i] > most) most = s->q[i];
-  while (most > one / 4 && e < 8) most = most / 2, ++e;
+  while (most > one / 4 && e < 16) most = most / 2, ++e;
   memset(M, 0, sizeof M);
   for (i = 0; i < n; ++i)
   {

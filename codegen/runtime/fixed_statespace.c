@@ -16,12 +16,13 @@
 
 /* v h / 2^e for a value v of the chain's bits: from the quotient q and the rest r of v by INVDELTAT
    as q One / 2^e + r One / INVDELTAT / 2^e, each truncated towards zero (under a unit of the chain
-   together, whatever e is); held at the chain's limit. */
+   together, whatever e is); held at the chain's limit. A negative e multiplies by 2^-e: the rest
+   is divided bit by bit, so that r One 2^-e never leaves long long. */
 static long long KX_GuardSteps(long long v, int e)
 {
   const long long limit = KX_LagLimit();
   const int f = (int)FracPart;
-  long long q, r, whole;
+  long long q, r, whole, part;
   if (INVDELTAT <= 0) return 0;
   q = v / INVDELTAT, r = v % INVDELTAT;
   if (e <= f)
@@ -32,20 +33,99 @@ static long long KX_GuardSteps(long long v, int e)
   }
   else
     whole = e - f >= 62 ? 0 : q / KX_Power2(e - f);
-  return KX_LagHold(whole + (e >= 62 ? 0 : r * One / INVDELTAT / KX_Power2(e)));
+  if (e >= 0) return KX_LagHold(whole + (e >= 62 ? 0 : r * One / INVDELTAT / KX_Power2(e)));
+  {
+    const long long num = r * One;
+    long long rest = num % INVDELTAT;
+    int k;
+    part = num / INVDELTAT;
+    for (k = 0; k < -e; ++k)
+    {
+      part = part * 2, rest = rest * 2;
+      if (rest >= INVDELTAT) ++part, rest -= INVDELTAT;
+      else if (rest <= -INVDELTAT) --part, rest += INVDELTAT;
+    }
+  }
+  return KX_LagHold(whole + part);
 }
-static long long KX_GuardStep(long long v) { return KX_GuardSteps(v, 0); }
+
+/* a z / 2^bits for a coefficient a (|a| at most 2^47) and a state z, both of the chain's bits,
+   truncated towards zero; z is split at 2^15 so that no part of the product leaves long long, a
+   product that would is beyond the chain's limit and held there. */
+static long long KX_ChainTimes(long long a, long long z)
+{
+  const long long limit = KX_LagLimit(), hi = z / 32768, lo = z % 32768, big = 0x7fffffffffffffffLL;
+  const long long aa = a < 0 ? -a : a, ahi = hi < 0 ? -hi : hi;
+  const int bits = KX_LagBits();
+  long long top, r;
+  if (aa != 0 && ahi > big / aa) return (a < 0) == (z < 0) ? limit : -limit;
+  top = a * hi;
+  if (bits >= 15)
+    r = top / KX_Power2(bits - 15);
+  else if ((top < 0 ? -top : top) > limit / KX_Power2(15 - bits))
+    return top < 0 ? -limit : limit;
+  else
+    r = top * KX_Power2(15 - bits);
+  return KX_LagHold(r + a * lo / KX_Power2(bits));
+}
+
+/* x 2^k (k of either sign, a right shift rounded to the nearest), held within +-most. */
+static long long KX_ChainShift(long long x, int k, long long most)
+{
+  if (k >= 0)
+  {
+    const long long m = k >= 62 ? 0 : most >> k;
+    return x > m ? most : x < -m ? -most : x * KX_Power2(k);
+  }
+  if (-k >= 62) return 0;
+  x = (x + KX_Power2(-k - 1)) >> -k;
+  return x > most ? most : x < -most ? -most : x;
+}
 
 #ifndef SystemIntegration
-/* The derivative of the companion form at the states z for the input w (both of the chain's
-   bits), times h. */
+/* The companion form on the model's time scale: with tau = 2^scale t the states z[i] = x_(i+1)
+   2^(scale (n - i)) follow z[i]' = z[i+1] and z[n-1]' = w + sum gratio[i] z[i] in tau, gratio[i]
+   = A[i] / 2^(scale (n - i)), all of them of the size of the input that holds them (a fast
+   model's x_1 = y/N[0] lies far below the output, a slow one's far above), so that a guard unit
+   lost in a step is a guard unit of the signals, not one divided by N[0]. The scale is the power
+   of two nearest the n-th root of |N[0]| (the geometric mean of the poles): the least p with
+   A[0]^2 <= One^2 2^(2 p n + n); without a constant term the least p with no |A[i]| above
+   2^(p (n - i)). */
+static void KX_CompanionScale(KXCanonical *s, const SVartyp *A)
+{
+  const int n = s->n, f = (int)FracPart, extra = KX_LagBits() - (int)FracPart;
+  int i, p = -8;
+  if (n > 0 && A[0] != 0)
+  {
+    const unsigned long long a0 = (unsigned long long)(A[0] < 0 ? -(long long)A[0] : (long long)A[0]);
+    for (;; ++p)
+    {
+      const int e = 2 * (f + p * n) + n;
+      if (p >= 30 || e >= 63 || (e >= 0 && a0 * a0 <= ((unsigned long long)1 << e))) break;
+    }
+  }
+  else
+    for (i = 0; i < n; ++i)
+    {
+      const long long a = A[i] < 0 ? -(long long)A[i] : (long long)A[i];
+      const int d = n - i;
+      /* the least p with |A[i]| <= One 2^(p d) */
+      while (a != 0 && p * d < 62 - f && (p * d < -f ? a > 0 : a > KX_Power2(f + p * d))) ++p;
+    }
+  s->scale = n == 0 ? 0 : p;
+  for (i = 0; i < n; ++i)
+    s->gratio[i] = KX_ChainShift(A[i], extra - s->scale * (n - i), KX_Power2(47));
+}
+
+/* The derivative of the companion form on the model's time scale at the states z for the input
+   w (both of the chain's bits), times h 2^scale. */
 static void KX_GuardCompanionChange(const KXCanonical *s, const long long *z, long long w, long long *k)
 {
   long long last = w;
   int i;
-  for (i = 0; i < s->n; ++i) last = KX_LagHold(last + KX_GuardTimes(s->ratio[i], z[i]));
-  for (i = 0; i + 1 < s->n; ++i) k[i] = KX_GuardStep(z[i + 1]);
-  if (s->n > 0) k[s->n - 1] = KX_GuardStep(last);
+  for (i = 0; i < s->n; ++i) last = KX_LagHold(last + KX_ChainTimes(s->gratio[i], z[i]));
+  for (i = 0; i + 1 < s->n; ++i) k[i] = KX_GuardSteps(z[i + 1], -s->scale);
+  if (s->n > 0) k[s->n - 1] = KX_GuardSteps(last, -s->scale);
 }
 
 #else
@@ -63,8 +143,8 @@ static void KX_GuardDiscretise(KXCanonical *s, const SVartyp *A, const SVartyp *
   memset(M, 0, sizeof M);
   for (i = 0; i < n; ++i)
   {
-    for (j = 0; j < n; ++j) M[i][j] = KX_GuardStep(KX_LagWiden(A[i * n + j], (int)FracPart));
-    M[i][n] = KX_GuardStep(KX_LagWiden(B[i], (int)FracPart));
+    for (j = 0; j < n; ++j) M[i][j] = KX_GuardSteps(KX_LagWiden(A[i * n + j], (int)FracPart), 0);
+    M[i][n] = KX_GuardSteps(KX_LagWiden(B[i], (int)FracPart), 0);
   }
   for (j = 0; j < m; ++j)
   {
@@ -93,15 +173,17 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceOutput(const KXCanonical *s, SVartyp v)
 {
   long long y = KX_LagWiden((long long)s->c[s->n] * v, 2 * (int)FracPart);
   int i;
-  for (i = 0; i < s->n; ++i) y = KX_LagHold(y + KX_GuardTimes(s->c[i], s->z[i]));
+  for (i = 0; i < s->n; ++i)
+    y = KX_LagHold(y + (s->scale == 0 ? KX_GuardTimes(s->c[i], s->z[i]) : KX_ChainTimes(s->gc[i], s->z[i])));
   return KX_LagNarrow(y);
 }
 
-/* State i set to the value x of the format (a block that starts a state of its own). */
+/* State i set to the value x of the format (a block that starts a state of its own), on the
+   model's time scale. */
 MEM_ATTRIBUTE void KX_StateSpaceSet(KXCanonical *s, int i, SVartyp x)
 {
   s->x[i] = x;
-  s->z[i] = KX_LagWiden(x, (int)FracPart);
+  s->z[i] = KX_LagWiden(x, (int)FracPart - s->scale * (s->n - i));
 }
 
 /* The written model into the integration state; the output of the initial states. A model of
@@ -118,8 +200,13 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A,
 #else
   (void)B;
   for (i = 0; i < n; ++i) s->ratio[i] = A[i];
+  KX_CompanionScale(s, A);
 #endif
-  for (i = 0; i < n; ++i) s->c[i] = CT[i], KX_StateSpaceSet(s, i, X[i]);
+  for (i = 0; i < n; ++i)
+  {
+    s->c[i] = CT[i], KX_StateSpaceSet(s, i, X[i]);
+    s->gc[i] = KX_ChainShift(CT[i], KX_LagBits() - (int)FracPart - s->scale * (n - i), KX_Power2(47));
+  }
   s->c[n] = d;
   return KX_StateSpaceOutput(s, KX_InputPair(u, delayed)[0]);
 }
@@ -162,7 +249,7 @@ MEM_ATTRIBUTE void KX_FixedStateStep(KXCanonical *s, SVartyp u)
   KX_GuardCompanionChange(s, s->z, w, x);
   for (i = 0; i < n; ++i) s->z[i] = KX_LagHold(s->z[i] + x[i]);
 #endif
-  for (i = 0; i < n; ++i) s->x[i] = KX_LagNarrow(s->z[i]);
+  for (i = 0; i < n; ++i) s->x[i] = KX_LagNarrow(KX_ChainShift(s->z[i], -s->scale * (n - i), KX_LagLimit()));
 }
 
 /* One step: the input latched at the step start is the pair's [1], the present one its [0]. */
