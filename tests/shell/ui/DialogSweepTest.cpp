@@ -1539,5 +1539,68 @@ TEST_F(DialogSweep, MemosKeepNoBreakSpacesTabsAndLineEndsThroughUntouchedOk) {
   }
 }
 
+
+// How a block's dialog closed reaches the system's modified mark, for every block type of the
+// factory's table as its GetParameter shows the dialog (the display and operator blocks' dialogs
+// through their hook, the others through the registered ones): an untouched OK takes the block's
+// parameters and marks the system modified, changing no value of the record; Cancel, Esc and the
+// close box leave the system unmarked. A dialog whose untouched OK is refused (a new block that
+// names no file yet) has only its cancel rows.
+TEST_F(DialogSweep, UntouchedOkMarksTheSystemModifiedAndACancelDoesNot) {
+  enum class TClose { Ok, CancelButton, Esc, CloseBox };
+  const std::pair<TClose, const char*> closes[] = {
+      {TClose::Ok, "untouched OK"}, {TClose::CancelButton, "Abbrechen"}, {TClose::Esc, "Esc"}, {TClose::CloseBox, "close box"}};
+  std::ostringstream faults;
+  int rows = 0, displayRows = 0, refused = 0;
+  for (const shell::TBlockClassInfo& info : shell::BlockClassTable()) {
+    if (!info.Create || kWithoutDialog.count(info.TypeId)) continue;
+    for (const auto& [close, how] : closes) {
+      model::TBlock* block = Make(info.TypeId);
+      ASSERT_NE(block, nullptr) << info.TypeId;
+      const bool display = dynamic_cast<display::TOutputBlock*>(block) != nullptr;
+      const std::string before = RecordOf(*block);
+      Form().Modified = false;
+      bool closedAsAsked = false;
+      const TShowing s = Show([block] { block->GetParameter(); }, [&](QDialog& d, TShowing& sh) {
+        switch (close) {
+          case TClose::Ok: closedAsAsked = ClickOk(d, sh); break;
+          case TClose::CancelButton:
+            if (QAbstractButton* cancel = CancelButton(d)) {
+              cancel->click();
+              closedAsAsked = !d.isVisible();
+            }
+            break;
+          case TClose::Esc:
+            PressEscape(d);
+            closedAsAsked = !d.isVisible();
+            break;
+          case TClose::CloseBox:
+            closedAsAsked = d.close();
+            break;
+        }
+      });
+      const std::string row = std::to_string(info.TypeId) + " " + info.TypeName + " | " + how;
+      if (s.Dialog.empty()) {
+        faults << row << " | no dialog came up\n";
+      } else if (close == TClose::Ok && s.Refused) {
+        ++refused;  // a new block that names no file yet: its OK is refused with a box
+      } else if (!closedAsAsked) {
+        faults << row << " | the dialog did not close so\n";
+      } else {
+        ++rows;
+        if (display) ++displayRows;
+        const bool marked = Form().Modified;
+        if (marked != (close == TClose::Ok)) faults << row << " | modified " << marked << "\n";
+        if (RecordOf(*block) != before) faults << row << " | record changed " << FirstDifference(before, RecordOf(*block)) << "\n";
+      }
+      Form().ClearModel();
+    }
+  }
+  EXPECT_EQ(faults.str(), "");
+  EXPECT_LE(refused, 8) << "untouched OKs refused (new blocks without their file)";
+  EXPECT_GE(displayRows, 4 * 20) << "the display and operator blocks";
+  EXPECT_GE(rows, 4 * 110);
+}
+
 }  // namespace
 }  // namespace velix::ui::test
