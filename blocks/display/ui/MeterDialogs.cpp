@@ -153,7 +153,7 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
                      : meter_.GreenMin > meter_.GreenMax ? GreenMinEdit
                                                          : RedMinEdit;
     return velix::ui::RefuseInput(
-        field, [&] { meter_.Owner()->MessageBox(LoadResString(check), LoadResString(1100), MB_ICONERROR); });
+        field, [&] { meter_.Owner()->MessageBox(NumberedText(check), NumberedText(1100), MB_ICONERROR); });
   }
   return true;
 }

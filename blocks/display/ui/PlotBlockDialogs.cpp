@@ -74,7 +74,7 @@ QWidget* WithUnit(QWidget* field, const char* unit) {
   return cell;
 }
 
-void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(LoadResString(textId), LoadResString(1100), MB_ICONERROR); }
+void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(NumberedText(textId), NumberedText(1100), MB_ICONERROR); }
 
 }  // namespace
 
