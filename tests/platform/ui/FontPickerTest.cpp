@@ -103,8 +103,12 @@ TEST(FontPicker, AFontTheUserPicksIsHandedBack) {
   bool ok = false;
   QString picked;
   const QFont back = Pick(WithSize("ARIAL", 10), ok, [&](QFontDialog& d) {
-    // The first list of the picker is the families': the row after the one it landed on.
-    auto* list = d.findChild<QListView*>();
+    // The picker's list of families (the one that names the installed families): the row after
+    // the one it landed on.
+    QListView* list = nullptr;
+    for (QListView* l : d.findChildren<QListView*>())
+      if (l->model() != nullptr && l->model()->rowCount() > 0 && families.contains(l->model()->index(0, 0).data().toString()))
+        list = l;
     ASSERT_NE(list, nullptr);
     const int row = (list->currentIndex().row() + 1) % list->model()->rowCount();
     list->setCurrentIndex(list->model()->index(row, 0));
