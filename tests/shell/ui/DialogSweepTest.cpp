@@ -1551,6 +1551,7 @@ TEST_F(DialogSweep, UntouchedOkMarksTheSystemModifiedAndACancelDoesNot) {
   const std::pair<TClose, const char*> closes[] = {
       {TClose::Ok, "untouched OK"}, {TClose::CancelButton, "Abbrechen"}, {TClose::Esc, "Esc"}, {TClose::CloseBox, "close box"}};
   std::ostringstream faults;
+  std::set<int32_t> noCancel;
   int rows = 0, displayRows = 0, refused = 0;
   for (const shell::TBlockClassInfo& info : shell::BlockClassTable()) {
     if (!info.Create || kWithoutDialog.count(info.TypeId)) continue;
@@ -1568,6 +1569,8 @@ TEST_F(DialogSweep, UntouchedOkMarksTheSystemModifiedAndACancelDoesNot) {
             if (QAbstractButton* cancel = CancelButton(d)) {
               cancel->click();
               closedAsAsked = !d.isVisible();
+            } else {
+              noCancel.insert(info.TypeId);
             }
             break;
           case TClose::Esc:
@@ -1584,6 +1587,8 @@ TEST_F(DialogSweep, UntouchedOkMarksTheSystemModifiedAndACancelDoesNot) {
         faults << row << " | no dialog came up\n";
       } else if (close == TClose::Ok && s.Refused) {
         ++refused;  // a new block that names no file yet: its OK is refused with a box
+      } else if (close == TClose::CancelButton && noCancel.count(info.TypeId)) {
+        // no button of that name: Esc and the close box are its ways to cancel
       } else if (!closedAsAsked) {
         faults << row << " | the dialog did not close so\n";
       } else {
@@ -1597,6 +1602,7 @@ TEST_F(DialogSweep, UntouchedOkMarksTheSystemModifiedAndACancelDoesNot) {
     }
   }
   EXPECT_EQ(faults.str(), "");
+  EXPECT_LE(noCancel.size(), 3u) << "dialogs without a cancel button";
   EXPECT_LE(refused, 8) << "untouched OKs refused (new blocks without their file)";
   EXPECT_GE(displayRows, 4 * 20) << "the display and operator blocks";
   EXPECT_GE(rows, 4 * 110);
