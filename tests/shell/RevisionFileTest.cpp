@@ -289,7 +289,9 @@ TEST_F(RevisionRunTest, EveryRevisionOfAShortFileIsListed) {
     EXPECT_EQ(rows[1].DateTime, "13.12.2026 11:00:00");
     EXPECT_EQ(RevisionPassword(stored), "") << "opens without a password";
     EXPECT_EQ(rows[0].StartLine, c.Kept);
-    if (c.Kept == 3) EXPECT_EQ(stored[2], "Notiz");
+    if (c.Kept == 3) {
+      EXPECT_EQ(stored[2], "Notiz");
+    }
   }
 }
 

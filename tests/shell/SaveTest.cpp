@@ -403,7 +403,9 @@ TEST_F(SaveTest, NewAndHistoryAskAboutAReadOnlySystemAndNeverWriteItsFile) {
         ASSERT_GE(ui.Boxes().size(), boxes + 1) << "no question";
         EXPECT_EQ(ui.Boxes()[boxes].Text, "Das System wurde geändert. Änderungen speichern?");
         EXPECT_EQ(ui.Boxes().size(), boxes + (answer == IDYES ? 2u : 1u));
-        if (answer == IDYES) EXPECT_EQ(ui.Boxes().back().Text, refusal + file);
+        if (answer == IDYES) {
+          EXPECT_EQ(ui.Boxes().back().Text, refusal + file);
+        }
         if (answer == IDNO) {
           EXPECT_FALSE(form.EndTime == 4242.0L) << "the command went on";
           EXPECT_FALSE(form.Modified);
