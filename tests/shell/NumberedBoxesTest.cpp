@@ -75,7 +75,7 @@ TEST_F(NumberedBoxes, AMissingTextOrCaptionShowsTheNotice) {
 TEST_F(NumberedBoxes, AComposedBoxWithAMissingNumberShowsTheNotice) {
   TStringTable table;
   table.Add(1667, "Block %s: Datei fehlt.");
-  table.Add(1002, "Fehler");
+  table.Add(1002, "Dateifehler");
   table.Add(1433, "Fehler im Block");
   table.Add(1001, "Simulationsfehler");
   SetStringLibrary(table);  // 1224, 1116 and 1436 missing

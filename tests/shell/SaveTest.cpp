@@ -401,7 +401,7 @@ TEST_F(SaveTest, NewAndHistoryAskAboutAReadOnlySystemAndNeverWriteItsFile) {
         run();
         EXPECT_TRUE(ReadBytes(file) == before) << "the protected file was written";
         ASSERT_GE(ui.Boxes().size(), boxes + 1) << "no question";
-        EXPECT_EQ(ui.Boxes()[boxes].Text, "Das System wurde geändert. Änderungen speichern?");
+        EXPECT_EQ(ui.Boxes()[boxes].Text, "M1126");  // the save question, as the fixture's texts name it
         EXPECT_EQ(ui.Boxes().size(), boxes + (answer == IDYES ? 2u : 1u));
         if (answer == IDYES) {
           EXPECT_EQ(ui.Boxes().back().Text, refusal + file);
