@@ -159,7 +159,7 @@ bool Blocksuchen1Click(TMainForm& form, const TBlockSearchHooks& hooks) {
                              : StartDetachedProgram(
                                    {hooks.ProgramPath.empty() ? OwnProgramPath() : hooks.ProgramPath, file}, {});
     if (!started)
-      form.MessageBox(form.MessageText(kTextStartFailed), form.MessageText(kCaptionError), MB_ICONEXCLAMATION);
+      form.MessageBox(form.Numbered(kTextStartFailed), form.Numbered(kCaptionError), MB_ICONEXCLAMATION);
     return started;
   }
   if (form.PaintWindow != nullptr) form.PaintWindow->ScrollToCentre(form.BlockList.Get(found)->GetDiagramRect());

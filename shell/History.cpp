@@ -81,8 +81,8 @@ bool TMainForm::OpenHistoryEntry(int n) {
     MsgBox(1125, 0, MB_ICONERROR);
     return false;
   }
-  // A read-only system's changes cannot be kept: no save is offered for them.
-  if (Modified && !ReadOnly) {
+  // A read-only system's changes are asked about as any others (its save is refused with a word).
+  if (Modified) {
     const int answer = MsgBox(1126, 0, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return false;
     // A save that was refused, failed or cancelled keeps the open system.

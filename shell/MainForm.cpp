@@ -44,28 +44,28 @@ void TMainForm::SetDefaults() {
   FileAccessMode = 0;
 }
 
-int TMainForm::MsgBoxText(const std::string& text, int captionId, unsigned flags) {
-  if (captionId == 0) return MessageBox(text, "RT-VELIX", flags);
-  // A caption missing from the message texts (a damaged installation) makes the box the texts'
-  // own notice, as every numbered box: it still asks and answers with the caller's buttons.
-  const std::string caption = MessageText(captionId);
-  if (caption.empty()) return MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
-  return MessageBox(text, caption, flags);
+// A numbered text that is missing (no string table beside the program, or a number it lacks: the
+// lookup gives the empty text) turns the box into the one every numbered box shows then, under
+// the caller's flags, so a question still gets its answer.
+TBoxText TMainForm::Numbered(int id) const {
+  std::string text = MessageText(id);
+  const bool missing = text.empty();
+  return {std::move(text), missing};
 }
 
-int TMainForm::MessageBox(const std::string& text, const std::string& caption, unsigned flags) {
+int TMainForm::MsgBoxText(const TBoxText& text, int captionId, unsigned flags) {
+  return MessageBox(text, captionId == 0 ? TBoxText("RT-VELIX") : Numbered(captionId), flags);
+}
+
+int TMainForm::MessageBox(const TBoxText& text, const TBoxText& caption, unsigned flags) {
   if (Ui == nullptr) return DefaultMessageBoxButton(flags);
   // Every box of the program has a caption: an empty one is a numbered caption missing from the
   // message texts, and the box composed around it shows the texts' notice instead.
-  if (caption.empty()) return Ui->MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
-  return Ui->MessageBox(text, caption, flags);
+  if (caption.Text.empty()) return Ui->MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
+  return ShowBox(*Ui, text, caption, flags);
 }
 
-int TMainForm::MsgBox(int textId, int captionId, unsigned flags) {
-  const std::string text = MessageText(textId);
-  if (text.empty()) return MessageBox(kMissingTextMessage, kMissingTextCaption, flags);
-  return MsgBoxText(text, captionId, flags);
-}
+int TMainForm::MsgBox(int textId, int captionId, unsigned flags) { return MsgBoxText(Numbered(textId), captionId, flags); }
 
 void TMainForm::PostCommand(const std::string& menuItem) {
   if (OnPostCommand) OnPostCommand(menuItem);

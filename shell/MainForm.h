@@ -18,6 +18,7 @@
 #include "foundation/StringLibrary.h"
 #include "model/ModelLists.h"
 #include "model/Overview.h"
+#include "shell/BoxText.h"
 #include "platform/Canvas.h"
 #include "platform/DynamicLibrary.h"
 #include "shell/CommandLine.h"
@@ -340,10 +341,13 @@ class TMainForm : public display::TMessageOptions {
   // Parameters, levels, run flags, file name, passwords and access mode to their defaults.
   void SetDefaults();
   // A box through Ui; without Ui it is answered with its default button, as in an unattended run.
-  int MessageBox(const std::string& text, const std::string& caption, unsigned flags);
+  // A text or caption composed from a missing numbered text (Numbered) shows the missing-text box.
+  int MessageBox(const TBoxText& text, const TBoxText& caption, unsigned flags);
   // A box with text number textId and caption number captionId (0: "RT-VELIX").
   int MsgBox(int textId, int captionId, unsigned flags);
-  int MsgBoxText(const std::string& text, int captionId, unsigned flags);
+  int MsgBoxText(const TBoxText& text, int captionId, unsigned flags);
+  // Text number id for a box, marked missing when the table has no text for it.
+  TBoxText Numbered(int id) const;
   void PostCommand(const std::string& menuItem);
   void UpdateControls();
   // A writer of the run (a file output, a state file) could not write its file: the run counts

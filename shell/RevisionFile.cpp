@@ -170,6 +170,15 @@ void SetRevisionPassword(TRevisionLines& lines, const std::string& password) {
 void AppendRevision(TRevisionLines& lines, const std::string& name, const std::string& dateTime,
                     const std::string& editor, const std::vector<std::string>& comment,
                     const std::vector<std::string>& systemText) {
+  // A file of fewer than two lines (empty, or cut short by another program) holds no password
+  // yet: it gets the marker and an empty password first, so that the revision stands where the
+  // list looks for revisions, and the file opens without asking for a password. A single line
+  // other than the marker is kept after them.
+  if (lines.size() < kFirstRevisionLine) {
+    TRevisionLines head = NewRevisionLines("");
+    if (!lines.empty() && lines[0] != kRevPassword) head.push_back(lines[0]);
+    lines = std::move(head);
+  }
   lines.insert(lines.end(), {kRevStart, kRevName, name, kRevDateTime, dateTime, kRevEditor, editor, kRevCommentStart});
   lines.insert(lines.end(), comment.begin(), comment.end());
   lines.push_back(kRevCommentEnd);

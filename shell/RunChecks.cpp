@@ -5,6 +5,7 @@
 
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
+#include "shell/BoxText.h"
 #include "model/PlaceholderBlock.h"
 #include "shell/EvalOrder.h"
 #include "shell/RunMessages.h"
@@ -43,7 +44,7 @@ bool CheckBlockTypesComputable(const TMainForm& form, TUiServices& ui) {
     blocks += "\n  \"" + p->BlockName + "\" (Typ " + std::to_string(p->TypeId) + " " + p->TypeName + ")";
   }
   if (blocks.empty()) return true;
-  ui.MessageBox(kBlocksWithoutClassText + blocks, LoadResString(kMsgSimulationErrorCaption), MB_ICONERROR);
+  ShowBox(ui, kBlocksWithoutClassText + blocks, NumberedText(kMsgSimulationErrorCaption), MB_ICONERROR);
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "blocks/coupling/CouplingState.h"
+#include "shell/BoxText.h"
 #include "foundation/FloatText.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
@@ -310,10 +311,10 @@ void TSimulationRun::EndMessages() {
   // Reals in the settings' number form.
   auto real = [&f](long double x) { return FloatToStrCfgEx(true, x, f.General); };
   if (f.RealTimeViolated && !f.TolerateLateness)
-    ui_.MessageBox(LoadResString(kMsgRealTimeViolation) + real(f.LastRunStepTime), kProgramCaption, MB_ICONWARNING);
+    ShowBox(ui_, NumberedText(kMsgRealTimeViolation) + real(f.LastRunStepTime), kProgramCaption, MB_ICONWARNING);
   if (f.RangeExceeded && !f.StudyRunning)
-    ui_.MessageBox(f.RangeFaultBlock + ": " + LoadResString(kMsgOutputOutOfRange) + real(kOutputRangeLimit),
-                   LoadResString(kMsgRangeCaption), MB_ICONWARNING);
+    ShowBox(ui_, f.RangeFaultBlock + ": " + NumberedText(kMsgOutputOutOfRange) + real(kOutputRangeLimit),
+                   NumberedText(kMsgRangeCaption), MB_ICONWARNING);
 }
 
 void TSimulationRun::Finish() {

@@ -134,7 +134,7 @@ bool ReadContents(TMainForm& form, studies::TSuperblock& s, TSuperblockFileConte
   form.FindFileInSearchPaths(fileName);
   rtl::TTextReader file;
   if (!file.Open(fileName)) {
-    form.MsgBoxText(form.MessageText(1224) + s.BlockName + "!", 0, MB_ICONERROR);
+    form.MsgBoxText(form.Numbered(1224) + s.BlockName + "!", 0, MB_ICONERROR);
     return false;
   }
   try {

@@ -71,7 +71,7 @@ bool ExpandSuperblock(TMainForm& form, int32_t index) {
   }
   rtl::TTextReader file;
   if (s->FileName.find('*') != std::string::npos || !file.Open(s->FileName)) {
-    form.MsgBoxText(form.MessageText(1224) + s->BlockName + "!", 0, MB_ICONERROR);
+    form.MsgBoxText(form.Numbered(1224) + s->BlockName + "!", 0, MB_ICONERROR);
     return false;
   }
   TSuperblockFileContents contents;

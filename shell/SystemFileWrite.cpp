@@ -186,8 +186,12 @@ bool TMainForm::Save() {
     MsgBox(1125, 0, MB_ICONERROR);
     return false;
   }
-  // A read-only system was opened without its file's password: its file is never written over.
-  if (ReadOnly) return false;
+  // A read-only system (its file opened without the password, or a protected file merged into
+  // it) is never written over; the user is told so, and the system stays as it is.
+  if (ReadOnly) {
+    MsgBoxText("Das System ist schreibgeschützt und wird nicht gespeichert:\n" + SystemFileName, 0, MB_ICONERROR);
+    return false;
+  }
   return Dateispeichern1Click();
 }
 
@@ -237,9 +241,9 @@ void TMainForm::Neu1Click() {
     MsgBox(1125, 0, MB_ICONERROR);
     return;
   }
-  // The changes of a read-only system cannot be kept, as the password dialog told the user:
-  // no save is offered for them.
-  if (Modified && !ReadOnly) {
+  // A read-only system's changes are asked about as any others: Cancel keeps them, Yes is told
+  // that the save is refused and keeps them too.
+  if (Modified) {
     const int answer = MsgBox(1126, 0, MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return;
     // A save that was refused, failed or cancelled keeps the system the user chose to keep.

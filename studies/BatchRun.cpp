@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "model/ExportPar.h"
+#include "platform/UiServices.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/LinesFile.h"
 #include "foundation/TextUtils.h"
@@ -12,6 +13,11 @@
 #include "studies/BatchPar.h"
 
 namespace velix::studies {
+namespace {
+
+constexpr int kTextRefusedWhileRunning = 1125;  // "Während der Simulation nicht möglich!"
+
+}  // namespace
 
 int32_t BatchSteps(const TBatchPar& row) {
   const long double q = (row.UpperBound - row.LowerBound) / row.Step;
@@ -130,8 +136,14 @@ struct TBatchRun::TSweepFlags {
   }
 };
 
+bool TBatchRun::RefusedWhileRunning() {
+  if (!form_.Running) return false;
+  form_.MsgBox(kTextRefusedWhileRunning, 0, MB_ICONERROR);
+  return true;
+}
+
 void TBatchRun::RunAll() {
-  if (!Plan.TotalFits()) return;
+  if (!Plan.TotalFits() || RefusedWhileRunning()) return;
   TSweepFlags flags(form_);
   OpenLog();
   // A stop from outside the batch window, a point whose run met a fault (a file it could not
@@ -144,7 +156,7 @@ void TBatchRun::RunAll() {
 }
 
 void TBatchRun::SingleStep() {
-  if (!Plan.TotalFits() || Plan.Total == 0) return;
+  if (!Plan.TotalFits() || Plan.Total == 0 || RefusedWhileRunning()) return;
   TSweepFlags flags(form_);
   if (Current == -1) OpenLog();
   if (++Current > Plan.Total) Current = 1;

@@ -72,6 +72,9 @@ class TBatchRun {
   // Every point while not stopped (the log is opened anew); a stop from outside the batch
   // window, a point's fault (TMainForm::StudyMustEnd) or a point whose run was refused ends it
   // before its next point.
+  // A sweep or single step asked for while a run goes on (a single step's, one started from
+  // outside the window) is refused with the program's box for it; the log and the point stay as
+  // they were.
   void RunAll();
   void SingleStep();
   void Stop();
@@ -82,6 +85,7 @@ class TBatchRun {
  private:
   template <class F>
   void EachMatch(F visit) const;
+  bool RefusedWhileRunning();
   struct TSweepFlags;
 
   TMainForm& form_;

@@ -69,6 +69,8 @@ struct TStudyFlag {
   }
 };
 
+constexpr int kTextRefusedWhileRunning = 1125;  // "Während der Simulation nicht möglich!"
+
 constexpr const char* kRefusedRunText =
     "Ein Simulationslauf der Optimierung wurde abgewiesen: die Optimierung hat kein Ergebnis.";
 
@@ -112,6 +114,12 @@ bool TOptimisation::CanStart(TMainForm& form) {
 }
 
 TOptOutcome TOptimisation::Run() {
+  // A run going on (one started from outside the window) would refuse every run of the
+  // optimisation: the start is refused with the program's box for it.
+  if (form_.Running) {
+    form_.MsgBox(kTextRefusedWhileRunning, 0, MB_ICONERROR);
+    return TOptOutcome::Refused;
+  }
   if (!CanStart(form_)) return TOptOutcome::Refused;
   TStudyFlag flag(form_);
   TStudyEvaluation eval(form_, start_);

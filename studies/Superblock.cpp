@@ -109,7 +109,7 @@ int TSuperblock::ReadInterface(std::string& fileName, int32_t& inputCount, int32
   rtl::TTextReader file;
   auto unreadable = [&] {
     if (showMessages)
-      form.MsgBoxText(rtl::Format(form.MessageText(1667), {BlockName, TypeName, fileName}), 1002,
+      form.MsgBoxText(form.Numbered(1667).Formatted({BlockName, TypeName, fileName}), 1002,
                       MB_ICONERROR);
     return 1;
   };
@@ -125,7 +125,7 @@ int TSuperblock::ReadInterface(std::string& fileName, int32_t& inputCount, int32
   if (file.Failed() || nIn < 0 || nOut < 0) return unreadable();
   // Counts and tables stay as they were: a count above 50 must never reach the 50-entry tables.
   if (nIn > kMaxSuperblockPorts || nOut > kMaxSuperblockPorts) {
-    if (showMessages) form.MsgBoxText(form.MessageText(1423) + BlockName + "!", 1001, MB_ICONERROR);
+    if (showMessages) form.MsgBoxText(form.Numbered(1423) + BlockName + "!", 1001, MB_ICONERROR);
     return 2;
   }
   TSuperblockPorts newIn = inputs, newOut = outputs;
@@ -168,7 +168,7 @@ bool TSuperblock::ReloadSuperblockHeader(bool showMessages) {
 bool TSuperblock::CanSimulate() {
   if (!ReloadSuperblockHeader(true)) return false;
   if (InputCount == NumInputs && OutputCount == NumOutputs) return true;
-  Owner()->MsgBoxText(Owner()->MessageText(1423) + " " + BlockName + "!", 0, MB_ICONERROR);
+  Owner()->MsgBoxText(Owner()->Numbered(1423) + " " + BlockName + "!", 0, MB_ICONERROR);
   return false;
 }
 

@@ -80,7 +80,7 @@ void TFileOutput::WriteParToDocFile(rtl::TTextWriter& file) {
 bool TFileOutput::CanSimulate() {
   // A name still holding a wildcard was never chosen.
   if (HasWildcard(FileName)) {
-    Owner()->MessageBox(BlockName + ": " + LoadResString(1118), LoadResString(1116), MB_ICONERROR);
+    Owner()->MessageBox(BlockName + ": " + NumberedText(1118), NumberedText(1116), MB_ICONERROR);
     return false;
   }
   const std::string file = HostFileName(ResolveBatchName(FileName));
@@ -89,9 +89,11 @@ bool TFileOutput::CanSimulate() {
   const TClaimResult claim = Owner()->FileClaims.Claim(BlockWriterName(BlockName), file);
   if (claim && CanWriteWithoutTruncating(file)) return true;
   // The system's text names the block; the file follows it, as every writer names its file.
-  const std::string unwritable = BlockName + ": " + LoadResString(1118) + " (\"" + file + "\")";
-  Owner()->MessageBox(claim ? unwritable : ClaimRefusalText(BlockName, "Ausgabedatei", file, claim, unwritable),
-                      LoadResString(1116), MB_ICONERROR);
+  const TBoxText unwritable = BlockName + ": " + NumberedText(1118) + " (\"" + file + "\")";
+  Owner()->MessageBox(
+      claim ? unwritable
+            : TBoxText(ClaimRefusalText(BlockName, "Ausgabedatei", file, claim, unwritable.Text), unwritable.Missing),
+      NumberedText(1116), MB_ICONERROR);
   return false;
 }
 
@@ -121,7 +123,7 @@ void TFileOutput::InitSimulation() {
   }
   failureReported_ = !opened || file_.Failed();
   if (failureReported_) {
-    Owner()->MessageBox(BlockName + ": " + LoadResString(1118) + " (\"" + openedName_ + "\")", LoadResString(1001),
+    Owner()->MessageBox(BlockName + ": " + NumberedText(1118) + " (\"" + openedName_ + "\")", NumberedText(1001),
                         MB_ICONERROR);
     Owner()->FileWriteFailed();
   }
@@ -135,7 +137,7 @@ void TFileOutput::CheckWrites() {
   failureReported_ = true;
   Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + openedName_ + "\" kann nicht geschrieben werden (" +
                           file_.FailureReason() + ").",
-                      LoadResString(1116), MB_ICONERROR);
+                      NumberedText(1116), MB_ICONERROR);
   Owner()->FileWriteFailed();
 }
 

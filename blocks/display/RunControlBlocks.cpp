@@ -166,7 +166,7 @@ void TJoystick::WriteParToDocFile(rtl::TTextWriter& file) {
 
 bool TJoystick::CanSimulate() {
   if (!Joysticks(Owner()).Capabilities(JoystickId))
-    Owner()->MessageBox(LoadResString(1618), LoadResString(1001), MB_ICONINFORMATION);
+    Owner()->MessageBox(NumberedText(1618), NumberedText(1001), MB_ICONINFORMATION);
   return true;
 }
 

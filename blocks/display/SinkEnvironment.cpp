@@ -39,13 +39,13 @@ void SetSinkEnvironment(const TMainForm* form, TSinkEnvironment* env) {
   States()[form].Registered = env;
 }
 
-void ShowParameterDialog(model::TBlock& block) {
+bool ShowParameterDialog(model::TBlock& block) {
   const TSinkEnvironment& env = SinkEnvironment(block.Owner());
-  if (!env.ShowDialog) return;
-  // These dialogs do not say how they closed: the record alone tells whether one changed the block.
+  if (!env.ShowDialog) return false;
   model::NoteDialogOpened(block);
-  env.ShowDialog(block);
-  model::NoteDialogClosed(block, false);
+  const bool accepted = env.ShowDialog(block).value_or(false);
+  model::NoteDialogClosed(block, accepted);
+  return accepted;
 }
 
 TMessageList& MessagesOf(TMainForm* form) {

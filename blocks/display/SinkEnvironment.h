@@ -8,6 +8,7 @@
 // clock, a message list of its own.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/rtl/DateTime.h"
@@ -35,8 +36,10 @@ struct TSinkEnvironment {
   // Gives an output block its window; unset in headless runs (the block then keeps only
   // its window data).
   std::function<void(TOutputBlock&)> CreateView;
-  // Shows the block's parameter dialog modally; unset without a user interface.
-  std::function<void(model::TBlock&)> ShowDialog;
+  // Shows the block's parameter dialog modally and says how it closed: true for OK, false for
+  // Cancel, Esc or the close box; nothing when this block has no dialog here. Unset without a
+  // user interface.
+  std::function<std::optional<bool>(model::TBlock&)> ShowDialog;
   // Opens the PID design dialog of a time plot, modal to the window the block dialogs are modal
   // to (the main window); unset without a user interface.
   std::function<void(TOutputBlock&)> ShowPidDesign;
@@ -53,7 +56,9 @@ void SetSinkEnvironment(const TMainForm* form, TSinkEnvironment* env);
 // The message list of a form (the registered one, else one kept per form), reading the form's
 // message options.
 TMessageList& MessagesOf(TMainForm* form);
-// The block's parameter dialog through the environment (nothing without a user interface).
-void ShowParameterDialog(model::TBlock& block);
+// The block's parameter dialog through the environment (nothing without a user interface); true
+// when it closed with OK. How it closed is noted for the block's ParametersChanged, so that an
+// OK marks the system modified and a cancel that changed nothing does not.
+bool ShowParameterDialog(model::TBlock& block);
 
 }  // namespace velix::display

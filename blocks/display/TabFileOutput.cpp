@@ -111,7 +111,7 @@ bool TTabFileOutput::SetDataInputCount(int m) {
   if (m < 1 || m > 49) return false;
   for (int i = m + 1; i <= n; ++i) {
     if (Inputs[i].Source != nullptr) {
-      Owner()->MessageBox(LoadResString(1105), LoadResString(1100), MB_ICONERROR);
+      Owner()->MessageBox(NumberedText(1105), NumberedText(1100), MB_ICONERROR);
       return false;
     }
   }
@@ -197,12 +197,12 @@ bool TTabFileOutput::CanSimulate() {
       return ClaimBackup(name);
     }
     if (!claim) {
-      Owner()->MessageBox(ClaimRefusalText(BlockName, "Ausgabedatei", name, claim, unwritable), LoadResString(1116),
+      Owner()->MessageBox(ClaimRefusalText(BlockName, "Ausgabedatei", name, claim, unwritable), NumberedText(1116),
                           MB_ICONERROR);
       return false;
     }
   }
-  Owner()->MessageBox(unwritable, LoadResString(1116), MB_ICONERROR);
+  Owner()->MessageBox(unwritable, NumberedText(1116), MB_ICONERROR);
   return false;
 }
 
@@ -219,7 +219,7 @@ std::string TTabFileOutput::RefusedBackup(const std::string& name) {
 bool TTabFileOutput::ClaimBackup(const std::string& name) {
   const std::string refused = RefusedBackup(name);
   if (refused.empty()) return true;
-  Owner()->MessageBox(refused, LoadResString(1116), MB_ICONERROR);
+  Owner()->MessageBox(refused, NumberedText(1116), MB_ICONERROR);
   return false;
 }
 
@@ -328,7 +328,7 @@ void TTabFileOutput::Simulate(long double time, long double stepSize) {
       writeFailed_ = true;
       Owner()->MessageBox(BlockName + ": Die Ausgabedatei \"" + name + "\" kann nicht geschrieben werden (" +
                               f.FailureReason() + ").",
-                          LoadResString(1116), MB_ICONERROR);
+                          NumberedText(1116), MB_ICONERROR);
       Owner()->FileWriteFailed();
     }
     ElapsedSinceOutput = 0;

@@ -200,7 +200,7 @@ void TZeitverlauf::SimParametersChanged() {
 bool TZeitverlauf::CheckLogBounds() {
   for (int i = 1; i <= 3; ++i) {
     if (Plot.LogScale[i] == 1 && !(Plot.YMin[i] > 0 && Plot.YMax[i] > 0)) {
-      Owner()->MessageBox(LoadResString(1119), LoadResString(1100), MB_ICONERROR);
+      Owner()->MessageBox(NumberedText(1119), NumberedText(1100), MB_ICONERROR);
       return false;
     }
   }

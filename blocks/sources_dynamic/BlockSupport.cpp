@@ -81,7 +81,7 @@ void SetExportedAtLeast(long double& field, long double value, long double least
 }
 
 bool RefuseParameter(const model::TBlock& block, const std::string& reason) {
-  block.Owner()->MessageBox(block.BlockName + ": " + reason, LoadResString(1100),
+  block.Owner()->MessageBox(block.BlockName + ": " + reason, NumberedText(1100),
                   MB_OK | MB_ICONSTOP);
   return false;
 }
@@ -89,7 +89,7 @@ bool RefuseParameter(const model::TBlock& block, const std::string& reason) {
 bool SampleTimeFits(const model::TBlock& block, long double sampleTime) {
   const long double r = sampleTime / block.Owner()->StepSize;
   if (std::fabs(r - std::trunc(r + 0.5L)) <= 1e-15L) return true;
-  return block.Owner()->MessageBox(block.BlockName + ": " + LoadResString(1106), LoadResString(1001),
+  return block.Owner()->MessageBox(block.BlockName + ": " + NumberedText(1106), NumberedText(1001),
                          MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 

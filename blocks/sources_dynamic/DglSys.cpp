@@ -122,10 +122,10 @@ bool TDglSys::Evaluate(const TFormulaCode& code, const TValues& v, long double& 
   const int32_t error = FormulaErrorState();
   result = 0;
   TMainForm* f = Owner();
-  const std::string text = BlockName + ": " + LoadResString(FormulaErrorStringId(error)) +
-                           "\n\r" + LoadResString(1470);
+  const TBoxText text = BlockName + ": " + NumberedText(FormulaErrorStringId(error)) +
+                           "\n\r" + NumberedText(1470);
   const int answer =
-      Owner()->MessageBox(text, LoadResString(1206), MB_YESNO | MB_ICONQUESTION);
+      Owner()->MessageBox(text, NumberedText(1206), MB_YESNO | MB_ICONQUESTION);
   f->AbortRequested = answer == IDYES;
   return !f->AbortRequested;
 }

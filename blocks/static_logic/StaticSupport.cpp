@@ -73,10 +73,10 @@ bool EvaluateOrAsk(model::TBlock& block, const TFormulaCode& code,
   if (error == 0) return true;
   result = 0;
   TMainForm* f = block.Owner();
-  const std::string text = block.BlockName + ": " + LoadResString(FormulaErrorStringId(error)) +
-                           "\n\r" + LoadResString(1470);
+  const TBoxText text = block.BlockName + ": " + NumberedText(FormulaErrorStringId(error)) +
+                           "\n\r" + NumberedText(1470);
   f->AbortRequested =
-      f->MessageBox(text, LoadResString(kFormulaErrorCaptionId), MB_YESNO | MB_ICONQUESTION) == IDYES;
+      f->MessageBox(text, NumberedText(kFormulaErrorCaptionId), MB_YESNO | MB_ICONQUESTION) == IDYES;
   return false;
 }
 

@@ -109,7 +109,7 @@ void TStatistics::WriteParToDocFile(rtl::TTextWriter& file) {
 bool TStatistics::CanSimulate() {
   if (!IsWindowMode(Mode)) return true;
   if (!(TimeWindow >= 2 * Owner()->StepSize)) {
-    Owner()->MessageBox(BlockName + ": " + LoadResString(1538), LoadResString(1116),
+    Owner()->MessageBox(BlockName + ": " + NumberedText(1538), NumberedText(1116),
                         MB_OK | MB_ICONERROR);
     return false;
   }

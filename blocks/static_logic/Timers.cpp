@@ -239,7 +239,7 @@ void TPWM::WriteParToDocFile(rtl::TTextWriter& file) {
 
 bool TPWM::CanSimulate() {
   if (!(Owner()->StepSize <= T0)) {
-    Owner()->MessageBox(BlockName + ": " + LoadResString(1100), LoadResString(1116),
+    Owner()->MessageBox(BlockName + ": " + NumberedText(1100), NumberedText(1116),
                         MB_OK | MB_ICONSTOP);
     return false;
   }

@@ -56,7 +56,7 @@ class TExistingFileSaveDialog : public velix::ui::TKXSaveDialog {
   void accept() override {
     const QStringList files = selectedFiles();
     if (!files.isEmpty() && !QFileInfo(files.first()).isFile()) {
-      form_.MsgBoxText(files.first().toStdString() + ":\n" + form_.MessageText(1141), 1002, MB_ICONERROR);
+      form_.MsgBoxText(files.first().toStdString() + ":\n" + form_.Numbered(1141), 1002, MB_ICONERROR);
       return;
     }
     TKXSaveDialog::accept();
@@ -77,7 +77,7 @@ void SaveConfiguration(QWidget* owner, TMainForm& form) {
   std::string lacking;
   c.WriteSettings(name, &ok, &lacking);
   if (ok) c.SettingsFileName = name;
-  else form.MsgBoxText(form.MessageText(1465) + "\r\n" + name, 1002, MB_ICONERROR);
+  else form.MsgBoxText(form.Numbered(1465) + "\r\n" + name, 1002, MB_ICONERROR);
   if (ok) ReportLostLetters(form.Ui, name, lacking);
 }
 

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "codegen/CodeGenerator.h"
+#include "shell/BoxText.h"
 #include "foundation/StringLibrary.h"
 #include "platform/ui/QtUiServices.h"
 #include "platform/ui/UserWait.h"
@@ -80,7 +81,7 @@ TCodeGeneratorWindow::TCodeGeneratorWindow(TCodeGenerator& generator, QWidget* p
   };
   cb.ProcessMessages = [] { ::velix::ui::ServePendingEvents(); };
   cb.Message = [](const std::string& text) {
-    ::velix::ui::AppUiServices().MessageBox(text, LoadResString(1010), MB_OK | MB_ICONINFORMATION);
+    ShowBox(::velix::ui::AppUiServices(), text, NumberedText(1010), MB_OK | MB_ICONINFORMATION);
   };
   generator_.SetCallbacks(std::move(cb));
 }

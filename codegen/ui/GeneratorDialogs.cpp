@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSortFilterProxyModel>
 #include <QTextEdit>
 #include <QTreeWidget>
 
@@ -76,6 +78,22 @@ class TCommitOnOpenBox : public QComboBox {
   }
 };
 
+// Lists the folders (to go through them) and the files the user may execute. A permission flag
+// in the dialog's own filter cannot pick them out: there it hides every entry that lacks one of
+// the flags set, folders and programs that are also readable among them.
+class TExecutablesAndFolders : public QSortFilterProxyModel {
+ public:
+  using QSortFilterProxyModel::QSortFilterProxyModel;
+
+ protected:
+  bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files == nullptr) return true;
+    const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+    return info.isDir() || info.isExecutable();
+  }
+};
+
 }  // namespace
 
 // ---- command after generation ------------------------------------------------------------------
@@ -118,7 +136,8 @@ void TCallBatchDlg::Button1Click() {
   // the user may execute.
   velix::ui::TKXOpenDialog d(this, 0);
   d.Filter = U("Ausführbare Dateien|*");
-  d.setFilter(QDir::Files | QDir::Executable | QDir::AllDirs | QDir::NoDotAndDotDot);
+  d.setFilter(QDir::Files | QDir::AllDirs | QDir::NoDotAndDotDot);
+  d.setProxyModel(new TExecutablesAndFolders(&d));
   if (!d.Execute()) return;
   CommandBoxDropDown();
   // The chosen program is the line's first word: a path with blanks goes in quotes, or the

@@ -1,5 +1,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 
+#include <QComboBox>
+
 #include <QAbstractItemView>
 #include <QCompleter>
 
@@ -167,7 +169,6 @@ void TProjectInfoPanel::ShowFile(const QString& path) {
 // ---- file dialogs -----------------------------------------------------------------------------
 
 QStringList QtNameFilters(const QString& filter) {
-  static const QRegularExpression shownPatterns(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
   QStringList out;
   const QStringList parts = filter.split('|');
   for (int i = 0; i + 1 < parts.size(); i += 2) {
@@ -177,17 +178,20 @@ QStringList QtNameFilters(const QString& filter) {
       patterns << t << t.toUpper() << t.toLower();
     }
     patterns.removeDuplicates();
-    // The description may name its patterns already ("Text (*.ufk)"); they are shown once.
-    QString text = parts[i];
-    text.remove(shownPatterns);
-    text = text.trimmed();
-    out << (text.isEmpty() ? QString() : text + " ") + "(" + patterns.join(' ') + ")";
+    // The label stays as the caller wrote it, also the patterns it names itself ("Text (*.ufk)"):
+    // the dialog shows it without the group of patterns added behind it, which the list matches
+    // in both letter cases (PrepareFileDialog hides that group). A label left empty shows the
+    // patterns as written.
+    QString text = parts[i].trimmed();
+    if (text.isEmpty()) text = parts[i + 1].trimmed();
+    out << text + " (" + patterns.join(' ') + ")";
   }
   return out;
 }
 
 void PrepareFileDialog(QFileDialog& dialog, const QString& fileName, const QString& filter, int filterIndex) {
   const QStringList filters = QtNameFilters(filter);
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (filterIndex >= 1 && filterIndex <= filters.size()) dialog.selectNameFilter(filters[filterIndex - 1]);
   // A preset pattern ("*.XY") stands in the name field as it is; the dialog's accept takes it
@@ -195,17 +199,13 @@ void PrepareFileDialog(QFileDialog& dialog, const QString& fileName, const QStri
   if (!fileName.isEmpty()) dialog.selectFile(fileName);
 }
 
-int ChosenFilterIndex(const QFileDialog& dialog) {
-  const int i = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
-  return i < 0 ? 1 : i + 1;
-}
-
 namespace {
 
-// The extension of a filter's first pattern ("*.UFK" gives "UFK"); empty for "*.*" and "*".
+// The extension of a filter's first pattern ("*.UFK" gives "UFK"); empty for "*.*" and "*". The
+// patterns are the filter's last group; its label may name patterns of its own before it.
 QString FilterExtension(const QString& nameFilter) {
-  static const QRegularExpression re(QStringLiteral("\\(\\*\\.([^ *?)]+)"));
-  const QRegularExpressionMatch m = re.match(nameFilter);
+  static const QRegularExpression re(QStringLiteral("^\\*\\.([^ *?)]+)"));
+  const QRegularExpressionMatch m = re.match(nameFilter.section('(', -1));
   return m.hasMatch() ? m.captured(1) : QString();
 }
 
@@ -217,16 +217,26 @@ void GermanLabels(QFileDialog& dialog, const char* lookIn, const char* accept) {
   dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Abbrechen"));
 }
 
+// The filter chosen in the type box, whole: the box shows only its label.
+QString SelectedFilter(const QFileDialog& dialog) {
+  const QStringList filters = dialog.nameFilters();
+  if (const auto* box = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+    const int i = box->currentIndex();
+    if (i >= 0 && i < filters.size()) return filters[i];
+  }
+  return dialog.selectedNameFilter();
+}
+
 // A name typed without extension gets the one of the chosen filter, in the open dialog as in
 // the save dialog: the default suffix follows the filter, unless `wanted` says no.
 void FollowFilterExtension(QFileDialog& dialog, const bool* wanted = nullptr) {
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, wanted](const QString& f) {
-    dialog.setDefaultSuffix(wanted == nullptr || *wanted ? FilterExtension(f) : QString());
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, wanted](const QString&) {
+    dialog.setDefaultSuffix(wanted == nullptr || *wanted ? FilterExtension(SelectedFilter(dialog)) : QString());
   });
 }
 
 void TakeFilterExtension(QFileDialog& dialog, bool wanted = true) {
-  dialog.setDefaultSuffix(wanted ? FilterExtension(dialog.selectedNameFilter()) : QString());
+  dialog.setDefaultSuffix(wanted ? FilterExtension(SelectedFilter(dialog)) : QString());
 }
 
 bool IsPattern(const QString& name) { return name.contains('*') || name.contains('?'); }
@@ -274,12 +284,18 @@ void CloseCompletionWithDialog(QFileDialog& dialog) {
 
 }  // namespace
 
+int ChosenFilterIndex(const QFileDialog& dialog) {
+  const int i = static_cast<int>(dialog.nameFilters().indexOf(SelectedFilter(dialog)));
+  return i < 0 ? 1 : i + 1;
+}
+
 TKXOpenDialog::TKXOpenDialog(QWidget* owner, int panelVariant) : QFileDialog(owner) {
   setOption(QFileDialog::DontUseNativeDialog, true);  // the panel needs the dialog's own layout
   setWindowTitle(QString::fromUtf8("Öffnen"));
-  GermanLabels(*this, "Suchen in:", "Ö&ffnen");
   setFileMode(QFileDialog::ExistingFile);
   setAcceptMode(QFileDialog::AcceptOpen);
+  // After the accept mode, which makes the dialog's buttons anew (and with them Qt's own labels).
+  GermanLabels(*this, "Suchen in:", "Ö&ffnen");
   panel_ = new TProjectInfoPanel(panelVariant, this);
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
     grid->addWidget(panel_, grid->rowCount(), 0, 1, grid->columnCount());
@@ -307,8 +323,8 @@ TKXSaveDialog::TKXSaveDialog(QWidget* owner) : QFileDialog(owner) {
   setOption(QFileDialog::DontUseNativeDialog, true);
   setAcceptMode(QFileDialog::AcceptSave);
   setWindowTitle(QStringLiteral("Speichern unter"));
-  GermanLabels(*this, "Speichern in:", "&Speichern");
   setFileMode(QFileDialog::AnyFile);
+  GermanLabels(*this, "Speichern in:", "&Speichern");
   FollowFilterExtension(*this, &AddFilterExtension);
   CloseCompletionWithDialog(*this);
 }

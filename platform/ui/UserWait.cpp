@@ -178,9 +178,13 @@ QColor ChooseColor(const QColor& initial, QWidget* parent) {
 
 QFont ChooseFont(bool* ok, const QFont& initial, QWidget* parent) {
   QFontDialog dialog(initial, parent);
+  // The picker lands on the nearest font it can show (another family for one not installed,
+  // another style where the family names it otherwise): an OK that changed nothing the user saw
+  // hands back the font it was given, not that nearest one.
+  const QFont shown = dialog.currentFont();
   const bool chosen = ExecModal(dialog) == QDialog::Accepted;
   if (ok) *ok = chosen;
-  return chosen ? dialog.selectedFont() : initial;
+  return chosen && dialog.selectedFont() != shown ? dialog.selectedFont() : initial;
 }
 
 bool WaitUntil(const std::function<bool()>& done) {

@@ -50,7 +50,9 @@ int ExecModal(QDialog& dialog);
 int ExecJobWindow(QDialog& dialog);
 
 // Qt's colour and font pickers (as QColorDialog::getColor and QFontDialog::getFont), shown
-// through ExecModal: a stop answers them as Cancel (an invalid colour, *ok false).
+// through ExecModal: a stop answers them as Cancel (an invalid colour, *ok false). The font
+// picker's OK without a change hands back `initial` itself, also where the picker could show
+// only a font near it.
 QColor ChooseColor(const QColor& initial, QWidget* parent);
 QFont ChooseFont(bool* ok, const QFont& initial, QWidget* parent);
 

@@ -180,7 +180,7 @@ bool TCreateDocDlg::Button1Click() {
   const QString file = RTFEdit->text();
   std::string error;
   if (!shell::GenerateDocFile(form_, file.toStdString(), error)) {
-    ui_.MessageBox(error, form_.MessageText(kCaptionError), MB_ICONERROR);
+    ShowBox(ui_, error, form_.Numbered(kCaptionError), MB_ICONERROR);
     return false;
   }
   switch (form_.DocOptions.ViewerMode) {
@@ -190,7 +190,7 @@ bool TCreateDocDlg::Button1Click() {
     case 1:
       // The program gets the file name as its one argument: no shell, no quoting.
       if (!QProcess::startDetached(AppEdit->text(), {file})) {
-        ui_.MessageBox(form_.MessageText(kTextStartFailed), form_.MessageText(kCaptionError), MB_ICONEXCLAMATION);
+        ShowBox(ui_, form_.Numbered(kTextStartFailed), form_.Numbered(kCaptionError), MB_ICONEXCLAMATION);
         return false;
       }
       break;

@@ -50,7 +50,7 @@ QDialogButtonBox* Buttons(QDialog* d, std::function<void()> ok) {
 }
 
 void ShowError(TUiServices& ui, TMainForm& form, const std::string& text) {
-  ui.MessageBox(text, form.MessageText(1002), MB_ICONERROR);
+  ShowBox(ui, text, form.Numbered(1002), MB_ICONERROR);
 }
 
 bool TooLarge(TMainForm& form, TUiServices& ui, int w, int h) {

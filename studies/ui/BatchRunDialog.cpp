@@ -124,10 +124,21 @@ void TBatchRunDialog::StopButtonClick() {
 }
 
 void TBatchRunDialog::SingleStepButtonClick() {
+  // "Starten" waits with the single step: pressed while its run goes on, it could run no point
+  // and would end the sweep the steps have begun.
+  const bool startEnabled = StartButton->isEnabled();
   SingleStepButton->setEnabled(false);
+  StartButton->setEnabled(false);
+  struct TRestore {
+    TBatchRunDialog& D;
+    bool Start;
+    ~TRestore() {
+      D.SingleStepButton->setEnabled(true);
+      D.StartButton->setEnabled(Start);
+    }
+  } restore{*this, startEnabled};
   batch_->SingleStep();
   ShowLog();
-  SingleStepButton->setEnabled(true);
 }
 
 bool TBatchRunDialog::SaveLog(const std::string& fileName, std::string& lacking) const {

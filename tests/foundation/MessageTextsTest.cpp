@@ -21,11 +21,12 @@ protected:
 };
 
 // Literal text numbers the code asks for: MsgBoxIds(ui, text, caption, ...), MsgBoxIdCaption(ui,
-// text, ...), LoadResString(id), LoadResText(id).
+// text, ...), LoadResString(id), LoadResText(id), and the texts of boxes: NumberedText(id),
+// form.Numbered(id).
 std::set<int> IdsAskedForBySource() {
     std::set<int> ids;
     const std::regex twoIds(R"(MsgBoxIds\s*\(\s*[A-Za-z_][\w.>-]*\s*,\s*(\d+)\s*,\s*(\d+))");
-    const std::regex oneId(R"((?:MsgBoxIdCaption\s*\(\s*[A-Za-z_][\w.>-]*\s*,|LoadResString\s*\(|LoadResText\s*\()\s*(\d+))");
+    const std::regex oneId(R"((?:MsgBoxIdCaption\s*\(\s*[A-Za-z_][\w.>-]*\s*,|LoadResString\s*\(|LoadResText\s*\(|NumberedText\s*\(|Numbered\s*\()\s*(\d+))");
     const char* folders[] = {"foundation", "model", "shell", "blocks", "studies", "codegen", "resources", "platform"};
     for (const char* folder : folders) {
         const std::filesystem::path root = std::filesystem::path(VELIX_SOURCE_DIR) / folder;

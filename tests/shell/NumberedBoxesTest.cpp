@@ -3,8 +3,10 @@
 // caller's buttons and icon, so a question still asks and answers.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
+#include "blocks/static_logic/Timers.h"
 #include "foundation/MessageBoxes.h"
 #include "foundation/StringLibrary.h"
 #include "platform/UiServices.h"
@@ -65,6 +67,65 @@ TEST_F(NumberedBoxes, AMissingTextOrCaptionShowsTheNotice) {
   form.MsgBox(1141, 1008, MB_ICONERROR);
   EXPECT_EQ(ui.Boxes().back().Text, kMissingTextMessage);
   EXPECT_EQ(ui.Boxes().back().Caption, kMissingTextCaption);
+}
+
+
+// Boxes that put a block's or a file's name around a numbered text: the caller's composition must
+// not hide that the number is missing (a box reading only "PT1!" says nothing).
+TEST_F(NumberedBoxes, AComposedBoxWithAMissingNumberShowsTheNotice) {
+  TStringTable table;
+  table.Add(1667, "Block %s: Datei fehlt.");
+  table.Add(1002, "Dateifehler");
+  table.Add(1433, "Fehler im Block");
+  table.Add(1001, "Simulationsfehler");
+  SetStringLibrary(table);  // 1224, 1116 and 1436 missing
+  const struct {
+    const char* What;
+    TBoxText Text, Caption;
+    bool Notice;
+  } cases[] = {
+      {"name after a missing text", form.Numbered(1224) + "PT1" + "!", "RT-VELIX", true},
+      {"name before a missing text", std::string("PT1") + " " + form.Numbered(1224), form.Numbered(1002), true},
+      {"missing caption", std::string("PT1: ") + form.Numbered(1436), form.Numbered(1116), true},
+      {"format of a missing text", form.Numbered(1224).Formatted({"PT1"}), "RT-VELIX", true},
+      {"format of a present text", form.Numbered(1667).Formatted({"PT1"}), form.Numbered(1002), false},
+      {"present text and caption", form.Numbered(1433) + " PT1!", form.Numbered(1001), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    form.MessageBox(c.Text, c.Caption, MB_ICONERROR);
+    ASSERT_FALSE(ui.Boxes().empty());
+    const auto& box = ui.Boxes().back();
+    EXPECT_EQ(box.Text == kMissingTextMessage, c.Notice) << box.Text;
+    EXPECT_EQ(box.Caption == kMissingTextCaption, c.Notice) << box.Caption;
+    EXPECT_EQ(box.Flags, unsigned{MB_ICONERROR});
+  }
+  // The program's own caption around a composed text (a superblock's refusal, a fuzzy block's).
+  form.MsgBoxText(form.Numbered(1423) + " Regelstrecke!", 0, MB_ICONERROR);
+  EXPECT_EQ(ui.Boxes().back().Text, kMissingTextMessage);
+  EXPECT_EQ(ui.Boxes().back().Caption, kMissingTextCaption);
+}
+
+// A block's refusal at the run's start, composed from the program's table: with the number in the
+// table the box names the block; without it the box says that its text is missing.
+TEST_F(NumberedBoxes, ABlocksRefusalWithoutItsTextShowsTheNotice) {
+  for (const bool withText : {true, false}) {
+    SCOPED_TRACE(withText ? "with the text" : "without it");
+    TStringTable table;
+    for (int id = 1000; id < 1700; ++id)
+      if (withText || id != 1100) table.Add(id, "#" + std::to_string(id));
+    SetStringLibrary(table);
+    form.StepSize = 0.1L;
+    blocks::TPWM pwm(&form);
+    pwm.BlockName = "Modulator";
+    pwm.T0 = 0.01L;
+    EXPECT_FALSE(pwm.CanSimulate());
+    ASSERT_FALSE(ui.Boxes().empty());
+    const auto& box = ui.Boxes().back();
+    EXPECT_EQ(box.Text, withText ? "Modulator: #1100" : kMissingTextMessage);
+    EXPECT_EQ(box.Caption, withText ? "#1116" : kMissingTextCaption);
+    EXPECT_TRUE(box.Flags & MB_ICONSTOP);
+  }
 }
 
 }  // namespace

@@ -255,6 +255,46 @@ TEST_F(RevisionRunTest, SystemSavedAndLoadedBackRunsAlike) {
   std::filesystem::current_path(cwd);
 }
 
+// A revision file of fewer than two lines (made empty by hand, or cut short) lists every revision
+// saved into it, the first one too, and opens afterwards without a password; a line it held stays.
+TEST_F(RevisionRunTest, EveryRevisionOfAShortFileIsListed) {
+  ASSERT_TRUE(form.OpenSystemFile(std::string(VELIX_SOURCE_DIR) + "/examples/PID.BSY", false, true));
+  const struct {
+    const char* Name;
+    TRevisionLines Before;
+    size_t Kept;  // lines of the file before the first revision
+  } cases[] = {
+      {"empty", {}, 2},
+      {"password marker only", {kRevPassword}, 2},
+      {"one other line", {"Notiz"}, 3},
+      {"marker and password", {kRevPassword, ""}, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    form.RevisionFileName = Path("kurz.brf");
+    std::filesystem::remove(Path("kurz.brf"));
+    TRevisionLines lines = c.Before;
+    const TRevisionCommentQuery comment = [](std::string& editor, std::vector<std::string>& text) {
+      editor = "Prüfer";
+      text = {"Stand"};
+    };
+    ASSERT_TRUE(SaveRevision(form, lines, comment, "13.12.2026 10:00:00"));
+    EXPECT_EQ(RevisionRows(lines).size(), 1u) << "the first revision is listed";
+    ASSERT_TRUE(SaveRevision(form, lines, comment, "13.12.2026 11:00:00"));
+    const TRevisionLines stored = Read(Path("kurz.brf"));
+    EXPECT_EQ(stored, lines);
+    const std::vector<TRevisionRow> rows = RevisionRows(stored);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].DateTime, "13.12.2026 10:00:00");
+    EXPECT_EQ(rows[1].DateTime, "13.12.2026 11:00:00");
+    EXPECT_EQ(RevisionPassword(stored), "") << "opens without a password";
+    EXPECT_EQ(rows[0].StartLine, c.Kept);
+    if (c.Kept == 3) {
+      EXPECT_EQ(stored[2], "Notiz");
+    }
+  }
+}
+
 TEST_F(RevisionRunTest, SuperblockRevisionOpensUnderItsNameWithAStar) {
   const TRevisionLines two = Read(Data("two.brf"));
   ASSERT_TRUE(LoadRevision(form, two, 1)) << (BoxTexts().empty() ? "" : BoxTexts().back());

@@ -344,9 +344,10 @@ TEST_F(SaveTest, NewAndHistoryKeepTheSystemWhenTheChosenSaveDoesNotHappen) {
 }
 
 // A read-only system (its file opened without the password, or a protected file merged into
-// it) is never written back: "&Neu" and a history entry offer no save and leave its file as it
-// was.
-TEST_F(SaveTest, NewAndHistoryNeverWriteAReadOnlySystemOverItsFile) {
+// it) is never written back, but its changes are asked about as any others: "&Neu" and a history
+// entry ask 1126; Cancel keeps the system, No goes on without a save, Yes is told that the save is
+// refused and keeps the system. Save itself refuses with the same word. The file stays as it was.
+TEST_F(SaveTest, NewAndHistoryAskAboutAReadOnlySystemAndNeverWriteItsFile) {
   const std::string golden = ReadBytes(GoldenPath());
   const std::string header = "[File Access]\r\n100   \r\n36686\r\n";
   ASSERT_NE(golden.find(header), std::string::npos);
@@ -378,24 +379,43 @@ TEST_F(SaveTest, NewAndHistoryNeverWriteAReadOnlySystemOverItsFile) {
       {"&Neu", [this] { form.Neu1Click(); }},
       {"history entry", [this] { form.OpenHistoryEntry(1); }},
   };
+  const std::string refusal = "Das System ist schreibgeschützt und wird nicht gespeichert:\n";
   for (const Case& c : cases) {
     for (const auto& [command, run] : commands) {
-      SCOPED_TRACE(std::string(c.Name) + ", " + command);
-      form.ClearModel();
-      form.ReadOnly = false;
-      const std::string file = c.Open();
-      ASSERT_TRUE(form.ReadOnly);
-      const std::string before = ReadBytes(file);
-      form.EndTime = 4242;
-      form.Modified = true;
-      form.HistoryList = {GoldenPath(), "", "", "", ""};
-      EXPECT_FALSE(form.Save());
-      EXPECT_TRUE(ReadBytes(file) == before) << "the protected file was written";
-      const size_t boxes = ui.Boxes().size();
-      if (ui.PendingAnswers() == 0) ui.QueueAnswer(IDYES);  // were the save offered, it would be taken
-      run();
-      EXPECT_TRUE(ReadBytes(file) == before) << "the protected file was written";
-      EXPECT_EQ(ui.Boxes().size(), boxes) << "a question was asked";
+      for (const int answer : {IDCANCEL, IDNO, IDYES}) {
+        SCOPED_TRACE(std::string(c.Name) + ", " + command + ", answer " + std::to_string(answer));
+        form.ClearModel();
+        form.ReadOnly = false;
+        const std::string file = c.Open();
+        ASSERT_TRUE(form.ReadOnly);
+        const std::string before = ReadBytes(file);
+        form.EndTime = 4242;
+        form.Modified = true;
+        form.HistoryList = {GoldenPath(), "", "", "", ""};
+        size_t boxes = ui.Boxes().size();
+        EXPECT_FALSE(form.Save());
+        ASSERT_EQ(ui.Boxes().size(), boxes + 1) << "the refused save says so";
+        EXPECT_EQ(ui.Boxes().back().Text, refusal + file);
+        boxes = ui.Boxes().size();
+        ui.QueueAnswer(answer);
+        run();
+        EXPECT_TRUE(ReadBytes(file) == before) << "the protected file was written";
+        ASSERT_GE(ui.Boxes().size(), boxes + 1) << "no question";
+        EXPECT_EQ(ui.Boxes()[boxes].Text, "M1126");  // the save question, as the fixture's texts name it
+        EXPECT_EQ(ui.Boxes().size(), boxes + (answer == IDYES ? 2u : 1u));
+        if (answer == IDYES) {
+          EXPECT_EQ(ui.Boxes().back().Text, refusal + file);
+        }
+        if (answer == IDNO) {
+          EXPECT_FALSE(form.EndTime == 4242.0L) << "the command went on";
+          EXPECT_FALSE(form.Modified);
+        } else {
+          EXPECT_EQ(form.EndTime, 4242.0L) << "the system was kept";
+          EXPECT_EQ(form.SystemFileName, file);
+          EXPECT_TRUE(form.Modified);
+          EXPECT_TRUE(form.ReadOnly);
+        }
+      }
     }
   }
 }

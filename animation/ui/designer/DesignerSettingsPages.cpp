@@ -188,9 +188,8 @@ QWidget* TForm2::BuildWindowPage() {
   browse->setAutoDefault(false);
   browse->setFixedWidth(24);
   connect(browse, &QPushButton::clicked, this, [this] {
-    // The second filter's label shows its patterns as the file dialog writes them.
     const QString file = ChooseOpenFile(QStringLiteral("*.html"),
-                                        QStringLiteral("Windows-Hilfe-Dateien (*.hlp)|*.hlp|HTML-Dateien|*.htm;*.html|"
+                                        QStringLiteral("Windows-Hilfe-Dateien (*.hlp)|*.hlp|HTML-Dateien (*.htm; *.html)|*.htm;*.html|"
                                                        "Compilierte HTML-Datei (*.chm)|*.chm|Texte-Dateien (*.txt)|*.txt"),
                                         2);
     if (!file.isEmpty()) HelpFileEdit->setText(file);

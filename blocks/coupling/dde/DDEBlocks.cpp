@@ -127,7 +127,7 @@ bool TDDEBlock::CanSimulate() {
     pool.Disconnect(ConversationIndex);
     return true;
   }
-  Owner()->MessageBox(Owner()->MessageText(1462) + BlockName, Owner()->MessageText(1002), MB_ICONERROR);
+  Owner()->MessageBox(Owner()->Numbered(1462) + BlockName, Owner()->Numbered(1002), MB_ICONERROR);
   return false;
 }
 

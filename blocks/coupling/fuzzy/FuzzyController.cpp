@@ -64,7 +64,7 @@ bool TFC::CanSimulate() {
     return true;
   // A read abandoned on an unreadable number ends the run start with that one report.
   if (!read && ReadAbandoned) return false;
-  Owner()->MsgBoxText(Owner()->MessageText(1421) + " " + BlockName + "!", 0, MB_ICONERROR);
+  Owner()->MsgBoxText(Owner()->Numbered(1421) + " " + BlockName + "!", 0, MB_ICONERROR);
   return false;
 }
 

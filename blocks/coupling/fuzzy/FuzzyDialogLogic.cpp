@@ -47,7 +47,7 @@ bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader
   TMainForm& form = *block.Owner();
   form.FindFileInSearchPaths(fileName);
   if (file.Open(fileName)) return true;
-  form.MsgBoxText(form.MessageText(1224) + block.BlockName + "!", 0, MB_ICONERROR);
+  form.MsgBoxText(form.Numbered(1224) + block.BlockName + "!", 0, MB_ICONERROR);
   return false;
 }
 
@@ -63,11 +63,11 @@ bool NoteRunFuzzyFile(model::TBlock& block, std::string& fileName) {
 
 void ShowFuzzyReadError(model::TBlock& block, const std::string& fileName, const TFuzzyReadError& error) {
   TMainForm& form = *block.Owner();
-  std::string text;
+  TBoxText text = "";
   if (error.MessageId == 1113)
-    text = form.MessageText(1113) + " " + block.BlockName + "!";
+    text = form.Numbered(1113) + " " + block.BlockName + "!";
   else if (error.MessageId != 0)
-    text = form.MessageText(error.MessageId) + block.BlockName + "!";
+    text = form.Numbered(error.MessageId) + block.BlockName + "!";
   else if (error.NumberFormat)
     text = "E/A-Fehler: ungültiges numerisches Format in der Datei " + fileName + ", Zeile " +
            std::to_string(error.Line) + " (" + error.What + ").";

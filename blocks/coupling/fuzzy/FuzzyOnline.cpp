@@ -106,7 +106,7 @@ bool TFCOnline::CanSimulate() {
   if (!read && ReadAbandoned) return false;
   if (!read || static_cast<int>(InputNames.size()) != NumInputs ||
       static_cast<int>(OutputNames.size()) != NumOutputs) {
-    Owner()->MsgBoxText(Owner()->MessageText(1421) + " " + BlockName + "!", 0, MB_ICONERROR);
+    Owner()->MsgBoxText(Owner()->Numbered(1421) + " " + BlockName + "!", 0, MB_ICONERROR);
     return false;
   }
   missingReported_ = false;
@@ -116,7 +116,7 @@ bool TFCOnline::CanSimulate() {
     Conversation.Close();
     return true;
   }
-  Owner()->MsgBoxText(Owner()->MessageText(1462) + BlockName, 1002, MB_ICONERROR);
+  Owner()->MsgBoxText(Owner()->Numbered(1462) + BlockName, 1002, MB_ICONERROR);
   return false;
 }
 

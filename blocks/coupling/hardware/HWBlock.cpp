@@ -172,7 +172,7 @@ void THWBlock::ReadFromFile(rtl::TTextReader& file) {
     return;
   }
   if (MissingEntry == 0)
-    Owner()->MessageBox(rtl::Format(Owner()->MessageText(1132), {std::string_view(DriverFileName)}), Owner()->MessageText(1002),
+    Owner()->MessageBox(Owner()->Numbered(1132).Formatted({std::string_view(DriverFileName)}), Owner()->Numbered(1002),
                         MB_ICONERROR);
   DriverIndex = -1;
   if (ld.LD_GetDRFunctions != nullptr) ld.LD_GetDRFunctions(-1, &DriverTable);
@@ -209,11 +209,11 @@ bool THWBlock::CanSimulate() {
   if (MissingEntry != 0) {
     f.MessageBox("Der Hardwaretreiber \"" + DriverFileName + "\" ist unvollständig: Eintrag " +
                      std::to_string(MissingEntry) + " fehlt.",
-                 f.MessageText(1002), MB_ICONERROR);
+                 f.Numbered(1002), MB_ICONERROR);
     return false;
   }
   if (DriverInstance == nullptr) {
-    f.MessageBox(rtl::Format(f.MessageText(1132), {std::string_view(DriverFileName)}), f.MessageText(1002), MB_ICONERROR);
+    f.MessageBox(f.Numbered(1132).Formatted({std::string_view(DriverFileName)}), f.Numbered(1002), MB_ICONERROR);
     return false;
   }
   // The pins are not compared with the driver's: the input array holds all 50 values whatever
@@ -259,7 +259,7 @@ bool THWBlock::DriverSelectionUsable(int32_t index, void* instance, const THWDri
   const int missing = FirstMissingEntry(table);
   if (instance == nullptr || missing != 0) {
     f.MessageBox("Der Hardwaretreiber ist unvollständig: Eintrag " + std::to_string(missing) + " fehlt.",
-                 f.MessageText(1002), MB_ICONERROR);
+                 f.Numbered(1002), MB_ICONERROR);
     return false;
   }
   table.DrvGetPorts(instance, this, &port);

@@ -98,7 +98,7 @@ void TModelLibraryBlock::BindModelLibrary(bool askReload) {
   if (path) DllFileName = *path;
   if (!path || !Dll.LoadFile(*path)) {
     Dll.Free();
-    form.MessageBox(form.MessageText(1224) + BlockName + "!", "RT-VELIX", MB_ICONERROR);
+    form.MessageBox(form.Numbered(1224) + BlockName + "!", "RT-VELIX", MB_ICONERROR);
     return;
   }
   Exports.Bind(Dll);
@@ -160,11 +160,11 @@ void TModelLibraryBlock::DevelopmentReload() {
   if (TDynamicLibrary::StillLoaded(path)) {
     form.MessageBox("Die Bibliothek " + path +
                         " ist noch geladen und kann nicht neu geladen werden. Die Blöcke bleiben ohne Bibliothek.",
-                    form.MessageText(1002), MB_ICONERROR);
+                    form.Numbered(1002), MB_ICONERROR);
     return;
   }
   if (!Dll.LoadFile(path)) {
-    form.MessageBox(form.MessageText(1224) + BlockName + "!", "RT-VELIX", MB_ICONERROR);
+    form.MessageBox(form.Numbered(1224) + BlockName + "!", "RT-VELIX", MB_ICONERROR);
     return;
   }
   Exports.Bind(Dll);
@@ -364,11 +364,11 @@ bool TModelLibraryBlock::CanSimulate() {
     return false;
   }
   if (!Bound() || (Exports.CanSimulateDLL && Exports.CanSimulateDLL(&Params) == 0)) {
-    form.MessageBox(BlockName + " " + form.MessageText(1436), form.MessageText(1116), MB_ICONERROR);
+    form.MessageBox(BlockName + " " + form.Numbered(1436), form.Numbered(1116), MB_ICONERROR);
     return false;
   }
   if (NumInputs != Port.InputCount || NumOutputs != Port.OutputCount) {
-    form.MessageBox(form.MessageText(1433) + " " + BlockName + "!", "RT-VELIX", MB_ICONERROR);
+    form.MessageBox(form.Numbered(1433) + " " + BlockName + "!", "RT-VELIX", MB_ICONERROR);
     return false;
   }
   return true;

@@ -155,6 +155,8 @@ TAlaskaDialog::TAlaskaDialog(QWidget* owner, TAlaska& block)
   StepSizeEdit = display::ui::RealField(this, 1e-20L, 1e20L, true, "%9.4e", block.Params.FloatValue[0]);
   RelPrecEdit = display::ui::RealField(this, 1e-20L, 1e20L, true, "%9.4e", block.Params.FloatValue[1]);
   AbsPrecEdit = display::ui::RealField(this, 1e-20L, 1e20L, true, "%9.4e", block.Params.FloatValue[2]);
+  // 0 is allowed below the minimum: the model's own setting where it is set to 0.
+  for (velix::ui::TRealEdit* e : {StepSizeEdit, RelPrecEdit, AbsPrecEdit}) e->SetZeroBelowMinimum(true);
   Label4->setBuddy(IntegratorTypeCB);
   Label5->setBuddy(StepSizeEdit);
   Label6->setBuddy(RelPrecEdit);

@@ -28,12 +28,12 @@ bool TUser1::CanSimulate() {
     if (x.CanSimulateDLL2) accepted = x.CanSimulateDLL2(form.EndTime, form.StepSize, &Params) != 0;
   }
   if (!accepted) {
-    form.MessageBox(BlockName + " (" + TypeName + ") " + form.MessageText(1436),
-                    form.MessageText(1116), MB_ICONERROR);
+    form.MessageBox(BlockName + " (" + TypeName + ") " + form.Numbered(1436),
+                    form.Numbered(1116), MB_ICONERROR);
     return false;
   }
   if (NumInputs != Port.InputCount || NumOutputs != Port.OutputCount) {
-    form.MessageBox(form.MessageText(1433) + " " + BlockName + "!", "RT-VELIX", MB_ICONERROR);
+    form.MessageBox(form.Numbered(1433) + " " + BlockName + "!", "RT-VELIX", MB_ICONERROR);
     return false;
   }
   return true;

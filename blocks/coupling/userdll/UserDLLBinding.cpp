@@ -49,7 +49,7 @@ std::string TUser1::ResolveLibrary(TBindOrigin origin, bool& found) {
     const std::string question = "Block " + BlockName + " (" + TypeName +
                                  "): die Bibliothek\n" + name +
                                  "\nliegt in keinem Suchordner. Soll sie trotzdem geladen werden?";
-    if (form.MessageBox(question, form.MessageText(1004),
+    if (form.MessageBox(question, form.Numbered(1004),
                         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
       return name;
   }
@@ -70,8 +70,8 @@ void TUser1::BindPlugInExports(TBindOrigin origin, bool askReload) {
   if (found) DllFileName = path;
   if (!found || !Dll.Load(path)) {
     Dll.Release();
-    form.MessageBox(rtl::Format(form.MessageText(1668), {BlockName, TypeName, path}),
-                    form.MessageText(1002), MB_ICONERROR);
+    form.MessageBox(form.Numbered(1668).Formatted({BlockName, TypeName, path}),
+                    form.Numbered(1002), MB_ICONERROR);
     return;
   }
   if (askReload && Dll.Exports.Entwicklungsphase != nullptr) DevelopmentReload(origin);
@@ -129,8 +129,8 @@ void TUser1::DevelopmentReload(TBindOrigin origin) {
     return;
   }
   if (!Dll.Load(path)) {
-    form.MessageBox(rtl::Format(form.MessageText(1668), {BlockName, TypeName, path}),
-                    form.MessageText(1002), MB_ICONERROR);
+    form.MessageBox(form.Numbered(1668).Formatted({BlockName, TypeName, path}),
+                    form.Numbered(1002), MB_ICONERROR);
     return;
   }
   for (TUser1* u : users) {

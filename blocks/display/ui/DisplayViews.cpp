@@ -9,33 +9,21 @@
 #include "blocks/display/ui/PlotBlockDialogs.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/display/ui/MeterViews.h"
+#include "blocks/display/ui/ModalBlockDialog.h"
 #include "blocks/display/ui/PidDesignDialog.h"
 #include "blocks/display/ui/PlotDialogs.h"
 #include "blocks/display/ui/TimePlotWindow.h"
-#include "platform/ui/UserWait.h"
 
 namespace velix::display::ui {
 
-namespace {
-
-template <class TDialog, class TBlockClass>
-bool ShowModal(model::TBlock& block, QWidget* owner) {
-  auto* b = dynamic_cast<TBlockClass*>(&block);
-  if (b == nullptr) return false;
-  TDialog dialog(owner, *b);
-  ::velix::ui::ExecModal(dialog);
-  return true;
-}
-
-}  // namespace
-
 void InstallDisplayViews(TSinkEnvironment& env, QWidget* dialogOwner) {
   env.ShowDialog = [dialogOwner](model::TBlock& block) {
-    ShowPlotBlockDialog(block, dialogOwner) || ShowModal<TZeitverlaufDialog, TZeitverlauf>(block, dialogOwner) ||
-        ShowModal<TDigitalDisplayDialog, TDigitalDisplay>(block, dialogOwner) ||
-        ShowModal<TFileOutputDialog, TFileOutput>(block, dialogOwner) ||
-        ShowModal<TTabFileOutputDialog, TTabFileOutput>(block, dialogOwner) ||
-        ShowModal<TMessageDialog, TVeMessage>(block, dialogOwner);
+    return ShowFirstOf({&ShowPlotBlockDialog, &ShowModalOn<TZeitverlaufDialog, TZeitverlauf>,
+                        &ShowModalOn<TDigitalDisplayDialog, TDigitalDisplay>,
+                        &ShowModalOn<TFileOutputDialog, TFileOutput>,
+                        &ShowModalOn<TTabFileOutputDialog, TTabFileOutput>,
+                        &ShowModalOn<TMessageDialog, TVeMessage>},
+                       block, dialogOwner);
   };
   env.ShowPidDesign = [dialogOwner](TOutputBlock& block) {
     if (auto* plot = dynamic_cast<TZeitverlauf*>(&block)) OpenPidDesign(dialogOwner, *plot);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "blocks/display/SinkEnvironment.h"
+#include "blocks/display/ui/ModalBlockDialog.h"
 #include "foundation/StringLibrary.h"
 #include "foundation/ui/RefusedInput.h"
 #include "platform/Joystick.h"
@@ -152,7 +153,7 @@ bool TAnalogDisplayDialog::OKBtnClickChecked() {
                      : meter_.GreenMin > meter_.GreenMax ? GreenMinEdit
                                                          : RedMinEdit;
     return velix::ui::RefuseInput(
-        field, [&] { meter_.Owner()->MessageBox(LoadResString(check), LoadResString(1100), MB_ICONERROR); });
+        field, [&] { meter_.Owner()->MessageBox(NumberedText(check), NumberedText(1100), MB_ICONERROR); });
   }
   return true;
 }
@@ -483,32 +484,19 @@ bool TSimCancelDialog::OKBtnClickChecked() {
 
 // ---- registration -------------------------------------------------------------------------------
 
-namespace {
-
-template <class TDialog, class TBlockClass>
-bool ShowModal(model::TBlock& block, QWidget* owner) {
-  auto* b = dynamic_cast<TBlockClass*>(&block);
-  if (b == nullptr) return false;
-  TDialog dialog(owner, *b);
-  ::velix::ui::ExecModal(dialog);
-  return true;
-}
-
-}  // namespace
-
 void InstallMeterDialogs(TSinkEnvironment& env, QWidget* dialogOwner) {
   auto previous = env.ShowDialog;
-  env.ShowDialog = [previous, dialogOwner](model::TBlock& block) {
-    const bool shown = ShowModal<TAnalogDisplayDialog, TAnalogDisplay>(block, dialogOwner) ||
-                       ShowModal<TStatusDisplayDialog, TStatusDisplay>(block, dialogOwner) ||
-                       ShowModal<TSliderDialog, TSlider>(block, dialogOwner) ||
-                       ShowModal<TVeButtonDialog, TVeButton>(block, dialogOwner) ||
-                       ShowModal<TRotKnobDialog, TRotKnob>(block, dialogOwner) ||
-                       ShowModal<TSpinEditDialog, TSpinEdit>(block, dialogOwner) ||
-                       ShowModal<TJoystickDialog, TJoystick>(block, dialogOwner) ||
-                       ShowModal<TSimDelayDialog, TSimDelay>(block, dialogOwner) ||
-                       ShowModal<TSimCancelDialog, TSimCancel>(block, dialogOwner);
-    if (!shown && previous) previous(block);
+  env.ShowDialog = [previous, dialogOwner](model::TBlock& block) -> std::optional<bool> {
+    if (const std::optional<bool> closed = ShowFirstOf(
+            {&ShowModalOn<TAnalogDisplayDialog, TAnalogDisplay>, &ShowModalOn<TStatusDisplayDialog, TStatusDisplay>,
+             &ShowModalOn<TSliderDialog, TSlider>, &ShowModalOn<TVeButtonDialog, TVeButton>,
+             &ShowModalOn<TRotKnobDialog, TRotKnob>, &ShowModalOn<TSpinEditDialog, TSpinEdit>,
+             &ShowModalOn<TJoystickDialog, TJoystick>, &ShowModalOn<TSimDelayDialog, TSimDelay>,
+             &ShowModalOn<TSimCancelDialog, TSimCancel>},
+            block, dialogOwner))
+      return closed;
+    if (previous) return previous(block);
+    return std::nullopt;
   };
 }
 

@@ -202,7 +202,7 @@ void TVePIDDesignDlg::AnalyzeSystem() {
   for (int k = 0; k < tl.Count() && k < yl.Count(); ++k) t.push_back(tl.GetValue(k)), y.push_back(yl.GetValue(k));
   const TPlantAnalysis a = AnalyzeStepResponse(t, y, AskPlantType);
   if (a.MessageId != 0) {
-    plot_.Owner()->MessageBox(LoadResString(a.MessageId), LoadResString(1002), MB_ICONERROR);
+    plot_.Owner()->MessageBox(NumberedText(a.MessageId), NumberedText(1002), MB_ICONERROR);
     return;
   }
   if (!a.Done) return;

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "blocks/display/ui/DialogHelpers.h"
+#include "blocks/display/ui/ModalBlockDialog.h"
 #include "foundation/ui/AccessKeys.h"
 #include "model/ui/DialogControls.h"
 #include "foundation/StringLibrary.h"
@@ -73,7 +74,7 @@ QWidget* WithUnit(QWidget* field, const char* unit) {
   return cell;
 }
 
-void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(LoadResString(textId), LoadResString(1100), MB_ICONERROR); }
+void Error(model::TBlock& b, int textId) { b.Owner()->MessageBox(NumberedText(textId), NumberedText(1100), MB_ICONERROR); }
 
 }  // namespace
 
@@ -404,22 +405,12 @@ void TCurveTitleDlg::TakeTitle(std::string& title) const {
 
 // ---- registration ---------------------------------------------------------------------------------
 
-namespace {
-template <class TDialog, class TBlockClass>
-bool Show(model::TBlock& block, QWidget* owner) {
-  auto* b = dynamic_cast<TBlockClass*>(&block);
-  if (b == nullptr) return false;
-  TDialog dialog(owner, *b);
-  ::velix::ui::ExecModal(dialog);
-  return true;
-}
-}  // namespace
-
-bool ShowPlotBlockDialog(model::TBlock& block, QWidget* owner) {
-  return Show<TBodePlotDialog, TBodePlot>(block, owner) || Show<TFFTDialog, TFFT>(block, owner) ||
-         Show<TBargraphDialog, TBargraph>(block, owner) || Show<TXYPlotDialog, TXYPlot>(block, owner) ||
-         Show<TRecorderDialog, TRecorder>(block, owner) || Show<TScopeDialog, TScope>(block, owner) ||
-         Show<TMultiPlotDialog, TMultiPlot>(block, owner);
+std::optional<bool> ShowPlotBlockDialog(model::TBlock& block, QWidget* owner) {
+  return ShowFirstOf({&ShowModalOn<TBodePlotDialog, TBodePlot>, &ShowModalOn<TFFTDialog, TFFT>,
+                      &ShowModalOn<TBargraphDialog, TBargraph>, &ShowModalOn<TXYPlotDialog, TXYPlot>,
+                      &ShowModalOn<TRecorderDialog, TRecorder>, &ShowModalOn<TScopeDialog, TScope>,
+                      &ShowModalOn<TMultiPlotDialog, TMultiPlot>},
+                     block, owner);
 }
 
 }  // namespace velix::display::ui

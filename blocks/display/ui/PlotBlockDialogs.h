@@ -2,6 +2,7 @@
 // Parameter dialogs of the plot display blocks and the curve-title dialog of the multi-plot.
 #include <QDialog>
 #include <array>
+#include <optional>
 
 #include "blocks/display/Bargraph.h"
 #include "blocks/display/BodePlot.h"
@@ -142,7 +143,8 @@ class TCurveTitleDlg : public velix::ui::TRecordDialog {
   void showEvent(QShowEvent* event) override;
 };
 
-// Shows the dialog of a plot block modally; false when the block is none of them.
-bool ShowPlotBlockDialog(model::TBlock& block, QWidget* owner);
+// Shows the dialog of a plot block modally: true when it closed with OK; nothing when the block is
+// none of them.
+std::optional<bool> ShowPlotBlockDialog(model::TBlock& block, QWidget* owner);
 
 }  // namespace velix::display::ui

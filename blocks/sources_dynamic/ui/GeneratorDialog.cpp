@@ -243,7 +243,7 @@ void TGeneratorDialog::TestButtonClick() {
     QApplication::restoreOverrideCursor();
     gen_.Owner()->MessageBox("Für die Vorschau bis t = " + TEndEdit->text().trimmed().toStdString() +
                                  " reicht der Speicher nicht.",
-                             LoadResString(1002), MB_OK | MB_ICONERROR);
+                             NumberedText(1002), MB_OK | MB_ICONERROR);
     PaintBox1->HasPreview = false;
     PaintBox1->update();
     return;

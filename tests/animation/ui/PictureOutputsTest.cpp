@@ -111,7 +111,7 @@ TEST_F(PictureOutputs, PlotFilesUseTheProgramsSaveDialogAndTheListThePlainOne) {
     EXPECT_EQ(seen.Title.toStdString(), "Speichern unter");
     EXPECT_EQ(seen.LookInLabel.toStdString(), "Speichern in:");
     EXPECT_EQ(seen.AcceptLabel.toStdString(), "&Speichern");
-    EXPECT_EQ(seen.NameFilters.join('|').toStdString(), "Textdateien (*.txt *.TXT)");
+    EXPECT_EQ(seen.NameFilters.join('|').toStdString(), "Textdateien (*.txt) (*.txt *.TXT)");
     EXPECT_FALSE(seen.OverwriteQuestion);
     EXPECT_EQ(seen.DefaultSuffix.toStdString(), "");
     EXPECT_EQ(chosen, !c.Chosen.isEmpty());

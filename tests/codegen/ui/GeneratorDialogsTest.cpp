@@ -208,13 +208,25 @@ TEST(GeneratorDialogs, SearchButtonsOpenTheProgramsOwnDialog) {
   const std::string program = dir / "nachlauf.sh";
   std::ofstream(program) << "#!/bin/sh\n";
   std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  // The program list shows the folders and the programs, but no other file: folders writable or
+  // not, programs readable or not.
+  const std::filesystem::path folder = dir.Path / "Programme ä";
+  std::filesystem::create_directories(folder / "Unterordner");
+  std::filesystem::create_directories(folder / "nur lesbar");
+  std::filesystem::permissions(folder / "nur lesbar", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  std::ofstream(folder / "lauf.sh") << "#!/bin/sh\n";
+  std::filesystem::permissions(folder / "lauf.sh", std::filesystem::perms::owner_all | std::filesystem::perms::group_read);
+  std::ofstream(folder / "nur_ausfuehrbar") << "x";
+  std::filesystem::permissions(folder / "nur_ausfuehrbar", std::filesystem::perms::owner_exec);
+  std::ofstream(folder / "daten.txt") << "1 2 3\n";
   settings.CommandLines = {"alt"};
   ui::TCallBatchDlg call(nullptr, settings);
   call.CommandBox->setEditText("neu");
+  const TSearchSeen listed = ClickSearch(call.Button1, QString(), QString::fromStdString(folder.string()));
+  EXPECT_EQ(listed.Listed, (QStringList{"Unterordner", "lauf.sh", "nur lesbar", "nur_ausfuehrbar"}));
   const TSearchSeen seenCall = ClickSearch(call.Button1, QString::fromStdString(program));
   EXPECT_EQ(seenCall.Kind, "open");
   EXPECT_EQ(seenCall.Filter, "Ausführbare Dateien|*");
-  EXPECT_TRUE(seenCall.ExecutablesOnly);
   EXPECT_EQ(call.CommandBox->currentText().toStdString(), program);
   // The typed text was committed before the chosen name replaced it.
   EXPECT_EQ(call.CommandBox->findText("neu"), 0);

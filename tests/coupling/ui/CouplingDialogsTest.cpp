@@ -67,6 +67,29 @@ class CouplingDialogs : public ::testing::Test {
   fs::path dir;
 };
 
+// The three integration fields take 0 below their minimum of 1e-20 as typed, as "zero allowed"
+// gives them; a value between 0 and the minimum stays refused.
+TEST_F(CouplingDialogs, AlaskaIntegrationFieldsTakeZero) {
+  auto* a = Add(form, new TAlaska(&form));
+  std::strcpy(a->Params.ParameterFile, "tank.mdl");
+  a->PlaceOnDiagram(false);
+  for (const int field : {0, 1, 2}) {
+    SCOPED_TRACE(field);
+    a->Params.FloatValue[0] = 0.001, a->Params.FloatValue[1] = 1e-5, a->Params.FloatValue[2] = 1e-4;
+    ui::TAlaskaDialog d(nullptr, *a);
+    d.IntegratorCtrlCB->setChecked(true);
+    d.IntegratorTypeCB->setCurrentIndex(field == 0 ? 3 : 0);  // a fixed step, or an adaptive method
+    velix::ui::TRealEdit* edit = field == 0 ? d.StepSizeEdit : field == 1 ? d.RelPrecEdit : d.AbsPrecEdit;
+    ASSERT_TRUE(edit->isEnabled());
+    edit->setText("1e-21");
+    EXPECT_NE(edit->CheckValueText(), 0) << "between 0 and the minimum";
+    edit->setText("0");
+    EXPECT_EQ(edit->CheckValueText(), 0);
+    EXPECT_TRUE(d.OKBtnClickChecked());
+    EXPECT_EQ(a->Params.FloatValue[field], 0.0);
+  }
+}
+
 TEST_F(CouplingDialogs, AlaskaEnablingFollowsTheMethod) {
   auto* a = Add(form, new TAlaska(&form));
   std::strcpy(a->Params.ParameterFile, "tank.mdl");

@@ -93,7 +93,7 @@ TEST(MessageForm, SaveAndLogNameThroughTheProgramsSaveDialog) {
   f.Env.Messages = &list;
   ui::TMessageForm form(MessagesOf(&f.Form));
   MessagesOf(&f.Form).Add({"Kessel", 1, "T = 0.5", "Alarm"}, false, "");
-  const QString filter = QString::fromStdString(LoadResString(1502)) + " (*.msg *.MSG)";  // both cases
+  const QString filter = QString::fromStdString(LoadResString(1502)) + " (*.msg) (*.msg *.MSG)";  // the label, both cases
   struct Case {
     const char* Button;
     const char* File;

@@ -289,7 +289,7 @@ TEST(PlotWindowControls, MultiPlotMetafileThroughTheProgramsSaveDialog) {
   wmf->click();
   EXPECT_FALSE(answer.Other) << "a dialog other than the program's save dialog";
   ASSERT_TRUE(answer.Own);
-  EXPECT_EQ(answer.Filter, "WMF-Dateien (*.wmf *.WMF)");  // both cases of the pattern
+  EXPECT_EQ(answer.Filter, "WMF-Dateien (*.wmf) (*.wmf *.WMF)");  // the label, both cases of the pattern
   EXPECT_EQ(ReadBytes(f.File("kurven.wmf")).substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
 }
 

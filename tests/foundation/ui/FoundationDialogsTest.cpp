@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QComboBox>
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
@@ -21,6 +23,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/platform/ui/OkGestures.h"
+#include "tests/codegen/ui/SearchDialogProbe.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::ui {
@@ -90,16 +93,61 @@ TEST(ProjectInfoPanel, ShowsTheHeadOfTheSelectedFile) {
   for (int i = 1; i <= 5; ++i) EXPECT_EQ(panel.Comments[static_cast<std::size_t>(i - 1)]->y(), (i + 1) * 122 / 7 + 6);
 }
 
-TEST(FileDialogs, FiltersOfferBothLetterCases) {
+// The filters keep the labels as the caller writes them (the patterns a label names itself
+// among them) and match both letter cases: the patterns in both cases stand in a group behind the
+// label, which the type box does not show.
+TEST(FileDialogs, FiltersKeepTheCallersLabelsAndOfferBothLetterCases) {
   EXPECT_EQ(QtNameFilters("Übertragungsfunktion (*.ufk)|*.UFK"),
-            QStringList{QString::fromUtf8("Übertragungsfunktion (*.UFK *.ufk)")});
-  EXPECT_EQ(QtNameFilters(" (*.ufk)|*.UFK"), QStringList{"(*.UFK *.ufk)"});
-  EXPECT_EQ(QtNameFilters("Alle Dateien (*.*)|*.*|"), QStringList{"Alle Dateien (*.*)"});
+            QStringList{QString::fromUtf8("Übertragungsfunktion (*.ufk) (*.UFK *.ufk)")});
+  EXPECT_EQ(QtNameFilters(" (*.ufk)|*.UFK"), QStringList{"(*.ufk) (*.UFK *.ufk)"});
+  EXPECT_EQ(QtNameFilters("Alle Dateien (*.*)|*.*|"), QStringList{"Alle Dateien (*.*) (*.*)"});
   EXPECT_EQ(QtNameFilters("A|*.a;*.B|C|*.c").size(), 2);
   test::TestApp();
   TKXOpenDialog open(nullptr, 0);
   ASSERT_NE(open.Panel(), nullptr);
   EXPECT_TRUE(open.isAncestorOf(open.Panel()));
+
+  // The help-file dialog's filter, its second entry preselected: the type box shows the labels
+  // as written, and the list shows the files of the chosen kind in both letter cases.
+  QTemporaryDir dir;
+  for (const char* name : {"Anleitung.HTM", "hilfe.html", "notiz.txt", "ALT.HLP"})
+    QFile(dir.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+  open.Filter = QString::fromUtf8(
+      "Windows-Hilfe-Dateien (*.hlp)|*.hlp|HTML-Dateien (*.htm; *.html)|*.htm;*.html|"
+      "Compilierte HTML-Datei (*.chm)|*.chm|Texte-Dateien (*.txt)|*.txt");
+  PrepareFileDialog(open, QStringLiteral("*.html"), open.Filter, 2);
+  auto* box = open.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+  ASSERT_NE(box, nullptr);
+  QStringList shown;
+  for (int i = 0; i < box->count(); ++i) shown << box->itemText(i);
+  EXPECT_EQ(shown, (QStringList{"Windows-Hilfe-Dateien (*.hlp)", "HTML-Dateien (*.htm; *.html)",
+                                "Compilierte HTML-Datei (*.chm)", "Texte-Dateien (*.txt)"}));
+  EXPECT_EQ(box->currentIndex(), 1);
+  EXPECT_EQ(ChosenFilterIndex(open), 2);
+  open.show();
+  EXPECT_EQ(codegen::test::ListedIn(open, dir.path()), (QStringList{"Anleitung.HTM", "hilfe.html"}));
+  open.hide();
+}
+
+// The open and save dialogs keep their own button texts, also where Qt has no German texts of its
+// own: the accept mode, which makes the buttons anew, comes before them.
+TEST(FileDialogs, OpenAndSaveDialogsKeepTheirOwnButtonTexts) {
+  test::TestApp();
+  TKXOpenDialog open(nullptr, 0);
+  TKXSaveDialog save(nullptr);
+  const struct {
+    QFileDialog* Dialog;
+    const char* Accept;
+  } dialogs[] = {{&open, "Ö&ffnen"}, {&save, "&Speichern"}};
+  for (const auto& d : dialogs) {
+    auto* buttons = d.Dialog->findChild<QDialogButtonBox*>();
+    ASSERT_NE(buttons, nullptr);
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Abbrechen")) << d.Accept;
+    EXPECT_EQ(d.Dialog->labelText(QFileDialog::Reject), QStringLiteral("Abbrechen"));
+    EXPECT_EQ(d.Dialog->labelText(QFileDialog::Accept), QString::fromUtf8(d.Accept));
+  }
 }
 
 // A dialog ended while a run goes on lives on, hidden, until the run's loop returns to it: the

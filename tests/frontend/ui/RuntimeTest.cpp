@@ -156,6 +156,11 @@ TEST_F(RuntimeTest, PauseSingleStepBreakpointAndStopThroughTheCommandTable) {
 // its normal class afterwards, and a step that starts more than one step late ends the run with
 // its message unless lateness is tolerated (one step late exactly is accepted).
 TEST_F(RuntimeTest, RealTimeRunKeepsItsDeadlines) {
+  // The lateness box is the program's numbered text with the lateness after it: the texts are
+  // there (without them the box is the missing-text notice).
+  if (LoadResString(kMsgRealTimeViolation).empty())
+    LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
+  ASSERT_FALSE(LoadResString(kMsgRealTimeViolation).empty());
   struct TCase {
     double LateBy;  // steps by which step 101 starts after its deadline (0: on time)
     bool Tolerate;

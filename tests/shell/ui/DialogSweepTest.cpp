@@ -1539,5 +1539,77 @@ TEST_F(DialogSweep, MemosKeepNoBreakSpacesTabsAndLineEndsThroughUntouchedOk) {
   }
 }
 
+
+// How a block's dialog closed reaches the system's modified mark, for every block type of the
+// factory's table as its GetParameter shows the dialog (the display and operator blocks' dialogs
+// through their hook, the others through the registered ones): an untouched OK takes the block's
+// parameters and marks the system modified, changing no value of the record; Cancel, Esc and the
+// close box leave the system unmarked. A dialog whose untouched OK is refused (a new block that
+// names no file yet) has only its cancel rows.
+TEST_F(DialogSweep, UntouchedOkMarksTheSystemModifiedAndACancelDoesNot) {
+  enum class TClose { Ok, CancelButton, Esc, CloseBox };
+  const std::pair<TClose, const char*> closes[] = {
+      {TClose::Ok, "untouched OK"}, {TClose::CancelButton, "Abbrechen"}, {TClose::Esc, "Esc"}, {TClose::CloseBox, "close box"}};
+  std::ostringstream faults;
+  std::set<int32_t> noCancel;
+  int rows = 0, displayRows = 0, refused = 0;
+  for (const shell::TBlockClassInfo& info : shell::BlockClassTable()) {
+    if (!info.Create || kWithoutDialog.count(info.TypeId)) continue;
+    for (const auto& [close, how] : closes) {
+      model::TBlock* block = Make(info.TypeId);
+      ASSERT_NE(block, nullptr) << info.TypeId;
+      const bool display = dynamic_cast<display::TOutputBlock*>(block) != nullptr;
+      const std::string before = RecordOf(*block);
+      Form().Modified = false;
+      bool closedAsAsked = false;
+      const TShowing s = Show([block] { block->GetParameter(); }, [&](QDialog& d, TShowing& sh) {
+        switch (close) {
+          case TClose::Ok: closedAsAsked = ClickOk(d, sh); break;
+          case TClose::CancelButton:
+            if (QAbstractButton* cancel = CancelButton(d)) {
+              cancel->click();
+              closedAsAsked = !d.isVisible();
+            } else {
+              noCancel.insert(info.TypeId);
+            }
+            break;
+          case TClose::Esc:
+            PressEscape(d);
+            closedAsAsked = !d.isVisible();
+            break;
+          case TClose::CloseBox:
+            closedAsAsked = d.close();
+            break;
+        }
+      });
+      const std::string row = std::to_string(info.TypeId) + " " + info.TypeName + " | " + how;
+      if (s.Dialog.empty()) {
+        faults << row << " | no dialog came up\n";
+      } else if (close == TClose::Ok && s.Refused) {
+        ++refused;  // a new block that names no file yet: its OK is refused with a box
+      } else if (close == TClose::CancelButton && noCancel.count(info.TypeId)) {
+        // no button of that name: Esc and the close box are its ways to cancel
+      } else if (!closedAsAsked) {
+        faults << row << " | the dialog did not close so\n";
+      } else {
+        ++rows;
+        if (display) ++displayRows;
+        const bool marked = Form().Modified;
+        // The plug-in block's record is not taken around its dialog (the plug-in writes it and is
+        // called only in the order of the block's life), so its close marks the system as before.
+        const bool kept = info.TypeId == 385 && close != TClose::Ok && marked;
+        if (marked != (close == TClose::Ok) && !kept) faults << row << " | modified " << marked << "\n";
+        if (RecordOf(*block) != before) faults << row << " | record changed " << FirstDifference(before, RecordOf(*block)) << "\n";
+      }
+      Form().ClearModel();
+    }
+  }
+  EXPECT_EQ(faults.str(), "");
+  EXPECT_LE(noCancel.size(), 3u) << "dialogs without a cancel button";
+  EXPECT_LE(refused, 8) << "untouched OKs refused (new blocks without their file)";
+  EXPECT_GE(displayRows, 79) << "the display and operator blocks";
+  EXPECT_GE(rows, 4 * 110);
+}
+
 }  // namespace
 }  // namespace velix::ui::test

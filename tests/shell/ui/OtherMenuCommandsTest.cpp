@@ -206,7 +206,7 @@ TEST_F(OtherMenuCommands, ConfigurationDialogsAreTheProgramsOwn) {
     EXPECT_EQ(seen.Title.toStdString(), c.Title);
     EXPECT_EQ(seen.AcceptLabel.toStdString(), c.Accept);
     EXPECT_EQ(seen.FileName, start);
-    EXPECT_EQ(seen.NameFilters.join('|').toStdString(), "C-Code-Konfigurationsdatei (*.CCG *.ccg)");
+    EXPECT_EQ(seen.NameFilters.join('|').toStdString(), "C-Code-Konfigurationsdatei (*.CCG) (*.CCG *.ccg)");
     EXPECT_EQ(ui.Boxes().size(), boxes);
     EXPECT_EQ(config.SettingsFileName, c.Chosen.empty() ? start : c.Chosen.string());
     // Only a load of the stored file changes the settings; only a save writes.

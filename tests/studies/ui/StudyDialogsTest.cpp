@@ -474,6 +474,30 @@ TEST_F(StudyDialogs, ProgressWindowShowsTheFitAndItsGraph) {
   EXPECT_EQ(dialog.StepList.size(), 3u);
 }
 
+// The optimisation's "Starten" while a run started elsewhere goes on: refused with the program's
+// box for it before any run (every run of the optimisation would be refused), and the window is
+// ready again.
+TEST_F(StudyDialogs, OptimisationStartDuringARunIsRefusedWithAWord) {
+  form.OptControlPars.nGen = 2;
+  form.OptControlPars.ProtActive = 0;
+  int runs = 0;
+  TParOptProcDialog dialog(nullptr, form, [&] {
+    ++runs;
+    return run.RunToEnd();
+  });
+  form.Running = true;
+  const size_t boxes = ui.Boxes().size();
+  dialog.StartButtonClick();
+  form.Running = false;
+  ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+  EXPECT_EQ(ui.Boxes().back().Text, "Während der Simulation nicht möglich!");
+  EXPECT_EQ(runs, 0);
+  EXPECT_TRUE(dialog.GenList.empty());
+  EXPECT_TRUE(dialog.StartButton->isEnabled());
+  dialog.StartButtonClick();
+  EXPECT_GT(runs, 0) << "once the run is over the optimisation starts";
+}
+
 // "&Optimierungsparameter anpassen" offers the optimum of the last optimisation that ran to its
 // end, after every run and in every window; before any has ended there is none to offer.
 TEST_F(StudyDialogs, OptimumOutlivesItsWindowAndIsOfferedAfterAStoppedRun) {
@@ -585,6 +609,72 @@ TEST_F(StudyDialogs, BatchWindowLogsAndRestoresOnClose) {
     EXPECT_EQ(dialog.Batch().Current, 2);
   }
   EXPECT_EQ(Fit()->K, before);
+}
+
+// "Starten" while a single step's run goes on: the button is disabled for as long as the step
+// runs (a click on it, as the mouse gives it, does nothing), the step's point is logged under
+// its own header, and the next step goes on at the next point. A sweep or a step asked for while
+// a run started elsewhere goes on is refused with the program's box for it, and the log and the
+// point stay as they were.
+TEST_F(StudyDialogs, BatchStartDuringASingleStepIsDisabledAndARunningRunRefusesWithAWord) {
+  form.RebuildBatchParList();
+  studies::TBatchPar& k = *form.BatchParList.Get(0);
+  k.Active = 1, k.LowerBound = 1, k.UpperBound = 3, k.Step = 1;
+  TBatchRunDialog* window = nullptr;
+  int runs = 0;
+  bool startEnabledDuringStep = true;
+  TBatchRunDialog dialog(nullptr, form, [&] {
+    ++runs;
+    form.Running = true;
+    startEnabledDuringStep = window->StartButton->isEnabled();
+    // The user clicks "Starten" while the step's run goes on.
+    QPushButton* start = window->StartButton;
+    const QPointF at(start->width() / 2.0, start->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, start->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(start, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, start->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(start, &release);
+    QCoreApplication::processEvents();
+    form.Running = false;
+    return true;
+  });
+  window = &dialog;
+  dialog.show();
+  const size_t boxes = ui.Boxes().size();
+  QPushButton* step = dialog.SingleStepButton;
+  const QPointF at(step->width() / 2.0, step->height() / 2.0);
+  QMouseEvent press(QEvent::MouseButtonPress, at, step->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(step, &press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, step->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(step, &release);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(startEnabledDuringStep);
+  EXPECT_EQ(runs, 1) << "the click on Starten ran nothing";
+  EXPECT_EQ(dialog.Batch().Current, 1);
+  QStringList lines = dialog.Memo->toPlainText().split('\n');
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("Batch-Lauf zu Datei"));
+  EXPECT_TRUE(lines[2].startsWith("Lauf    1/3:")) << lines[2].toStdString();
+  EXPECT_TRUE(dialog.StartButton->isEnabled());
+  EXPECT_TRUE(dialog.SingleStepButton->isEnabled());
+  EXPECT_EQ(ui.Boxes().size(), boxes);
+
+  // A run started elsewhere goes on: both starts are refused with a word, nothing changes.
+  form.Running = true;
+  dialog.StartButtonClick();
+  ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+  EXPECT_EQ(ui.Boxes().back().Text, "Während der Simulation nicht möglich!");
+  dialog.SingleStepButtonClick();
+  ASSERT_EQ(ui.Boxes().size(), boxes + 2);
+  EXPECT_EQ(ui.Boxes().back().Text, "Während der Simulation nicht möglich!");
+  form.Running = false;
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(dialog.Batch().Current, 1);
+  EXPECT_EQ(dialog.Memo->toPlainText().split('\n').size(), 3);
+  // The steps go on where they were.
+  dialog.SingleStepButtonClick();
+  EXPECT_EQ(dialog.Batch().Current, 2);
+  EXPECT_EQ(runs, 2);
 }
 
 // During "Starten" the window follows the sweep: a point's value stands in the value column

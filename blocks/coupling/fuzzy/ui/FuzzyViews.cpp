@@ -3,22 +3,19 @@
 #include "blocks/coupling/fuzzy/ui/FuzzyDialogs.h"
 #include "blocks/coupling/fuzzy/ui/FuzzyWindow.h"
 #include "blocks/display/SinkEnvironment.h"
-#include "platform/ui/UserWait.h"
+#include "blocks/display/ui/ModalBlockDialog.h"
 
 namespace velix::fuzzy::ui {
 
 void InstallFuzzyViews(display::TSinkEnvironment& env, QWidget* dialogOwner) {
   auto previousDialog = env.ShowDialog;
-  env.ShowDialog = [previousDialog, dialogOwner](model::TBlock& block) {
-    if (auto* fc = dynamic_cast<TFC*>(&block)) {
-      TFCDialog dialog(dialogOwner, *fc);
-      ::velix::ui::ExecModal(dialog);
-    } else if (auto* online = dynamic_cast<TFCOnline*>(&block)) {
-      TFCOnlineDialog dialog(dialogOwner, *online);
-      ::velix::ui::ExecModal(dialog);
-    } else if (previousDialog) {
-      previousDialog(block);
-    }
+  env.ShowDialog = [previousDialog, dialogOwner](model::TBlock& block) -> std::optional<bool> {
+    if (const std::optional<bool> closed = display::ui::ShowFirstOf(
+            {&display::ui::ShowModalOn<TFCDialog, TFC>, &display::ui::ShowModalOn<TFCOnlineDialog, TFCOnline>}, block,
+            dialogOwner))
+      return closed;
+    if (previousDialog) return previousDialog(block);
+    return std::nullopt;
   };
   auto previousView = env.CreateView;
   env.CreateView = [previousView](display::TOutputBlock& block) {

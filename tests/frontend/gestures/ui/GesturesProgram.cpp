@@ -11,10 +11,11 @@
 //
 // Dimensions: windows (slider, push button, rotary knob, analog meter, status lamp, digital
 // display, TCP status, time plot, recorder, oscilloscope, multi-plot, Bode plot, picture window
-// with key elements); gestures (left click on either half, double click, right click, drag, wheel,
-// the up-down arrows of a value column, keys with Shift, AltGr and the numeric pad, pressed and
-// released in overlapping orders); phases
-// (before a run, during a run started from the control panel, in a pause, after the run).
+// with key elements, the display blocks' dialogs, the batch window); gestures (left click on either
+// half, double click, right click, drag, wheel, the up-down arrows of a value column, keys with
+// Shift, AltGr and the numeric pad, pressed and released in overlapping orders; a dialog's Return,
+// Esc and "Abbrechen"; two buttons clicked at once); phases (before a run, during a run started
+// from the control panel, in a pause, after the run).
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
@@ -23,6 +24,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTimer>
@@ -59,6 +61,10 @@
 #include "shell/ui/ProgramMain.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/RuntimeProgram.h"
+#include "platform/rtl/TextFile.h"
+#include "studies/BatchPar.h"
+#include "studies/BatchRun.h"
+#include "studies/ui/BatchRunDialog.h"
 
 namespace {
 
@@ -137,6 +143,8 @@ class TSweep : public QObject {
 
   // ---- the user's eyes: boxes and popups are noted and closed ----------------------------------
   void Watch() {
+    // A row that gives a dialog's own keys holds it open meanwhile.
+    if (holdDialogs_) return;
     if (QWidget* popup = QApplication::activePopupWidget()) {
       if (auto* menu = qobject_cast<QMenu*>(popup)) {
         QStringList items;
@@ -495,6 +503,133 @@ class TSweep : public QObject {
     }
   }
 
+  // ---- dialogs closed as the user closes them ------------------------------------------------
+  QDialog* HeldDialog() {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    return d != nullptr && d->isVisible() ? d : nullptr;
+  }
+  static QAbstractButton* CancelOf(QDialog& d) {
+    for (QAbstractButton* b : d.findChildren<QAbstractButton*>())
+      if (b->text().remove('&') == QStringLiteral("Abbrechen") && b->isVisible() && b->isEnabled()) return b;
+    return nullptr;
+  }
+  std::string RecordText(const std::string& name) {
+    TBlock* b = Block(name);
+    if (b == nullptr) return {};
+    velix::rtl::TTextWriter w;
+    b->WriteToFile(w);
+    return w.Bytes();
+  }
+  // The block's dialog, opened by a double click on its window, closed by the user's Return (an
+  // untouched OK), Esc or a click on "Abbrechen": OK marks the system modified (what the save
+  // question 1126 asks about), the others do not, and no value of the block's record changes.
+  void CloseRows(const std::string& window, TPhase phase, double fx = 0.5, double fy = 0.5) {
+    const struct {
+      const char* What;
+      int How;
+    } closes[] = {{"dialog: untouched OK (Return)", 0}, {"dialog: Esc", 1}, {"dialog: click Abbrechen", 2}};
+    for (const auto& c : closes) {
+      const int how = c.How;
+      auto record = std::make_shared<std::string>();
+      Do([this, window, fx, fy] {
+           holdDialogs_ = true;
+           if (Raise(WindowOf(window))) DoubleClick(ClientPoint(window, fx, fy));
+         },
+         [this] { return HeldDialog() != nullptr && HeldDialog()->isActiveWindow(); });
+      Row(window, c.What, phase,
+          how == 0 ? "closed, system modified, record unchanged" : "closed, system not modified, record unchanged",
+          [this, window, record, how] {
+            QDialog* d = HeldDialog();
+            if (d == nullptr) return false;
+            // What the double click itself did (a push button's click) is no part of the row.
+            Form().Modified = false;
+            *record = RecordText(window);
+            if (how == 0) return XDo({"key", "Return"});
+            if (how == 1) return XDo({"key", "Escape"});
+            QAbstractButton* cancel = CancelOf(*d);
+            return cancel != nullptr && Click(cancel->mapToGlobal(cancel->rect().center()));
+          },
+          [this, window, record, how] {
+            return HeldDialog() == nullptr && Form().Modified == (how == 0) && RecordText(window) == *record;
+          },
+          [this, window, record] {
+            return std::string(HeldDialog() != nullptr ? "dialog still open" : "closed") + ", modified " +
+                   std::to_string(Form().Modified) + (RecordText(window) == *record ? ", record unchanged" : ", record changed");
+          });
+      Do([this] { holdDialogs_ = false; });
+    }
+  }
+
+  // ---- the batch window -----------------------------------------------------------------------
+  velix::ui::TBatchRunDialog* BatchWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = dynamic_cast<velix::ui::TBatchRunDialog*>(w); d != nullptr && d->isVisible()) return d;
+    return nullptr;
+  }
+  static int LinesStarting(const QString& text, const QString& start) {
+    int n = 0;
+    for (const QString& line : text.split('\n'))
+      if (line.startsWith(start)) ++n;
+    return n;
+  }
+  // The batch window opened through the program's menu command on a plant of two batch points
+  // (runs of 1.5 s in real time): "Einzelschritt", and "Starten" clicked at once after it, while
+  // the single step's run goes on. The single step runs point 1 and logs it; "Starten" is
+  // disabled while it runs (it would run no point and end the sweep the steps began), so the next
+  // single step goes on at point 2.
+  void BatchRows() {
+    Do([this] {
+      velix::TMainForm& f = Form();
+      f.RealTime = true;
+      f.EndTime = 1.5;
+      if (TBlock* plant = f.CreateBlock(314, true, false, true, -1, false)) {
+        plant->BlockName = "Strecke";
+        plant->Exported = true;
+      }
+      f.RebuildBatchParList();
+      if (f.BatchParList.Count() > 0) {
+        velix::studies::TBatchPar& row = *f.BatchParList.Get(0);
+        row.Active = 1, row.LowerBound = 1, row.UpperBound = 2, row.Step = 1;
+      }
+      holdDialogs_ = true;
+      main_.PostCommand("&Batch-Lauf starten...");
+    }, [this] { return BatchWindow() != nullptr && BatchWindow()->isActiveWindow(); });
+    const auto button = [this](QPushButton* velix::ui::TBatchRunDialog::*which) {
+      velix::ui::TBatchRunDialog* w = BatchWindow();
+      QPushButton* b = w != nullptr ? w->*which : nullptr;
+      return b != nullptr ? b->mapToGlobal(b->rect().center()) : QPoint();
+    };
+    Row("Batch-Lauf", "Einzelschritt, Starten at once", TPhase::Before,
+        "point 1 run and logged under one header; Starten disabled meanwhile; next step point 2",
+        [this, button] {
+          const QPoint step = button(&velix::ui::TBatchRunDialog::SingleStepButton);
+          const QPoint start = button(&velix::ui::TBatchRunDialog::StartButton);
+          return BatchWindow() != nullptr && Click(step) && Click(start);
+        },
+        [this] {
+          velix::ui::TBatchRunDialog* w = BatchWindow();
+          if (w == nullptr || Form().Running || !w->SingleStepButton->isEnabled()) return false;
+          const QString log = w->Memo->toPlainText();
+          return w->Batch().Current == 1 && LinesStarting(log, QStringLiteral("Batch-Lauf zu Datei")) == 1 &&
+                 LinesStarting(log, QStringLiteral("Lauf    1/2")) == 1 && w->StartButton->isEnabled();
+        },
+        [this] {
+          velix::ui::TBatchRunDialog* w = BatchWindow();
+          if (w == nullptr) return std::string("no batch window");
+          const QString log = w->Memo->toPlainText();
+          return "point " + std::to_string(w->Batch().Current) + ", " +
+                 std::to_string(LinesStarting(log, QStringLiteral("Batch-Lauf zu Datei"))) + " header(s), " +
+                 std::to_string(LinesStarting(log, QStringLiteral("Lauf "))) + " run line(s)";
+        });
+    Row("Batch-Lauf", "Schließen", TPhase::After, "window closed",
+        [this, button] { return Click(button(&velix::ui::TBatchRunDialog::CloseButton)); },
+        [this] { return BatchWindow() == nullptr; }, [this] { return std::string(BatchWindow() ? "open" : "closed"); });
+    Do([this] {
+      holdDialogs_ = false;
+      Form().Modified = false;
+    });
+  }
+
   // ---- the systems ------------------------------------------------------------------------
   void OperatorSystem() {
     {
@@ -524,6 +659,9 @@ class TSweep : public QObject {
     StopRun();
     OperatorRows(TPhase::After);
     DialogRow("Verlauf", TPhase::After, 0.5, 0.6);
+    for (const char* w : {"Stellgrad", "Freigabe", "Drehknopf", "Anzeige", "Grenzwert", "Digital"}) CloseRows(w, TPhase::After);
+    CloseRows("Verlauf", TPhase::After, 0.5, 0.6);
+    BatchRows();
     // The TCP status window: its panel fills the window, and a double click on it opens the
     // block's dialog (the only way to it in this program).
     if (!full_) return;
@@ -1078,6 +1216,7 @@ class TSweep : public QObject {
   std::map<std::string, QPoint> targets_;
   // While set, the rows made are open ones: a failure is printed as OPEN with this reason.
   std::string open_;
+  bool holdDialogs_ = false;
   QWidget* marker_ = nullptr;
   int markerClicks_ = 0, shots_ = 0;
   std::vector<QString> dialogs_, popups_;
