@@ -9,15 +9,16 @@
 // | row                                  | format, h        | start                        | steps         |
 // |--------------------------------------|------------------|------------------------------|---------------|
 // | standard deviation of a constant 500 | 10.6 Modus 13    | from the start               | 10^5          |
-// | mean, std. deviation, RMS, counter   | 24.8 Modus 1     | from the start, input 2^22-1 | 100           |
-// |   (32-bit samples, squares near 2^60)|                  |                              |               |
-// | mean, std. deviation, RMS, moving    | 10.6 Modus 13,   | count 2^31 - 50; 2^63 - 1 -  | 100; 10^6     |
-// |   std. deviation (window 0.05 s)     | 24.8 Modus 1     | 10^6 (10^8 in the full sweep)| (10^8); and   |
-// |                                      |                  | with the sums of those       | past 2^63 - 1 |
+// | mean, std. deviation, RMS, moving    | 24.8 Modus 1     | from the start; samples      | 100           |
+// |   std. deviation (5 samples)         |                  | 2^22 - 1/256 and 3/4 of it   |               |
+// | mean, std. deviation, RMS, counter   | 10.6 Modus 13,   | count 2^31 - 50; 2^63 - 1 -  | 100; 10^6     |
+// |   (a cycle of three samples)         | 24.8 Modus 1     | 10^6 (10^8 in the full sweep)| (10^8), in    |
+// |                                      |                  | with the sums of those       | 24.8 past     |
+// |                                      |                  |                              | 2^63 - 1      |
 // | simulation time                      | 24.8 Modus 1,    | counter 2^31 - 10, 2^62      | 20            |
 // |                                      | double           |                              |               |
-// | on-, off- and on-off delay           | 10.6 Modus 13,   | counters 2^31 - 10, 2^63 -   | 120           |
-// |                                      | double           | 1000                         |               |
+// | on-, off- and on-off delay           | 10.6 Modus 13,   | counters 2^31 - 10; 2^63 -   | 120           |
+// |                                      | double           | 1000 (double: 2^40)          |               |
 #include <cstdlib>
 #include <limits>
 
@@ -137,7 +138,7 @@ struct TStatsRun {
 TEST(LongRunCounters, StandardDeviationOfAConstantStaysZero) {
   TStatsRun r(10, 6, 13, 0.001L);
   auto* mean = r.Add(blocks::TStatistics::kMean);
-  auto* std = r.Add(blocks::TStatistics::kStdDev);
+  auto* deviation = r.Add(blocks::TStatistics::kStdDev);
   auto* rms = r.Add(blocks::TStatistics::kRms);
   std::string error;
   const auto rows = r.Run("500*One", "", 100000, {94919, 94921, 100000}, error);
@@ -145,7 +146,7 @@ TEST(LongRunCounters, StandardDeviationOfAConstantStaysZero) {
   ASSERT_EQ(rows.size(), 3u);
   for (const auto& [k, v] : rows) {
     EXPECT_EQ(v[r.Out(mean)], 32000) << "mean at " << k;
-    EXPECT_EQ(v[r.Out(std)], 0) << "standard deviation at " << k;
+    EXPECT_EQ(v[r.Out(deviation)], 0) << "standard deviation at " << k;
     EXPECT_EQ(v[r.Out(rms)], 32000) << "effective value at " << k;
   }
 }
@@ -155,7 +156,7 @@ TEST(LongRunCounters, StandardDeviationOfAConstantStaysZero) {
 TEST(LongRunCounters, SquaresOfThirtyTwoBitSamplesAreSummedExactly) {
   TStatsRun r(24, 8, 1, 0.01L);
   auto* mean = r.Add(blocks::TStatistics::kMean);
-  auto* std = r.Add(blocks::TStatistics::kStdDev);
+  auto* deviation = r.Add(blocks::TStatistics::kStdDev);
   auto* rms = r.Add(blocks::TStatistics::kRms);
   auto* moving = r.Add(blocks::TStatistics::kMovingStdDev, 0.05L);
   std::string error;
@@ -171,13 +172,13 @@ TEST(LongRunCounters, SquaresOfThirtyTwoBitSamplesAreSummedExactly) {
       window = {};
       for (long long j = std::max(0LL, k - 4); j <= k; ++j) window.Add(j % 2 == 0 ? top : low);
       EXPECT_EQ(it->second[r.Out(mean)], all.Mean()) << "mean at " << k;
-      EXPECT_EQ(it->second[r.Out(std)], all.Std()) << "standard deviation at " << k;
+      EXPECT_EQ(it->second[r.Out(deviation)], all.Std()) << "standard deviation at " << k;
       EXPECT_EQ(it->second[r.Out(rms)], all.Rms()) << "effective value at " << k;
       EXPECT_EQ(it->second[r.Out(moving)], window.Std()) << "moving standard deviation at " << k;
     }
   }
   // The values themselves: the mean near 7/8 of the top, the deviation an eighth of it.
-  EXPECT_NEAR(static_cast<double>(rows.at(100)[r.Out(std)]), 0.125 * top, 0.01 * top);
+  EXPECT_NEAR(static_cast<double>(rows.at(100)[r.Out(deviation)]), 0.125 * top, 0.01 * top);
 }
 
 // Runs that start near the count's limit, with the sums the samples before would have left:
@@ -196,7 +197,7 @@ TEST(LongRunCounters, StatisticsNearTheCountsLimitGiveTheRunsValues) {
                  std::to_string(t.Run) + " steps");
     TStatsRun r(t.I, t.F, t.Modus, 0.001L);
     auto* mean = r.Add(blocks::TStatistics::kMean);
-    auto* std = r.Add(blocks::TStatistics::kStdDev);
+    auto* deviation = r.Add(blocks::TStatistics::kStdDev);
     auto* rms = r.Add(blocks::TStatistics::kRms);
     auto* count = r.Add(blocks::TStatistics::kCounter);
     // A cycle of three samples (1, 2 and 6 in 10.6; in 24.8 near the top of its range).
@@ -225,7 +226,7 @@ TEST(LongRunCounters, StatisticsNearTheCountsLimitGiveTheRunsValues) {
         if (s.N < top) s.Add(cycle[(k + 1) % 3]);
       const long long max = (1LL << (t.I + t.F - 1)) - 1;
       EXPECT_EQ(v[r.Out(mean)], s.Mean()) << "mean at " << at;
-      EXPECT_EQ(v[r.Out(std)], s.Std()) << "standard deviation at " << at;
+      EXPECT_EQ(v[r.Out(deviation)], s.Std()) << "standard deviation at " << at;
       EXPECT_EQ(v[r.Out(rms)], s.Rms()) << "effective value at " << at;
       // The counter in the format: held at the range's end with the range check (10.6, Modus 13),
       // the count times One beyond it in the C type without (held at the long long's end).
@@ -236,7 +237,7 @@ TEST(LongRunCounters, StatisticsNearTheCountsLimitGiveTheRunsValues) {
     }
     // The mean and deviation of the cycle (3 and sqrt(14/3) in units of the cycle's unit).
     EXPECT_NEAR(static_cast<double>(rows.at(last)[r.Out(mean)]), 3.0 * unit, 0.01 * unit);
-    EXPECT_NEAR(static_cast<double>(rows.at(last)[r.Out(std)]), std::sqrt(14.0 / 3) * unit, 0.01 * unit);
+    EXPECT_NEAR(static_cast<double>(rows.at(last)[r.Out(deviation)]), std::sqrt(14.0 / 3) * unit, 0.01 * unit);
   }
 }
 
@@ -294,7 +295,8 @@ TEST(LongRunCounters, DelaysSwitchOnTimeFromALargeCount) {
         // The engine's series switches where the delays say (the on-delay at 5 + 25).
         EXPECT_NE(std::find(c.Engine[o].begin(), c.Engine[o].end(), 5.0L), c.Engine[o].end()) << c.Names[o];
       }
-      EXPECT_EQ(c.Engine[0][29], 0), EXPECT_EQ(c.Engine[0][30], 5);
+      EXPECT_EQ(c.Engine[0][29], 0);
+      EXPECT_EQ(c.Engine[0][30], 5);
     }
 }
 
