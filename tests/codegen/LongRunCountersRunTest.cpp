@@ -46,7 +46,12 @@ struct TExactStats {
     return r;
   }
   long long Mean() const { return static_cast<long long>(Sum / N); }
-  long long Std() const { return Root((SumSq - Sum * Sum / N) / N); }
+  // sum^2 / n would leave 128 bits near the count's end: from sum = q n + r it is q^2 n + 2 q r
+  // + r^2 / n, whose first two terms are whole.
+  long long Std() const {
+    const i128 q = Sum / N, r = Sum % N;
+    return Root((SumSq - (q * q * N + 2 * q * r + r * r / N)) / N);
+  }
   long long Rms() const { return Root(SumSq / N); }
 };
 
@@ -111,8 +116,14 @@ struct TStatsRun {
     const std::string driver = C.Dir / "long.c", exe = C.Dir / "long";
     std::ofstream(driver) << d.str();
     std::string log, out;
-    if (!Compile(driver, exe, log, C.Dir.Path.string(), {"-I", C.Dir.Path.string(), "-O2"})) return error = "gcc: " + log, {};
-    if (RunProgram({exe}, "", out, C.Dir.Path.string()) != 0) return error = "driver: " + out, {};
+    if (!Compile(driver, exe, log, C.Dir.Path.string(), {"-I", C.Dir.Path.string(), "-O2"})) {
+      error = "gcc: " + log;
+      return {};
+    }
+    if (RunProgram({exe}, "", out, C.Dir.Path.string()) != 0) {
+      error = "driver: " + out;
+      return {};
+    }
     std::map<long long, std::vector<long long>> rows;
     std::istringstream in(out);
     for (std::string line; std::getline(in, line);) {
@@ -130,6 +141,9 @@ struct TStatsRun {
     ADD_FAILURE() << "no output of " << b->BlockName;
     return 0;
   }
+
+ private:
+  model::TBlock *x_ = nullptr, *r_ = nullptr;
 };
 
 // The default fixed format's standard deviation of a constant: the sum of squares of 100,000
@@ -236,8 +250,9 @@ TEST(LongRunCounters, StatisticsNearTheCountsLimitGiveTheRunsValues) {
       EXPECT_EQ(v[r.Out(count)], expected) << "counter at " << at;
     }
     // The mean and deviation of the cycle (3 and sqrt(14/3) in units of the cycle's unit).
-    EXPECT_NEAR(static_cast<double>(rows.at(last)[r.Out(mean)]), 3.0 * unit, 0.01 * unit);
-    EXPECT_NEAR(static_cast<double>(rows.at(last)[r.Out(deviation)]), std::sqrt(14.0 / 3) * unit, 0.01 * unit);
+    // (Truncated: 10.6 gives 191 units for 192.)
+    EXPECT_NEAR(static_cast<double>(rows.at(last)[r.Out(mean)]), 3.0 * unit, std::max(1.0, 0.01 * unit));
+    EXPECT_NEAR(static_cast<double>(rows.at(last)[r.Out(deviation)]), std::sqrt(14.0 / 3) * unit, std::max(1.0, 0.01 * unit));
   }
 }
 
@@ -277,13 +292,15 @@ TEST(LongRunCounters, DelaysSwitchOnTimeFromALargeCount) {
       SCOPED_TRACE(std::string(fixed ? "10.6" : "double") + " from " + std::to_string(start));
       TEngineCompare c(0.01L, 0, 1);
       c.Steps = 120;
+      blocks::test::SetRun(c.Form, 0.01L, c.Steps, 0);
       if (fixed) c.SetFixedPoint(10, 6, 13);
       // High from step 5 to step 60 and from step 100 on.
       model::TBlock* u = c.Source([](int k) { return (k >= 5 && k < 60) || k >= 100 ? 5.0L : 0.0L; });
       auto* on = c.Marked(new blocks::TOnDelay(&c.Form), {u});
       auto* off = c.Marked(new blocks::TOffDelay(&c.Form), {u});
       auto* both = c.Marked(new blocks::TOnOffDelay(&c.Form), {u});
-      on->T1 = 0.25L, off->T1 = 0.125L, both->T1 = 0.25L, both->T2 = 0.125L;
+      // Times off the steps' grid (17/64 s is 26.5625 steps): no tie for the sums to decide.
+      on->T1 = 17.0L / 64, off->T1 = 9.0L / 64, both->T1 = 17.0L / 64, both->T2 = 9.0L / 64;
       std::string hook;
       for (model::TBlock* b : std::initializer_list<model::TBlock*>{on, off, both})
         hook += c.StructOf(b) + ".Counter=" + std::to_string(start) + "LL;";
@@ -292,11 +309,11 @@ TEST(LongRunCounters, DelaysSwitchOnTimeFromALargeCount) {
       ASSERT_EQ(c.Compiled.size(), 3u);
       for (size_t o = 0; o < 3; ++o) {
         EXPECT_EQ(c.Compiled[o], c.Engine[o]) << c.Names[o];
-        // The engine's series switches where the delays say (the on-delay at 5 + 25).
+        // The engine's series switches (the on-delay at 5 + 27).
         EXPECT_NE(std::find(c.Engine[o].begin(), c.Engine[o].end(), 5.0L), c.Engine[o].end()) << c.Names[o];
       }
-      EXPECT_EQ(c.Engine[0][29], 0);
-      EXPECT_EQ(c.Engine[0][30], 5);
+      EXPECT_EQ(c.Engine[0][31], 0);
+      EXPECT_EQ(c.Engine[0][32], 5);
     }
 }
 
