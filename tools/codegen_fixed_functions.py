@@ -83,12 +83,13 @@ class Functions:
         return out
 
     def sample_hold(self, t, xs):
-        need, den = (self.conv(t) - 1) * self.invdt, self.one * self.one
-        period = -(-need // den) if need > 0 else 0
+        # The first step whose summed time reaches T as the format holds it, at least 1.
+        num, den = self.conv(t) * self.invdt, self.one * self.one
+        period = max(1, -(-num // den)) if num > 0 else 1
         out, steps = [xs[0]], 0
         for x in xs[1:]:
             steps += 1
-            if need <= 0 or steps >= period:
+            if steps >= period:
                 out.append(x)
                 steps = 0
             else:

@@ -86,13 +86,33 @@ class Fixed(Shifted):
         a = (inv_tvz * one + self.invdt // 2) // self.invdt if self.invdt > 0 else 0
         galpha = guard_exp_neg(chain, a)
         most = 1 << 45
-        gcd = max(-most, min(most, times_ratio(one - galpha, times_ratio(kr, over_step(tv, self.f, self.invdt), self.f), self.f)))
+        if a > 0:
+            gcd = max(-most, min(most, times_ratio(kr, self.kick(tv, inv_tvz, chain.bits), self.f)))
+        else:
+            gcd = max(-most, min(most, times_ratio(one - galpha, times_ratio(kr, over_step(tv, self.f, self.invdt), self.f), self.f)))
         alpha = chains.narrow(chain, galpha)
         ci = self.div(kr, over_step(tn, self.f, self.invdt))
         cd = chains.narrow(chain, chain.hold(gcd))
         if self.check:
             alpha, cd = max(-self.hi, min(self.hi, alpha)), max(-self.hi, min(self.hi, cd))
         return alpha, ci, cd, galpha, gcd
+
+    def kick(self, tv, inv_tvz, bits):
+        """Tv/h (1 - e^(-h/Tvz)) of the lag form's bits as (Tv/Tvz) (1 - e^(-x))/x: x = h/Tvz of 31
+        bits rounded, the share of 31 bits, Tv INVTvz cut to 31 leading bits, the product rounded
+        to the lag form's bits and held at 2^61."""
+        x = (inv_tvz * B31 + self.invdt // 2) // self.invdt
+        p = tv * inv_tvz
+        m, cut = abs(p), 0
+        while m >= B31:
+            m, cut = m >> 1, cut + 1
+        q = m * lag_share31(max(x, 1))
+        shift = 2 * self.f - cut + 31 - bits
+        if shift > 0:
+            q = (q + (1 << (shift - 1))) >> shift
+        else:
+            q = (1 << 61) if q > ((1 << 61) >> -shift) else q << -shift
+        return -q if p < 0 else q
 
     def sample_steps(self, t):
         """The first whole number of steps whose summed time reaches t as the format holds it
@@ -111,6 +131,39 @@ class Fixed(Shifted):
         if 2 * rest > self.one or (2 * rest == self.one and whole % 2 == 1):
             whole += 1
         return whole
+
+
+B31 = 1 << 31
+
+
+def exp_series31(f):
+    """e^(-f) with 31 fraction bits for 0 <= f <= 2^31, its terms truncated towards zero."""
+    s = term = B31
+    for k in range(1, 41):
+        term = trunc_div(-trunc_div(term * f, B31), k)
+        if term == 0:
+            break
+        s += term
+    return s
+
+
+def lag_share31(x):
+    """(1 - e^(-x))/x with 31 fraction bits for x > 0 of 31 fraction bits."""
+    s = term = B31
+    if x <= B31:
+        for k in range(1, 41):
+            term = trunc_div(-trunc_div(term * x, B31), k + 1)
+            if term == 0:
+                break
+            s += term
+        return s
+    whole = x // B31
+    y = exp_series31(x - whole * B31)
+    e1 = exp_series31(B31)
+    while whole > 0 and y != 0:
+        y = y * e1 // B31
+        whole -= 1
+    return (B31 - y) * B31 // x
 
 
 def guard_exp_series(chain, r):

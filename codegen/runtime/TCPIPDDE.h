@@ -49,7 +49,7 @@ typedef struct
   int n;
   KX_TCPSERVERSockets Sockets;
   SVartyp Values[KX_TCP_MAX_PINS];
-  long Received; /* value lines taken */
+  long long Received; /* value lines taken */
 } TCPINSERVERStruct;
 
 typedef struct
@@ -59,13 +59,14 @@ typedef struct
   int n;
   KX_TCPSERVERSockets Sockets;
   char Line[KX_TCP_MAX_PINS * 32];
-  long Served; /* requests answered */
+  long long Served; /* requests answered */
 } TCPOUTSERVERStruct;
 
 typedef struct
 {
   char ServerName[KX_COMM_TEXT_SIZE], Topic[KX_COMM_TEXT_SIZE], Item[KX_COMM_TEXT_SIZE];
-  int fd, StepCounter;
+  int fd;
+  long long StepCounter;
 } DDEINStruct;
 
 typedef struct
@@ -73,7 +74,8 @@ typedef struct
   char ServerName[KX_COMM_TEXT_SIZE], Topic[KX_COMM_TEXT_SIZE], Item[KX_COMM_TEXT_SIZE];
   char DecSep;
   int TriggerMode, Clocked;
-  int fd, StepCounter, ClockWasHigh;
+  int fd, ClockWasHigh;
+  long long StepCounter;
 } DDEOUTStruct;
 
 #endif

@@ -98,17 +98,17 @@ MEM_ATTRIBUTE int KX_DdeOpen(const char *service, const char *topic)
 }
 
 /* The item of this step: "{#n}" replaced by n plus the raised step counter. */
-MEM_ATTRIBUTE void KX_DdeItem(const char *item, int *counter, char *out, size_t size)
+MEM_ATTRIBUTE void KX_DdeItem(const char *item, long long *counter, char *out, size_t size)
 {
   const char *open = strchr(item, '{'), *close = strchr(item, '}'), *hash = strstr(item, "{#");
   char *end;
-  long n;
+  long long n;
   snprintf(out, size, "%s", item);
   if (hash == NULL || open == NULL || close == NULL || close <= open) return;
   ++*counter;
-  n = strtol(hash + 2, &end, 10);
+  n = strtoll(hash + 2, &end, 10);
   if (end == hash + 2 || *end != '}') return;
-  snprintf(out, size, "%.*s%ld%s", (int)(open - item), item, n + *counter, strchr(open, '}') + 1);
+  snprintf(out, size, "%.*s%lld%s", (int)(open - item), item, n + *counter, strchr(open, '}') + 1);
 }
 /*END*/
 

@@ -133,7 +133,7 @@ MEM_ATTRIBUTE KXTime KX_Time(SVartyp t) { return KX_DecimalTime(t); }
 MEM_ATTRIBUTE KXTimerValue KX_TimerStep(KXTimerValue et) { return et + KX_DecimalStep(); }
 MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, KXTime t) { return et > t; }
 /* The time of step `counter`: counter h. */
-MEM_ATTRIBUTE KXTime KX_StepTime(int counter) { return (long double)counter * KX_DecimalStep(); }
+MEM_ATTRIBUTE KXTime KX_StepTime(long long counter) { return (long double)counter * KX_DecimalStep(); }
 #else
 /* Fixed point: h held in the format is off by up to half a unit (h = 0.01 as 1/64 in 10.6, a
    timer 56 % fast), so a timer counts its steps, and a time t has passed once ET h > t:
@@ -357,6 +357,7 @@ MEM_ATTRIBUTE SVartyp PWM_fct(PWMStruct *p, SVartyp x)
 /*END*/
 
 /*Delay edges*/
+#include <limits.h>
 #INSERTBLOCK /*Logic step width*/
 /* Edges are strict on both sides: an input leaving exactly THRESHOLD gives none. */
 static int KX_Rising(SVartyp prev, SVartyp x) { return x > THRESHOLD && prev < THRESHOLD; }
@@ -366,7 +367,7 @@ static int KX_Falling(SVartyp prev, SVartyp x) { return x < THRESHOLD && prev > 
    whose count since the edge reaches t, exact on the integers ((step - counter) h >= t with
    h = One / INVDELTAT): the time of a step held in the format is off by up to a unit, more than
    half a step at short steps, and ends at the format's range. */
-static void KX_SetDue(KXTime *time, int *step, int counter, SVartyp t)
+static void KX_SetDue(KXTime *time, long long *step, long long counter, SVartyp t)
 {
 #ifdef FLOATINGPOINT
   *time = KX_StepTime(counter) + KX_Time(t);
@@ -375,11 +376,11 @@ static void KX_SetDue(KXTime *time, int *step, int counter, SVartyp t)
   const long long oneOne = (long long)One * One;
   const long long limit = (long long)t * INVDELTAT;
   const long long steps = limit <= 0 ? 0 : (limit + oneOne - 1) / oneOne;
-  *step = steps > 2000000000LL - counter ? 2000000000 : counter + (int)steps;
+  *step = steps > LLONG_MAX - counter ? LLONG_MAX : counter + steps;
   (void)time;
 #endif
 }
-static int KX_IsDue(KXTime time, int step, int counter)
+static int KX_IsDue(KXTime time, long long step, long long counter)
 {
 #ifdef FLOATINGPOINT
   (void)step;

@@ -45,8 +45,8 @@ typedef struct { SVartyp x0, T0; KXTimerValue ET; KXTime TD; int Y; } PWMStruct;
 /* The delays count the steps (Counter): a pending switch is due at the time SwitchTime (OnTime,
    OffTime) in floating point, at the step Due (OnDue, OffDue) in fixed point; Prev is the
    previous input, Out the output level. */
-typedef struct { SVartyp T1; KXTime SwitchTime; SVartyp Prev, Out; int Counter, Due, Pending; } ONDELAYStruct;
-typedef struct { SVartyp T1; KXTime SwitchTime; SVartyp Prev, Out; int Counter, Due, Pending; } OFFDELAYStruct;
+typedef struct { SVartyp T1; KXTime SwitchTime; SVartyp Prev, Out; long long Counter, Due; int Pending; } ONDELAYStruct;
+typedef struct { SVartyp T1; KXTime SwitchTime; SVartyp Prev, Out; long long Counter, Due; int Pending; } OFFDELAYStruct;
 /* ReTrFlag: a rising edge cancels a pending switch-off; TrFlag: a falling edge cancels a
    pending switch-on. */
 typedef struct
@@ -54,7 +54,8 @@ typedef struct
   SVartyp T1, T2;
   KXTime OnTime, OffTime;
   SVartyp Prev, Out;
-  int ReTrFlag, TrFlag, Counter, OnDue, OffDue, OnPending, OffPending;
+  long long Counter, OnDue, OffDue;
+  int ReTrFlag, TrFlag, OnPending, OffPending;
 } ONOFFDELAYStruct;
 
 #endif

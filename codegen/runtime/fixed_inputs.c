@@ -4,18 +4,25 @@
    towards zero as C divides. */
 
 /*Fixed-point source time*/
+#include <limits.h>
 /* v One One / INVDELTAT (v h in units of the format when v is), truncated towards zero; formed
    as v q + v rem / INVDELTAT from the quotient and remainder of One One / INVDELTAT, which is
    the same value without the overflow of v One One. */
 MEM_ATTRIBUTE long long KX_FixTimes(long long v)
 {
-  const long long oneOne = (long long)One * One;
+  const long long oneOne = (long long)One * One, most = (long long)1 << 61;
+  long long q, rest;
   if (INVDELTAT <= 0) return 0;
-  return v * (oneOne / INVDELTAT) + v * (oneOne % INVDELTAT) / INVDELTAT;
+  q = oneOne / INVDELTAT, rest = oneOne % INVDELTAT;
+  /* A time beyond 2^61 units, far beyond every signal range (a count of steps no run reaches
+     below it in the formats' units: 2^51 steps of 1 ms in 10.6), is held there. */
+  if ((q != 0 && (v > most / q || v < -most / q)) || (rest != 0 && (v > LLONG_MAX / rest || v < -(LLONG_MAX / rest))))
+    return v < 0 ? -most : most;
+  return v * q + v * rest / INVDELTAT;
 }
 /* The time of sample k in units (exact where 1/h is an integer and h a multiple of
    2^-FracPart, else less than a unit below k h). */
-MEM_ATTRIBUTE long long KX_FixTime(long k) { return KX_FixTimes(k); }
+MEM_ATTRIBUTE long long KX_FixTime(long long k) { return KX_FixTimes(k); }
 /* a b / One in long long, truncated towards zero. */
 MEM_ATTRIBUTE long long KX_FixMul(long long a, long long b) { return a * b / One; }
 /*END*/
@@ -338,7 +345,7 @@ MEM_ATTRIBUTE SVartyp KX_RealToFix(long double x)
    (time - T1) (Y2 - Y1) / (T2 - T1) + Y1 in long long. */
 static SVartyp KX_FileValue(long double x) { return KX_RealToFix(x); }
 static SVartyp KX_FileLineTime(long double x) { return KX_RealToFix(x); }
-static SVartyp KX_FileTime(long k) { return RANGE(KX_FixTime(k)); }
+static SVartyp KX_FileTime(long long k) { return RANGE(KX_FixTime(k)); }
 static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, SVartyp time)
 {
   if (!(p->T2 > p->T1)) return p->Y2;
@@ -356,7 +363,7 @@ static void KX_TabToUnits(TABFILEINPUTStruct *p)
   size_t i;
   for (i = 0; i < (size_t)p->rows * (size_t)p->cols; ++i) p->data[i] = (double)KX_RealToFix(p->data[i]);
 }
-static SVartyp KX_TabTime(long k) { return RANGE(KX_FixTime(k)); }
+static SVartyp KX_TabTime(long long k) { return RANGE(KX_FixTime(k)); }
 static SVartyp KX_TabBetween(SVartyp time, double tb, double span, double v1, SVartyp vb)
 {
   return RANGE(((long long)time - (long long)tb) * ((long long)v1 - vb) / (long long)span + vb);

@@ -51,20 +51,84 @@ MEM_ATTRIBUTE long long KX_FxFactorHold(long long c)
   const long long most = (long long)1 << 45;
   return c > most ? most : c < -most ? -most : c;
 }
+/* The derivative part's kick Kr Tv/h (1 - e^(-x)), x = h/Tvz, needs 1 - e^(-x) to its own
+   relative precision: Tv/h multiplies every unit it is off by (16.16 carries 2^-21: x = 0.001
+   is 2097 units there, 1/4000 off, Tv/h = 16000 times a unit). It is therefore formed as
+   Kr (Tv/Tvz) (1 - e^(-x))/x, the quotient (between 0 and 1) with 31 fraction bits from x of
+   31 fraction bits, Tv/Tvz exact from the two values of the format. */
+#localdefine KX_BITS31 ((long long)1 << 31)
+/* e^(-f) with 31 fraction bits for 0 <= f <= 1 of them: 1 - f + f^2/2 - ..., until a term
+   vanishes. */
+MEM_ATTRIBUTE long long KX_FxExpSeries31(long long f)
+{
+  long long sum = KX_BITS31, term = KX_BITS31;
+  int k;
+  for (k = 1; k <= 40; ++k)
+  {
+    term = -(term * f / KX_BITS31) / k;
+    if (term == 0) break;
+    sum += term;
+  }
+  return sum;
+}
+/* (1 - e^(-x))/x with 31 fraction bits for x > 0 of them: the series 1 - x/2 + x^2/6 - ... up
+   to x = 1, beyond it 1 - e^(-x) (e^(-1) once per whole unit of x) over x. */
+MEM_ATTRIBUTE long long KX_FxLagShare31(long long x)
+{
+  long long sum = KX_BITS31, term = KX_BITS31, whole, y, e1;
+  int k;
+  if (x <= KX_BITS31)
+  {
+    for (k = 1; k <= 40; ++k)
+    {
+      term = -(term * x / KX_BITS31) / (k + 1);
+      if (term == 0) break;
+      sum += term;
+    }
+    return sum;
+  }
+  whole = x / KX_BITS31;
+  y = KX_FxExpSeries31(x - whole * KX_BITS31);
+  e1 = KX_FxExpSeries31(KX_BITS31);
+  for (; whole > 0 && y != 0; --whole) y = y * e1 / KX_BITS31;
+  return (KX_BITS31 - y) * KX_BITS31 / x;
+}
+/* Kr Tv/h (1 - e^(-h/Tvz)) of the lag form's bits for h/Tvz > 0: Tv/Tvz = tv invTvz (2 FracPart
+   fraction bits) cut to its 31 leading bits, times the share, rounded to the lag form's bits and
+   held at 2^61 (far beyond every factor a step holds), times Kr. */
+MEM_ATTRIBUTE long long KX_FxPidKick(SVartyp kr, SVartyp tv, SVartyp invTvz)
+{
+  const long long x = ((long long)invTvz * KX_BITS31 + (long long)INVDELTAT / 2) / INVDELTAT;
+  const long long p = (long long)tv * invTvz, most = (long long)1 << 61;
+  unsigned long long m = p < 0 ? 0ULL - (unsigned long long)p : (unsigned long long)p;
+  long long q;
+  int cut = 0, shift;
+  while (m >= (unsigned long long)KX_BITS31) m >>= 1, ++cut;
+  q = (long long)m * KX_FxLagShare31(x > 0 ? x : 1);
+  shift = 2 * (int)FracPart - cut + 31 - KX_LagBits();
+  if (shift > 0)
+    q = (q + ((long long)1 << (shift - 1))) >> shift;
+  else
+    q = q > (most >> -shift) ? most : q << -shift;
+  return KX_TimesRatio(kr, p < 0 ? -q : q);
+}
 /* The step factors: Alpha = e^(-h/Tvz), CI = Kr h/Tn, CD = Kr Tv/h (1 - Alpha). The derivative
    part's lag steps with Alpha and CD of the lag form's bits (galpha, gcd): h/Tvz and 1 - Alpha lie
    below the format's quantum at the steps controllers run at (h = 10 ms, Tvz = 1 s: 0.01, less than
    a unit of 10.6), where Alpha of the format would be One and the part would never move or never
-   decay. h/Tvz is INVTvz/INVDELTAT of those bits, rounded to the nearest; the time ratios Tn/h and
-   Tv/h outside the signal range (KX_OverStep). Alpha and CD of the format are the guarded ones
-   rounded. */
+   decay. h/Tvz is INVTvz/INVDELTAT of those bits, rounded to the nearest; CD from h/Tvz of 31
+   bits (KX_FxPidKick); the time ratios Tn/h and Tv/h outside the signal range (KX_OverStep).
+   Alpha and CD of the format are the guarded ones rounded. */
 MEM_ATTRIBUTE void KX_FxPidFactors(SVartyp kr, SVartyp tn, SVartyp tv, SVartyp invTvz, SVartyp *alpha, SVartyp *ci,
                                    SVartyp *cd, long long *galpha, long long *gcd)
 {
   const long long one = KX_Power2(KX_LagBits());
   const long long a = INVDELTAT > 0 ? ((long long)invTvz * one + (long long)INVDELTAT / 2) / INVDELTAT : 0;
   *galpha = KX_FxExpNeg(a);
-  *gcd = KX_FxFactorHold(KX_TimesRatio(one - *galpha, KX_TimesRatio(kr, KX_OverStep(tv))));
+  if (a > 0)
+    *gcd = KX_FxFactorHold(KX_FxPidKick(kr, tv, invTvz));
+  else
+    *gcd = KX_FxFactorHold(KX_TimesRatio(one - *galpha, KX_TimesRatio(kr, KX_OverStep(tv))));
   *alpha = KX_LagNarrow(*galpha);
   *ci = DIV(kr, KX_OverStep(tn));
   *cd = KX_LagNarrow(KX_LagHold(*gcd));

@@ -18,27 +18,27 @@ MEM_ATTRIBUTE SVartyp switching_function2(SWITCHING_FUNCTION2Struct *p, SVartyp 
 /*END*/
 
 /*sample and hold*/
+#INSERTBLOCK /*Time ratio*/
 #ifdef FLOATINGPOINT
 #include <tgmath.h>
 #INSERTBLOCK /*Step width*/
 #INSERTBLOCK /*Sample due*/
 #endif
 /* Takes the input every T (due as KX_SampleDue decides) and holds it in between. Fixed point
-   counts the steps since the last sample and samples once Steps h >= T - 1 unit (the unit
-   covers the rounding of T and h to the format), compared exactly on the integers:
-   Steps One^2 >= (T - 1) INVDELTAT. */
+   counts the steps since the last sample and samples at the first step whose summed time
+   reaches T as the format holds it (KX_SampleSteps, as the unit delay and the z-transfer
+   function count their periods): a whole multiple of h on time, another period at the first
+   step after it has passed. */
 MEM_ATTRIBUTE SVartyp sample_and_hold(SAMPLE_AND_HOLDStruct *p, SVartyp x)
 {
 #ifndef FLOATINGPOINT
-  const long long need = ((long long)p->T - 1) * (long long)INVDELTAT, den = (long long)One * (long long)One;
   if (!p->Started)
   {
     p->Started = 1;
     p->Steps = 0;
     return p->y = x;
   }
-  ++p->Steps;
-  if (need <= 0 || p->Steps >= need / den + (need % den != 0))
+  if (++p->Steps >= KX_SampleSteps(p->T))
   {
     p->y = x;
     p->Steps = 0;
@@ -163,6 +163,7 @@ MEM_ATTRIBUTE SVartyp AbsMaximum(EXTREMWERTStruct *p, SVartyp x, SVartyp r) { re
 /*END*/
 
 /*Statistics core*/
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <tgmath.h>
@@ -187,7 +188,11 @@ static void KX_StatAdd(STATISTICStruct *p, SVartyp v, SVartyp sign, int f)
    start or the last reset counts, as in a window not yet full. */
 static void KX_StatWindow(STATISTICStruct *p, SVartyp x, int f)
 {
-  if (p->Samples == 0) ++p->Count;
+  if (p->Samples == 0)
+  {
+    if (p->Count == LLONG_MAX) return;
+    ++p->Count;
+  }
   else if (p->Count < p->window) p->Samples[p->Count++] = x;
   else
   {
@@ -207,6 +212,8 @@ static SVartyp KX_StatStep(STATISTICStruct *p, SVartyp x, SVartyp r, int f)
 {
   if (p->PrevReset <= THRESHOLD && r >= THRESHOLD) KX_StatReset(p);
   p->PrevReset = r;
+  /* After 2^63 - 1 samples the count stops and no further sample is taken. */
+  if (p->Count == LLONG_MAX && (f == 0 || f == 1 || f == 2 || f == 7 || f == 8)) return p->y;
   switch (f)
   {
     case 0: ++p->Count; p->Sum += x; p->y = p->Sum / p->Count; break;

@@ -185,7 +185,7 @@ MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
    simulator's step, which the signal type's own sum would miss by one. */
 static SVartyp KX_FileValue(long double x) { return (SVartyp)x; }
 static long double KX_FileLineTime(long double x) { return x; }
-static long double KX_FileTime(long k) { return (long double)k * KX_DecimalStep(); }
+static long double KX_FileTime(long long k) { return (long double)k * KX_DecimalStep(); }
 static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, long double time)
 {
   if (!(p->T2 > p->T1)) return p->Y2;
@@ -444,7 +444,7 @@ MEM_ATTRIBUTE void Clock_fct(CLOCKStruct *p, SVartyp *h, SVartyp *m, SVartyp *s,
 #else
 #INSERTBLOCK /*Source time*/
 static void KX_TabToUnits(TABFILEINPUTStruct *p) { (void)p; }
-static SVartyp KX_TabTime(long k) { return KX_SampleTime(k); }
+static SVartyp KX_TabTime(long long k) { return KX_SampleTime((SVartyp)k); }
 static SVartyp KX_TabBetween(SVartyp time, double tb, double span, double v1, SVartyp vb)
 {
   return (time - (SVartyp)tb) / (SVartyp)span * ((SVartyp)v1 - vb) + vb;

@@ -1,36 +1,37 @@
 /* Structures of the signal sources in generated controller code. The functions live in the
    library blocks of inputs.c (fixed point: fixed_inputs.c). A source's sample k is its value at
    the time k h, h = 1/INVDELTAT; Counter counts the calls (the init function's call is sample 0),
-   a long so that it also counts in the narrow fixed-point formats. */
+   a long long, so that it counts in every format as long as a controller can run (2^31 steps
+   are 25 days at 1 ms). */
 #ifndef INPUTS_H
 #define INPUTS_H
 
 typedef struct { SVartyp c; } CONSTANTStruct;
-typedef struct { int Counter, mode; SVartyp SimT; } SIMTIMEStruct;
+typedef struct { long long Counter; int mode; SVartyp SimT; } SIMTIMEStruct;
 typedef struct
 {
   int ZeroStart;
   SVartyp Amplitude, Offset, DelayTime, AngularFrequency;
-  long Counter;
+  long long Counter;
   SVartyp Phase;
 } SINUSGENERATORStruct;
 typedef struct
 {
   int ZeroStart;
   SVartyp Amplitude, Offset, DelayTime;
-  long Counter;
+  long long Counter;
   SVartyp TWidth, TPeriod, TRise, TFall;
 } PULSEGENERATORStruct;
 
 /* The oscillator: phi the phase (floating point), Angle the phase with 2 FracPart fraction bits
    (fixed point). */
 typedef struct { SVartyp W, AM, OFFSET; int LINEAR; SVartyp phi; long long Angle; } VCOStruct;
-typedef struct { SVartyp A, TH, TV; long Counter; } DRIVINGCURVEStruct;
+typedef struct { SVartyp A, TH, TV; long long Counter; } DRIVINGCURVEStruct;
 typedef struct
 {
   int ZeroStart;
   SVartyp Amplitude, Offset, DelayTime;
-  long Counter;
+  long long Counter;
 } NOISEGENERATORStruct;
 typedef struct { int ZeroStart; SVartyp Counter; } GENERATORFCTStruct;
 /* A source's time: in floating point long double, formed as the simulator forms it. */
@@ -45,7 +46,8 @@ typedef SVartyp KXSourceTime;
 typedef struct
 {
   char filename[260];
-  int interpolate, Counter, AtEnd;
+  int interpolate, AtEnd;
+  long long Counter;
   long n, next;
   KXSourceTime T1, T2;
   SVartyp Y1, Y2;
@@ -55,7 +57,7 @@ typedef struct
 /* The controllable driving curve: run-up, braking, dwell and the two rounding times; Tau the
    time since the start, TriggerPrev the previous trigger input, YPrev the previous profile;
    Steps the steps since the start (fixed point). */
-typedef struct { SVartyp TH, TB, TW, TV1, TV2; KXSourceTime Tau; SVartyp TriggerPrev, YPrev; long Steps; } FKGENStruct;
+typedef struct { SVartyp TH, TB, TW, TV1, TV2; KXSourceTime Tau; SVartyp TriggerPrev, YPrev; long long Steps; } FKGENStruct;
 /* The clock: the alarm time and the time of day of the previous call (seconds). */
 typedef struct { int Alarmh, Alarmmin, Alarmsec; long last; } CLOCKStruct;
 /* The table-file input: SepMode 0 TAB, 1 ";", 2 SepChar; the table from line FirstLine on,
@@ -65,7 +67,8 @@ typedef struct { int Alarmh, Alarmmin, Alarmsec; long last; } CLOCKStruct;
 typedef struct
 {
   char filename[260];
-  int SepMode, FirstLine, TimeCol, n, Counter, rows, cols;
+  int SepMode, FirstLine, TimeCol, n, rows, cols;
+  long long Counter;
   char SepChar;
   double *data;
   SVartyp last[50];

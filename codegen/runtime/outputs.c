@@ -160,7 +160,7 @@ MEM_ATTRIBUTE void KX_Fixed(long double x, int decimals, char *out)
 #LOCALDEFINE KX_EOL "\r\n"
 
 /* A display's line: its name, the time of the sample and each value, tab-separated. */
-MEM_ATTRIBUTE void KX_DisplayLine(const char *name, long counter, va_list signals)
+MEM_ATTRIBUTE void KX_DisplayLine(const char *name, long long counter, va_list signals)
 {
   SVartyp *x;
   fprintf(stderr, "%s\t%.21Lg", name, KX_SAMPLE_TIME(counter));
@@ -264,7 +264,7 @@ MEM_ATTRIBUTE void KX_FileSample(FILEOUTPUTStruct *p, SVartyp v)
   }
   if (p->Count == p->Capacity)
   {
-    const long capacity = p->Capacity ? 2 * p->Capacity : 1024;
+    const long long capacity = p->Capacity ? 2 * p->Capacity : 1024;
     long double *times = (long double *)realloc(p->Times, (size_t)capacity * sizeof(long double));
     SVartyp *values = times ? (SVartyp *)realloc(p->Values, (size_t)capacity * sizeof(SVartyp)) : NULL;
     if (times) p->Times = times;

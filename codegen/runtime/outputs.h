@@ -10,7 +10,7 @@
 
 #define KX_DISPLAY_NAME_SIZE 256
 
-typedef struct { char name[KX_DISPLAY_NAME_SIZE]; long Counter; } KX_DISPLAYStruct;
+typedef struct { char name[KX_DISPLAY_NAME_SIZE]; long long Counter; } KX_DISPLAYStruct;
 typedef KX_DISPLAYStruct TIMERESPONSEStruct;
 typedef KX_DISPLAYStruct RECORDERStruct;
 typedef KX_DISPLAYStruct OSCILLOSCOPEStruct;
@@ -20,11 +20,11 @@ typedef KX_DISPLAYStruct BARGRAPHStruct;
 typedef KX_DISPLAYStruct TRAJECTORYStruct;
 typedef KX_DISPLAYStruct STATEDISPLAYStruct;
 typedef KX_DISPLAYStruct MULTIPLOTStruct;
-typedef struct { char name[KX_DISPLAY_NAME_SIZE]; long Counter; SVartyp T; int LgDual; } FFTStruct;
+typedef struct { char name[KX_DISPLAY_NAME_SIZE]; long long Counter; SVartyp T; int LgDual; } FFTStruct;
 typedef struct
 {
   char name[KX_DISPLAY_NAME_SIZE];
-  long Counter;
+  long long Counter;
   int AutoSimCancel, nPeriods;
 } BODEPLOTStruct;
 
@@ -34,9 +34,9 @@ typedef struct
   SVartyp interval;
   int online;
   FILE *f;
-  long Counter;
+  long long Counter;
   long double Elapsed;  /* time since the last sample written */
-  long Count, Capacity; /* samples kept until the end when not online */
+  long long Count, Capacity; /* samples kept until the end when not online */
   long double *Times;
   SVartyp *Values;
 } FILEOUTPUTStruct;
@@ -48,7 +48,7 @@ typedef struct
   char colsep, col1dez, colndez;
   int autoformat, IntBits, FracBits, PosEdgeTrigger, TimeMode, n;
   FILE *f;
-  long Counter;
+  long long Counter;
   int TriggerWasHigh;
 } TABFILEOUTPUTStruct;
 

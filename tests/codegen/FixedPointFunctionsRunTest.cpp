@@ -35,8 +35,10 @@ model::TBlock* AddBlock(TEngineCompare& c, const TModelRow& r, const TInputs& in
     return c.Marked(multi, {in.S, in.A, in.B, in.C});
   }
   if (k == "SAMPLEHOLD") {
+    // The engine samples on the period as the format holds it (0.2 in 10.6 is 13/64: every
+    // third step; 0.3 in 20.12 a little above 3 h: every fourth), the count the controller takes.
     auto* s = c.Marked(new blocks::TSampleHold(f), {in.B});
-    return s->T = r.Real(3), s;
+    return s->T = FixedReal(r.Real(3), RowInt(r, 2)), s;
   }
   if (k == "TRIGHOLD") return c.Marked(new blocks::TTrigSampleHold(f), {in.B, in.C});
   if (k == "EXTREME") {

@@ -279,6 +279,73 @@ TEST(FixedPointPidAndDelays, ParameterAccessTakesRealValues) {
 namespace velix::codegen::test {
 namespace {
 
+// The derivative part's first kick Kr Tv/h (1 - e^(-h/Tvz)) at short steps: Tv/h multiplies
+// every unit the factor 1 - e^(-h/Tvz) is off by, so the factor needs its own relative
+// precision, not the lag form's absolute one (16.16 at h = 1 ms, Tv = 16, Tvz = 1: 1 - e^(-0.001)
+// is 2097 units of 2^-21 there, and the kick came out 200 quanta low). Bound on the kick: the
+// output's rounding (half a quantum), the factor and the product each truncated by a unit of
+// the lag form's b bits (Kr (Tv/Tvz) (1 - e^(-x))/x from 31-bit parts: below 2^-28 of itself), the
+// product of the error's step d with it by one more: q/2 + (2 + |d|) 2^-b + 2^-28 |kick|. The
+// second sample adds the decay factor e^(-a) of b bits on the kick (a = h/Tvz rounded by half a
+// unit, the series' terms truncated: within 4 units) and the product's rounding (a unit).
+TEST(FixedPointPidAndDelays, FirstDerivativeKickFollowsTheEngineAtShortSteps) {
+  struct TFormat {
+    int I, F, Modus;
+  };
+  struct TParts {
+    long double Kr, Tv, Tvz;
+  };
+  int rows = 0;
+  for (const TFormat fmt : {TFormat{10, 6, 13}, TFormat{16, 16, 9}, TFormat{24, 8, 1}, TFormat{12, 20, 9}, TFormat{8, 8, 1}})
+    for (long double h : {0.01L, 0.001L}) {
+      TEngineCompare c(h, 0, 1);
+      c.Steps = 3;
+      c.SetFixedPoint(fmt.I, fmt.F, fmt.Modus);
+      const long double q = std::ldexp(1.0L, -fmt.F), top = std::ldexp(1.0L, fmt.I - 1) - q;
+      const int bits = std::max(std::min(fmt.F + 16, (58 - fmt.I) / 2), fmt.F);
+      // The error's step; a kick beyond half the format's range is left out (8.8 at Tv/Tvz = 16).
+      const long double d = 4.15625L, limit = std::min(100.0L, std::floor(top / 2));
+      model::TBlock* u = c.Source([d](int k) { return k < 1 ? 0.0L : d; });
+      const auto one = [&c]() { return c.Source([](int) { return 1.0L; }); };
+      struct TPlaced {
+        std::string Name;
+        long double Kick;
+      };
+      std::vector<TPlaced> placed;
+      for (const TParts parts : {TParts{1, 16, 1}, TParts{1.25L, 0.5L, 0.0625L}})
+        for (const bool adaptive : {false, true}) {
+          const long double kick = parts.Kr * parts.Tv / h * (1 - std::exp(-h / parts.Tvz)) * d;
+          if (kick > top / 2) continue;
+          model::TBlock* b = nullptr;
+          if (adaptive) {
+            auto* a = c.Marked(new blocks::TAdaPID(&c.Form), {u, one(), one(), one(), one()});
+            a->KR = parts.Kr, a->TV = parts.Tv, a->TVz = parts.Tvz, a->TN = 1, a->Variation = 0, a->YMin = -limit, a->YMax = limit;
+            a->POn = false, a->IOn = false, a->DOn = true, b = a;
+          } else {
+            auto* p = c.Marked(new blocks::TPID(&c.Form), {u});
+            p->KR = parts.Kr, p->TV = parts.Tv, p->TVz = parts.Tvz, p->TN = 1, p->YMin = -limit, p->YMax = limit;
+            p->POn = false, p->IOn = false, p->DOn = true, b = p;
+          }
+          b->BlockName = "K" + std::to_string(placed.size());
+          placed.push_back({b->BlockName, kick});
+        }
+      ASSERT_EQ(c.Run(), "") << fmt.I << "." << fmt.F << " h=" << static_cast<double>(h);
+      for (size_t o = 0; o < c.Names.size(); ++o) {
+        const auto it = std::find_if(placed.begin(), placed.end(), [&](const TPlaced& p) { return p.Name == c.OutputBlocks[o]; });
+        ASSERT_NE(it, placed.end());
+        const long double unit = std::ldexp(1.0L, -bits), kick = c.Engine[o][1];
+        const long double bound = q / 2 + (2 + d) * unit + std::ldexp(std::fabs(kick), -28);
+        EXPECT_NEAR(static_cast<double>(kick), static_cast<double>(it->Kick), 1e-9 * static_cast<double>(it->Kick));
+        EXPECT_NEAR(c.Compiled[o][1], kick, bound)
+            << c.Names[o] << " " << fmt.I << "." << fmt.F << " md" << fmt.Modus << " h=" << static_cast<double>(h) << ": "
+            << static_cast<double>((c.Compiled[o][1] - kick) / q) << " quanta";
+        EXPECT_NEAR(c.Compiled[o][2], c.Engine[o][2], bound + (4 * std::fabs(kick) + 1) * unit) << c.Names[o] << " sample 2";
+        ++rows;
+      }
+    }
+  EXPECT_EQ(rows, 36);
+}
+
 // The fixed-point text: the PID's lines scaled (1/Tvz and the output preset too), the unit
 // delay's set flag as -1 scaled, the variable delay without <math.h>, and the fixed-point library
 // blocks in place of the floating-point ones.

@@ -21,6 +21,8 @@
 // | derivative lag           | beyond the format's range: a refusal                     | far below one quantum                                 |
 // | sample period of a unit  | h, 3h, 2.5h, 3.1h, 0.5h; with h = 0.003 the step the     | a period that is or is not a whole multiple of h, and |
 // | delay / z-transfer fct.  | format cannot hold                                       | one the format's quantum turns into another count    |
+// | period of a sample-and-   | 0.5h, h, 2.5h, 3h, 7.3h, 10h, 37h at 1/8, 10, 3 and 1 ms | the default 10.6 at 10 ms and below: a period the     |
+// | hold                     | (below a quantum of 10.6)                                | format's quantum holds off the step's grid            |
 // | dead time                | 0.5h, 1.5h, 2.5h (halves to even), 10h, 37h; in fixed    | a delay of whole and half steps; the count the held   |
 // |                          | point held on the other side of h/2 than typed (10.6 at  | time gives, within the order the typed time gave the  |
 // |                          | 3 ms, 16.16 at 10 ms); beyond the ring (10^7 steps)      | block; a ring the run refuses, refused (error 29)     |
@@ -820,6 +822,43 @@ void AddStepCountRows(std::vector<TStepRow>& rows, int most) {
   }
 }
 
+// The sample-and-hold at the steps users take: the controller samples at the first step whose
+// summed time reaches T as the format holds it, the count the unit delay takes (10.6 at h =
+// 0.01, T = 0.1 held as 6/64: every 10 steps, as the diagram; T = 3 h held as 2/64: every 4).
+// The held values pass unchanged: the controller gives the twin's series exactly, and where the
+// format keeps the typed count the engine's too.
+void AddSampleHoldRows(std::vector<TStepRow>& rows, int most) {
+  const int steps = std::min(most, 400);
+  for (long double h : {0.125L, 0.01L, 0.003L, 0.001L})
+    for (long double multiple : {0.5L, 1.0L, 2.5L, 3.0L, 7.3L, 10.0L, 37.0L}) {
+      const long double T = h * multiple;
+      const bool core = (h == 0.01L && (multiple == 10 || multiple == 3)) || (h == 0.001L && multiple == 37);
+      rows.push_back(
+          {"SampleHold", "T=" + Fmt(multiple) + " h, h=" + Fmt(h), h, steps, core, Ramp,
+           [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+             auto* b = c.Marked(new blocks::TSampleHold(&c.Form), {u});
+             b->T = T;
+             c.Marked(new blocks::TSampleHold(&c.Form), {u})->T = h * SampleSteps(T, h, cfg).Controller;
+             return b;
+           },
+           [T](const TStepConfig&) { return std::vector<long double>{T}; },
+           [T](const TStepConfig& cfg) -> std::string {
+             return cfg.Fixed() && std::llround(T / cfg.Quantum()) == 0 ? "the period lies below the format's quantum" : "";
+           },
+           nullptr,
+           [=](const std::vector<long double>& engine, const std::vector<long double>& compiled,
+               const std::vector<long double>& twin, const TStepConfig& cfg) {
+             const TSteps n = SampleSteps(T, h, cfg);
+             if (n.Engine == n.Controller) {
+               EXPECT_EQ(engine, twin) << "the engine samples at the first step reaching T";
+             }
+             for (size_t k = 0; k < twin.size(); ++k)
+               ASSERT_EQ(compiled[k], twin[k]) << "the controller samples every " << n.Controller << " steps (engine "
+                                               << n.Engine << "), sample " << k;
+           }});
+    }
+}
+
 // The controlling elements move at most a rate times h a step (a rate of 1 at h = 10 ms is
 // 0.01, less than a unit of 10.6), and the timers sum their steps: both over the step sizes,
 // the timers' times off every step's grid (17/64 of a second and its multiples), so that no
@@ -1600,6 +1639,7 @@ const std::vector<TStepRow>& Rows() {
     AddOpenInputRows(l, most);
     AddOscillatorRows(l, most);
     AddStepCountRows(l, most);
+    AddSampleHoldRows(l, most);
     AddRateAndTimerRows(l, most);
     AddDecimalTimeRows(l);
     AddStateSpaceRows(l, most);
@@ -1632,10 +1672,7 @@ struct TPendingMend {
 };
 
 const std::vector<TPendingMend>& PendingMends() {
-  static const std::vector<TPendingMend> l = {
-      {"^SampleHold$", "", "the fixed-point hold samples early where h lies below the format's quantum"},
-      {"^(PID|ADAPID|InduPID)$", "^D part", "the first derivative kick in formats with few guard bits"},
-  };
+  static const std::vector<TPendingMend> l = {};
   return l;
 }
 
