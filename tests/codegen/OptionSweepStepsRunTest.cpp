@@ -1661,10 +1661,9 @@ bool Chosen(const TStepRow& r) {
 
 // ---- pending mends ---------------------------------------------------------------------------------
 
-// The pending mends: families whose fixed-point library another change mends (the hold's sample
-// count where h lies below the format's quantum, the first derivative kick in formats with few
-// guard bits, the statistics' sums over a long run). Their rows run; an output beyond its bound
-// is printed and counted here instead of failing the row. Emptied once those mends are in.
+// The pending mends: families whose fixed-point library a change under way mends. Their rows run;
+// an output beyond its bound is printed and counted here instead of failing the row. Empty while
+// no such change is under way.
 struct TPendingMend {
   const char* Family;
   const char* Options;
