@@ -44,6 +44,10 @@ class TDdeConversation {
   std::string Folder;
   // Time allowed for opening (the server's accept answer).
   int OpenTimeoutMs = 2000;
+  // Asked now and then while the conversation waits for its server (an answer, room to send):
+  // serves the program's events, and false ends the wait as a failure would (the run is
+  // stopped, the program ends). Unset: every wait runs to its time limit.
+  std::function<bool()> Holding;
 
   // Closes an open conversation, then stores the pair.
   void SetLink(const std::string& service, const std::string& topic);

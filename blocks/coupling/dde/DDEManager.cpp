@@ -34,6 +34,7 @@ int32_t TDDEManager::FindOrAddConversation(const std::string& service, const std
   }
   list_.push_back(std::make_unique<TDDEConnection>(service, topic));
   list_.back()->Conversation.Folder = Folder;
+  list_.back()->Conversation.Holding = [this] { return !Holding || Holding(); };
   return Count() - 1;
 }
 

@@ -36,6 +36,11 @@ TFCOnline::TFCOnline(TMainForm* owner, bool passive, int32_t parentIndex)
     : TBlock(owner, "FCONLINE", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   Conversation.OnOpen = [this] { Connected = 1; };
   Conversation.OnClose = [this] { Connected = 0; };
+  // The design program's answers are awaited through the program's wait: a stop ends them.
+  Conversation.Holding = [this] {
+    const auto& serve = Owner()->ServeWhileHolding;
+    return !serve || serve();
+  };
 }
 
 TFCOnline::~TFCOnline() {
