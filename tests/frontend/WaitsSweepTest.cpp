@@ -127,9 +127,11 @@ struct TRow {
   std::shared_ptr<coupling::test::TPeer> Peer = {};
   int Port = 0;
   std::string PeerSaid = {};
-  std::chrono::steady_clock::time_point StopSent = {}, Ended = {};
-  bool EndSeen = false;
+  double StopSent = 0;  // seconds since boot
 };
+
+// Seconds since boot (the first number of /proc/uptime, in hundredths).
+double Uptime(const std::string& text) { return std::atof(text.c_str()); }
 
 // The DDE service of the peer rows and the item its block requests: "R1" in the start pass, "R2"
 // in the first step, and so on.
@@ -224,9 +226,10 @@ class WaitsSweep : public ProgramTest {
     }
     block->BlockName = "Partner";
     block->xPos = 500, block->yPos = 200;
+    // Without its own header line: the block is not in a list, its number is the caller's.
     const std::string record = velix::test::RecordOf(*block);
     delete block;
-    return record;
+    return record.substr(record.find("\r\n") + 2);
   }
 
   // Starts a peer row's peer before its job: the TCP peer (its port for the block's record) or
@@ -299,12 +302,15 @@ class WaitsSweep : public ProgramTest {
                                 "' /S /C 2>'" + folder + "/err.txt' >/dev/null";
     // The status is the program's own, taken inside the virtual display's wrapper (whose own
     // clean-up may fail and end it with a status of its own).
-    const std::string job = "sh -c '" + Quoted(program) + "'; echo $? > '" + folder + "/status.txt'";
+    // The moment it ended on the machine's clock since boot (/proc/uptime), which the sweep reads
+    // as well when it sends a stop: how long the stop took does not depend on the sweep's rounds.
+    const std::string job = "sh -c '" + Quoted(program) + "'; s=$?; cat /proc/uptime > '" + folder +
+                            "/ended.txt'; echo $s > '" + folder + "/status.txt'";
     std::string command = "cd '" + folder + "' && ";
     if (row.Display) {
-      // Test programs and rows run side by side: each takes server numbers of its own (32 per
+      // Test programs and rows run side by side: each takes server numbers of its own (64 per
       // program: more than the sweep has rows, so one program's rows never meet another's).
-      const int base = 1000 + static_cast<int>(getpid() % 500) * 32 + static_cast<int>(index);
+      const int base = 1000 + static_cast<int>(getpid() % 500) * 64 + static_cast<int>(index);
       command += "TMPDIR=/tmp xvfb-run -a -n " + std::to_string(base) +
                  " -s '-ac -screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb sh -c '" + Quoted(job) + "'";
     } else {
@@ -400,13 +406,8 @@ class WaitsSweep : public ProgramTest {
         TRow& row = rows[i];
         if (row.Shell < 0) continue;
         if (!row.Stopped && Waiting(row, i)) {
-          row.StopSent = std::chrono::steady_clock::now();
+          row.StopSent = Uptime(ReadAll("/proc/uptime"));
           Stop(row, i);
-        }
-        // The program's end: its status written inside the job, before any wrapper's own end.
-        if (!row.EndSeen && !ReadAll(row.Folder / "status.txt").empty()) {
-          row.Ended = std::chrono::steady_clock::now();
-          row.EndSeen = true;
         }
         int status = 0;
         if (waitpid(row.Shell, &status, WNOHANG) == row.Shell) {
@@ -495,10 +496,11 @@ TEST_F(WaitsSweep, EveryStopEndsAWaitWithItsStatusAndTheFilesWritten) {
         EXPECT_LE(CountLines(text), 2) << output;
       }
     }
-    if (WaitsForPeer(r.Wait)) {
+    if (WaitsForPeer(r.Wait) && r.Stopped) {
       // The stop ended the wait itself: the job was over well before the peer's time could be.
-      EXPECT_TRUE(r.EndSeen);
-      const double seconds = std::chrono::duration<double>(r.Ended - r.StopSent).count();
+      const std::string ended = ReadAll(r.Folder / "ended.txt");
+      EXPECT_FALSE(ended.empty());
+      const double seconds = ended.empty() ? 1e9 : Uptime(ended) - r.StopSent;
       std::cout << "[ TIMING   ] " << Name(r.Wait) << " | " << (r.Display ? "display" : "no display") << " | "
                 << Name(r.Stop) << ": ended " << seconds << " s after the stop\n";
       EXPECT_LT(seconds, kStopBoundSeconds);

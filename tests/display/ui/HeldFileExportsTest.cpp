@@ -8,6 +8,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QToolButton>
 #include <fstream>
 #include <functional>
@@ -18,11 +21,12 @@
 #include "blocks/display/ui/MessageForm.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
 #include "blocks/display/ui/TimePlotWindow.h"
+#include "foundation/ui/ToolBar.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/DocumentExport.h"
 #include "shell/ui/PictureExportDialogs.h"
 #include "tests/display/DisplayFixture.h"
-#include "tests/display/ui/SaveDialogAnswer.h"
+#include "foundation/ui/ProjectInfoDialog.h"
 #include "tests/platform/ui/QtTestApp.h"
 
 namespace velix::display::test {
@@ -33,6 +37,7 @@ constexpr const char* kHeldReason = "die Datei wird gerade von einem anderen Lau
 
 TEST(HeldFileExports, EveryExportAndTheMessageListSaveSayTheFileIsHeldByAnotherRun) {
   velix::test::TestApp();
+  if (!velix::ui::ToolResources().Loaded()) velix::ui::ToolResources().Load(VELIX_BINARY_DIR);
   TDisplayForm f;
   ui::InstallDisplayViews(f.Env);
   auto* block = new model::TBlock(&f.Form, "PT1", 314, 1, 1, 60, 40, 72, 52, false, -1);
@@ -94,10 +99,25 @@ TEST(HeldFileExports, EveryExportAndTheMessageListSaveSayTheFileIsHeldByAnotherR
       {"multi-plot, metafile (its tool button and the save dialog)", "KURVEN.WMF",
        [&](const std::string& file, std::string& said) {
          const size_t before = boxes.Boxes().size();
-         TSaveDialogAnswer answer;
-         answer.Arm(QString::fromStdString(file));
+         // The user picks the file in the program's save dialog and answers its question whether
+         // to replace the file that is there with "Yes".
+         bool picked = false;
+         QTimer user;
+         QObject::connect(&user, &QTimer::timeout, [&] {
+           QWidget* modal = QApplication::activeModalWidget();
+           if (auto* dialog = dynamic_cast<velix::ui::TKXSaveDialog*>(modal); dialog && !picked) {
+             picked = true;
+             dialog->selectFile(QString::fromStdString(file));
+             // Accepted after this round: its question must find this timer free again.
+             QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
+           } else if (auto* question = qobject_cast<QMessageBox*>(modal)) {
+             if (QAbstractButton* yes = question->button(QMessageBox::Yes)) yes->click();
+           }
+         });
+         user.start(10);
          curvesWindow->Tools().FindByTag(1138)->click();
-         EXPECT_TRUE(answer.Own);
+         user.stop();
+         EXPECT_TRUE(picked);
          lastBox(said);
          return boxes.Boxes().size() == before;
        }},
@@ -127,7 +147,9 @@ TEST(HeldFileExports, EveryExportAndTheMessageListSaveSayTheFileIsHeldByAnotherR
     EXPECT_EQ(ReadBytes(file), "FREMD");
     if (std::string(e.Kind) != "documentation") {
       EXPECT_EQ(boxes.Boxes().size(), boxesBefore + 1) << "one box";
-      if (boxes.Boxes().size() > boxesBefore) EXPECT_EQ(boxes.Boxes().back().Flags & MB_ICONMASK, MB_ICONERROR);
+      if (boxes.Boxes().size() > boxesBefore) {
+        EXPECT_EQ(boxes.Boxes().back().Flags & MB_ICONMASK, MB_ICONERROR);
+      }
     }
     // The file named, and why in German; nothing of strerror's English.
     EXPECT_NE(said.find(e.File), std::string::npos) << said;
