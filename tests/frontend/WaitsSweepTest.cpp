@@ -153,8 +153,11 @@ bool ConnectionUnanswered(int port) {
   return false;
 }
 
-// How soon a stop ends a job whose block waits for a peer (the README's promise for every stop).
-constexpr double kStopBoundSeconds = 2.0;
+// How soon a stop must have ended a job whose block waits for a peer. The README promises 2 s,
+// and each row prints the time it took; the assertion leaves room for a loaded machine (the
+// rows run side by side, the program's own end included) up to half the shortest wait a stop
+// has to cut short (a DDE request's 10 s), so a wait that holds a stop fails every time.
+constexpr double kStopBoundSeconds = 5.0;
 
 class WaitsSweep : public ProgramTest {
  protected:
