@@ -8,7 +8,6 @@
 #include <new>
 #include <vector>
 
-#include "platform/SystemErrorText.h"
 #include "platform/rtl/TextFile.h"
 
 namespace velix {
@@ -262,7 +261,7 @@ bool WriteBmp(const std::string& path, const TBitmap& bitmap, std::string* error
   rtl::TTextWriter out{std::filesystem::path(path)};
   out.WriteBytes(std::string_view(reinterpret_cast<const char*>(b.data()), b.size()));
   if (!out.Commit()) {
-    if (error != nullptr) *error = SystemErrorText(out.ErrorNumber());
+    if (error != nullptr) *error = out.FailureReason();
     return false;
   }
   return true;

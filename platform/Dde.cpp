@@ -26,25 +26,34 @@ int64_t NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-// The longest slice of a wait between two calls of its keep-waiting function.
-constexpr int64_t kServeSliceMs = 20;
+// How long one look at the socket sleeps while the wait serves the program's events.
+constexpr int64_t kHoldingSliceMs = 20;
 
-// Reads exactly n bytes before the deadline; false on time-out, close, error, or when
-// `keepWaiting` (asked between slices of the wait) says so.
-bool ReadExact(int fd, char* data, size_t n, int64_t deadline, const std::function<bool()>& keepWaiting) {
+// Waits until `fd` is ready for `events`, the deadline has passed (-1: none) or `holding` ends the
+// wait; true when it is ready.
+bool WaitReady(int fd, short events, int64_t deadline, const std::function<bool()>& holding) {
+  for (;;) {
+    int64_t slice = -1;
+    if (deadline >= 0) {
+      slice = deadline - NowMs();
+      if (slice < 0) return false;
+    }
+    if (holding) slice = slice < 0 ? kHoldingSliceMs : std::min(slice, kHoldingSliceMs);
+    pollfd p{fd, events, 0};
+    const int r = poll(&p, 1, static_cast<int>(slice));
+    if (r > 0) return true;
+    if (r < 0 && errno != EINTR) return false;
+    if (holding && !holding()) return false;
+  }
+}
+
+// Reads exactly n bytes before the deadline; false on time-out, close, error or when `holding`
+// ends the wait.
+bool ReadExact(int fd, char* data, size_t n, int64_t deadline, const std::function<bool()>& holding) {
   size_t got = 0;
   while (got < n) {
-    const int64_t left = deadline - NowMs();
-    if (left < 0) return false;
-    pollfd p{fd, POLLIN, 0};
-    const int r = poll(&p, 1, static_cast<int>(keepWaiting ? std::min(left, kServeSliceMs) : left));
-    if (r < 0 && errno == EINTR) continue;
-    if (r == 0 && keepWaiting && left > kServeSliceMs) {
-      if (!keepWaiting()) return false;
-      continue;
-    }
-    if (r <= 0) return false;
-    const ssize_t k = recv(fd, data + got, n - got, 0);
+    if (!WaitReady(fd, POLLIN, deadline, holding)) return false;
+    const ssize_t k = recv(fd, data + got, n - got, MSG_DONTWAIT);
     if (k > 0) {
       got += static_cast<size_t>(k);
       continue;
@@ -160,14 +169,17 @@ bool TDdeConversation::SendFrame(char kind, const std::string& payload) {
   const uint32_t n = static_cast<uint32_t>(payload.size());
   for (int i = 0; i < 4; ++i) frame += static_cast<char>((n >> (8 * i)) & 0xFF);
   frame += payload;
+  // A server that reads nothing fills the socket: the send waits for room as long as the
+  // conversation may wait (a stop ends it).
   size_t sent = 0;
   while (sent < frame.size()) {
-    const ssize_t k = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL);
+    const ssize_t k = ::send(fd_, frame.data() + sent, frame.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (k > 0) {
       sent += static_cast<size_t>(k);
       continue;
     }
     if (k < 0 && errno == EINTR) continue;
+    if (k < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && WaitReady(fd_, POLLOUT, -1, Holding)) continue;
     return false;
   }
   return true;
@@ -176,12 +188,12 @@ bool TDdeConversation::SendFrame(char kind, const std::string& payload) {
 bool TDdeConversation::ReadFrame(char& kind, std::string& payload, int timeoutMs) {
   const int64_t deadline = NowMs() + timeoutMs;
   char head[5];
-  if (!ReadExact(fd_, head, 5, deadline, KeepWaiting)) return false;
+  if (!ReadExact(fd_, head, 5, deadline, Holding)) return false;
   uint32_t n = 0;
   for (int i = 0; i < 4; ++i) n |= static_cast<uint32_t>(static_cast<unsigned char>(head[1 + i])) << (8 * i);
   if (n > kMaxPayload) return false;  // a peer's length is never trusted beyond the bound
   payload.assign(n, '\0');
-  if (n > 0 && !ReadExact(fd_, payload.data(), n, deadline, KeepWaiting)) return false;
+  if (n > 0 && !ReadExact(fd_, payload.data(), n, deadline, Holding)) return false;
   kind = head[0];
   return true;
 }

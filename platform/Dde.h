@@ -44,9 +44,10 @@ class TDdeConversation {
   std::string Folder;
   // Time allowed for opening (the server's accept answer).
   int OpenTimeoutMs = 2000;
-  // Called while an answer is awaited (opening, a request), at least every 20 ms: serves the
-  // program's events; false ends the wait at once, as its time running out would (a stop).
-  std::function<bool()> KeepWaiting;
+  // Asked now and then while the conversation waits for its server (an answer, room to send):
+  // serves the program's events, and false ends the wait as a failure would (the run is
+  // stopped, the program ends). Unset: every wait runs to its time limit.
+  std::function<bool()> Holding;
 
   // Closes an open conversation, then stores the pair.
   void SetLink(const std::string& service, const std::string& topic);

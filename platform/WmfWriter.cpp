@@ -9,6 +9,7 @@
 
 #include "platform/FileKind.h"
 #include "platform/LostLetters.h"
+#include "platform/SystemErrorText.h"
 #include "platform/rtl/Cp1252.h"
 #include "platform/rtl/TextFile.h"
 
@@ -303,9 +304,9 @@ std::string TWmfCanvas::Bytes() {
   return bytes;
 }
 
-bool TWmfCanvas::SaveToFile(const std::string& fileName, TUiServices* messages, int* error) {
+bool TWmfCanvas::SaveToFile(const std::string& fileName, TUiServices* messages, std::string* reason) {
   if (IsNonRegularFile(fileName)) {  // never renamed over a device or a FIFO
-    if (error) *error = EEXIST;
+    if (reason) *reason = SystemErrorText(EEXIST);
     return false;
   }
   // Written beside the file and put in its place whole (through a symbolic link, the file it
@@ -313,8 +314,8 @@ bool TWmfCanvas::SaveToFile(const std::string& fileName, TUiServices* messages, 
   rtl::TTextWriter out{std::filesystem::path(fileName)};
   out.WriteBytes(Bytes());
   const bool ok = out.Commit();
-  const int failure = ok ? 0 : out.ErrorNumber();
-  if (error) *error = failure;
+  // The writer's own reason: a file another run holds is named as such, not by its lock's errno.
+  if (reason) *reason = ok ? std::string() : out.FailureReason();
   if (ok) ReportLostLetters(messages, fileName, lacking_);
   return ok;
 }

@@ -54,10 +54,10 @@ class TWmfCanvas : public TCanvas {
   // The whole file: placeable header, metafile header, records, end record.
   std::string Bytes();
   // Writes Bytes() to a file under a temporary name and renames it over the old one, so a
-  // failure leaves an existing file as it was; false (and the system's error number in
-  // `error`) when that fails. A saved picture tells through `messages` the letters of its texts
-  // it holds as "?" (Windows-1252 lacks them), as every save of the system's code page does.
-  bool SaveToFile(const std::string& fileName, TUiServices* messages, int* error = nullptr);
+  // failure leaves an existing file as it was; false (and the file writer's reason, in German,
+  // in `reason`) when that fails. A saved picture tells through `messages` the letters of its
+  // texts it holds as "?" (Windows-1252 lacks them), as every save of the system's code page does.
+  bool SaveToFile(const std::string& fileName, TUiServices* messages, std::string* reason = nullptr);
   // The letters of texts and font names drawn that Windows-1252 lacks (each once, UTF-8).
   const std::string& Lacking() const { return lacking_; }
 

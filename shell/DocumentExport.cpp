@@ -10,7 +10,6 @@
 #include "foundation/RunTimeErrors.h"
 #include "model/Block.h"
 #include "platform/LostLetters.h"
-#include "platform/SystemErrorText.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/TextCase.h"
 #include "shell/FileReferences.h"
@@ -260,7 +259,7 @@ void WriteDocument(TMainForm& form, rtl::TTextWriter& f) {
 bool GenerateDocFile(TMainForm& form, const std::string& path, std::string& error) {
   rtl::TTextWriter f{std::filesystem::path(path)};
   if (!f.IsOpen()) {
-    error = "Die Datei " + path + " kann nicht angelegt werden.";
+    error = "Die Datei " + path + " kann nicht angelegt werden: " + f.FailureReason();
     return false;
   }
   try {
@@ -271,8 +270,7 @@ bool GenerateDocFile(TMainForm& form, const std::string& path, std::string& erro
     return false;
   }
   if (!f.Commit()) {
-    error = "Die Datei " + path + " kann nicht geschrieben werden: " +
-            SystemErrorText(f.ErrorNumber());
+    error = "Die Datei " + path + " kann nicht geschrieben werden: " + f.FailureReason();
     return false;
   }
   // Every text goes in through the RTF pieces, which keep each letter; a block's own text written

@@ -12,7 +12,6 @@
 #include "model/Frame.h"
 #include "platform/BmpFile.h"
 #include "platform/FileKind.h"
-#include "platform/SystemErrorText.h"
 #include "platform/WmfWriter.h"
 #include "platform/rtl/TextCase.h"
 #include "shell/MainForm.h"
@@ -95,10 +94,7 @@ bool ExportMetafile(TMainForm& form, const std::string& fileName, const TFacePai
   canvas.Pen = TPen{clBlack, 3, psSolid, pmCopy};
   canvas.Brush.Style = bsClear;
   canvas.Rectangle(0, 0, ov.Extent.Right, ov.Extent.Bottom);
-  int failure = 0;
-  if (canvas.SaveToFile(fileName, form.Ui, &failure)) return true;
-  error = SystemErrorText(failure);
-  return false;
+  return canvas.SaveToFile(fileName, form.Ui, &error);
 }
 
 bool PictureSizeAllowed(int width, int height, unsigned long long memoryBytes) {

@@ -25,9 +25,14 @@ class TProtocolObserver : public TOptObserver {
   void GenerationEnd(const TOptState& s) override {
     // Created anew with its first entry: a study refused at its first run leaves the old
     // protocol as it was.
-    if (file_ != nullptr && !file_->IsOpen() && !file_->Failed()) file_->Rewrite(name_);
+    CreateProtocol();
     if (file_ != nullptr) WriteProtocolEntry(*file_, s, nOut_);
     display_.GenerationEnd(s);
+  }
+  // The protocol made anew, once, under the name the study claimed (the stored name resolved);
+  // every path that makes it comes here.
+  void CreateProtocol() {
+    if (file_ != nullptr && !file_->IsOpen() && !file_->Failed()) file_->Rewrite(name_);
   }
   bool StopRequested() override {
     // A refused run (another writer has one of its files) refuses the study: it goes no further.
@@ -176,7 +181,7 @@ TOptOutcome TOptimisation::Run() {
   // The protocol is this optimisation's once one of its runs ran: one that wrote no entry (the
   // goal met by the initial population, a stop before the first generation ended) leaves an
   // empty protocol, not the previous optimisation's entries.
-  if (protocol && eval.Runs() > 0 && !protocol->IsOpen() && !protocol->Failed()) protocol->Rewrite(pars.ProtFilename);
+  if (eval.Runs() > 0) observer.CreateProtocol();
   // Stopped from outside its window (the stop command, the program's end): no result either.
   if (form_.StudyStopRequested) completed = false;
   if (form_.RunFault) {

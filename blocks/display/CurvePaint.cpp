@@ -170,10 +170,10 @@ bool PlotReadOut(const TPlotScales& s, TCanvas& canvas, const TRect& rect, int x
   return true;
 }
 
-bool ExportMultiPlotMetafile(TMultiPlot& b, const std::string& fileName, int* error) {
+bool ExportMultiPlotMetafile(TMultiPlot& b, const std::string& fileName, std::string* reason) {
   TWmfCanvas wmf(1600, 1200);
   DrawMultiPlot(b, wmf, {0, 0, 1600, 1200}, TPlotTarget::Metafile, -1);
-  return wmf.SaveToFile(fileName, b.Owner() ? b.Owner()->Ui : nullptr, error);
+  return wmf.SaveToFile(fileName, b.Owner() ? b.Owner()->Ui : nullptr, reason);
 }
 
 }  // namespace velix::display

@@ -70,11 +70,14 @@ void TMessageList::CloseOutputs(TLostLetters& runLetters) {
   if (!failure.empty()) throw EInOutError("Meldungen: " + failure);
 }
 
-bool TMessageList::SaveToFile(const std::string& name) const {
+bool TMessageList::SaveToFile(const std::string& name, std::string* reason) const {
   // Written beside and put in place at the end: a save that fails keeps the old list.
   rtl::TTextWriter f{std::filesystem::path(name)};
   for (const TMessageEntry& e : Entries) f.WriteLn(MessageLine(e));
-  if (!f.Commit()) return false;
+  if (!f.Commit()) {
+    if (reason != nullptr) *reason = f.FailureReason();
+    return false;
+  }
   ReportLostLetters(Ui, name, f.Lacking());
   return true;
 }

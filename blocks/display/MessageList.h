@@ -70,8 +70,9 @@ class TMessageList {
   void CloseOutputs(TLostLetters& runLetters);
   bool LogOpen() const { return log_.IsOpen(); }
 
-  // The *.msg file: every entry as a message line; false when the file cannot be written.
-  bool SaveToFile(const std::string& name) const;
+  // The *.msg file: every entry as a message line; false when the file cannot be written, with
+  // the file writer's reason in `reason`.
+  bool SaveToFile(const std::string& name, std::string* reason = nullptr) const;
 
   void LockFileOptions();
   void UnlockFileOptions();

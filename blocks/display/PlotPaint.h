@@ -52,9 +52,9 @@ void DrawTrajectorySegment(TXYPlot& b, TCanvas& canvas, const TRect& rect, const
 // plot's area and scales for the read-out, when wanted.
 void DrawMultiPlot(TMultiPlot& b, TCanvas& canvas, const TRect& rect, TPlotTarget target, int selected,
                    TPlotScales* scales = nullptr);
-// The printer's picture (titles at the right) as a 1600 x 1200 metafile; false, with the
-// system's error number, when the file cannot be written.
-bool ExportMultiPlotMetafile(TMultiPlot& b, const std::string& fileName, int* error = nullptr);
+// The printer's picture (titles at the right) as a 1600 x 1200 metafile; false, with the file
+// writer's reason, when the file cannot be written.
+bool ExportMultiPlotMetafile(TMultiPlot& b, const std::string& fileName, std::string* reason = nullptr);
 // The bar graph's 100 x 200 client area; background: the window picture, drawn first when set.
 void DrawBargraph(TBargraph& b, TCanvas& canvas, const TBitmap* background);
 

@@ -211,11 +211,11 @@ void TTimePlotPainter::DrawSegments(TCanvas& canvas, const TRect& rect, int from
 
 namespace velix::display {
 
-bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName, int* error) {
+bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName, std::string* reason) {
   TWmfCanvas wmf(1200, 900);
   TTimePlotPainter painter(block);
   painter.PrintPaint(wmf, {0, 0, 1200, 900}, TPlotTarget::Metafile, true);
-  return wmf.SaveToFile(fileName, block.Owner() ? block.Owner()->Ui : nullptr, error);
+  return wmf.SaveToFile(fileName, block.Owner() ? block.Owner()->Ui : nullptr, reason);
 }
 
 }  // namespace velix::display

@@ -82,6 +82,7 @@ class TTimePlotPainter {
 
 namespace velix::display {
 // The metafile export: the picture drawn on a 1200 x 900 metafile without panels and legend
-// fills, saved under fileName. False when the file cannot be written.
-bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName, int* error = nullptr);
+// fills, saved under fileName. False, with the file writer's reason, when the file cannot be
+// written.
+bool ExportTimePlotMetafile(TZeitverlauf& block, const std::string& fileName, std::string* reason = nullptr);
 }  // namespace velix::display

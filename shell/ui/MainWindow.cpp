@@ -480,6 +480,15 @@ bool TMainWindow::HandleSystemCommand(int command) {
   }
 }
 
+namespace {
+
+bool IsStop(const shell::TRemoteCommand& command) {
+  using namespace shell;
+  return command.Kind == TRemoteCommand::WindowMessage ? command.Value == WM_SIM_STOP : command.Value == SC_STOP;
+}
+
+}  // namespace
+
 bool TMainWindow::HostCommand(const shell::TRemoteCommand& command) {
   if (hostQueue_.empty()) {
     const bool panel = panel_ && panel_->isVisible(), back = back_ && back_->isVisible();
@@ -495,16 +504,16 @@ bool TMainWindow::HostCommand(const shell::TRemoteCommand& command) {
     return false;
   }
   hostQueue_.push_back({command, !wasRunning && forecast_.Running});
-  QMetaObject::invokeMethod(this, [this] { RunQueuedHostCommands(); }, Qt::QueuedConnection);
+  // A stop with nothing before it only marks the run: it is taken now, in the round of events
+  // that read it, not in a later one (a block that holds its step serves few rounds).
+  if (hostQueue_.size() == 1 && IsStop(command))
+    RunQueuedHostCommands();
+  else
+    QMetaObject::invokeMethod(this, [this] { RunQueuedHostCommands(); }, Qt::QueuedConnection);
   return true;
 }
 
 namespace {
-
-bool IsStop(const shell::TRemoteCommand& command) {
-  using namespace shell;
-  return command.Kind == TRemoteCommand::WindowMessage ? command.Value == WM_SIM_STOP : command.Value == SC_STOP;
-}
 
 // Opens another system in place of this one (the open dialog).
 bool ReplacesSystem(const shell::TRemoteCommand& command) {
@@ -600,7 +609,9 @@ class TRemoteConnection : public QObject {
   }
   ~TRemoteConnection() override { ::close(fd_); }
 
- private:
+  // Reads what has come and answers every whole line; ends the connection when the sender has
+  // closed it. Called as soon as the connection is taken, so that a line sent with it is served
+  // in the same round of events (a block may hold its step for long between two rounds).
   void Serve() {
     const bool open = reader_.ReadAvailable(fd_);
     std::string line;
@@ -612,6 +623,8 @@ class TRemoteConnection : public QObject {
       deleteLater();
     }
   }
+
+ private:
 
   // Judges one line and answers it; false when the answer cannot be sent (the sender has gone:
   // no signal for that, the program goes on).
@@ -642,7 +655,7 @@ bool TMainWindow::ListenForOutsidePrograms(const std::string& path) {
 }
 
 void TMainWindow::AcceptOutsideProgram() {
-  for (int fd = remote_.Accept(); fd >= 0; fd = remote_.Accept()) new TRemoteConnection(*this, fd);
+  for (int fd = remote_.Accept(); fd >= 0; fd = remote_.Accept()) (new TRemoteConnection(*this, fd))->Serve();
 }
 
 // ---- start-up and end -------------------------------------------------------------------------------

@@ -169,8 +169,9 @@ TExampleSystem ClientOfSilentPeer(int port) {
 }
 
 // Without a display, a run whose TCP client waits for a silent peer still serves its event loop:
-// the control socket answers during the wait, not when the wait ends minutes later.
-TEST_F(InterruptedRunTest, ControlSocketAnswersWhileAClientWaitsForItsPeer) {
+// the control socket answers during the wait, and its stop ends the wait (the block's time-out
+// of five minutes is its own, not a hold on the job).
+TEST_F(InterruptedRunTest, ControlSocketStopEndsAClientsWaitForItsPeer) {
   // The peer takes the connection and reads the request, and never confirms it.
   const int listener = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in a{};
@@ -193,17 +194,13 @@ TEST_F(InterruptedRunTest, ControlSocketAnswersWhileAClientWaitsForItsPeer) {
   char request[64];
   ASSERT_GT(recv(peer, request, sizeof request, 0), 0);
 
-  // The client now waits for the confirmation. The stop command is answered while it still
-  // waits: its connection to the peer is still open and sent nothing more when the answer is
-  // there (a wait that ended would have closed it, after five minutes).
-  const std::string answer = shell::SendRemoteCommand(ControlSocket(), "WM 0x7F0C");
-  pollfd still{peer, POLLIN, 0};
-  const bool waiting = poll(&still, 1, 0) == 0;
-  // The client's wait does not end on a stop; the program is ended here.
-  kill(pid, SIGKILL);
-  Wait(pid);
-  EXPECT_EQ(answer, "OK");
-  EXPECT_TRUE(waiting) << "the answer came after the client's wait had ended";
+  // The client now waits for the confirmation. The stop command is answered and ends the run:
+  // the program ends as a stopped job does, having sent its peer nothing more, and closes the
+  // connection. (A wait that held the stop would end only when Wait kills the program.)
+  EXPECT_EQ(shell::SendRemoteCommand(ControlSocket(), "WM 0x7F0C"), "OK");
+  EXPECT_EQ(Wait(pid), 0) << ReadAll(dir / "err.txt");
+  ASSERT_TRUE(readable(peer));
+  EXPECT_EQ(recv(peer, request, sizeof request, 0), 0) << "a further request after the stop";
   close(peer);
   close(listener);
 }

@@ -15,6 +15,7 @@
 // per job kind.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -732,6 +733,62 @@ TEST_F(JobsSweep, TwoWritersOfOneBatchPointOnOneFileRefuseItAndEndTheBatch) {
   ASSERT_GE(lines.size(), 3u);
   for (size_t k = 2; k < lines.size(); ++k) EXPECT_NE(lines[k].find('\t'), std::string::npos) << lines[k];
   EXPECT_EQ(Count(table, "! Created by Batch run"), 1u) << table;
+}
+
+// ---- the protocol of a study stopped early ----------------------------------------------------
+
+// An optimisation stopped before its first generation ended (its first run paced to real time
+// for 1000 s, stopped a few steps in) leaves an empty protocol, not the previous optimisation's
+// entries, and only under the name it claimed: the stored Windows name resolved as every name of
+// a system file is (another letter case of a file that is there, a folder named with "\"). Every
+// stop, each name: exactly the claimed file is there afterwards, nothing under the name as stored.
+TEST_F(JobsSweep, AStudyStoppedBeforeItsFirstGenerationMakesOnlyItsClaimedProtocol) {
+  struct TName {
+    const char* Stored;
+    const char* Claimed;  // in the start folder
+    const char* Before;   // what the folder holds at the start
+  };
+  const TName names[] = {
+      {"opt.dat", "OPT.DAT", "OPT.DAT"},
+      {"ERGEBNIS\\OPT.DAT", "ergebnis/OPT.DAT", "ergebnis/"},
+  };
+  for (const TName& name : names) {
+    for (const TStopInfo& stop : kStops) {
+      if (stop.Stop == TStop::StopBlock) continue;  // its run ends only at t = 0.5, after a generation
+      SCOPED_TRACE(std::string(name.Stored) + " x " + stop.Name);
+      Clean();
+      const std::string before = name.Before;
+      if (before.ends_with("/")) {
+        fs::create_directories(Work() / before);
+      } else {
+        std::ofstream(Work() / before, std::ios::binary) << "ALT\r\n";
+      }
+      const pid_t pid = Spawn(System({.Long = true, .Protocol = name.Stored}), "/O /C");
+      ASSERT_GT(pid, 0);
+      ASSERT_TRUE(UnderWay(TKind::Run)) << ReadAll(dir / "err.txt");
+      if (stop.Stop == TStop::SocketStop) {
+        EXPECT_EQ(AnswerOf(SendStop()), "OK");
+      } else {
+        kill(pid, stop.Stop == TStop::Term ? SIGTERM : SIGINT);
+      }
+      EXPECT_EQ(Wait(pid), ExpectedStatus(TKind::Optimise, stop.Stop)) << ReadAll(dir / "err.txt");
+      EXPECT_EQ(Runs(), 1) << "stopped in its first run";
+      // The claimed file made anew, empty: no generation ended.
+      EXPECT_TRUE(fs::exists(Work() / name.Claimed));
+      EXPECT_EQ(ReadAll(Work() / name.Claimed), "");
+      // Nothing else of the protocol: no file under the stored name or its other case, no
+      // name with a "\" in it anywhere.
+      std::vector<std::string> protocols;
+      for (const auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string file = e.path().filename().string();
+        std::string upper = file;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.find("OPT.DAT") != std::string::npos || file.find('\\') != std::string::npos)
+          protocols.push_back(fs::relative(e.path(), Work()).generic_string());
+      }
+      EXPECT_EQ(protocols, std::vector<std::string>{name.Claimed});
+    }
+  }
 }
 
 // ---- orders of the start switches -------------------------------------------------------------

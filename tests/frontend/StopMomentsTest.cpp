@@ -90,11 +90,7 @@ struct TAwaiting {
   TStop Stop;
   const char* Fault;
 };
-const TAwaiting kAwaitingTheirMend[] = {
-    {TKind::TcpOutSilent, TStop::Socket, "the TCP output client's waits serve no stop until the stored time-out"},
-    {TKind::TcpOutSilent, TStop::Term, "the TCP output client's waits serve no stop until the stored time-out"},
-    {TKind::TcpOutSilent, TStop::Int, "the TCP output client's waits serve no stop until the stored time-out"},
-};
+const std::vector<TAwaiting> kAwaitingTheirMend = {};
 
 bool Awaiting(TKind k, TStop s) {
   for (const TAwaiting& a : kAwaitingTheirMend)

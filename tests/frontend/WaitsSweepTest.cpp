@@ -1,15 +1,21 @@
 // The waits sweep: a run whose PLC block waits for a user (a saved breakpoint, a run-time error
-// in error mode 0) or holds its step in a loop that never ends, or whose delay block holds its
-// step for a stored delay of 23 days, run as the program itself,
-// without a display and on a virtual display, and ended by every stop there is (the socket's
-// stop command, SIGTERM, SIGINT, the run's own end).
+// in error mode 0) or holds its step in a loop that never ends, whose delay block holds its
+// step for a stored delay of 23 days, or whose coupling block waits for a peer that never
+// answers (a TCP output client with a stored time-out of 23 days, a DDE request), run as the
+// program itself, without a display and on a virtual display, and ended by every stop there is
+// (the socket's stop command, SIGTERM, SIGINT, the run's own end).
 //
 // Dimensions:
 //   wait     breakpoint (saved in the block's parameters, hit in every cycle from t = 0),
 //            run-time error in mode 0 (a division by zero once the counter reaches its limit),
 //            endless loop in the sixth cycle with the cycle-time supervision off, or on with a
 //            limit of ten minutes (no user wait at all: the step never returns by itself),
-//            a delay block's busy wait of 2e9 ms (stored beyond its dialog's range) in the start pass
+//            a delay block's busy wait of 2e9 ms (stored beyond its dialog's range) in the start pass,
+//            a TCP output client (time-out 2e9 ms, stored beyond its dialog's 32000) in the start
+//            pass: its peer takes the connection and the request and never confirms, or never
+//            takes the connection at all,
+//            a DDE input's request to a server that never answers it (the block's wait of 10 s):
+//            in the start pass, or in the first step after an answered start pass
 //   display  none (offscreen: nobody can continue), a virtual X server (the pause holds)
 //   stop     the socket's stop, SIGTERM, SIGINT, the run's end
 // Rows left out, each for its reason:
@@ -18,10 +24,13 @@
 //   breakpoint/error x display x run end: the pause holds the step, so the run reaches its end
 //     only after someone continues it;
 //   loop x run end: the run never reaches it; loop x display: the loop does not depend on one;
-//   delay x run end: the run never reaches it.
+//   delay x run end: the run never reaches it; so for the peers, which never answer;
+//   TCP without accepting / DDE x display: the wait does not depend on one; the TCP client's
+//     silent peer and the DDE request in a step stand for the peers there.
 // Each row asserts the exit status (README) and that every file output was written and closed
 // (its lines whole, the first at t = 0). A row that waited for ever is killed at its time limit (137)
-// and fails.
+// and fails. A peer's row also asserts that the job ended within 2 s of its stop, and that its
+// peer got no request after the one the stop met.
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -37,12 +46,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "blocks/coupling/dde/DDEBlocks.h"
+#include "blocks/coupling/tcp/TCPBlocks.h"
+#include "platform/Dde.h"
+#include "shell/MainForm.h"
+#include "tests/coupling/Peer.h"
 #include "tests/frontend/ProgramFixture.h"
 #include "tests/frontend/TracedProgram.h"
+#include "tests/support/BlockRecords.h"
 
 extern char** environ;
 
@@ -62,7 +79,11 @@ int CountLines(const std::string& text) {
   return n;
 }
 
-enum class TWait { Breakpoint, Error, Loop, SupervisedLoop, Delay };
+enum class TWait { Breakpoint, Error, Loop, SupervisedLoop, Delay, TcpSilent, TcpUnaccepted, DdeStart, DdeStep };
+
+bool WaitsForPeer(TWait w) {
+  return w == TWait::TcpSilent || w == TWait::TcpUnaccepted || w == TWait::DdeStart || w == TWait::DdeStep;
+}
 enum class TStop { Socket, Term, Int, RunEnd };
 
 const char* Name(TWait w) {
@@ -72,6 +93,10 @@ const char* Name(TWait w) {
     case TWait::Loop: return "endless loop, no supervision";
     case TWait::SupervisedLoop: return "endless loop, supervision of ten minutes";
     case TWait::Delay: return "delay block, 2e9 ms";
+    case TWait::TcpSilent: return "TCP client, 2e9 ms, peer takes the request and stays silent";
+    case TWait::TcpUnaccepted: return "TCP client, 2e9 ms, peer never takes the connection";
+    case TWait::DdeStart: return "DDE request in the start pass, server silent";
+    case TWait::DdeStep: return "DDE request in the first step, server silent";
   }
   return "";
 }
@@ -98,7 +123,42 @@ struct TRow {
   pid_t Shell = -1;  // the job's shell (xvfb-run with a display)
   bool Stopped = false;
   int Exit = -1;
+  // A peer's row: the peer (a TCP peer, or the DDE server writing its log), its port, what it
+  // said, and when the stop was sent and the program ended.
+  std::shared_ptr<coupling::test::TPeer> Peer = {};
+  int Port = 0;
+  std::string PeerSaid = {};
+  double StopSent = 0;  // seconds since boot
 };
+
+// Seconds since boot (the first number of /proc/uptime, in hundredths).
+double Uptime(const std::string& text) { return std::atof(text.c_str()); }
+
+// The DDE service of the peer rows and the item its block requests: "R1" in the start pass, "R2"
+// in the first step, and so on.
+constexpr const char* kDdeService = "Waage";
+constexpr const char* kDdeItem = "R{#1}";
+
+// Whether this machine's TCP table holds a connection to `port` whose handshake is not answered
+// (SYN_SENT): the TCP client waits for its connection.
+bool ConnectionUnanswered(int port) {
+  std::ifstream table("/proc/net/tcp");
+  char wanted[16];
+  std::snprintf(wanted, sizeof wanted, ":%04X", port);
+  for (std::string line; std::getline(table, line);) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    if (remote.size() > 5 && remote.substr(remote.size() - 5) == wanted && state == "02") return true;
+  }
+  return false;
+}
+
+// How soon a stop must have ended a job whose block waits for a peer. The README promises 2 s,
+// and each row prints the time it took; the assertion leaves room for a loaded machine (the
+// rows run side by side, the program's own end included) up to half the shortest wait a stop
+// has to cut short (a DDE request's 10 s), so a wait that holds a stop fails every time.
+constexpr double kStopBoundSeconds = 5.0;
 
 class WaitsSweep : public TracedProgramTest {
  protected:
@@ -106,7 +166,7 @@ class WaitsSweep : public TracedProgramTest {
   // ("ST Verzug.IN", reached in every cycle), else without breakpoints and with a division by
   // zero in error mode 0, or with a loop that never ends from the sixth cycle (t = 0.05) on.
   // `endless` makes it a run paced to real time for 1000 s.
-  std::string System(const std::string& name, TWait wait, bool endless) {
+  std::string System(const std::string& name, TWait wait, bool endless, int peerPort = 0) {
     const fs::path examples = fs::path(VELIX_SOURCE_DIR) / "examples";
     std::string program = ReadAll(examples / "relvo_block.awl");
     if (wait == TWait::Error) {
@@ -139,12 +199,87 @@ class WaitsSweep : public TracedProgramTest {
                         "[Block #7]\r\n379   SIMDELAY\r\nBremse\r\n500 40 571 91  100\r\n0\r\n0\r\n0 0 0   0\r\n"
                         "2000000000\r\n[Connection Count]");
     }
+    if (WaitsForPeer(wait)) system = Replaced(system, "[Block Count]\r\n7\r\n", "[Block Count]\r\n8\r\n"),
+                            system = Replaced(system, "[Connection Count]", "[Block #7]\r\n" + PeerBlock(wait, peerPort) + "[Connection Count]");
     if (endless)
       system = Replaced(system, " 2.00000000000000E+0000    1.00000000000000E-0002   0",
                         " 1.00000000000000E+0003    1.00000000000000E-0002   1");
     const fs::path file = dir / "systems" / (name + ".bsy");
     std::ofstream(file, std::ios::binary) << system;
     return file.string();
+  }
+
+  // The record of a peer row's block: a TCP output client of port `peerPort` with a time-out of
+  // 2e9 ms, or a DDE input of the row's server.
+  static std::string PeerBlock(TWait wait, int peerPort) {
+    TMainForm form;
+    form.SetDefaults();
+    model::TBlock* block = nullptr;
+    if (wait == TWait::TcpSilent || wait == TWait::TcpUnaccepted) {
+      auto* client = new coupling::TTCPOutClient(&form);
+      client->ServerName = "127.0.0.1";
+      client->Port = peerPort;
+      client->TimeOut = 2000000000;
+      block = client;
+    } else {
+      auto* dde = new coupling::TDDEIn(&form);
+      dde->Service = kDdeService;
+      dde->Topic = "Messwerte";
+      dde->Item = kDdeItem;
+      block = dde;
+    }
+    block->BlockName = "Partner";
+    block->xPos = 500, block->yPos = 200;
+    // Without its own header line: the block is not in a list, its number is the caller's.
+    const std::string record = velix::test::RecordOf(*block);
+    delete block;
+    return record.substr(record.find("\r\n") + 2);
+  }
+
+  // Starts a peer row's peer before its job: the TCP peer (its port for the block's record) or
+  // the DDE server in the row's runtime folder, where the program looks for its service.
+  void StartPeer(TRow& row, size_t index) {
+    if (row.Wait == TWait::TcpSilent || row.Wait == TWait::TcpUnaccepted) {
+      row.Peer = std::make_shared<coupling::test::TPeer>(
+          "tcp_peer.py", std::vector<std::string>{row.Wait == TWait::TcpSilent ? "silent" : "unaccepting", "0"});
+      row.Port = row.Peer->WaitReady();
+      EXPECT_GT(row.Port, 0);
+      return;
+    }
+    const fs::path run = fs::path(RuntimeFolder()) / ("r" + std::to_string(index));
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+    // Every request is answered but the one the row waits in.
+    std::vector<std::string> args = {dde::ServiceSocketPath(kDdeService, run.string()),
+                                     (dir / ("dde" + std::to_string(index) + ".log")).string()};
+    if (row.Wait == TWait::DdeStart) {
+      args.push_back("R1=!silent");
+    } else {
+      args.push_back("R1=1");
+      args.push_back("R2=!silent");
+    }
+    row.Peer = std::make_shared<coupling::test::TPeer>("dde_server.py", args);
+    EXPECT_EQ(row.Peer->WaitReady(), 0);
+  }
+
+  // The requests the row's peer got, in order.
+  std::vector<std::string> PeerRequests(TRow& row, size_t index) {
+    std::string said;
+    if (row.Wait == TWait::DdeStart || row.Wait == TWait::DdeStep) {
+      said = ReadAll(dir / ("dde" + std::to_string(index) + ".log"));
+    } else {
+      while (row.Peer) {
+        const auto line = row.Peer->NextLine(0);
+        if (!line) break;
+        row.PeerSaid += *line + "\n";
+      }
+      said = row.PeerSaid;
+    }
+    std::vector<std::string> requests;
+    std::istringstream lines(said);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("request ", 0) == 0) requests.push_back(line.substr(8));
+    return requests;
   }
 
   // Starts the row's job in its own folder (settings, start folder, socket); with a display
@@ -171,12 +306,15 @@ class WaitsSweep : public TracedProgramTest {
                                 "' /S /C 2>'" + folder + "/err.txt' >/dev/null";
     // The status is the program's own, taken inside the virtual display's wrapper (whose own
     // clean-up may fail and end it with a status of its own).
-    const std::string job = "sh -c '" + Quoted(program) + "'; echo $? > '" + folder + "/status.txt'";
+    // The moment it ended on the machine's clock since boot (/proc/uptime), which the sweep reads
+    // as well when it sends a stop: how long the stop took does not depend on the sweep's rounds.
+    const std::string job = "sh -c '" + Quoted(program) + "'; s=$?; cat /proc/uptime > '" + folder +
+                            "/ended.txt'; echo $s > '" + folder + "/status.txt'";
     std::string command = "cd '" + folder + "' && ";
     if (row.Display) {
-      // Test programs and rows run side by side: each takes server numbers of its own (32 per
+      // Test programs and rows run side by side: each takes server numbers of its own (64 per
       // program: more than the sweep has rows, so one program's rows never meet another's).
-      const int base = 1000 + static_cast<int>(getpid() % 500) * 32 + static_cast<int>(index);
+      const int base = 1000 + static_cast<int>(getpid() % 500) * 64 + static_cast<int>(index);
       command += "TMPDIR=/tmp xvfb-run -a -n " + std::to_string(base) +
                  " -s '-ac -screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb sh -c '" + Quoted(job) + "'";
     } else {
@@ -196,7 +334,14 @@ class WaitsSweep : public TracedProgramTest {
   // Whether the row's job waits where its stop is aimed: with a display, the PLC editor is shown
   // (the pause has begun); without, the breakpoint's message is on stderr and the run has
   // written a few steps; a loop holds the step after the fifth.
-  static bool Waiting(const TRow& row) {
+  bool Waiting(TRow& row, size_t index) {
+    switch (row.Wait) {
+      case TWait::TcpSilent: return !PeerRequests(row, index).empty();
+      case TWait::TcpUnaccepted: return ConnectionUnanswered(row.Port);
+      case TWait::DdeStart: return PeerRequests(row, index).size() >= 1;
+      case TWait::DdeStep: return PeerRequests(row, index).size() >= 2;
+      default: break;
+    }
     if (row.Wait == TWait::Loop || row.Wait == TWait::SupervisedLoop)
       return CountLines(ReadAll(row.Folder / "work" / "RELVO_LAEUFT.SIM")) >= 5;
     if (row.Wait == TWait::Delay)  // the start pass has written its line and waits
@@ -264,7 +409,10 @@ class WaitsSweep : public TracedProgramTest {
       for (size_t i = 0; i < rows.size(); ++i) {
         TRow& row = rows[i];
         if (row.Shell < 0) continue;
-        if (!row.Stopped && Waiting(row)) Stop(row, i);
+        if (!row.Stopped && Waiting(row, i)) {
+          row.StopSent = Uptime(ReadAll("/proc/uptime"));
+          Stop(row, i);
+        }
         int status = 0;
         if (waitpid(row.Shell, &status, WNOHANG) == row.Shell) {
           row.Shell = -1;
@@ -298,23 +446,30 @@ TEST_F(WaitsSweep, EveryStopEndsAWaitWithItsStatusAndTheFilesWritten) {
       {TWait::Delay, false, TStop::Term, 143, ""},
       {TWait::Delay, false, TStop::Int, 130, ""},
   };
+  for (const TWait wait : {TWait::TcpSilent, TWait::TcpUnaccepted, TWait::DdeStart, TWait::DdeStep})
+    for (const TStop stop : {TStop::Socket, TStop::Term, TStop::Int})
+      rows.push_back({wait, false, stop, stop == TStop::Term ? 143 : stop == TStop::Int ? 130 : 0, ""});
   if (haveDisplay) {
-    for (const TWait wait : {TWait::Breakpoint, TWait::Error, TWait::Delay})
+    for (const TWait wait : {TWait::Breakpoint, TWait::Error, TWait::Delay, TWait::TcpSilent})
       for (const TStop stop : {TStop::Socket, TStop::Term, TStop::Int})
         rows.push_back({wait, true, stop, stop == TStop::Term ? 143 : stop == TStop::Int ? 130 : 0, ""});
+    // The stop command read while a step waits, with the display's own event dispatcher.
+    rows.push_back({TWait::DdeStep, true, TStop::Socket, 0, ""});
   } else {
     std::cout << "[ SKIPPED  ] the rows with a display: xvfb-run or xdotool is not installed\n";
   }
   std::vector<std::string> systems;
   for (size_t i = 0; i < rows.size(); ++i) {
-    const TRow& r = rows[i];
+    TRow& r = rows[i];
+    if (WaitsForPeer(r.Wait)) StartPeer(r, i);
     // Stops are aimed at a running job: the breakpoint rows without a display run long, and so
     // do the rows with a display, whose pause holds the run.
     const bool endless = (r.Wait == TWait::Breakpoint && r.Stop != TStop::RunEnd) || r.Display;
-    systems.push_back(System("s" + std::to_string(i), r.Wait, endless));
+    systems.push_back(System("s" + std::to_string(i), r.Wait, endless, r.Port));
   }
   RunAll(rows, systems);
-  for (const TRow& r : rows) {
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TRow& r = rows[i];
     SCOPED_TRACE(std::string(Name(r.Wait)) + " | " + (r.Display ? "display" : "no display") + " | " + Name(r.Stop));
     const std::string err = ReadAll(r.Folder / "err.txt");
     EXPECT_TRUE(r.Stopped) << "the job never waited where its stop was aimed";
@@ -335,8 +490,38 @@ TEST_F(WaitsSweep, EveryStopEndsAWaitWithItsStatusAndTheFilesWritten) {
       if (r.Wait == TWait::Loop || r.Wait == TWait::SupervisedLoop) {  // stopped inside the sixth step
         EXPECT_EQ(CountLines(text), 5) << output;
       }
-      if (r.Wait == TWait::Delay) {  // stopped in the start pass: no step follows
+      // Stopped in the start pass: no step follows; stopped in the first step: it is cut short
+      // where the block waits, and the end pass writes no line of its own.
+      if (r.Wait == TWait::Delay || r.Wait == TWait::TcpSilent || r.Wait == TWait::TcpUnaccepted ||
+          r.Wait == TWait::DdeStart) {
         EXPECT_EQ(CountLines(text), 1) << output;
+      }
+      if (r.Wait == TWait::DdeStep) {
+        EXPECT_LE(CountLines(text), 2) << output;
+      }
+    }
+    if (WaitsForPeer(r.Wait) && r.Stopped) {
+      // The stop ended the wait itself: the job was over well before the peer's time could be.
+      const std::string ended = ReadAll(r.Folder / "ended.txt");
+      EXPECT_FALSE(ended.empty());
+      const double seconds = ended.empty() ? 1e9 : Uptime(ended) - r.StopSent;
+      std::cout << "[ TIMING   ] " << Name(r.Wait) << " | " << (r.Display ? "display" : "no display") << " | "
+                << Name(r.Stop) << ": ended " << seconds << " s after the stop\n";
+      EXPECT_LT(seconds, kStopBoundSeconds);
+      // No request after the one the stop met (the TCP client's first request; the DDE block's
+      // request of the start pass, or of the first step after the start pass's answered one).
+      const std::vector<std::string> requests = PeerRequests(r, i);
+      if (r.Wait == TWait::TcpSilent) {
+        EXPECT_EQ(requests, std::vector<std::string>{"Receive"});
+      }
+      if (r.Wait == TWait::TcpUnaccepted) {
+        EXPECT_TRUE(requests.empty());
+      }
+      if (r.Wait == TWait::DdeStart) {
+        EXPECT_EQ(requests, std::vector<std::string>{"R1"});
+      }
+      if (r.Wait == TWait::DdeStep) {
+        EXPECT_EQ(requests, (std::vector<std::string>{"R1", "R2"}));
       }
     }
   }

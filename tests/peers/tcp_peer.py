@@ -10,7 +10,10 @@ once it listens or has started, then one line per event the test looks at; all l
   closing PORT N        as answer with the line "1", but closes each connection when request
                         N + 1 has come (read, not answered)
   hold PORT             only listens (holds the port)
-  silent PORT           accepts every connection and keeps it open without a word
+  silent PORT           takes every connection and prints "request <text>" per arrival, but
+                        never answers and never closes
+  unaccepting PORT      listens with a queue its own connection fills: the handshake of any
+                        other connection is never answered (it waits as for a host that is gone)
   client PORT TEXT...   connects to PORT on 127.0.0.1, sends each TEXT and prints
                         "answer <text>" or "none" when nothing came within 0.5 s; then "done".
                         A refused connection is tried again (for up to a minute), so the
@@ -100,9 +103,29 @@ def main():
             srv.accept()[0].close()
     elif mode == "silent":
         srv = listener(port)
-        kept = []
+        conns = [srv]
         while True:
-            kept.append(srv.accept()[0])
+            ready, _, _ = select.select(conns, [], [])
+            for conn in ready:
+                if conn is srv:
+                    conns.append(srv.accept()[0])
+                    continue
+                data = conn.recv(65536)
+                if not data:
+                    conns.remove(conn)
+                    conn.close()
+                else:
+                    say("request %s" % data.decode("latin-1"))
+    elif mode == "unaccepting":
+        srv = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        srv.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        srv.bind(("127.0.0.1", port))
+        srv.listen(0)
+        # The one place of the queue, taken and never accepted.
+        own = socket.create_connection(srv.getsockname())
+        say("ready %d" % srv.getsockname()[1])
+        select.select([], [], [])
+        own.close()
     elif mode == "client":
         conn = connect(port)
         say("ready %d" % port)

@@ -95,10 +95,11 @@ const TAllowed kAllowed[] = {
      "the splash's two seconds at start, with a display only, taking no input and before any run"},
     {"shell/ui/MainWindow.cpp", "sleep", 1, "the same splash loop"},
     {"platform/Dde.cpp", "poll", 2,
-     "a peer's answer, bounded by the request's time-out; the program's events are served meanwhile and a stop "
-     "ends it"},
+     "a server's answer or room to send, in slices: each asks the program's wait, which serves its events and "
+     "ends the wait on a stop or the program's end; and a look without waiting whether the server has gone"},
     {"platform/SocketEvents.cpp", "poll", 2,
-     "a peer's answer, bounded by the block's time-out; the program's events are served meanwhile"},
+     "a peer's answer in slices of a TCP block's wait, which asks the program's wait between them (its events "
+     "served, a stop or the program's end ends it); the time-out stays the block's own"},
     {"platform/DynamicLibrary.cpp", "poll", 1, "a trial load in a child process, bounded"},
     {"plc/plugin/RequestServer.cpp", "poll", 1, "the PLC's request thread; it waits for clients, not for the run"},
     {"blocks/coupling/fuzzy/FuzzyOnline.cpp", "sleep", 1,

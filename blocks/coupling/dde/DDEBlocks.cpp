@@ -118,8 +118,6 @@ void TDDEBlock::WriteParToDocFile(rtl::TTextWriter& file) {
 
 bool TDDEBlock::CanSimulate() {
   TDDEManager& pool = DDEManagerOf(*Owner());
-  // A partner that takes its time holds the step, never a stop: its waits serve the program.
-  pool.KeepWaiting = Owner()->ServeWhileHolding;
   ConversationIndex = pool.FindOrAddConversation(Service, Topic);
   BindPooled(pool, ConversationIndex);
   // Only the pool's own conversation is tried: a missing server is never started from here.

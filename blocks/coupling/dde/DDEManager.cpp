@@ -34,13 +34,13 @@ int32_t TDDEManager::FindOrAddConversation(const std::string& service, const std
   }
   list_.push_back(std::make_unique<TDDEConnection>(service, topic));
   list_.back()->Conversation.Folder = Folder;
+  list_.back()->Conversation.Holding = [this] { return !Holding || Holding(); };
   return Count() - 1;
 }
 
 bool TDDEManager::BindConversation(int32_t index, const std::string& service, const std::string& topic) {
   if (TDDEConnection* c = Entry(index)) {
     c->Conversation.Folder = Folder;
-    c->Conversation.KeepWaiting = KeepWaiting;
     c->Conversation.SetLink(service, topic);
   }
   return true;

@@ -3,6 +3,7 @@
 // case ignored), shared by every DDE block naming that pair. The run start empties it; between
 // runs the conversations stay open.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,13 +27,18 @@ class TDDEConnection {
 
 class TDDEManager {
  public:
+  TDDEManager() = default;
+  TDDEManager(const TDDEManager&) = delete;  // its conversations ask this pool's Holding
+  TDDEManager& operator=(const TDDEManager&) = delete;
+
   // The wait for an answer to a request.
   static constexpr int kRequestTimeoutMs = 10000;
   int RequestTimeoutMs = kRequestTimeoutMs;
   // Where the service sockets are looked for (empty: the private socket folder).
   std::string Folder;
-  // What the conversations' waits for an answer serve; false ends them (a stop of the run).
-  std::function<bool()> KeepWaiting;
+  // What every conversation of the pool asks while it waits for its server (the program's wait:
+  // false once the run is stopped or the program ends). Unset: the waits run to their limits.
+  std::function<bool()> Holding;
 
   int32_t FindOrAddConversation(const std::string& service, const std::string& topic);
   bool BindConversation(int32_t index, const std::string& service, const std::string& topic);

@@ -36,6 +36,11 @@ TFCOnline::TFCOnline(TMainForm* owner, bool passive, int32_t parentIndex)
     : TBlock(owner, "FCONLINE", kTypeId, 1, 1, owner ? owner->GridPitchX : 0, owner ? owner->GridPitchY : 0, 72, 52, passive, parentIndex) {
   Conversation.OnOpen = [this] { Connected = 1; };
   Conversation.OnClose = [this] { Connected = 0; };
+  // The design program's answers are awaited through the program's wait: a stop ends them.
+  Conversation.Holding = [this] {
+    const auto& serve = Owner()->ServeWhileHolding;
+    return !serve || serve();
+  };
 }
 
 TFCOnline::~TFCOnline() {
@@ -122,8 +127,6 @@ bool TFCOnline::CanSimulate() {
 
 void TFCOnline::InitSimulation() {
   missingReported_ = false;
-  // The design program's answers are awaited with the program's events served: a stop ends them.
-  Conversation.KeepWaiting = Owner()->ServeWhileHolding;
   Conversation.SetLink(kService, Topic());
   Conversation.Open();
   TBlock::InitSimulation();

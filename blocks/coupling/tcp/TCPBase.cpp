@@ -171,20 +171,28 @@ void TTCPClientBlock::CreateClient() {
   Connected = 0;
 }
 
-TTCPClientBlock::TWaitEnd TTCPClientBlock::WaitFor(const std::function<bool()>& done, int64_t limitMs,
-                                                   bool stopReacts) {
+TTCPClientBlock::TWaitEnd TTCPClientBlock::WaitFor(const std::function<bool()>& done, int64_t limitMs) {
   using namespace std::chrono;
   const auto start = steady_clock::now();
+  // The limit is the block's own and may be anything a file stores (days): whatever ends the run
+  // ends the wait. The program's wait serves its events (windows, the control socket, the
+  // termination signals) and says when the run is stopped or the program ends; without it (the
+  // core alone) the form's stop is asked directly.
+  const auto& serve = Owner()->ServeWhileHolding;
+  const auto& hook = CouplingState(Owner()).ProcessPendingEvents;
   for (;;) {
     const int64_t elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
-    // Sleeps until a socket event or just past the limit; never spins. With window events to
-    // handle as well, it wakes every 10 ms for them.
-    const auto& hook = CouplingState(Owner()).ProcessPendingEvents;
+    // Sleeps until a socket event or just past the limit; never spins. With the program's
+    // events to serve as well, it wakes every 10 ms for them.
     const int64_t left = limitMs - elapsed + 1;
-    Events().Process(static_cast<int>(std::clamp<int64_t>(left, 1, hook ? 10 : 1000)));
-    if (hook) hook();
+    Events().Process(static_cast<int>(std::clamp<int64_t>(left, 1, serve || hook ? 10 : 1000)));
     if (done()) return TWaitEnd::Done;
-    if (stopReacts && Owner()->StopRequested) return TWaitEnd::Stopped;
+    if (serve) {
+      if (!serve()) return TWaitEnd::Stopped;
+    } else if (hook) {
+      hook();
+    }
+    if (Owner()->StopRequested) return TWaitEnd::Stopped;
     if (duration_cast<milliseconds>(steady_clock::now() - start).count() > limitMs) return TWaitEnd::TimedOut;
   }
 }
@@ -196,7 +204,7 @@ void TTCPClientBlock::ConnectStage() {
     ConnectError = 1;
     SetTCPStatus("Verbindungsfehler", kStatusRed);
   }
-  if (WaitFor([this] { return Connected == 1 || ConnectError == 1; }, TimeOut, false) == TWaitEnd::TimedOut)
+  if (WaitFor([this] { return Connected == 1 || ConnectError == 1; }, TimeOut) == TWaitEnd::TimedOut)
     SetTCPStatus("Time Out", kStatusRed);
 }
 

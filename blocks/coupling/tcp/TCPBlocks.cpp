@@ -162,11 +162,11 @@ void TTCPOutClient::Simulate(long double, long double) {
   Confirmed = 0;
   if (!TCPClient->SendData(OnWire(RequestCommand))) return ExchangeFailed();
   const auto confirmedOrFailed = [this] { return Confirmed == 1 || ConnectError == 1; };
-  if (WaitFor(confirmedOrFailed, TimeOut, false) == TWaitEnd::TimedOut) SetTCPStatus("Time Out", kStatusRed);
+  if (WaitFor(confirmedOrFailed, TimeOut) == TWaitEnd::TimedOut) SetTCPStatus("Time Out", kStatusRed);
   if (Confirmed != 1) return;
   Confirmed = 0;
   if (!TCPClient->SendData(ValueLine(*this, NumInputs, false))) return ExchangeFailed();
-  WaitFor(confirmedOrFailed, TimeOut, false);
+  WaitFor(confirmedOrFailed, TimeOut);
 }
 
 void TTCPOutClient::TCPDataArrival(size_t bytes) {
@@ -221,7 +221,7 @@ void TTCPInClient::Simulate(long double, long double) {
   DataReceived = 0;
   if (Connected != 1) return;
   if (!TCPClient->SendData(OnWire(RequestCommand))) return ExchangeFailed();
-  const auto end = WaitFor([this] { return DataReceived == 1 || Connected == 0; }, kDataWaitMs, true);
+  const auto end = WaitFor([this] { return DataReceived == 1 || Connected == 0; }, kDataWaitMs);
   if (end == TWaitEnd::TimedOut) SetTCPStatus("Time Out", kStatusRed);
 }
 

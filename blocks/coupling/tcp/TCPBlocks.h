@@ -98,9 +98,10 @@ class TTCPClientBlock : public TTCPBlock {
 
  protected:
   enum class TWaitEnd { Done, TimedOut, Stopped };
-  // Handles socket events (and, through the form's hook, window events) until `done`, the
-  // limit in milliseconds or, when `stopReacts`, a stop request; sleeps meanwhile.
-  TWaitEnd WaitFor(const std::function<bool()>& done, int64_t limitMs, bool stopReacts);
+  // Handles socket events (and the program's events, through its wait) until `done`, the limit
+  // in milliseconds, or a stop of the run or the program's end, whichever comes first; sleeps
+  // meanwhile.
+  TWaitEnd WaitFor(const std::function<bool()>& done, int64_t limitMs);
   // A fresh socket with the client's events bound.
   void CreateClient();
   // The connection stage of a step (only while not connected).

@@ -229,9 +229,11 @@ bool TMessageForm::PrintMessageLinesOn(QPrinter& printer, const std::vector<std:
 }
 
 bool TMessageForm::SaveTo(const QString& fileName) {
-  if (messages_.SaveToFile(fileName.toStdString())) return true;
-  velix::ui::AppUiServices().MessageBox("Die Datei \"" + fileName.toStdString() + "\" kann nicht geschrieben werden.",
-                                        "RT-VELIX", MB_OK | MB_ICONERROR);
+  std::string reason;
+  if (messages_.SaveToFile(fileName.toStdString(), &reason)) return true;
+  velix::ui::AppUiServices().MessageBox(
+      "Die Datei \"" + fileName.toStdString() + "\" kann nicht geschrieben werden (" + reason + ").", "RT-VELIX",
+      MB_OK | MB_ICONERROR);
   return false;
 }
 

@@ -427,7 +427,7 @@ std::unique_ptr<TPlotWindow> MakeMultiPlotWindow(TMultiPlot& b) {
     dlg.Filter = QStringLiteral("WMF-Dateien (*.wmf)|*.wmf|");
     if (dlg.Execute())
       WriteMetafile(dlg.FileName.toStdString(),
-                    [&b](const std::string& file, int* error) { return ExportMultiPlotMetafile(b, file, error); });
+                    [&b](const std::string& file, std::string* reason) { return ExportMultiPlotMetafile(b, file, reason); });
     win->Refresh();
   });
   // The whole window as the screen shows it; a clipboard that does not take it is reported.

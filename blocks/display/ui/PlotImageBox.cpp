@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "foundation/ui/PrintJobReport.h"
-#include "platform/SystemErrorText.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
@@ -124,12 +123,12 @@ bool CopyPlotToClipboard(const QImage& image) {
   return false;
 }
 
-bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, int*)>& write) {
+bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, std::string*)>& write) {
   if (std::filesystem::path(fileName).extension().empty()) fileName += ".wmf";
-  int error = 0;
-  if (write(fileName, &error)) return true;
+  std::string reason;
+  if (write(fileName, &reason)) return true;
   velix::ui::AppUiServices().MessageBox(
-      "Die Datei \"" + fileName + "\" kann nicht geschrieben werden (" + SystemErrorText(error) + ").", "RT-VELIX",
+      "Die Datei \"" + fileName + "\" kann nicht geschrieben werden (" + reason + ").", "RT-VELIX",
       MB_OK | MB_ICONERROR);
   return false;
 }

@@ -61,7 +61,7 @@ bool CopyPlotToClipboard(const QImage& image);
 
 // Writes a picture file through `write` (".wmf" added to a name without extension); when that
 // fails, a message names the file and the system's reason. False on failure.
-bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, int*)>& write);
+bool WriteMetafile(std::string fileName, const std::function<bool(const std::string&, std::string*)>& write);
 
 // Prints pictures on the default printer, one job each, or into PDF files in the start folder
 // when no printer exists (named by fileNames, else "plot<n>.pdf"; an earlier file of that name

@@ -123,8 +123,8 @@ bool TZeitverlaufPaintWindow::PrintToPdf(const QString& fileName) {
   return PrintOn(printer);
 }
 
-bool TZeitverlaufPaintWindow::ExportMetafile(const std::string& fileName, int* error) {
-  return ExportTimePlotMetafile(block_, fileName, error);
+bool TZeitverlaufPaintWindow::ExportMetafile(const std::string& fileName, std::string* reason) {
+  return ExportTimePlotMetafile(block_, fileName, reason);
 }
 
 QImage TZeitverlaufPaintWindow::ClipboardImage(bool whiten) const {
@@ -305,7 +305,7 @@ void TZeitverlaufWindow::ExportWMF() {
 }
 
 bool TZeitverlaufWindow::ExportWMFTo(std::string fileName) {
-  return WriteMetafile(std::move(fileName), [this](const std::string& name, int* error) { return paint_->ExportMetafile(name, error); });
+  return WriteMetafile(std::move(fileName), [this](const std::string& name, std::string* reason) { return paint_->ExportMetafile(name, reason); });
 }
 
 void TZeitverlaufWindow::AutoScaleNow() {

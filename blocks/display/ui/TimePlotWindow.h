@@ -44,7 +44,7 @@ class TZeitverlaufPaintWindow : public QWidget {
   bool PrintOn(QPrinter& printer);
   // One page into a PDF file.
   bool PrintToPdf(const QString& fileName);
-  bool ExportMetafile(const std::string& fileName, int* error = nullptr);
+  bool ExportMetafile(const std::string& fileName, std::string* reason = nullptr);
   // The picture as shown; with whiten, silver and button-face pixels become white.
   QImage ClipboardImage(bool whiten) const;
   // The picture onto the clipboard; a failure is reported.
