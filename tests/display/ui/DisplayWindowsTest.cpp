@@ -1,6 +1,7 @@
 // The digital display's window after a run and the message window bound to the message list.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include "blocks/display/ui/DigitalDisplayWindow.h"
 #include "blocks/display/ui/DisplayViews.h"
 #include "blocks/display/ui/MessageForm.h"
+#include "platform/SystemErrorText.h"
 #include "platform/ui/QtUiServices.h"
 #include "shell/CalculateSimulation.h"
 #include "tests/display/DisplayFixture.h"
@@ -165,14 +167,15 @@ TEST(MessageForm, ListFollowsEntriesAndLockDisablesFileOptions) {
   EXPECT_EQ(f.Form.MessageLogFileName, "geladen.log");
   ASSERT_TRUE(form.SaveTo(QString::fromStdString(f.File("a.msg"))));
   EXPECT_EQ(ReadBytes(f.File("a.msg")), MessageLine(list.Entries[0]) + "\r\n");
-  // A file that cannot be created is reported once.
+  // A file that cannot be created is reported once, with why.
   TScriptedUiServices boxes;
   velix::ui::SetAppUiServices(&boxes);
   const std::string unwritable = f.File("fehlt/a.msg");
   EXPECT_FALSE(form.SaveTo(QString::fromStdString(unwritable)));
   velix::ui::SetAppUiServices(nullptr);
   ASSERT_EQ(boxes.Boxes().size(), 1u);
-  EXPECT_EQ(boxes.Boxes()[0].Text, "Die Datei \"" + unwritable + "\" kann nicht geschrieben werden.");
+  EXPECT_EQ(boxes.Boxes()[0].Text,
+            "Die Datei \"" + unwritable + "\" kann nicht geschrieben werden (" + SystemErrorText(ENOENT) + ").");
   EXPECT_EQ(boxes.Boxes()[0].Caption, "RT-VELIX");
   form.ClearMessages();
   EXPECT_EQ(form.ListView()->topLevelItemCount(), 0);
