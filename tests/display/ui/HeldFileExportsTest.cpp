@@ -102,9 +102,17 @@ TEST(HeldFileExports, EveryExportAndTheMessageListSaveSayTheFileIsHeldByAnotherR
          // The user picks the file in the program's save dialog and answers its question whether
          // to replace the file that is there with "Yes".
          bool picked = false;
+         int ticks = 0;
          QTimer user;
          QObject::connect(&user, &QTimer::timeout, [&] {
            QWidget* modal = QApplication::activeModalWidget();
+           // A window this user does not know would hold the test: it is named and closed.
+           if (++ticks > 1000 && modal != nullptr) {
+             ADD_FAILURE() << "an unexpected modal window: " << modal->metaObject()->className() << " "
+                           << modal->windowTitle().toStdString();
+             modal->close();
+             return;
+           }
            if (auto* dialog = dynamic_cast<velix::ui::TKXSaveDialog*>(modal); dialog && !picked) {
              picked = true;
              dialog->selectFile(QString::fromStdString(file));

@@ -1222,7 +1222,7 @@ class TSweep : public QObject {
   std::vector<QString> dialogs_, popups_;
   std::vector<TStep> steps_;
   size_t next_ = 0;
-  bool acted_ = false, busy_ = false, ended_ = false, holdDialogs_ = false;
+  bool acted_ = false, busy_ = false, ended_ = false;
   QElapsedTimer waiting_, rowClock_;
   QTimer tick_;
 };
