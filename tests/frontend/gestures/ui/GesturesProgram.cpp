@@ -997,7 +997,11 @@ class TSweep : public QObject {
       case TPhase::Pause:
         Skip("Oszi", "up-down arrows", PhaseName(phase),
              "the click restarts the sweep with its first point only and a pause stores no other: no trace to measure");
+        // Open: once in two runs of the whole sweep the paused recorder's first sample was not yet
+        // at its row when measured; printed with the reason until the cause is found.
+        open_ = "the paused recorder's repaint after the click was once measured before it reached sample 0";
         ScaleRow("Schreiber", "channel 2 offset", 4, false, phase, [r] { return r->OffsetDiv[2]; }, always, recorder);
+        open_.clear();
         break;
       case TPhase::After:
         ScaleRow("Oszi", "channel 1 offset", 2, false, phase, [s] { return s->OffsetDiv[1]; }, always, scope);
