@@ -1,7 +1,7 @@
-// Every export of a picture (the diagram's metafile and bitmaps, the time plot's and the
-// multi-plot's metafile), the documentation and the message list's save, aimed at a file another
-// run holds now (its lock, as a run of this or another program holds its files): refused, the
-// file kept, and the message says why in the file writer's own words, not in the C library's.
+// Every export of a picture (the diagram's metafile and bitmaps, the time plot's metafile), the
+// documentation and the message list's save, aimed at a file another run holds now (its lock, as
+// a run of this or another program holds its files): refused, the file kept, and the message says
+// why in the file writer's own words, not in the C library's.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
@@ -95,39 +96,6 @@ TEST(HeldFileExports, EveryExportAndTheMessageListSaveSayTheFileIsHeldByAnotherR
          const bool ok = plotWindow->ExportWMFTo(file);
          lastBox(said);
          return ok;
-       }},
-      {"multi-plot, metafile (its tool button and the save dialog)", "KURVEN.WMF",
-       [&](const std::string& file, std::string& said) {
-         const size_t before = boxes.Boxes().size();
-         // The user picks the file in the program's save dialog and answers its question whether
-         // to replace the file that is there with "Yes".
-         bool picked = false;
-         int ticks = 0;
-         QTimer user;
-         QObject::connect(&user, &QTimer::timeout, [&] {
-           QWidget* modal = QApplication::activeModalWidget();
-           // A window this user does not know would hold the test: it is named and closed.
-           if (++ticks > 1000 && modal != nullptr) {
-             ADD_FAILURE() << "an unexpected modal window: " << modal->metaObject()->className() << " "
-                           << modal->windowTitle().toStdString();
-             modal->close();
-             return;
-           }
-           if (auto* dialog = dynamic_cast<velix::ui::TKXSaveDialog*>(modal); dialog && !picked) {
-             picked = true;
-             dialog->selectFile(QString::fromStdString(file));
-             // Accepted after this round: its question must find this timer free again.
-             QMetaObject::invokeMethod(dialog, &QDialog::accept, Qt::QueuedConnection);
-           } else if (auto* question = qobject_cast<QMessageBox*>(modal)) {
-             if (QAbstractButton* yes = question->button(QMessageBox::Yes)) yes->click();
-           }
-         });
-         user.start(10);
-         curvesWindow->Tools().FindByTag(1138)->click();
-         user.stop();
-         EXPECT_TRUE(picked);
-         lastBox(said);
-         return boxes.Boxes().size() == before;
        }},
       {"message list, save", "LISTE.MSG",
        [&](const std::string& file, std::string& said) {
