@@ -100,8 +100,10 @@ bool Awaiting(TKind k, TStop s) {
 
 bool ByClose(TKind k) { return k != TKind::SocketRun && k != TKind::SocketEndless; }
 
-// The bound from the stop to the end.
-constexpr double kBoundSeconds = 2.0;
+// The bound from the stop to the end: each row prints the time it took; the assertion leaves room
+// for a loaded machine up to half the shortest wait a stop has to cut short (a DDE request's 10 s),
+// so a wait that holds a stop fails every time while timer jitter never decides a row.
+constexpr double kBoundSeconds = 5.0;
 
 std::string Quoted(const std::string& text) {
   std::string out;
