@@ -56,6 +56,9 @@ inline std::vector<TPrivateFolder> PrivateFolders(const std::string& settings, c
   add(runtime, "the runtime folder (XDG_RUNTIME_DIR): control socket, plug-in sockets, the program's scratch files");
   add(cache, "the cache folder (XDG_CACHE_HOME): Qt's and fontconfig's caches");
   add(controlFolder, "the control socket's folder (VELIX_CONTROL_SOCKET): the program makes it and its socket");
+  // Read-only for a user; as root the font library refreshes its system cache in place when it finds
+  // it stale (a clock moved forward does it), which is the library's business, not a user's file.
+  add("/var/cache/fontconfig", "the font library's system cache, refreshed in place when it looks stale");
   add("/tmp/velix-" + std::to_string(getuid()), "the runtime folder the program makes when XDG_RUNTIME_DIR is none of its own");
   if (const passwd* user = getpwuid(getuid()))
     add(std::string("/tmp/runtime-") + user->pw_name, "Qt's runtime folder when XDG_RUNTIME_DIR is not set");
