@@ -176,7 +176,7 @@ int main(int argc, char **argv)
     chainfreecontrol();
   }
   for (c = 0; c < chunks; ++c) gen += genBest[c], floorTime += floorBest[c], hand += handBest[c];
-  printf("%.6f %.6f %.6f %.17g %.17g %.17g\n", gen, hand, floorTime, (double)out, y[NB - 1], floorOut);
+  printf("%.6f %.6f %.6f %.17g %.17g %.17g\n", gen, hand, floorTime, (double)X_VEC[50][0], y[49], FX_VEC[50][0]);
   return 0;
 }
 )";
@@ -210,6 +210,7 @@ std::string FloorSource() {
       "  unsigned int i;\n"
       "  for (i = 0; i <= " + std::to_string(kBlocks) + "; i++) { FX_VEC[i][0] = 0; FX_VEC[i][1] = 0; }\n"
       "  FloorConst_V0.c = 1;\n"
+      "  FX_VEC[0][0] = FX_VEC[0][1] = 1;\n"
       "  for (i = 1; i <= " + std::to_string(kBlocks) + "; i++) {\n"
       "    FloorLag_V[i].r = 1 / 0.05; FloorLag_V[i].c = 1 / 0.05; FloorLag_V[i].x = 0; FloorLag_V[i].uPrev = i == 1 ? 1 : 0;\n"
       "  }\n"
@@ -288,8 +289,8 @@ int main() {
   }
 
   std::printf(
-      "generated %.4f s, floor %.4f s, hand %.4f s, engine %.4f s (%d blocks, %d steps); last output %.12g / %.12g / "
-      "%.12g\n",
+      "generated %.4f s, floor %.4f s, hand %.4f s, engine %.4f s (%d blocks, %d steps); output of block 50 %.17g / "
+      "%.17g / %.17g\n",
       t.Generated, t.Floor, t.Hand, engine, kBlocks, kSteps, t.YGenerated, t.YFloor, t.YHand);
   std::printf("ratio generated/hand N=1000: %.3f\n", t.Generated / t.Hand);
   std::printf("ratio engine/generated N=1000: %.3f\n", engine / t.Generated);
