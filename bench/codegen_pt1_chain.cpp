@@ -16,10 +16,15 @@
 // step of a lag: the step-width check, the first-step check, the stages' own operations and the
 // output's leading 0.
 // The lag's step reads its ratio and output weight beside its state (one or two cache lines
-// per block, not four) and, being strictly proper, not the present input: that dependence made
-// each block wait on its predecessor's output of the same step (subnormals flushed, generated/hand
-// from 1.43-1.72 to 1.29-1.30 here, three runs each). Inlining the block function into the step
-// makes it slower (a thousand copies of its body outgrow the cache).
+// per block, not four) and, being strictly proper, not the present input: reading it made each
+// block wait on its predecessor's output of the same step. Subnormals flushed, the bench pinned
+// to one processor (taskset -c), three runs each: generated/hand 1.437, 1.459, 1.440 before,
+// 1.279, 1.282, 1.278 after; floor/hand 1.165-1.191. Per block and step (callgrind) the
+// generated code runs 65 instructions (72 before), the floor 54, the hand loop about 48. On a
+// processor shared with another busy program the longer code loses more (generated/hand 1.47,
+// floor/hand 1.21; 1.72 before), so an unpinned run on a loaded machine may show either figure.
+// Inlining the block function into the step makes it slower (a thousand copies of its body
+// outgrow the cache).
 // Run from anywhere; the runtime library is found beside this source, in the working folder
 // or via VELIX_RUNTIME_DIR.
 #include <algorithm>
