@@ -90,10 +90,10 @@ MEM_ATTRIBUTE SVartyp KX_CanonicalOutput(const KXCanonical *s, SVartyp v)
    into +0, and a signed zero never changes a value that is not zero (x + 0 = x, x * 0 = 0), so
    the stages leave it out: the states may differ from the simulator's in the sign of a zero,
    the outputs (whose sum keeps its 0) not at all. */
-static inline void KX_RungeKutta1(KXCanonical *s, SVartyp u, SVartyp h)
+static inline void KX_RungeKutta1(KXCanonical *s, SVartyp r, SVartyp u, SVartyp h)
 {
   const SVartyp half = (SVartyp)0.5, sixth = (SVartyp)1 / (SVartyp)6;
-  const SVartyp uPrev = s->uPrevSet ? s->uPrev : u, r = s->ratio[0], x = s->x[0];
+  const SVartyp uPrev = s->uPrevSet ? s->uPrev : u, x = s->x[0];
   const SVartyp u2 = u + (u - uPrev) * half, u4 = u + (u - uPrev);
   const SVartyp a1 = u - r * x;
   const SVartyp a2 = u2 - r * (x + h * half * a1);
@@ -111,7 +111,7 @@ MEM_ATTRIBUTE SVartyp KX_CanonicalStep(KXCanonical *s, SVartyp u, SVartyp v)
 #ifdef KX_RUNGE_KUTTA_STAGES
   if (s->n == 1)
   {
-    KX_RungeKutta1(s, u, KX_StepWidth());
+    KX_RungeKutta1(s, s->ratio[0], u, KX_StepWidth());
     return (0 + s->c[0] * s->x[0]) + s->c[1] * v;
   }
 #endif
@@ -163,7 +163,7 @@ MEM_ATTRIBUTE void Runge_Kutta(KXCanonical *s, SVartyp u)
   if (n < 1) return;
   if (n == 1)
   {
-    KX_RungeKutta1(s, u, h);
+    KX_RungeKutta1(s, s->ratio[0], u, h);
     return;
   }
   if (!s->uPrevSet) s->uPrev = u;
@@ -376,6 +376,8 @@ static void KX_PT1Form(PT1Struct *p)
   a[0] = 1 / p->T;
   a[1] = 1;
   KX_CanonicalRefresh(&p->s, 1, a, b, 0);
+  p->ratio = p->s.ratio[0];
+  p->weight = p->s.c[0];
 }
 #else
 #INSERTBLOCK /*Fixed-point lag form*/
@@ -436,10 +438,16 @@ MEM_ATTRIBUTE int PT1_GetParam(void *v, int number, double *value)
   return 0;
 }
 /* The input latched at the step start; fixed-point Runge-Kutta extrapolates it from the previous
-   one as the floating-point stages do (KX_LagStep). */
+   one as the floating-point stages do (KX_LagStep). Under Runge-Kutta the floating-point step
+   is the first-order stages themselves: the order is always 1, and a lag is strictly proper, so
+   its output is the state's alone and the present input (u[-1]) is not read. The output's sum
+   starts from 0 as the simulator's does, so that a product of -0 gives +0. */
 MEM_ATTRIBUTE SVartyp PT1_fct(PT1Struct *p, SVartyp *u)
 {
-#ifdef FLOATINGPOINT
+#if defined(FLOATINGPOINT) && defined(KX_RUNGE_KUTTA_STAGES)
+  KX_RungeKutta1(&p->s, p->ratio, *u, KX_StepWidth());
+  return 0 + p->weight * p->s.x[0];
+#elif defined(FLOATINGPOINT)
   return KX_CanonicalStep(&p->s, *u, u[-1]);
 #else
   return KX_LagStep(&p->f, p->K, *u);

@@ -58,8 +58,10 @@ typedef struct
   long long Phi[MAX_DYNAMIC_ORDER][MAX_DYNAMIC_ORDER], H[MAX_DYNAMIC_ORDER];
 } KXFixedLag;
 /* Fixed point steps the lag as a chain of one lag with the chain's guard bits (KXFixedLag); the
-   canonical form s is floating point's. */
-typedef struct { SVartyp K, T, y0; KXCanonical s; KXFixedLag f; } PT1Struct;
+   canonical form s is floating point's. A Runge-Kutta step reads ratio (1/T, the form's ratio[0])
+   and weight (K/T, its c[0]) here, beside the form's head with the state and the previous input:
+   one or two cache lines per lag and step instead of four, which a long chain of lags feels. */
+typedef struct { SVartyp ratio, weight; KXCanonical s; SVartyp K, T, y0; KXFixedLag f; } PT1Struct;
 typedef struct { SVartyp K, T1, T2, y0, yp0; KXCanonical s; KXFixedLag f; } PT1T2Struct;
 typedef struct { SVartyp K, T; int n; SVartyp *A, *CT, *B, *X, *X0; KXCanonical s; KXFixedLag f; } PTNStruct;
 /* The integrators' state z: in floating point the output itself, in fixed point the output with

@@ -25,12 +25,10 @@ struct TChange {
 
 constexpr int kChangeStep = 6;
 
-TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
-  TEngineCompare c(0.1L, 0, 2);
-  TMainForm* f = &c.Form;
-  std::vector<TChange> changes;
-  // Evaluated first (a source without inputs added first): the engine's parameter change.
-  blocks::test::Add(c.Form, new blocks::test::TSignal(f, [&changes, h = c.Form.StepSize](long double t) {
+// The engine's parameter changes at kChangeStep, by a source without inputs that is added first
+// and so evaluated first; `changes` may be filled later.
+void AddEngineChanges(TEngineCompare& c, const std::vector<TChange>& changes) {
+  blocks::test::Add(c.Form, new blocks::test::TSignal(&c.Form, [&changes, h = c.Form.StepSize](long double t) {
     if (std::lround(t / h) == kChangeStep)
       for (const TChange& ch : changes) {
         std::unique_ptr<model::TExportPar> par = ch.Block->GetExportPar(ch.Number);
@@ -41,6 +39,28 @@ TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
       }
     return 0.0L;
   }));
+}
+
+// The controller's changes before the step function at kChangeStep, each followed by a comment
+// line "# <Tag> <result> <value>" with what GetParam then reads.
+void AddControllerChanges(TEngineCompare& c, const std::vector<TChange>& changes) {
+  std::string hook, check;
+  for (const TChange& ch : changes) {
+    const std::string v = TCodeGenerator::StructName(*ch.Block, ch.Block->GetIndex());
+    char value[64];
+    std::snprintf(value, sizeof value, "%.17Lg", ch.Value);
+    hook += "      if (" + ch.Tag + "_SetParam(&" + v + "," + std::to_string(ch.Number) + "," + value + ") != 0) return 3;\n";
+    check += "      { double x = 0; int r = " + ch.Tag + "_GetParam(&" + v + "," + std::to_string(ch.Number) +
+             ",&x); printf(\"# " + ch.Tag + " %d %.17g\\n\", r, x); }\n";
+  }
+  c.DriverHooks[kChangeStep] = hook + check;
+}
+
+TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
+  TEngineCompare c(0.1L, 0, 2);
+  TMainForm* f = &c.Form;
+  std::vector<TChange> changes;
+  AddEngineChanges(c, changes);
   model::TBlock* u = c.Source([](int k) { return std::sin(0.9L * k) + 0.5L; });
   auto* p = c.Marked(new blocks::TP(f), {u});
   p->KR = 1.5L;
@@ -77,16 +97,7 @@ TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
              {pid, "PIDT1", 1, 2},    {k, "Constant", 1, -0.5L}, {lin, "linear_scale", 1, -1.5L},
              {lin, "linear_scale", 2, 0.25L}, {on, "OnDelay", 1, 0.5L}, {off, "OffDelay", 3, 0.5L},
              {onOff, "OnOffDelay", 2, 0.5L}, {onOff, "OnOffDelay", 1, 0.5L}};
-  std::string hook, check;
-  for (const TChange& ch : changes) {
-    const std::string v = TCodeGenerator::StructName(*ch.Block, ch.Block->GetIndex());
-    char value[64];
-    std::snprintf(value, sizeof value, "%.17Lg", ch.Value);
-    hook += "      if (" + ch.Tag + "_SetParam(&" + v + "," + std::to_string(ch.Number) + "," + value + ") != 0) return 3;\n";
-    check += "      { double x = 0; int r = " + ch.Tag + "_GetParam(&" + v + "," + std::to_string(ch.Number) +
-             ",&x); printf(\"# " + ch.Tag + " %d %.17g\\n\", r, x); }\n";
-  }
-  c.DriverHooks[kChangeStep] = hook + check;
+  AddControllerChanges(c, changes);
   const std::string error = c.Run();
   ASSERT_EQ(error, "") << error;
   c.ExpectClose(0, "after the change");
@@ -107,6 +118,33 @@ TEST(ParamAccess, SetParamMovesWhatSetExportParMovesAndGetParamReadsIt) {
     EXPECT_EQ(static_cast<long double>(value), static_cast<long double>(static_cast<double>(engine)))
         << ch.Tag << " " << ch.Number;
   }
+}
+
+// Under Runge-Kutta a lag steps with its own copies of 1/T and K/T: a new gain, a new time
+// constant or both (each rescales the state) must reach them, so that the lag goes on exactly as
+// the engine's, a lag fed by another lag included.
+TEST(ParamAccess, UnderRungeKuttaALagStepsWithItsNewGainAndTimeConstant) {
+  TEngineCompare c(0.1L, 1, 2);
+  TMainForm* f = &c.Form;
+  std::vector<TChange> changes;
+  AddEngineChanges(c, changes);
+  model::TBlock* u = c.Source([](int k) { return std::sin(0.9L * k) + 0.5L; });
+  auto* gain = c.Marked(new blocks::TPT1(f), {u});
+  gain->K = 2, gain->T = 0.5L, gain->Y0 = 0.25L;
+  auto* time = c.Marked(new blocks::TPT1(f), {u});
+  time->T = 0.75L;
+  auto* both = c.Marked(new blocks::TPT1(f), {u});
+  both->K = -1.5L, both->T = 0.25L, both->Y0 = -0.5L;
+  auto* fed = c.Marked(new blocks::TPT1(f), {both});
+  fed->T = 0.375L;
+  changes = {{gain, "PT1", 1, 3},      {time, "PT1", 2, 0.125L}, {both, "PT1", 1, 0.5L},
+             {both, "PT1", 2, 1.25L},  {fed, "PT1", 2, 0.0625L}};
+  AddControllerChanges(c, changes);
+  const std::string error = c.Run();
+  ASSERT_EQ(error, "") << error;
+  ASSERT_EQ(c.Comments.size(), changes.size());
+  for (const std::string& line : c.Comments) EXPECT_EQ(line.substr(0, 8), "# PT1 0 ") << line;
+  c.ExpectClose(0, "after the change");
 }
 
 // A number past a block's exported list (or a block that exports none) is refused: result 1.
