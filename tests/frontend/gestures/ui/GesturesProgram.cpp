@@ -904,9 +904,10 @@ class TSweep : public QObject {
              },
              [this, steps] { return Form().Running && !Form().Paused && Form().StepCount > *steps + 3; },
              [this, steps] { return "steps " + std::to_string(*steps) + " -> " + std::to_string(Form().StepCount); });
-    // Pause and single step clicked at once during the run: paused, and the step runs once.
+    // Pause and single step clicked at once during the run: paused, and no step is left asked for
+    // (the step, where it came after the pause, has run).
     PanelRow("click Pause/Einzelschrittmode and Einzelschritt ausführen at once", TPhase::During,
-             "paused, held again after at most one step",
+             "paused and held, no step left asked for",
              [this, mark] {
                *mark = markerClicks_;
                return ClickPanel(velix::shell::kPanelPause) && ClickPanel(velix::shell::kPanelStep) && ClickMarker();
