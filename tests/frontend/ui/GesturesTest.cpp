@@ -23,6 +23,26 @@
 // meter, lamp, digital display    | right click                               | nothing
 // spin edit                       | click the up arrow, key Up, wheel         | value + increment
 // control panel                   | Start; look at Pause in a real-time run   | run starts; Pause disabled
+//                                 | open drop-down, "Systemdatei öffnen...",  | nothing changes
+//                                 |   file dialog "Abbrechen"                 |
+//                                 | the same, the name typed, Return, with    | no question; the file open, the
+//                                 |   the system modified                     |   caption's block count, the title,
+//                                 |                                           |   the history's first entry names it
+//                                 | history entry, save question "Abbrechen"  | the system kept, still modified
+//                                 |   / "Nein"                                |   / the file read again
+//                                 | Endless with a short end                  | the run goes past its end
+//                                 | Pause, Single step (twice), Stop          | pause mode, a held run, one step per
+//                                 |                                           |   click
+//                                 | Start twice, Start + Stop, Pause + Single | one run; a consistent end state
+//                                 |   step at once (paused and running)       |
+//                                 | after every click                         | buttons and status as the enabling
+//                                 |                                           |   rules give them for the state
+//                                 | Quit during a run                         | the run stops, no question, the end
+// time plot, meter, push button   | frame's close box, Alt+F4; then restored  | minimised (same window, not hidden),
+//                                 |   by the window manager                   |   back where it was, record as before
+// every display window with a     | its dialog closed by Return, Esc,         | Return marks the system modified;
+//   dialog (after a run); time    |   "Abbrechen"                             |   no value changes
+//   plot, meter, recorder (during)|                                           |
 // multi-plot, Bode plot           | look at Reset before/during/pause/after   | disabled while a run records
 //                                 | click Reset during a run                  | curves kept, the run goes on
 //                                 | click Reset after the run                 | curves / samples deleted
@@ -69,7 +89,7 @@ TEST(GesturesOnX11, EveryGestureOfTheOperatorPlotAndPictureWindows) {
   const fs::path dir = fs::temp_directory_path() / ("velix_gestures_" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "home");
-  for (const char* name : {"BEDIENEN.BSY", "PLOTS.BSY"})
+  for (const char* name : {"BEDIENEN.BSY", "PLOTS.BSY", "PT2.BSY"})
     fs::copy_file(fs::path(VELIX_SOURCE_DIR) / "examples" / name, dir / name);
   const fs::path table = dir / "table.txt";
 
@@ -93,7 +113,8 @@ TEST(GesturesOnX11, EveryGestureOfTheOperatorPlotAndPictureWindows) {
   if (!tmp.isEmpty()) args << "TMPDIR=" + tmp;
   args << QString(VELIX_BINARY_DIR) + "/velix_gestures" << QString::fromStdString((dir / "BEDIENEN.BSY").string());
   p.start(QStringLiteral("xvfb-run"), args);
-  ASSERT_TRUE(p.waitForFinished(280000)) << "the sweep did not end";
+  // Only a bound for a sweep that hangs (it takes some three minutes on a loaded machine).
+  ASSERT_TRUE(p.waitForFinished(420000)) << "the sweep did not end";
   const std::string err = QString::fromUtf8(p.readAllStandardError()).toStdString();
 
   std::ifstream in(table);

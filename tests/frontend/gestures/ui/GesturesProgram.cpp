@@ -9,21 +9,44 @@
 // every phase and every order of the keys; without it the rows that show each behaviour once per
 // phase run. It lies beside RTVelix, where the program finds its plug-ins.
 //
-// Dimensions: windows (slider, push button, rotary knob, analog meter, status lamp, digital
-// display, TCP status, time plot, recorder, oscilloscope, multi-plot, Bode plot, picture window
-// with key elements, the display blocks' dialogs, the batch window); gestures (left click on either
-// half, double click, right click, drag, wheel, the up-down arrows of a value column, keys with
-// Shift, AltGr and the numeric pad, pressed and released in overlapping orders; a dialog's Return,
-// Esc and "Abbrechen"; two buttons clicked at once); phases (before a run, during a run started
-// from the control panel, in a pause, after the run).
+// Dimensions: windows (the control panel with its open drop-down, the open dialog and the save
+// question; slider, push button, rotary knob, analog meter, status lamp, digital display, TCP
+// status, time plot, recorder, oscilloscope, XY plot, spectrum, multi-plot, Bode plot, bar graph,
+// picture window with key elements, the display blocks' dialogs, the batch window); gestures (left
+// click on either half, double click, right click, drag, wheel, the up-down arrows of a value
+// column, keys with Shift, AltGr and the numeric pad, pressed and released in overlapping orders;
+// a dialog's Return, Esc and "Abbrechen"; a frame's close box and Alt+F4; two buttons clicked at
+// once); phases (before a run, during a run started from the control panel, in a pause, after the
+// run). After every click on the control panel its buttons are held against the enabling rules
+// for the state reached.
+//
+// Windows a user reaches that this sweep does not walk (yet), with the reason:
+// - the notification icon or its stand-in (double click, "Wiederherstellen"), the panel's tray,
+//   message-window and settings buttons, the settings dialog, the message window, the background
+//   window, the password and refusal boxes of an open, the run's boxes (algebraic loop, lateness,
+//   range), the history entry during a run and the save question's "Ja": not walked yet; the
+//   sweep brings the panel back by a call;
+// - the time plot's menus and tool bar with its measuring, tolerance and PID design dialogs, the
+//   tool bars and menus of the other plots beyond Reset and the value columns, the multi-plot's
+//   popup commands and title dialog, typing into the spin edit, the industrial PID faceplate, the
+//   fuzzy window: not walked yet;
+// - the optimisation window and its control parameters: reached only by "/O" on the command
+//   line, and the sweep is one program started with one file;
+// - the main menu's dialogs (simulation parameters, block order, breakpoint, search, tables,
+//   printing, picture export, revision, favourites, file access): the main window is never shown
+//   in this program, so no user reaches them; the batch window, which has no user route either,
+//   is opened by the program's own command and walked as far as its rows go.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -62,6 +85,7 @@
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/RuntimeProgram.h"
 #include "platform/rtl/TextFile.h"
+#include "platform/ui/ApplicationTitle.h"
 #include "studies/BatchPar.h"
 #include "studies/BatchRun.h"
 #include "studies/ui/BatchRunDialog.h"
@@ -128,6 +152,7 @@ class TSweep : public QObject {
     rowClock_.start();
     BuildScript();
     connect(&tick_, &QTimer::timeout, this, [this] { Tick(); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { Ending(); });
     tick_.start(5);
   }
   ~TSweep() override { delete marker_; }
@@ -170,6 +195,9 @@ class TSweep : public QObject {
   }
 
   void Tick() {
+    // Runs are counted as they begin (a row on two commands at once asks for one run only).
+    if (Form().Running && !wasRunning_) ++runs_;
+    wasRunning_ = Form().Running;
     Watch();
     if (busy_) return;
     busy_ = true;
@@ -250,9 +278,9 @@ class TSweep : public QObject {
     steps_.push_back({std::move(act), std::move(ready)});
   }
 
-  void ClickMarker() {
+  bool ClickMarker() {
     const QPoint m = marker_->geometry().center();
-    XDo(At(m) << "click" << "1");
+    return XDo(At(m) << "click" << "1");
   }
 
   // ---- windows --------------------------------------------------------------------------------
@@ -630,6 +658,356 @@ class TSweep : public QObject {
     });
   }
 
+  // ---- the control panel, walked by its buttons ----------------------------------------------
+  QToolButton* PanelTool(const char* key) { return program_.Panel ? program_.Panel->Button(key) : nullptr; }
+  // The panel's buttons, as they are shown ("+" enabled, "-" disabled, the pause's down state)
+  // and its status line's first word.
+  static constexpr struct {
+    const char* Key;
+    const char* Name;
+  } kPanelButtons[] = {{velix::shell::kPanelOpen, "open"},   {velix::shell::kPanelStart, "start"},
+                       {velix::shell::kPanelEndless, "endless"}, {velix::shell::kPanelPause, "pause"},
+                       {velix::shell::kPanelStep, "step"},   {velix::shell::kPanelStop, "stop"}};
+  static std::string Status(const std::string& line) { return line.substr(0, line.find(',')); }
+  std::string PanelShows() {
+    std::string s;
+    for (const auto& b : kPanelButtons) {
+      QToolButton* t = PanelTool(b.Key);
+      s += std::string(s.empty() ? "" : " ") + b.Name + (t == nullptr ? "?" : t->isEnabled() ? "+" : "-");
+      if (t != nullptr && t->isCheckable() && t->isChecked()) s += "(down)";
+    }
+    return s + ", " + Status(program_.Panel ? program_.Panel->StatusText().toStdString() : std::string());
+  }
+  // The same from the program's state by the panel's rules: open while no run; start with
+  // blocks and no run; endless also not with the real-time process; pause without real time,
+  // down while paused; single step with blocks, paused and no step asked for in a run; stop
+  // while running.
+  std::string PanelExpected() {
+    velix::TMainForm& f = Form();
+    const bool R = f.Running, P = f.Paused, blocks = f.BlockList.Count() >= 1;
+    const bool state[] = {!R, !R && blocks, !R && !f.RealTimeProcess && blocks, !f.RealTime,
+                          blocks && P && !(R && f.SingleStepRequested), R};
+    std::string s;
+    for (size_t i = 0; i < std::size(kPanelButtons); ++i) {
+      s += std::string(s.empty() ? "" : " ") + kPanelButtons[i].Name + (state[i] ? "+" : "-");
+      if (std::string(kPanelButtons[i].Key) == velix::shell::kPanelPause && P) s += "(down)";
+    }
+    return s + ", " + (!R ? "Bereit" : P && !f.RealTime ? "Pause" : "Simulation läuft");
+  }
+  bool PanelAgrees() { return PanelShows() == PanelExpected(); }
+  std::string PanelSeen() { return "buttons " + PanelShows() + " (the rules give " + PanelExpected() + ")"; }
+  bool ClickPanel(const char* key) {
+    QToolButton* b = PanelTool(key);
+    return b != nullptr && Click(b->mapToGlobal(b->rect().center()));
+  }
+  // A panel button clicked; the row holds when `done` does and the buttons show what the rules
+  // give for the state reached.
+  void PanelRow(const std::string& gesture, TPhase phase, const std::string& expected, std::function<bool()> act,
+                std::function<bool()> done, std::function<std::string()> seen = nullptr) {
+    Row("control panel", gesture, phase, expected + "; buttons as the rules give them", std::move(act),
+        [this, done] { return done() && PanelAgrees(); },
+        [this, seen] { return (seen ? seen() + "; " : std::string()) + PanelSeen(); });
+  }
+  QMenu* OpenMenu() { return program_.Panel ? program_.Panel->OpenMenu() : nullptr; }
+  QAction* OpenMenuItem(int index) {
+    QMenu* m = OpenMenu();
+    if (m == nullptr) return nullptr;
+    const QList<QAction*> items = m->actions();
+    return index < items.size() ? items[index] : nullptr;
+  }
+  std::string MenuText() {
+    QMenu* m = OpenMenu();
+    if (m == nullptr) return "no menu";
+    QStringList items;
+    for (QAction* a : m->actions()) items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return items.join(QStringLiteral(" | ")).toStdString();
+  }
+  // The open button's drop-down, then one of its items, as a user picks them.
+  void PickFromOpenMenu(int index, std::function<bool()> shown) {
+    Do([this] {
+         holdDialogs_ = true;
+         Raise(program_.Panel.get());
+         ClickPanel(velix::shell::kPanelOpen);
+       },
+       [this] { return OpenMenu() != nullptr && OpenMenu()->isVisible(); });
+    Do([this, index] {
+         QAction* a = OpenMenuItem(index);
+         if (a != nullptr) Click(OpenMenu()->mapToGlobal(OpenMenu()->actionGeometry(a).center()));
+       },
+       std::move(shown));
+  }
+  static QFileDialog* FileDialog() {
+    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    return d != nullptr && d->isVisible() && d->isActiveWindow() ? d : nullptr;
+  }
+  static QMessageBox* QuestionBox() {
+    auto* d = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return d != nullptr && d->isVisible() && d->isActiveWindow() ? d : nullptr;
+  }
+  static QAbstractButton* ButtonOf(QWidget* w, const QString& text) {
+    if (w != nullptr)
+      for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        if (b->text().remove('&') == text && b->isVisible() && b->isEnabled()) return b;
+    return nullptr;
+  }
+  bool ClickButtonOf(QWidget* w, const QString& text) {
+    QAbstractButton* b = ButtonOf(w, text);
+    return b != nullptr && Click(b->mapToGlobal(b->rect().center()));
+  }
+  static std::string FilePart(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+  std::string Caption() { return program_.Panel ? program_.Panel->windowTitle().toStdString() : std::string(); }
+  std::string CaptionFor(int blocks) { return "RT-VELIX Control Panel  (" + std::to_string(blocks) + " Blöcke geladen)"; }
+
+  // The panel's commands on a small plant of four blocks (a time plot among them) the user opens
+  // through the open button's file dialog. The fixtures set by a call: the plant's run settings
+  // (real time or not, its end) and the modified mark before an open (the edit that would set
+  // it is walked elsewhere).
+  void PanelRows() {
+    const std::string plant = folder_ + "/PT2.BSY";
+    const auto count = std::make_shared<int>(0);
+    const auto name = std::make_shared<std::string>();
+    // Before: whatever the last system left, a modified one with its run stopped.
+    Do([this] {
+      Form().Modified = true;
+      Form().BreakpointTime = 0;  // the pauses of the runs before came from a breakpoint
+      Form().UpdateControls();
+      Raise(program_.Panel.get());
+    });
+    PanelRow("look at the buttons", TPhase::Before, "as the rules give", [] { return true; }, [] { return true; });
+    // The open button's drop-down: its first item, a separator, the history.
+    PickFromOpenMenu(0, [] { return FileDialog() != nullptr; });
+    Row("control panel", "Systemdatei öffnen..., file dialog: click Abbrechen", TPhase::Before,
+        "dialog closed; system, its file, its modified mark and the caption kept",
+        [this, count, name] {
+          *count = Form().BlockList.Count(), *name = Form().SystemFileName;
+          return ClickButtonOf(FileDialog(), QStringLiteral("Abbrechen"));
+        },
+        [this, count, name] {
+          return QApplication::activeModalWidget() == nullptr && Form().BlockList.Count() == *count &&
+                 Form().SystemFileName == *name && Form().Modified && Caption() == CaptionFor(*count);
+        },
+        [this] {
+          return std::string(QApplication::activeModalWidget() ? "a dialog still open" : "closed") + ", file " +
+                 FilePart(Form().SystemFileName) + ", modified " + std::to_string(Form().Modified) + ", caption " + Caption();
+        });
+    // The name typed and Return: the dialog asks nothing about the changes (the open command has
+    // no such question), the system is read, the history's first entry names it at once.
+    PickFromOpenMenu(0, [] { return FileDialog() != nullptr; });
+    Do([plant] {
+         if (XDo({"key", "ctrl+a"})) XDo({"type", "--delay", "8", QString::fromStdString(plant)});
+       },
+       [plant] {
+         QFileDialog* d = FileDialog();
+         auto* edit = d != nullptr ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+         return edit != nullptr && edit->text().toStdString() == plant;
+       });
+    Row("control panel", "Systemdatei öffnen..., file dialog: type the name, Return (system modified)", TPhase::Before,
+        "no question; PT2.BSY open; caption (4 Blöcke geladen); title RT-VELIX - PT2.BSY; history &1 names it",
+        [] {
+          // The name field's completion list, where it is shown, takes the first Return.
+          if (QApplication::activePopupWidget() != nullptr && !XDo({"key", "Escape"})) return false;
+          return XDo({"key", "Return"});
+        },
+        [this, plant] {
+          QAction* first = OpenMenuItem(2);
+          return QApplication::activeModalWidget() == nullptr && Form().SystemFileName == plant &&
+                 Form().BlockList.Count() == 4 && !Form().Modified && Caption() == CaptionFor(4) &&
+                 velix::ui::ApplicationTitle() == QStringLiteral("RT-VELIX - PT2.BSY") && first != nullptr &&
+                 first->text().toStdString() == "&1 " + plant && first->data().toInt() == 1001 &&
+                 OpenMenuItem(0)->text() == QString::fromUtf8("Systemdatei öffnen...") && OpenMenuItem(1)->isSeparator() &&
+                 PanelAgrees();
+        },
+        [this] {
+          return std::string(QApplication::activeModalWidget() ? "a dialog open [" +
+                                 QApplication::activeModalWidget()->windowTitle().toStdString() + "]" : "no dialog") +
+                 ", file " + FilePart(Form().SystemFileName) + ", modified " + std::to_string(Form().Modified) + ", caption " +
+                 Caption() + ", title " + velix::ui::ApplicationTitle().toStdString() + ", menu " + MenuText() + "; " + PanelSeen();
+        });
+    // A history entry with the system modified: the question, Abbrechen keeps the system, Nein
+    // goes on and reads the file again.
+    const struct {
+      const char* Answer;
+      bool Opens;
+    } answers[] = {{"Abbrechen", false}, {"Nein", true}};
+    for (const auto& a : answers) {
+      const QString answer = QString::fromUtf8(a.Answer);
+      const bool opens = a.Opens;
+      Do([this] { Form().Modified = true; });
+      PickFromOpenMenu(2, [] { return QuestionBox() != nullptr; });
+      Row("control panel", std::string("history entry &1 (system modified), question: ") + a.Answer, TPhase::Before,
+          opens ? "file read again, not modified" : "system kept, still modified",
+          [this, answer] {
+            QMessageBox* box = QuestionBox();
+            return box != nullptr && box->text().contains(QString::fromUtf8("Änderungen speichern?")) &&
+                   ClickButtonOf(box, answer);
+          },
+          [this, opens, plant] {
+            return QApplication::activeModalWidget() == nullptr && Form().SystemFileName == plant &&
+                   Form().Modified == !opens && Caption() == CaptionFor(4) && PanelAgrees();
+          },
+          [this] {
+            return std::string(QApplication::activeModalWidget() ? "a dialog open" : "no dialog") + ", modified " +
+                   std::to_string(Form().Modified) + "; " + PanelSeen();
+          });
+    }
+    Do([this] { holdDialogs_ = false; });
+    // Endless: a real-time run with a short end goes on past it.
+    Do([this] {
+      Form().RealTime = true;
+      Form().EndTime = 0.3L;
+      Form().UpdateControls();  // as the simulation parameters' dialog leaves them
+    });
+    PanelRow("click Endlos-Simulation starten", TPhase::Before, "the run goes on past its end",
+             [this] { Raise(program_.Panel.get()); return ClickPanel(velix::shell::kPanelEndless); },
+             [this] { return Form().Running && Form().CurrentTime > Form().EndTime + 0.2L; },
+             [this] { return "t = " + Num(Form().CurrentTime) + ", running " + std::to_string(Form().Running); });
+    PanelRow("click Stopp", TPhase::During, "the run ends", [this] { return ClickPanel(velix::shell::kPanelStop); },
+             [this] { return !Form().Running; });
+    // Start clicked twice, the second before the first's run has begun: one run.
+    Do([this] { Form().EndTime = 600; });
+    const auto runs = std::make_shared<int>(0);
+    const auto mark = std::make_shared<int>(0);
+    PanelRow("click Start twice at once", TPhase::Before, "one run, going on",
+             [this, runs, mark] {
+               *runs = runs_, *mark = markerClicks_;
+               return ClickPanel(velix::shell::kPanelStart) && ClickPanel(velix::shell::kPanelStart) && ClickMarker();
+             },
+             [this, runs, mark] { return markerClicks_ > *mark && runs_ == *runs + 1 && Form().Running && Form().StepCount > 2; },
+             [this, runs] { return std::to_string(runs_ - *runs) + " run(s) started, running " + std::to_string(Form().Running); });
+    PanelRow("click Stopp", TPhase::During, "the run ends", [this] { return ClickPanel(velix::shell::kPanelStop); },
+             [this] { return !Form().Running; });
+    // Pause and single steps: a run without real time and with an end far off (two million steps),
+    // so that only the user ends it.
+    Do([this] {
+      Form().RealTime = false;
+      Form().EndTime = 20000;
+      Form().UpdateControls();
+    });
+    PanelRow("click Pause/Einzelschrittmode", TPhase::Before, "pause mode, button down", [this] { return ClickPanel(velix::shell::kPanelPause); },
+             [this] { return Form().Paused; });
+    PanelRow("click Einzelschritt ausführen", TPhase::Before, "a run starts and holds after its first step",
+             [this, runs] { *runs = runs_; return ClickPanel(velix::shell::kPanelStep); },
+             [this, runs] { return Form().Running && Form().Paused && runs_ == *runs + 1; });
+    const auto steps = std::make_shared<int>(0);
+    for (int i = 1; i <= 2; ++i)
+      PanelRow("click Einzelschritt ausführen (" + std::to_string(i) + ")", TPhase::Pause, "one step more, held again",
+               [this, steps] { *steps = Form().StepCount; return ClickPanel(velix::shell::kPanelStep); },
+               [this, steps] { return Form().Running && Form().Paused && Form().StepCount == *steps + 1; },
+               [this, steps] { return "steps " + std::to_string(*steps) + " -> " + std::to_string(Form().StepCount); });
+    // Pause off and the single step clicked at once (the second before the first's follow-up):
+    // the run goes on, the step adds nothing and leaves nothing asked for.
+    PanelRow("click Pause/Einzelschrittmode and Einzelschritt ausführen at once", TPhase::Pause,
+             "the run goes on, no pause left",
+             [this, steps] {
+               *steps = Form().StepCount;
+               return ClickPanel(velix::shell::kPanelPause) && ClickPanel(velix::shell::kPanelStep);
+             },
+             [this, steps] { return Form().Running && !Form().Paused && Form().StepCount > *steps + 3; },
+             [this, steps] { return "steps " + std::to_string(*steps) + " -> " + std::to_string(Form().StepCount); });
+    // Pause and single step clicked at once during the run: paused, and no step is left asked for
+    // (the step, where it came after the pause, has run).
+    PanelRow("click Pause/Einzelschrittmode and Einzelschritt ausführen at once", TPhase::During,
+             "paused and held, no step left asked for",
+             [this, mark] {
+               *mark = markerClicks_;
+               return ClickPanel(velix::shell::kPanelPause) && ClickPanel(velix::shell::kPanelStep) && ClickMarker();
+             },
+             [this, mark] { return markerClicks_ > *mark && Form().Running && Form().Paused && !Form().SingleStepRequested; });
+    PanelRow("click Stopp", TPhase::Pause, "the run ends, still in pause mode", [this] { return ClickPanel(velix::shell::kPanelStop); },
+             [this] { return !Form().Running && Form().Paused; });
+    PanelRow("click Pause/Einzelschrittmode", TPhase::After, "pause mode off, button up", [this] { return ClickPanel(velix::shell::kPanelPause); },
+             [this] { return !Form().Paused; });
+    // Start and Stop clicked at once: one run, stopped or going on, and the panel tells which.
+    Do([this] {
+      Form().RealTime = true;
+      Form().UpdateControls();
+    });
+    PanelRow("click Start and Stopp at once", TPhase::Before, "one run at most; buttons and status tell whether it goes on",
+             [this, runs, mark] {
+               *runs = runs_, *mark = markerClicks_;
+               return ClickPanel(velix::shell::kPanelStart) && ClickPanel(velix::shell::kPanelStop) && ClickMarker();
+             },
+             [this, runs, mark] { return markerClicks_ > *mark && runs_ <= *runs + 1 && (!Form().Running || Form().StepCount > 2); },
+             [this, runs] { return std::to_string(runs_ - *runs) + " run(s), running " + std::to_string(Form().Running); });
+    Do([this] {
+      if (Form().Running) ClickPanel(velix::shell::kPanelStop);
+    }, [this] { return !Form().Running; });
+    // Quit during a run: the run is stopped, nobody is asked about the changes, the program ends
+    // (its row is written as it ends).
+    Do([this] {
+      Form().RealTime = true;
+      Form().Modified = true;
+      Raise(program_.Panel.get());
+      ClickPanel(velix::shell::kPanelStart);
+    }, [this] { return Form().Running && Form().StepCount > 2; });
+    Do([this] {
+         quitClicked_ = true;
+         ClickPanel("panel:quit");
+       },
+       [] { return false; });
+    Do([this] {
+      Write("FAIL\tcontrol panel\tclick Programm beenden\tduring a run\tthe run stops, no question, the program ends\t" +
+            std::string(QApplication::activeModalWidget() ? "a dialog open, " : "") + "the program still runs, running " +
+            std::to_string(Form().Running) + "\n");
+    });
+  }
+  // The program ends: after the quit button, its row.
+  void Ending() {
+    if (!quitClicked_ || ended_) return;
+    ended_ = true;
+    const bool ok = !Form().Running && QApplication::activeModalWidget() == nullptr;
+    Write(std::string(ok ? "PASS" : "FAIL") + "\tcontrol panel\tclick Programm beenden\tduring a run\tthe run stops, no "
+          "question, the program ends\t" + (ok ? "ended, run stopped" : "ended with the run going or a dialog open") + "\n");
+    Write("END\n");
+  }
+
+  // ---- a display window's close box and Alt+F4 ------------------------------------------------
+  // The close box of the window manager's frame: the rightmost button of its title bar.
+  static QPoint CloseBox(QWidget& w) {
+    const QRect frame = w.frameGeometry();
+    const QMargins m = w.windowHandle() != nullptr ? w.windowHandle()->frameMargins() : QMargins();
+    return {frame.right() - m.right() - 9, frame.top() + m.top() / 2};
+  }
+  // Closing a display window by the frame's close box or by Alt+F4 only minimises it: the same
+  // window, still shown (not hidden), its block's record telling so; the window manager brings
+  // it back where it was, its record as before.
+  void MinimiseRows(const std::string& window, TPhase phase) {
+    const struct {
+      const char* What;
+      bool Keys;
+    } closes[] = {{"close box of the frame", false}, {"Alt+F4", true}};
+    for (const auto& c : closes) {
+      const bool keys = c.Keys;
+      auto record = std::make_shared<std::string>();
+      auto view = std::make_shared<QWidget*>(nullptr);
+      Row(window, c.What, phase, "minimised: the same window, not hidden, record marks it minimised",
+          [this, window, keys, record, view] {
+            *record = RecordText(window), *view = WindowOf(window);
+            if (*view == nullptr || !Raise(*view)) return false;
+            return keys ? XDo({"key", "alt+F4"}) : Click(CloseBox(**view));
+          },
+          [this, window, view] {
+            auto* b = dynamic_cast<TOutputBlock*>(Block(window));
+            return b != nullptr && WindowOf(window) == *view && (*view)->isMinimized() && !(*view)->isHidden() &&
+                   b->Window.Minimized;
+          },
+          [this, window, view] {
+            QWidget* w = WindowOf(window);
+            return std::string(w == nullptr ? "no window" : w != *view ? "another window" : w->isHidden() ? "hidden" :
+                               w->isMinimized() ? "minimised" : "shown");
+          });
+      Row(window, std::string("restored by the window manager after ") + c.What, phase, "shown where it was, record as before",
+          [this, view] { return *view != nullptr && Raise(*view); },
+          [this, window, view, record] {
+            return WindowOf(window) == *view && !(*view)->isMinimized() && (*view)->isVisible() && RecordText(window) == *record;
+          },
+          [this, window, view, record] {
+            return std::string(WindowOf(window) != *view ? "another window" : (*view)->isMinimized() ? "minimised" : "shown") +
+                   (RecordText(window) == *record ? ", record as before" : ", record changed");
+          });
+    }
+  }
+
   // ---- the systems ------------------------------------------------------------------------
   void OperatorSystem() {
     {
@@ -654,6 +1032,9 @@ class TSweep : public QObject {
     StartRun();
     OperatorRows(TPhase::During);
     DialogRow("Verlauf", TPhase::During, 0.5, 0.6);
+    // A dialog over a running plot: its keys and buttons as after the run.
+    CloseRows("Verlauf", TPhase::During, 0.5, 0.6);
+    CloseRows("Anzeige", TPhase::During);
     PauseRun();
     OperatorRows(TPhase::Pause);
     StopRun();
@@ -661,6 +1042,7 @@ class TSweep : public QObject {
     DialogRow("Verlauf", TPhase::After, 0.5, 0.6);
     for (const char* w : {"Stellgrad", "Freigabe", "Drehknopf", "Anzeige", "Grenzwert", "Digital"}) CloseRows(w, TPhase::After);
     CloseRows("Verlauf", TPhase::After, 0.5, 0.6);
+    for (const char* w : {"Verlauf", "Anzeige", "Freigabe"}) MinimiseRows(w, TPhase::After);
     BatchRows();
     // The TCP status window: its panel fills the window, and a double click on it opens the
     // block's dialog (the only way to it in this program).
@@ -778,6 +1160,10 @@ class TSweep : public QObject {
       PopupRows(phase);
       ResetRows(phase);
       ScaleRows(phase);
+      // The block dialogs closed by the user: every plot's after the run, the recorder's during it.
+      if (phase == TPhase::During) CloseRows("Schreiber", phase, 0.3, 0.6);
+      if (phase == TPhase::After)
+        for (const std::string& p : plots) CloseRows(p, phase, 0.3, 0.6);
       if (phase == TPhase::Before || phase == TPhase::During)
         for (const char* w : {"Oszi", "Schreiber", "Frequenzgang"}) KeptAboveRow(w, phase);
     }
@@ -1137,6 +1523,8 @@ class TSweep : public QObject {
       Form().EndTime = 600;
     }, [this] { return PictureWindow() != nullptr; });
     Do([this] { KeyRows(); });
+    // The control panel's walk comes last: it ends with the panel's quit.
+    Do([this] { PanelRows(); });
   }
   void KeyRows() {
     StartRun();
@@ -1227,6 +1615,8 @@ class TSweep : public QObject {
   std::vector<TStep> steps_;
   size_t next_ = 0;
   bool acted_ = false, busy_ = false, ended_ = false;
+  int runs_ = 0;
+  bool wasRunning_ = false, quitClicked_ = false;
   QElapsedTimer waiting_, rowClock_;
   QTimer tick_;
 };
