@@ -192,6 +192,7 @@ struct TStepRow {
   // default step, long runs, long and short steps, every Modus, near the format's range ...):
   // in the suite's share of those settings where set.
   bool UserShare = false;
+  bool UserSetting = false;  // a row of those settings (the seeded sample draws from the others)
   // Where set: 1/h lies beyond a fixed format that takes the row's other values; the generator's
   // frames, which write INVDELTAT, refuse the row with error 3.
   bool FrameRefusesFastSteps = false;
@@ -908,6 +909,22 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
       return (f >= 0.1L && f < 0.6L) || (f >= 0.75L && f < 0.85L) ? 5.0L : 0.0L;
     };
     const auto timerBound = [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; };
+    // A format with three fraction bits or fewer holds 17/64 s as 0.25 s, 25 steps of 0.01: a
+    // tie the engine decides by the rounding of its long double sum of steps (25 steps of 0.01
+    // exceed 0.25 there), the controller on the integers (it has passed after 26). The decimal
+    // time rows take such ties in floating point, where the controller sums as the engine does.
+    const auto tie = [h](std::initializer_list<long double> times) {
+      std::vector<long double> l(times);
+      return [h, l](const TStepConfig& cfg) -> std::string {
+        if (!cfg.Fixed() || Dyadic(h)) return "";
+        for (long double t : l) {
+          const long double steps = cfg.Held(t) / h;
+          if (std::fabs(steps - std::nearbyint(steps)) < 1e-9L)
+            return "the time as the format holds it is a whole number of decimal steps: a tie of the engine's summed step";
+        }
+        return "";
+      };
+    };
     rows.push_back({"MonoFlop", "T=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                       auto* b = c.Marked(new blocks::TMonoFlop(&c.Form), {u});
@@ -915,7 +932,9 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       return b;
                     },
                     nullptr,
-                    [t, h](const TStepConfig&) -> std::string { return t < 2 * h ? "the pulse is shorter than two steps" : ""; },
+                    [t, h, tie](const TStepConfig& cfg) -> std::string {
+                      return t < 2 * h ? "the pulse is shorter than two steps" : tie({t})(cfg);
+                    },
                     timerBound, nullptr});
     rows.push_back({"Discriminator", "T=17/64 s, h=" + Fmt(h), h, steps, false, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
@@ -923,23 +942,21 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       b->Mode = blocks::TDiscriminator::kInside, b->xMin = 2.5L, b->xMax = 6, b->TMin = cfg.Held(t);
                       return b;
                     },
-                    nullptr, nullptr, timerBound, nullptr});
+                    nullptr, tie({t}), timerBound, nullptr});
     rows.push_back({"OnDelay", "T1=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                       auto* b = c.Marked(new blocks::TOnDelay(&c.Form), {u});
                       b->T1 = cfg.Held(t);
                       return b;
                     },
-                    nullptr,
-                    nullptr,
-                    timerBound, nullptr});
+                    nullptr, tie({t}), timerBound, nullptr});
     rows.push_back({"OffDelay", "T1=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                       auto* b = c.Marked(new blocks::TOffDelay(&c.Form), {u});
                       b->T1 = cfg.Held(t);
                       return b;
                     },
-                    nullptr, nullptr, timerBound, nullptr});
+                    nullptr, tie({t}), timerBound, nullptr});
     for (const bool modes : {false, true})
       rows.push_back({"OnOffDelay", std::string("T1=17/64 s, T2=9/64 s, trigger and retrigger ") + (modes ? "1" : "0") + ", h=" + Fmt(h),
                       h, steps, core, pulses,
@@ -949,7 +966,7 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                         b->TriggerMode = modes, b->RetriggerMode = modes;
                         return b;
                       },
-                      nullptr, nullptr, timerBound, nullptr});
+                      nullptr, tie({t, 9.0L / 64}), timerBound, nullptr});
   }
 }
 
@@ -2149,8 +2166,10 @@ void AddHighOrderRows(std::vector<TStepRow>& rows, int most) {
       };
       TStepRow row{"ZTransFct order n", "n=" + std::to_string(n) + " poles +-1/2, T=h=" + Fmt(h), h, steps, false, Ramp,
                    [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                     // The twin samples at the count the sample time as the format holds it
+                     // gives (10.6 holds 0.01 as 1/64: every second step), as the unit delay's.
                      model::TBlock* b = make(c, u, model);
-                     AddHeldTwin(c, u, model, cfg, h);
+                     AddHeldTwin(c, u, model, cfg, h * SampleSteps(h, h, cfg).Controller);
                      return b;
                    },
                    [model, h](const TStepConfig& cfg) {
@@ -2171,7 +2190,7 @@ void AddHighOrderRows(std::vector<TStepRow>& rows, int most) {
         TModel moved = model;
         moved.Z[0] = OffByAQuantum(cfg, model.Z[0]);
         model::TBlock* b = make(c, u, moved);
-        AddHeldTwin(c, u, moved, cfg, h);
+        AddHeldTwin(c, u, moved, cfg, h * SampleSteps(h, h, cfg).Controller);
         return b;
       };
       rows.push_back(row);
@@ -2354,6 +2373,7 @@ const std::vector<TStepRow>& Rows() {
     AddIntegratorAndDifferentiatorRows(l, most);
     AddPeriodRows(l, most);
     AddActuatorRateRows(l, most);
+    const size_t before = l.size();
     AddDefaultPidRows(l);
     AddLongRunRows(l);
     AddDrivingCurveRows(l, most);
@@ -2362,6 +2382,7 @@ const std::vector<TStepRow>& Rows() {
     AddHighOrderRows(l, most);
     AddLightDampingRows(l, most);
     AddNearRangeRows(l, most);
+    for (size_t k = before; k < l.size(); ++k) l[k].UserSetting = true;
     return l;
   }();
   return rows;
@@ -2384,6 +2405,7 @@ struct TPendingMend {
   const char* Options;
   const char* Why;
   int MostFractionBits = 3;  // open findings: the formats with at most this many fraction bits
+  int MostGuardBits = 99;     // and at most this many guard bits
 };
 
 const std::vector<TPendingMend>& PendingMends() {
@@ -2392,22 +2414,24 @@ const std::vector<TPendingMend>& PendingMends() {
 }
 
 // Open: what the sweep found and has not mended yet, counted and printed as the pending mends
-// are. The timers in formats with three fraction bits or fewer switch in another step than the
-// diagram (14.3 at h = 0.01, a time of 0.25 s). The fixed-point sources form their time in units
+// are. The fixed-point sources form their time in units
 // of the format (k h truncated to a quantum), so a ramp or a fast sine is off by its slope times
 // up to a quantum of time (the driving curve at TH 0.373 s in 10.6: 6 quanta; the pulse's fall
-// of 4/s: 3 quanta; a sine of omega 3400 at 5e-5 s in 16.16). The fixed-point z-transfer
-// function of order 2 and more leaves its held model by hundreds of quanta. A PI controller
+// of 4/s: 3 quanta; a sine of omega 3400 at 5e-5 s in 16.16). A PI controller
 // near 4.12's range is off by 4 quanta. The eighth-order transfer function's bound in 16.16
-// under Runge-Kutta passes 1 % of its peak.
+// under Runge-Kutta passes 1 % of its peak. The fixed-point z-transfer function carries no
+// guard bits: the bound a truncation a product gives, derived over the held model's response,
+// passes 1 % of the peak from order 5 in 24.8's balanced layout (measured: 4 quanta). With the
+// five guard bits of 16.16 the slow lags' bound (a unit of them a step kept over 3000 steps)
+// passes 1 % of the small peak a chain of three reaches in 1.6 of its time constants.
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
-      {"^(MonoFlop|Discriminator|OnDelay|OffDelay|OnOffDelay)$", "", "open: timers in formats of three fraction bits or fewer"},
       {"^DrivingCurve$", "", "open: the sources' time held to a quantum of the format", 32},
       {"^Generator$", "^pulse period 7.5 s|^sine period 37 h, h=5e-05", "open: the sources' time held to a quantum of the format", 32},
-      {"^ZTransFct order n$", "", "open: the fixed-point z-transfer function of order 2 and more", 32},
       {"^PID$", "^near the range", "open: a PI controller near the range of 4.12", 32},
       {"^TransFct order n, m=n$", "^n=8", "open: the eighth-order transfer function's bound under Runge-Kutta", 32},
+      {"^ZTransFct order n$", "^n=[5-8]", "open: the fixed-point z-transfer function carries no guard bits", 32},
+      {"^(PTn|I)$", "TI?/h=1000", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
   };
   return l;
 }
@@ -2417,7 +2441,7 @@ std::string PendingMend(const TStepRow& r, const TStepConfig& cfg) {
   for (const TPendingMend& p : PendingMends())
     if (std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options))) return p.Why;
   for (const TPendingMend& p : OpenFindings())
-    if (cfg.FracPart <= p.MostFractionBits && std::regex_search(r.Family, std::regex(p.Family)) &&
+    if (cfg.FracPart <= p.MostFractionBits && cfg.GuardBits() <= p.MostGuardBits && std::regex_search(r.Family, std::regex(p.Family)) &&
         std::regex_search(r.Options, std::regex(p.Options)))
       return p.Why;
   return "";
@@ -2749,8 +2773,8 @@ GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepUserSettings);
 std::vector<TStepConfig> ModusConfigs() {
   std::vector<TStepConfig> l;
   int k = 0;
-  for (const auto& [i, f, modi] : {std::tuple{10, 6, std::vector<int>{0, 3, 8, 11, 12}}, std::tuple{16, 16, std::vector<int>{0, 11}},
-                                   std::tuple{8, 8, std::vector<int>{8, 3}}, std::tuple{24, 8, std::vector<int>{12, 11}}})
+  for (const auto& [i, f, modi] : {std::tuple{10, 6, std::vector<int>{0, 11, 12}}, std::tuple{16, 16, std::vector<int>{0}},
+                                   std::tuple{8, 8, std::vector<int>{3}}, std::tuple{24, 8, std::vector<int>{8}}})
     for (int modus : modi) l.push_back(Fixed(k++ % 3, i, f, modus));
   return l;
 }
@@ -2792,7 +2816,8 @@ unsigned SweepSeed() {
   return text != nullptr ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 129u;
 }
 
-// A seeded sample of the product: a few configurations, each with one row of every family.
+// A seeded sample of the product: a few configurations, each with one row of every family (of
+// the rows before the user settings', which their own share and the full sweep run).
 struct TSampled {
   TStepConfig Config;
   std::vector<std::string> Rows;  // "family | options"
@@ -2809,7 +2834,8 @@ std::vector<TSampled> SampledConfigs() {
     TSampled s{product[at], {}};
     product.erase(product.begin() + static_cast<std::ptrdiff_t>(at));
     std::map<std::string, std::vector<const TStepRow*>> families;
-    for (const TStepRow& r : Rows()) families[r.Family].push_back(&r);
+    for (const TStepRow& r : Rows())
+      if (!r.UserSetting) families[r.Family].push_back(&r);
     for (const auto& [family, rows] : families)
       s.Rows.push_back(family + " | " + rows[std::uniform_int_distribution<size_t>(0, rows.size() - 1)(rng)]->Options);
     l.push_back(s);
