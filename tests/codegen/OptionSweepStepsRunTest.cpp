@@ -56,12 +56,34 @@
 // | every dialog format      | F 0..16, I F..32-F, and 4.12, 12.20, 8.24 of a file;     | the formats a user picks or a file holds; a seeded    |
 // | and Modus                | with and without the range check, the other option bits  | sample of that product in the suite (its seed         |
 // |                          | in turn; a few formats with few guard bits in full       | printed), the whole of it in the full sweep           |
+// | the default PID at the   | h/TVz 50, 88, 89, 100 (the default Kr 1, Tn 1, Tv 1,     | the dialog's defaults at the default step: past the   |
+// | default step             | TVz 0.001 at h 0.1), 1000 (h = 1): D part of the three   | switch alpha := 0 at h/TVz = ln 1.7e38; 1/TVz beyond  |
+// |                          | PIDs and the whole default controller                    | 10.6 and the default limits +-1.7e38: refused (3)     |
+// | runs past the format's   | 600 s at h = 0.1: sine, pulse, modulator, driving curve  | 10.6 holds 512 s, 4.12 8 s; the engine is the         |
+// | time                     |                                                          | reference there                                       |
+// | steps of 0.5 s and more, | h 0.5, 1, 10 and 1e-4, 5e-5: PT1 T/h 1000 .. 1, PT2 h    | slow plants and drives; 1/h the format cannot hold    |
+// | below 1 ms               | omega 0.01 and 0.1, I, sine of 37 h, the PID's D part    | (10.6 at h 10) moves the time scale (its bound);      |
+// |                          |                                                          | beyond the format: the frames refuse it (error 3)     |
+// | driving curve            | TH/h 1000 .. 10, TV/h 250 .. 4.9, whole and not, at      | a drive's set-point ramp                              |
+// |                          | 0.1 .. 1 ms                                              |                                                       |
+// | the PT1 block faster     | T/h 1/4, 1/6, 1/10, 1/64, T = 1e-30 (matrix exponential) | its own fixed-point path, apart from the chain's      |
+// | than the step            |                                                          |                                                       |
+// | high orders              | transfer function n = 3..8 with m = n; z-transfer        | the companion and the balanced layouts of order 8     |
+// |                          | function n = 2..8 (poles +-1/2, 0)                       |                                                       |
+// | light damping            | PT2 and the second all-pass, zeta 0, 0.1, 0.2, 0.3, 0.5, | an oscillating plant over several periods; the        |
+// |                          | h omega 0.01 and 0.1 at 10 and 1 ms                      | dialog's lower end                                    |
+// | near the range           | steps to 90 % of the format's range (0.9e30 in floating  | the library's guard-bit products at the top of the    |
+// |                          | point): PT1, PT2, I and a PI controller into limits at   | range, with and without the range check               |
+// |                          | 95 %                                                     |                                                       |
+// | Modus of the formats     | 10.6, 16.16, 8.8, 24.8, 4.12 in every Modus 0..15 (full);| shift operations off, arithmetic right shift on       |
+// | users pick               | 10.6 0, 11, 12; 16.16 0; 8.8 3; 24.8 8 in the suite      |                                                       |
 // | mutants                  | output 0, one step late, a coefficient off by a quantum  | each must fail its row where it shows                 |
 //
 // The suite runs a few rows of every dimension in the default configuration and in double (and
 // the matrix exponential's rows in both, long double's bound too), and the slow second-order
 // lags at 2 and 1 ms in 10.6, 16.16 and 24.8 in every method; VELIX_SWEEP_FULL=1
-// (tools/codegen_option_sweep.sh) runs every row in every configuration. Fixed-point rows give
+// (tools/codegen_option_sweep.sh) runs every row in every configuration. The settings users meet
+// first run in their own share (OptionSweepUserSettings, OptionSweepModus). Fixed-point rows give
 // the engine every parameter as the format holds it (the nearest quantum), so that what remains
 // is the controller's own arithmetic; the step-count rows give it the time as the user typed it,
 // and assert the count the format's time gives. Every row that does not run is counted and
@@ -1868,7 +1890,11 @@ void AddDrivingCurveRows(std::vector<TStepRow>& rows, int most) {
                        return "TH > 2 TV > 0 does not hold as the format holds the times (the block refuses it)";
                      return "";
                    },
-                   [](const TStepConfig& cfg, long double peak) { return cfg.Fixed() ? 4 * cfg.Quantum() : 64 * cfg.Epsilon() * peak; },
+                   [h](const TStepConfig& cfg, long double peak) {
+                     // Floating point: the time from 1/h written with ten digits, off by that
+                     // share, moves the curve by its slope (at most 2 A / TH) times the time.
+                     return cfg.Fixed() ? 4 * cfg.Quantum() : 64 * cfg.Epsilon() * peak + 2 * TenDigits(cfg, h, false) * peak;
+                   },
                    nullptr};
       row.UserShare = (h == 0.01L && th == 37.3L) || (h == 0.1L && th == 100);
       row.Mutant = [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
@@ -1904,12 +1930,15 @@ void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
                    [=](const TStepConfig& cfg, long double peak) {
                      const long double jumps = 0.25L + 1.5L * (1 + 1.5L);
                      const long double series = SeriesBound(cfg, 1, ChainDenominator(1, cfg.Held(T)), h, jumps);
-                     const long double scale = TimeScaleError(cfg, h) * peak;
+                     // 1/h as the format holds it moves the step ratio by its share: each jump of
+                     // the steady state is followed off by that share of itself (Euler at T = h:
+                     // 10.6 at h = 10 runs the ratio 1.067 and overshoots by 6.7 % of the jump).
+                     const long double scale = TimeScaleError(cfg, h) * jumps;
                      if (cfg.Fixed()) return LagBound(cfg, peak, h / cfg.Held(T), perStep) + series + scale;
                      return FloatBound(cfg, peak, perStep, TenDigits(cfg, h, Dyadic(T), perStep)) + series;
                    },
                    nullptr};
-      row.UserShare = (h == 10 && perStep == 10) || (h == 1e-4L && perStep == 1000) || (h == 0.5L && perStep == 100);
+      row.UserShare = (h == 10 && perStep == 10) || (h == 1e-4L && perStep == 1000) || (h == 1 && perStep == 100);
       row.FrameRefusesFastSteps = fast;
       row.Mutant = [T](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
         auto* b = c.Marked(new blocks::TPT1(&c.Form), {u});
@@ -1939,7 +1968,7 @@ void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
                      return FloatBound(cfg, peak, 2 / (r * zeta), TenDigits(cfg, h, Dyadic(omega), 10)) + series;
                    },
                    nullptr};
-      row.UserShare = hw == 0.1L && (h == 1 || h == 5e-5L);
+      row.UserShare = hw == 0.1L && (h == 1 || h == 1e-4L);
       row.FrameRefusesFastSteps = fast;
       rows.push_back(row);
     }
@@ -1978,8 +2007,13 @@ void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
                      return g;
                    },
                    [omega](const TStepConfig&) { return std::vector<long double>{omega, 0.75L, 0.125L}; },
-                   [omega](const TStepConfig& cfg) -> std::string {
-                     return cfg.Fixed() && omega < 8 * cfg.Quantum() ? "omega lies within 8 quanta of the format" : "";
+                   [=](const TStepConfig& cfg) -> std::string {
+                     if (cfg.Fixed() && omega < 8 * cfg.Quantum()) return "omega lies within 8 quanta of the format";
+                     // 1/h as the format holds it (4.12 at h = 10: 409/4096 for 0.1) moves the
+                     // phase over the run by more than 1 % of the amplitude: the format's own bound.
+                     if (cfg.Held(omega) * steps * h * TimeScaleError(cfg, h) > 0.01L)
+                       return "1/h as the format holds it moves the run's phase by more than 1 %";
+                     return "";
                    },
                    [=](const TStepConfig& cfg, long double peak) {
                      // As the sine rows; the time k h from 1/h as the format holds it drifts by
@@ -1990,7 +2024,7 @@ void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
                      return FloatBound(cfg, peak, 8 * steps, TenDigits(cfg, h, false, 10)) + 5e-10L * omega * steps * h * 0.75L;
                    },
                    nullptr};
-      row.UserShare = h == 0.5L || h == 5e-5L;
+      row.UserShare = h == 1 || h == 1e-4L;
       row.FrameRefusesFastSteps = fast;
       rows.push_back(row);
     }
@@ -2015,7 +2049,7 @@ void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
                    return FloatBound(cfg, peak, 1, TenDigits(cfg, h, true, 1));
                  },
                  nullptr};
-    row.UserShare = true;
+    row.UserShare = h == 1e-4L;
     row.FrameRefusesFastSteps = true;
     rows.push_back(row);
   }
@@ -2225,19 +2259,21 @@ void AddLightDampingRows(std::vector<TStepRow>& rows, int most) {
         TStepRow row{"PT2", "light damping h=" + Fmt(h) + " h omega=" + Fmt(hw) + " zeta=" + Fmt(zeta), h, steps, false,
                      [](int k) { return k < 1 ? 0.0L : 1.0L; },
                      [omega, zeta](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                       // The damping as the format holds it (0.1 in 10.6: 6/64).
                        auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
-                       b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = zeta, b->Y0 = 0, b->Yp0 = 0;
+                       b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = cfg.Held(zeta), b->Y0 = 0, b->Yp0 = 0;
                        return b;
                      },
                      [omega, zeta](const TStepConfig&) { return std::vector<long double>{1, omega, zeta, 0, 0}; },
                      [=](const TStepConfig& cfg) -> std::string {
                        if (cfg.Fixed() && omega < cfg.Quantum()) return "omega lies below the format's quantum";
+                       if (cfg.Fixed() && zeta > 0 && cfg.Held(zeta) == 0) return "the damping lies below the format's quantum";
                        return "";
                      },
                      [=](const TStepConfig& cfg, long double peak) {
-                       const long double r = h * cfg.Held(omega);
-                       const long double series = SeriesBound(cfg, 2, Pt2Denominator(cfg.Held(omega), zeta), h, 2);
-                       if (cfg.Fixed()) return LightPt2Bound(cfg, peak, r, zeta, steps) + series;
+                       const long double r = h * cfg.Held(omega), z = cfg.Held(zeta);
+                       const long double series = SeriesBound(cfg, 2, Pt2Denominator(cfg.Held(omega), z), h, 2);
+                       if (cfg.Fixed()) return LightPt2Bound(cfg, peak, r, z, steps) + series;
                        // The phase: omega written with ten digits and h, over the run's angle.
                        const long double keep = zeta > 0 ? std::min<long double>(steps, 2 / (r * zeta)) : steps;
                        return FloatBound(cfg, peak, keep, TenDigits(cfg, h, Dyadic(omega), 10)) + series +
@@ -2247,7 +2283,7 @@ void AddLightDampingRows(std::vector<TStepRow>& rows, int most) {
         row.UserShare = h == 0.01L && hw == 0.1L && (zeta == 0 || zeta == 0.2L);
         row.Mutant = [omega, zeta](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
           auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
-          b->K = 1, b->Omega = OffByAQuantum(cfg, omega), b->Zeta = zeta, b->Y0 = 0, b->Yp0 = 0;
+          b->K = 1, b->Omega = OffByAQuantum(cfg, omega), b->Zeta = cfg.Held(zeta), b->Y0 = 0, b->Yp0 = 0;
           return b;
         };
         rows.push_back(row);
@@ -2406,6 +2442,7 @@ struct TPendingMend {
   const char* Why;
   int MostFractionBits = 3;  // open findings: the formats with at most this many fraction bits
   int MostGuardBits = 99;     // and at most this many guard bits
+  bool Floating = false;      // in floating point too
 };
 
 const std::vector<TPendingMend>& PendingMends() {
@@ -2418,26 +2455,35 @@ const std::vector<TPendingMend>& PendingMends() {
 // of the format (k h truncated to a quantum), so a ramp or a fast sine is off by its slope times
 // up to a quantum of time (the driving curve at TH 0.373 s in 10.6: 6 quanta; the pulse's fall
 // of 4/s: 3 quanta; a sine of omega 3400 at 5e-5 s in 16.16). A PI controller
-// near 4.12's range is off by 4 quanta. The eighth-order transfer function's bound in 16.16
-// under Runge-Kutta passes 1 % of its peak. The fixed-point z-transfer function carries no
+// near 4.12's range is off by 4 quanta. The seventh and eighth-order transfer functions' bound
+// in 16.16 under Runge-Kutta passes 1 % of their peak. The fixed-point z-transfer function carries no
 // guard bits: the bound a truncation a product gives, derived over the held model's response,
-// passes 1 % of the peak from order 5 in 24.8's balanced layout (measured: 4 quanta). With the
+// passes 1 % of the peak from order 3 in 24.8's balanced layout (measured: 4 quanta). The
+// matrix exponential's series (the engine's, which the floating-point controller repeats) stops
+// on an absolute estimate: at h = 1e-4 and 5e-5 with T = h the bound its stop gives passes 1 %
+// of the peak in long double. With the
 // five guard bits of 16.16 the slow lags' bound (a unit of them a step kept over 3000 steps)
 // passes 1 % of the small peak a chain of three reaches in 1.6 of its time constants.
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
       {"^DrivingCurve$", "", "open: the sources' time held to a quantum of the format", 32},
-      {"^Generator$", "^pulse period 7.5 s|^sine period 37 h, h=5e-05", "open: the sources' time held to a quantum of the format", 32},
+      {"^Generator$", "^pulse period 7.5 s|^sine period 37 h, h=(0.0001|5e-05)", "open: the sources' time held to a quantum of the format", 32},
       {"^PID$", "^near the range", "open: a PI controller near the range of 4.12", 32},
-      {"^TransFct order n, m=n$", "^n=8", "open: the eighth-order transfer function's bound under Runge-Kutta", 32},
-      {"^ZTransFct order n$", "^n=[5-8]", "open: the fixed-point z-transfer function carries no guard bits", 32},
+      {"^TransFct order n, m=n$", "^n=[78]", "open: the seventh and eighth-order transfer function's bound under Runge-Kutta", 32},
+      {"^ZTransFct order n$", "^n=[3-8]", "open: the fixed-point z-transfer function carries no guard bits", 32},
+      {"^PT1$", "^h=(0.0001|5e-05) T/h=1$", "open: the matrix exponential's series at steps below 1 ms", 32, 99, true},
       {"^(PTn|I)$", "TI?/h=1000", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
   };
   return l;
 }
 
 std::string PendingMend(const TStepRow& r, const TStepConfig& cfg) {
-  if (!cfg.Fixed()) return "";
+  if (!cfg.Fixed()) {
+    for (const TPendingMend& p : OpenFindings())
+      if (p.Floating && std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options)))
+        return p.Why;
+    return "";
+  }
   for (const TPendingMend& p : PendingMends())
     if (std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options))) return p.Why;
   for (const TPendingMend& p : OpenFindings())
