@@ -2440,7 +2440,7 @@ struct TPendingMend {
   const char* Family;
   const char* Options;
   const char* Why;
-  int MostFractionBits = 3;  // open findings: the formats with at most this many fraction bits
+  int MostFractionBits = 3;  // open rows: the formats with at most this many fraction bits
   int MostGuardBits = 99;     // and at most this many guard bits
   bool Floating = false;      // in floating point too
 };
