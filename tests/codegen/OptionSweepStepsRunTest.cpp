@@ -382,6 +382,13 @@ std::string Fmt(long double v) {
   return text;
 }
 
+// The part of a unit the fixed-point sources hold their time to (KX_FixSub: 2^-F of a unit up
+// to 16 fraction bits, 2^(F-32) beyond), in seconds.
+long double SourceTimePart(const TStepConfig& cfg) {
+  const int g = cfg.FracPart <= 16 ? cfg.FracPart : 32 - cfg.FracPart;
+  return std::ldexp(cfg.Quantum(), -std::max(g, 0));
+}
+
 // ---- the rows -------------------------------------------------------------------------------------
 
 void AddLagRows(std::vector<TStepRow>& rows, int most) {
@@ -1671,12 +1678,13 @@ void AddPeriodRows(std::vector<TStepRow>& rows, int most) {
                       [omega](const TStepConfig&) { return std::vector<long double>{omega, 0.75L, 0.125L}; }, nullptr,
                       [=](const TStepConfig& cfg, long double peak) {
                         // The sine within 4 quanta and its product with the amplitude one;
-                        // the angle is omega times the sample's time as the format holds it
-                        // (k h truncated to a quantum): the phase off by up to omega q.
+                        // the angle is omega times the sample's time as the sources hold it
+                        // (k h truncated to a part of a quantum): the phase off by omega times
+                        // that part.
                         // Floating point: omega written with ten digits (relative 5e-10)
                         // moves the phase by that share of omega t over the run.
                         const long double n = steps;
-                        if (cfg.Fixed()) return 5 * cfg.Quantum() + 0.75L * cfg.Held(omega) * cfg.Quantum();
+                        if (cfg.Fixed()) return 5 * cfg.Quantum() + 0.75L * cfg.Held(omega) * SourceTimePart(cfg);
                         return FloatBound(cfg, peak, 8 * n, TenDigits(cfg, h, false, 10)) + 5e-10L * omega * n * h * 0.75L;
                       },
                       nullptr});
@@ -1808,9 +1816,10 @@ void AddLongRunRows(std::vector<TStepRow>& rows) {
                 },
                 [](const TStepConfig&) { return std::vector<long double>{0.5L, 0.75L, 0.125L}; }, nullptr,
                 [steps](const TStepConfig& cfg, long double peak) {
-                  // Fixed point as the sine rows: 5 quanta and omega q of the angle. Floating
-                  // point: the time k h and the angle omega t each round in the signal type.
-                  if (cfg.Fixed()) return 5 * cfg.Quantum() + 0.75L * 0.5L * cfg.Quantum();
+                  // Fixed point: the sine within 4 quanta and its product one, the angle omega
+                  // times the time held to a part of a unit. Floating point: the time k h and the
+                  // angle omega t each round in the signal type.
+                  if (cfg.Fixed()) return 5 * cfg.Quantum() + 0.75L * 0.5L * SourceTimePart(cfg);
                   return 16 * cfg.Epsilon() * peak + 0.75L * 4 * cfg.Epsilon() * 0.5L * steps * 0.1L + 2e-9L * peak;
                 },
                 nullptr};
@@ -1830,8 +1839,12 @@ void AddLongRunRows(std::vector<TStepRow>& rows) {
   TStepRow pulses{"Generator", "pulse period 7.5 s, 600 s at h=0.1", h, steps, false, [](int) { return 0.0L; },
                   [pulse](TEngineCompare& c, model::TBlock*, const TStepConfig&) { return pulse(c, 7.5L); },
                   [](const TStepConfig&) { return std::vector<long double>{1, -0.25L, 1.25L, 0.5L, 0.25L, 2.5L, 7.5L}; }, nullptr,
-                  // The ramps: a quotient truncated to a quantum; floating point in long double.
-                  [](const TStepConfig& cfg, long double peak) { return cfg.Fixed() ? cfg.Quantum() : 4 * cfg.Epsilon() * peak; },
+                  // The ramps: two quotients (the whole units and the parts of the time) each
+                  // truncated to a quantum, the slope (4/s) over the time held to a part; floating
+                  // point in long double.
+                  [](const TStepConfig& cfg, long double peak) {
+                    return cfg.Fixed() ? 2 * cfg.Quantum() + 4 * SourceTimePart(cfg) : 4 * cfg.Epsilon() * peak;
+                  },
                   nullptr};
   pulses.Mutant = [pulse](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
     return pulse(c, OffByAQuantum(cfg, 7.5L));
@@ -1886,6 +1899,7 @@ void AddDrivingCurveRows(std::vector<TStepRow>& rows, int most) {
                    [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) { return make(c, cfg, th, tv); },
                    [=](const TStepConfig&) { return std::vector<long double>{1.5L, th * h, tv * h}; },
                    [=](const TStepConfig& cfg) -> std::string {
+                     if (cfg.Fixed() && 1 / h > cfg.SignalMax()) return "1/h lies beyond the format";
                      if (cfg.Fixed() && !(cfg.Held(th * h) > 2 * cfg.Held(tv * h) && cfg.Held(tv * h) > 0))
                        return "TH > 2 TV > 0 does not hold as the format holds the times (the block refuses it)";
                      return "";
@@ -2019,7 +2033,7 @@ void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
                      // As the sine rows; the time k h from 1/h as the format holds it drifts by
                      // that share of the run's angle.
                      if (cfg.Fixed())
-                       return 5 * cfg.Quantum() + 0.75L * cfg.Held(omega) * cfg.Quantum() +
+                       return 5 * cfg.Quantum() + 0.75L * cfg.Held(omega) * SourceTimePart(cfg) +
                               0.75L * cfg.Held(omega) * steps * h * TimeScaleError(cfg, h);
                      return FloatBound(cfg, peak, 8 * steps, TenDigits(cfg, h, false, 10)) + 5e-10L * omega * steps * h * 0.75L;
                    },
@@ -2451,11 +2465,7 @@ const std::vector<TPendingMend>& PendingMends() {
 }
 
 // Open: what the sweep found and has not mended yet, counted and printed as the pending mends
-// are. The fixed-point sources form their time in units
-// of the format (k h truncated to a quantum), so a ramp or a fast sine is off by its slope times
-// up to a quantum of time (the driving curve at TH 0.373 s in 10.6: 6 quanta; the pulse's fall
-// of 4/s: 3 quanta; a sine of omega 3400 at 5e-5 s in 16.16). A PI controller
-// near 4.12's range is off by 4 quanta. The seventh and eighth-order transfer functions' bound
+// are. A PI controller near 4.12's range is off by 4 quanta. The seventh and eighth-order transfer functions' bound
 // in 16.16 under Runge-Kutta passes 1 % of their peak. The fixed-point z-transfer function carries no
 // guard bits: the bound a truncation a product gives, derived over the held model's response,
 // passes 1 % of the peak from order 3 in 24.8's balanced layout (measured: 4 quanta). The
@@ -2466,8 +2476,6 @@ const std::vector<TPendingMend>& PendingMends() {
 // passes 1 % of the small peak a chain of three reaches in 1.6 of its time constants.
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
-      {"^DrivingCurve$", "", "open: the sources' time held to a quantum of the format", 32},
-      {"^Generator$", "^pulse period 7.5 s|^sine period 37 h, h=(0.0001|5e-05)", "open: the sources' time held to a quantum of the format", 32},
       {"^PID$", "^near the range", "open: a PI controller near the range of 4.12", 32},
       {"^TransFct order n, m=n$", "^n=[78]", "open: the seventh and eighth-order transfer function's bound under Runge-Kutta", 32},
       {"^ZTransFct order n$", "^n=[3-8]", "open: the fixed-point z-transfer function carries no guard bits", 32},
