@@ -58,6 +58,15 @@ class Format(Shifted):
     def time(self, k):
         return trunc_div(k * self.one * self.one, self.invdt)
 
+    def sub(self):
+        # The parts of a unit the sources hold their time to: 2^f up to 16 fraction bits in all
+        # beyond the format's, 2^(32 - f) above.
+        g = self.f if self.f <= 16 else 32 - self.f
+        return 1 << max(g, 0)
+
+    def time_fine(self, k):
+        return trunc_div(k * self.sub() * self.one * self.one, self.invdt)
+
     def fmul(self, a, b):
         return trunc_div(a * b, self.one)
 
@@ -123,30 +132,49 @@ def source_run(fmt, zero_start, delay, value):
 
 
 def sine_run(fmt, zero_start, amp, off, delay, omega, phase):
-    A, O, W, P = fmt.conv(amp), fmt.conv(off), fmt.conv(omega), fmt.conv(phase * math.pi / 180)
-    return [0 if v is None else v for v in source_run(
-        fmt, zero_start, delay,
-        lambda t, before, c: O if before else fmt.rng(fmt.mul(A, fmt.sin(W * c + P * fmt.one)) + O))]
+    """The angle from the time in parts of a unit: W (t - D) + W rest / sub + P One."""
+    A, O, W, P, D = fmt.conv(amp), fmt.conv(off), fmt.conv(omega), fmt.conv(phase * math.pi / 180), fmt.conv(delay)
+    sub = fmt.sub()
+    out = []
+    for k in range(STEPS + 1):
+        fine = fmt.time_fine(k)
+        t, rest = fine // sub, fine % sub
+        if zero_start and k == 0:
+            out.append(0)
+        elif t < D:
+            out.append(O)
+        else:
+            out.append(fmt.rng(fmt.mul(A, fmt.sin(W * (t - D) + trunc_div(W * rest, sub) + P * fmt.one)) + O))
+    return out
 
 
 def pulse_run(fmt, zero_start, amp, off, delay, width, period, rise, fall):
-    A, O = fmt.conv(amp), fmt.conv(off)
+    """The time since the delay in parts of a unit; the ramps from its whole units and parts."""
+    A, O, D = fmt.conv(amp), fmt.conv(off), fmt.conv(delay)
     Wd, Tp, Tr, Tf = fmt.conv(width), fmt.conv(period), fmt.conv(rise), fmt.conv(fall)
-
-    def value(t, before, c):
-        if before:
-            return O
-        if c >= Tp:
-            c %= Tp
-        if c < Tr and Tr != 0:
-            return fmt.rng(trunc_div(c * A, Tr) + O)
-        if Tr <= c <= Wd - Tf:
-            return fmt.rng(A + O)
-        if c < Wd and Tf != 0:
-            return fmt.rng(trunc_div(A * (Wd - c), Tf) + O)
-        return O
-
-    return [0 if v is None else v for v in source_run(fmt, zero_start, delay, value)]
+    sub = fmt.sub()
+    out = []
+    for k in range(STEPS + 1):
+        fine = fmt.time_fine(k)
+        if zero_start and k == 0:
+            out.append(0)
+            continue
+        if fine < D * sub or Tp <= 0:
+            out.append(O)
+            continue
+        f = fine - D * sub
+        if f >= Tp * sub:
+            f %= Tp * sub
+        c, r = f // sub, f % sub
+        if f < Tr * sub and Tr != 0:
+            out.append(fmt.rng(trunc_div(c * A, Tr) + trunc_div(r * A, Tr * sub) + O))
+        elif Tr * sub <= f <= (Wd - Tf) * sub:
+            out.append(fmt.rng(A + O))
+        elif f < Wd * sub and Tf != 0:
+            out.append(fmt.rng(trunc_div(A * (Wd - c), Tf) - trunc_div(r * A, Tf * sub) + O))
+        else:
+            out.append(O)
+    return out
 
 
 class Seed:
@@ -177,21 +205,23 @@ def noise_runs(fmt, noises):
 
 def drive_run(fmt, amp, th_, tv_):
     A, TH, TV = fmt.conv(amp), fmt.conv(th_), fmt.conv(tv_)
+    sub = fmt.sub()
     out = []
     for k in range(STEPS + 1):
-        t = fmt.time(k)
+        fine = fmt.time_fine(k)
+        t, rest = fine // sub, fine % sub
         if not (TV > 0 and TH > 2 * TV):
-            out.append(A if t >= TH else 0)
+            out.append(A if fine >= TH * sub else 0)
             continue
         d = TH - TV
         half = trunc_div(A * TV, 2 * d)
-        if t < TV:
-            q = trunc_div(t * fmt.one, TV)
+        if fine < TV * sub:
+            q = trunc_div(fine * (fmt.one // sub), TV)
             out.append(fmt.rng(fmt.fmul(half, fmt.fmul(q, q))))
-        elif t < TH - TV:
-            out.append(fmt.rng(half + trunc_div(A * (t - TV), d)))
-        elif t < TH:
-            q = trunc_div((t - TH) * fmt.one, TV)
+        elif fine < (TH - TV) * sub:
+            out.append(fmt.rng(half + trunc_div(A * (t - TV), d) + trunc_div(A * rest, d * sub)))
+        elif fine < TH * sub:
+            q = trunc_div((fine - TH * sub) * (fmt.one // sub), TV)
             out.append(fmt.rng(fmt.fmul(fmt.one - fmt.fmul(q, q), half) + half + trunc_div(A * (TH - 2 * TV), d)))
         else:
             out.append(A)

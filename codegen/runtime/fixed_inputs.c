@@ -23,6 +23,24 @@ MEM_ATTRIBUTE long long KX_FixTimes(long long v)
 /* The time of sample k in units (exact where 1/h is an integer and h a multiple of
    2^-FracPart, else less than a unit below k h). */
 MEM_ATTRIBUTE long long KX_FixTime(long long k) { return KX_FixTimes(k); }
+/* A unit of the time split into 2^g parts, g = FracPart up to 16 fraction bits in all (the
+   time then runs to 2^61 of those parts, 2^29 s and more in every format). */
+MEM_ATTRIBUTE long long KX_FixSub(void)
+{
+  const int g = (int)FracPart <= 16 ? (int)FracPart : 32 - (int)FracPart;
+  return g > 0 ? (long long)1 << g : 1;
+}
+/* The time of sample k in parts of a unit (KX_FixSub; less than a part below k h): a source
+   whose value moves with the time by more than a quantum in a unit of it (a ramp of 4 a second
+   in 10.6, a sine of omega 3400 in 16.16) would be off by that slope over the time held to a
+   unit. The whole units (*t) and the parts below a unit (*rest) apart, so that products with
+   a signal keep the size they have with the time in units. */
+MEM_ATTRIBUTE long long KX_FixTimeFine(long long k, long long *t, long long *rest)
+{
+  const long long sub = KX_FixSub(), fine = KX_FixTimes(k * sub);
+  *t = fine / sub, *rest = fine % sub;
+  return fine;
+}
 /* a b / One in long long, truncated towards zero. */
 MEM_ATTRIBUTE long long KX_FixMul(long long a, long long b) { return a * b / One; }
 /*END*/
@@ -77,7 +95,8 @@ MEM_ATTRIBUTE SVartyp KX_FixSin(long long x)
    values; the offset alone before the delay; with ZeroStart the first sample is 0. */
 MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 {
-  const long long t = KX_FixTime(p->Counter);
+  long long t, rest;
+  KX_FixTimeFine(p->Counter, &t, &rest);
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
@@ -86,34 +105,41 @@ MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
   }
   if (t < p->DelayTime) return p->Offset;
   return RANGE(MUL(p->Amplitude, KX_FixSin((long long)p->AngularFrequency * (t - p->DelayTime) +
-                                          (long long)p->Phase * One)) + p->Offset);
+                                          (long long)p->AngularFrequency * rest / KX_FixSub() + (long long)p->Phase * One)) +
+               p->Offset);
 }
 /*END*/
 
 /*Pulse generator (fixedpoint)*/
 #INSERTBLOCK /*Fixed-point source time*/
-/* Rise, top, fall and base of a period, c the time since the delay in units; the ramps as
-   c A / TRise and A (TWidth - c) / TFall in long long. */
-static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long long c)
+/* Rise, top, fall and base of a period, f the time since the delay in parts of a unit
+   (KX_FixSub); the ramps as (c + r/s) A / TRise and A (TWidth - c - r/s) / TFall in long long
+   from the whole units c and the parts r. */
+static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long long f)
 {
-  const long long a = p->Amplitude, off = p->Offset;
-  if (c >= p->TPeriod) c %= p->TPeriod;
-  if (c < p->TRise && p->TRise != 0) return RANGE(c * a / p->TRise + off);
-  if (c >= p->TRise && c <= (long long)p->TWidth - p->TFall) return RANGE(a + off);
-  if (c < p->TWidth && p->TFall != 0) return RANGE(a * (p->TWidth - c) / p->TFall + off);
+  const long long a = p->Amplitude, off = p->Offset, one = KX_FixSub();
+  long long c, r;
+  if (f >= (long long)p->TPeriod * one) f %= (long long)p->TPeriod * one;
+  c = f / one, r = f % one;
+  if (f < (long long)p->TRise * one && p->TRise != 0) return RANGE(c * a / p->TRise + r * a / ((long long)p->TRise * one) + off);
+  if (f >= (long long)p->TRise * one && f <= ((long long)p->TWidth - p->TFall) * one) return RANGE(a + off);
+  if (f < (long long)p->TWidth * one && p->TFall != 0)
+    return RANGE(a * (p->TWidth - c) / p->TFall - r * a / ((long long)p->TFall * one) + off);
   return p->Offset;
 }
 MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
 {
-  const long long t = KX_FixTime(p->Counter);
+  long long t, rest;
+  const long long fine = KX_FixTimeFine(p->Counter, &t, &rest);
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
     p->ZeroStart = 0;
     return 0;
   }
-  if (t < p->DelayTime) return p->Offset;
-  return p->TPeriod > 0 ? KX_PulseValue(p, t - p->DelayTime) : p->Offset;
+  (void)t, (void)rest;
+  if (fine < (long long)p->DelayTime * KX_FixSub()) return p->Offset;
+  return p->TPeriod > 0 ? KX_PulseValue(p, fine - (long long)p->DelayTime * KX_FixSub()) : p->Offset;
 }
 /*END*/
 
@@ -143,22 +169,25 @@ MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
    (One - q^2) half + half + A (TH - 2 TV) / d with q = (t - TH)/TV; A from TH on. */
 MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
 {
-  const long long t = KX_FixTime(p->Counter), a = p->A, tv = p->TV, th = p->TH;
-  long long d, half, q;
+  const long long a = p->A, tv = p->TV, th = p->TH, one = KX_FixSub();
+  long long t, rest, d, half, q;
+  /* The time in parts of a unit: q = t/TV of it, the linear piece from the whole units and
+     the parts. */
+  const long long fine = KX_FixTimeFine(p->Counter, &t, &rest);
   p->Counter = p->Counter + 1;
   /* As the simulator: TV = 0 divides only in pieces no time of a run reaches. */
-  if (!(th > 2 * tv && th != tv)) return t >= th ? p->A : 0;
+  if (!(th > 2 * tv && th != tv)) return fine >= th * one ? p->A : 0;
   d = th - tv;
   half = a * tv / (2 * d);
-  if (t < tv)
+  if (fine < tv * one)
   {
-    q = t * One / tv;
+    q = fine * (One / one) / tv;
     return RANGE(KX_FixMul(half, KX_FixMul(q, q)));
   }
-  if (t < th - tv) return RANGE(half + a * (t - tv) / d);
-  if (t < th)
+  if (fine < (th - tv) * one) return RANGE(half + a * (t - tv) / d + a * rest / (d * one));
+  if (fine < th * one)
   {
-    q = (t - th) * One / tv;
+    q = (fine - th * one) * (One / one) / tv;
     return RANGE(KX_FixMul(One - KX_FixMul(q, q), half) + half + a * (th - 2 * tv) / d);
   }
   return p->A;

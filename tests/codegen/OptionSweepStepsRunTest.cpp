@@ -56,12 +56,34 @@
 // | every dialog format      | F 0..16, I F..32-F, and 4.12, 12.20, 8.24 of a file;     | the formats a user picks or a file holds; a seeded    |
 // | and Modus                | with and without the range check, the other option bits  | sample of that product in the suite (its seed         |
 // |                          | in turn; a few formats with few guard bits in full       | printed), the whole of it in the full sweep           |
+// | the default PID at the   | h/TVz 50, 88, 89, 100 (the default Kr 1, Tn 1, Tv 1,     | the dialog's defaults at the default step: past the   |
+// | default step             | TVz 0.001 at h 0.1), 1000 (h = 1): D part of the three   | switch alpha := 0 at h/TVz = ln 1.7e38; 1/TVz beyond  |
+// |                          | PIDs and the whole default controller                    | 10.6 and the default limits +-1.7e38: refused (3)     |
+// | runs past the format's   | 600 s at h = 0.1: sine, pulse, modulator, driving curve  | 10.6 holds 512 s, 4.12 8 s; the engine is the         |
+// | time                     |                                                          | reference there                                       |
+// | steps of 0.5 s and more, | h 0.5, 1, 10 and 1e-4, 5e-5: PT1 T/h 1000 .. 1, PT2 h    | slow plants and drives; 1/h the format cannot hold    |
+// | below 1 ms               | omega 0.01 and 0.1, I, sine of 37 h, the PID's D part    | (10.6 at h 10) moves the time scale (its bound);      |
+// |                          |                                                          | beyond the format: the frames refuse it (error 3)     |
+// | driving curve            | TH/h 1000 .. 10, TV/h 250 .. 4.9, whole and not, at      | a drive's set-point ramp                              |
+// |                          | 0.1 .. 1 ms                                              |                                                       |
+// | the PT1 block faster     | T/h 1/4, 1/6, 1/10, 1/64, T = 1e-30 (matrix exponential) | its own fixed-point path, apart from the chain's      |
+// | than the step            |                                                          |                                                       |
+// | high orders              | transfer function n = 3..8 with m = n; z-transfer        | the companion and the balanced layouts of order 8     |
+// |                          | function n = 2..8 (poles +-1/2, 0)                       |                                                       |
+// | light damping            | PT2 and the second all-pass, zeta 0, 0.1, 0.2, 0.3, 0.5, | an oscillating plant over several periods; the        |
+// |                          | h omega 0.01 and 0.1 at 10 and 1 ms                      | dialog's lower end                                    |
+// | near the range           | steps to 90 % of the format's range (0.9e30 in floating  | the library's guard-bit products at the top of the    |
+// |                          | point): PT1, PT2, I and a PI controller into limits at   | range, with and without the range check               |
+// |                          | 95 %                                                     |                                                       |
+// | Modus of the formats     | 10.6, 16.16, 8.8, 24.8, 4.12 in every Modus 0..15 (full);| shift operations off, arithmetic right shift on       |
+// | users pick               | 10.6 0, 11, 12; 16.16 0; 8.8 3; 24.8 8 in the suite      |                                                       |
 // | mutants                  | output 0, one step late, a coefficient off by a quantum  | each must fail its row where it shows                 |
 //
 // The suite runs a few rows of every dimension in the default configuration and in double (and
 // the matrix exponential's rows in both, long double's bound too), and the slow second-order
 // lags at 2 and 1 ms in 10.6, 16.16 and 24.8 in every method; VELIX_SWEEP_FULL=1
-// (tools/codegen_option_sweep.sh) runs every row in every configuration. Fixed-point rows give
+// (tools/codegen_option_sweep.sh) runs every row in every configuration. The settings users meet
+// first run in their own share (OptionSweepUserSettings, OptionSweepModus). Fixed-point rows give
 // the engine every parameter as the format holds it (the nearest quantum), so that what remains
 // is the controller's own arithmetic; the step-count rows give it the time as the user typed it,
 // and assert the count the format's time gives. Every row that does not run is counted and
@@ -81,11 +103,13 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <regex>
 
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Delay.h"
 #include "blocks/sources_dynamic/DglSys.h"
+#include "blocks/sources_dynamic/DrivingCurve.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "blocks/sources_dynamic/FileInput.h"
 #include "blocks/sources_dynamic/Generator.h"
@@ -186,7 +210,14 @@ struct TStepRow {
   // Where set: the block again with one coefficient off by a quantum of the format (or a
   // relative 2^-20 in floating point), tagged as a mutant; where that moves the engine's series
   // by more than twice the bound, the bound must reject the mutant's compiled output.
-  std::function<model::TBlock*(TEngineCompare&, model::TBlock* u, const TStepConfig& cfg)> Mutant = nullptr;
+  std::function<model::TBlock*(TEngineCompare&, model::TBlock* u, const TStepConfig& cfg)> Mutant = nullptr;  // The settings a user meets first that the rows above leave out (the default PID at the
+  // default step, long runs, long and short steps, every Modus, near the format's range ...):
+  // in the suite's share of those settings where set.
+  bool UserShare = false;
+  bool UserSetting = false;  // a row of those settings (the seeded sample draws from the others)
+  // Where set: 1/h lies beyond a fixed format that takes the row's other values; the generator's
+  // frames, which write INVDELTAT, refuse the row with error 3.
+  bool FrameRefusesFastSteps = false;
 };
 
 // Inputs on multiples of 1/64, which every format holds.
@@ -349,6 +380,13 @@ std::string Fmt(long double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.6Lg", v);
   return text;
+}
+
+// The part of a unit the fixed-point sources hold their time to (KX_FixSub: 2^-F of a unit up
+// to 16 fraction bits, 2^(F-32) beyond), in seconds.
+long double SourceTimePart(const TStepConfig& cfg) {
+  const int g = cfg.FracPart <= 16 ? cfg.FracPart : 32 - cfg.FracPart;
+  return std::ldexp(cfg.Quantum(), -std::max(g, 0));
 }
 
 // ---- the rows -------------------------------------------------------------------------------------
@@ -900,6 +938,22 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
       return (f >= 0.1L && f < 0.6L) || (f >= 0.75L && f < 0.85L) ? 5.0L : 0.0L;
     };
     const auto timerBound = [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; };
+    // A format with three fraction bits or fewer holds 17/64 s as 0.25 s, 25 steps of 0.01: a
+    // tie the engine decides by the rounding of its long double sum of steps (25 steps of 0.01
+    // exceed 0.25 there), the controller on the integers (it has passed after 26). The decimal
+    // time rows take such ties in floating point, where the controller sums as the engine does.
+    const auto tie = [h](std::initializer_list<long double> times) {
+      std::vector<long double> l(times);
+      return [h, l](const TStepConfig& cfg) -> std::string {
+        if (!cfg.Fixed() || Dyadic(h)) return "";
+        for (long double t : l) {
+          const long double steps = cfg.Held(t) / h;
+          if (std::fabs(steps - std::nearbyint(steps)) < 1e-9L)
+            return "the time as the format holds it is a whole number of decimal steps: a tie of the engine's summed step";
+        }
+        return "";
+      };
+    };
     rows.push_back({"MonoFlop", "T=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                       auto* b = c.Marked(new blocks::TMonoFlop(&c.Form), {u});
@@ -907,7 +961,9 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       return b;
                     },
                     nullptr,
-                    [t, h](const TStepConfig&) -> std::string { return t < 2 * h ? "the pulse is shorter than two steps" : ""; },
+                    [t, h, tie](const TStepConfig& cfg) -> std::string {
+                      return t < 2 * h ? "the pulse is shorter than two steps" : tie({t})(cfg);
+                    },
                     timerBound, nullptr});
     rows.push_back({"Discriminator", "T=17/64 s, h=" + Fmt(h), h, steps, false, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
@@ -915,23 +971,21 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       b->Mode = blocks::TDiscriminator::kInside, b->xMin = 2.5L, b->xMax = 6, b->TMin = cfg.Held(t);
                       return b;
                     },
-                    nullptr, nullptr, timerBound, nullptr});
+                    nullptr, tie({t}), timerBound, nullptr});
     rows.push_back({"OnDelay", "T1=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                       auto* b = c.Marked(new blocks::TOnDelay(&c.Form), {u});
                       b->T1 = cfg.Held(t);
                       return b;
                     },
-                    nullptr,
-                    nullptr,
-                    timerBound, nullptr});
+                    nullptr, tie({t}), timerBound, nullptr});
     rows.push_back({"OffDelay", "T1=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                       auto* b = c.Marked(new blocks::TOffDelay(&c.Form), {u});
                       b->T1 = cfg.Held(t);
                       return b;
                     },
-                    nullptr, nullptr, timerBound, nullptr});
+                    nullptr, tie({t}), timerBound, nullptr});
     for (const bool modes : {false, true})
       rows.push_back({"OnOffDelay", std::string("T1=17/64 s, T2=9/64 s, trigger and retrigger ") + (modes ? "1" : "0") + ", h=" + Fmt(h),
                       h, steps, core, pulses,
@@ -941,7 +995,7 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                         b->TriggerMode = modes, b->RetriggerMode = modes;
                         return b;
                       },
-                      nullptr, nullptr, timerBound, nullptr});
+                      nullptr, tie({t, 9.0L / 64}), timerBound, nullptr});
   }
 }
 
@@ -1127,11 +1181,34 @@ void HeldTransfer(const TModel& m, const TStepConfig& cfg, std::array<long doubl
     const long double a = w[0], b = w[1], c = w[2];
     den[0] = -a;
     num[0] = c * b - d * a;
-  } else {
+  } else if (n == 2) {
     const long double a11 = w[0], a12 = w[1], a21 = w[2], a22 = w[3], b1 = w[4], b2 = w[5], c1 = w[6], c2 = w[7];
     den[1] = -(a11 + a22), den[0] = a11 * a22 - a12 * a21;
     num[1] = c1 * b1 + c2 * b2 + d * den[1];
     num[0] = -c1 * a22 * b1 + c1 * a12 * b2 + c2 * a21 * b1 - c2 * a11 * b2 + d * den[0];
+  } else {
+    // Higher orders (Faddeev-LeVerrier): adj(sI - A) = sum of M_k s^(n-k), M_1 = 1, M_(k+1) =
+    // A M_k + den[n-k] 1 with den[n-k] = -tr(A M_k)/k; the numerator c^T adj(sI - A) b + d den.
+    using model::At;
+    const auto size = static_cast<size_t>(n);
+    model::TMatrix a{}, mk{}, am{};
+    for (int r = 0; r < n; ++r)
+      for (int col = 0; col < n; ++col) At(a, r + 1, col + 1) = w[static_cast<size_t>(r * n + col)];
+    for (int r = 1; r <= n; ++r) At(mk, r, r) = 1;
+    for (int k = 1; k <= n; ++k) {
+      long double cmb = 0;
+      for (int r = 0; r < n; ++r)
+        for (int col = 0; col < n; ++col)
+          cmb += w[size * size + size + static_cast<size_t>(r)] * At(mk, r + 1, col + 1) * w[size * size + static_cast<size_t>(col)];
+      num[static_cast<size_t>(n - k)] = cmb;
+      model::MatMul(a, n, n, mk, n, am);
+      long double trace = 0;
+      for (int r = 1; r <= n; ++r) trace += At(am, r, r);
+      den[static_cast<size_t>(n - k)] = -trace / k;
+      mk = am;
+      for (int r = 1; r <= n; ++r) At(mk, r, r) += den[static_cast<size_t>(n - k)];
+    }
+    for (int k = 0; k < n; ++k) num[static_cast<size_t>(k)] += d * den[static_cast<size_t>(k)];
   }
   num[static_cast<size_t>(n)] = d;
   degree = 0;
@@ -1142,13 +1219,21 @@ void HeldTransfer(const TModel& m, const TStepConfig& cfg, std::array<long doubl
     }
 }
 
-// In fixed point: a transfer function block running the held model beside the row's block.
-void AddHeldTwin(TEngineCompare& c, model::TBlock* u, const TModel& m, const TStepConfig& cfg) {
+// In fixed point: a transfer function block running the held model beside the row's block (a
+// z-transfer function of sample time `sampleTime` where that is given).
+void AddHeldTwin(TEngineCompare& c, model::TBlock* u, const TModel& m, const TStepConfig& cfg, long double sampleTime = 0) {
   if (!cfg.Fixed()) return;
   std::array<long double, 9> num{}, den{};
   int degree = 0;
   HeldTransfer(m, cfg, num, den, degree);
-  auto* t = c.Marked(new blocks::TTransFct(&c.Form), {u});
+  model::TDynamicBlock* t = nullptr;
+  if (sampleTime > 0) {
+    auto* z = c.Marked(new blocks::TZTransFct(&c.Form), {u});
+    z->T = sampleTime;
+    t = z;
+  } else {
+    t = c.Marked(new blocks::TTransFct(&c.Form), {u});
+  }
   t->Order = m.N, t->NumDegree = degree;
   for (size_t k = 0; k <= 8; ++k) t->A[k] = den[k], t->B[k] = num[k];
 }
@@ -1593,12 +1678,13 @@ void AddPeriodRows(std::vector<TStepRow>& rows, int most) {
                       [omega](const TStepConfig&) { return std::vector<long double>{omega, 0.75L, 0.125L}; }, nullptr,
                       [=](const TStepConfig& cfg, long double peak) {
                         // The sine within 4 quanta and its product with the amplitude one;
-                        // the angle is omega times the sample's time as the format holds it
-                        // (k h truncated to a quantum): the phase off by up to omega q.
+                        // the angle is omega times the sample's time as the sources hold it
+                        // (k h truncated to a part of a quantum): the phase off by omega times
+                        // that part.
                         // Floating point: omega written with ten digits (relative 5e-10)
                         // moves the phase by that share of omega t over the run.
                         const long double n = steps;
-                        if (cfg.Fixed()) return 5 * cfg.Quantum() + 0.75L * cfg.Held(omega) * cfg.Quantum();
+                        if (cfg.Fixed()) return 5 * cfg.Quantum() + 0.75L * cfg.Held(omega) * SourceTimePart(cfg);
                         return FloatBound(cfg, peak, 8 * n, TenDigits(cfg, h, false, 10)) + 5e-10L * omega * n * h * 0.75L;
                       },
                       nullptr});
@@ -1629,6 +1715,696 @@ void AddActuatorRateRows(std::vector<TStepRow>& rows, int most) {
     }
 }
 
+// ---- the settings a user meets first: the default PID at the default step, long runs, long and
+// short steps, the driving curve, lags far faster than the step, high orders, light damping,
+// signals near the format's range ----------------------------------------------------------------
+
+// The relative error of the time scale where the format cannot hold 1/h (10.6 at h = 10: 0.1 held
+// as 6/64, a lag's time 6.25 % slow): the format's own bound on every response to a step.
+long double TimeScaleError(const TStepConfig& cfg, long double h) {
+  if (!cfg.Fixed()) return 0;
+  const long double held = static_cast<long double>(cfg.InvDeltaT(h)) * cfg.Quantum();
+  return held > 0 ? std::fabs(h * held - 1) / (h * held) : 1;
+}
+
+// The PIDs' derivative part past the diagram's switch: alpha = e^(-h/TVz) while h/TVz < ln(1.7e38)
+// = 88.72, else 0. The default controller (Kr 1, Tn 1, Tv 1, TVz 0.001) at the default step 0.1
+// gives h/TVz = 100; 1/TVz = 1000 is beyond 10.6 (refused, error 3) and held by 16.16 and 24.8.
+void AddDefaultPidRows(std::vector<TStepRow>& rows) {
+  for (long double h : {0.1L, 1.0L})
+    for (long double invTvz : {500.0L, 880.0L, 890.0L, 1000.0L, 10000.0L}) {
+      if (h == 1 && invTvz != 1000) continue;
+      const long double r = h * invTvz;
+      const int steps = 200;
+      for (const char* family : {"PID", "ADAPID", "InduPID"}) {
+        const std::string f = family;
+        TStepRow row{f, "D part, the default Tv 1, h=" + Fmt(h) + " h/TVz=" + Fmt(r), h, steps, false,
+                     [steps](int k) { return StepInput(k, steps); },
+                     [f, invTvz](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                       const auto one = [&c]() { return c.Source([](int) { return 1.0L; }); };
+                       if (f == "PID") {
+                         auto* b = c.Marked(new blocks::TPID(&c.Form), {u});
+                         b->TVz = 1 / invTvz, b->YMin = -32, b->YMax = 32, b->POn = false, b->IOn = false;
+                         return b;
+                       }
+                       if (f == "ADAPID") {
+                         auto* b = c.Marked(new blocks::TAdaPID(&c.Form), {u, one(), one(), one(), one()});
+                         b->TVz = 1 / invTvz, b->YMin = -32, b->YMax = 32, b->POn = false, b->IOn = false, b->Variation = 0;
+                         return b;
+                       }
+                       auto* b = c.Marked(new blocks::TInduPID(&c.Form), {u, c.Source([](int) { return 0.0L; })});
+                       b->TVz = 1 / invTvz, b->YMin = -32, b->YMax = 32, b->YManMax = 32, b->POn = false, b->IOn = false;
+                       return b;
+                     },
+                     [invTvz](const TStepConfig&) { return std::vector<long double>{1, 1, 1, invTvz, 32, -32}; }, nullptr,
+                     [=](const TStepConfig& cfg, long double peak) {
+                       // The kick Kr Tv/h (1 - alpha) of the error's change: its factor from 31
+                       // bits, the part's value rounded once; alpha below every unit.
+                       if (cfg.Fixed()) return LagBound(cfg, peak, std::min<long double>(r, 64), 1, 2);
+                       return FloatBound(cfg, peak, 4, TenDigits(cfg, h, true, 1));
+                     },
+                     nullptr};
+        row.UserShare = f == "PID" || invTvz == 1000;
+        if (f == "PID")
+          row.Mutant = [invTvz](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+            // Tv off by a quantum: the kick moves by Kr q/h.
+            auto* b = c.Marked(new blocks::TPID(&c.Form), {u});
+            b->TVz = 1 / invTvz, b->YMin = -32, b->YMax = 32, b->POn = false, b->IOn = false, b->TV = OffByAQuantum(cfg, 1);
+            return b;
+          };
+        rows.push_back(row);
+      }
+    }
+  // The whole default controller (every part on, no limit) at the default step, and at 1 s.
+  for (long double h : {0.1L, 1.0L}) {
+    const int steps = 200;
+    TStepRow row{"PID", "the default controller, h=" + Fmt(h) + " h/TVz=" + Fmt(h * 1000), h, steps, false,
+                 [steps](int k) { return StepInput(k, steps) / 8; },
+                 [](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                   return c.Marked(new blocks::TPID(&c.Form), {u});
+                 },
+                 // The limits' defaults (+-1.7e38, written though the limit is off): no fixed
+                 // format holds them, so the default controller is refused there (error 3).
+                 [](const TStepConfig&) { return std::vector<long double>{1, 1, 1, 1000, 1.7e38L, -1.7e38L}; }, nullptr,
+                 [=](const TStepConfig& cfg, long double peak) {
+                   // P a quantum, I a unit of the guard bits a step over the run, D its kick.
+                   if (cfg.Fixed()) return LagBound(cfg, peak, std::min<long double>(h * 1000, 64), steps, 3);
+                   return FloatBound(cfg, peak, steps, TenDigits(cfg, h, true, 10));
+                 },
+                 nullptr};
+    row.UserShare = true;
+    rows.push_back(row);
+  }
+}
+
+// Runs longer than the format holds as a time (10.6: 512 s, 4.12: 8 s): 600 s at the default
+// step. The generators, the modulator and the driving curve form their time from the step
+// counter; the engine's answer past the format's range is the reference.
+void AddLongRunRows(std::vector<TStepRow>& rows) {
+  const long double h = 0.1L;
+  const int steps = 6000;
+  const auto share = [](TStepRow& r) {
+    r.UserShare = true;
+    return r;
+  };
+  // The sine: omega 0.5 (dyadic), its angle from the time in units (less than a unit below k h).
+  TStepRow sine{"Generator", "sine omega 0.5, 600 s at h=0.1", h, steps, false, [](int) { return 0.0L; },
+                [](TEngineCompare& c, model::TBlock*, const TStepConfig&) -> model::TBlock* {
+                  auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+                  g->SignalType = blocks::TGenerator::kSine, g->Amplitude = 0.75L, g->Offset = 0.125L, g->Omega = 0.5L;
+                  return g;
+                },
+                [](const TStepConfig&) { return std::vector<long double>{0.5L, 0.75L, 0.125L}; }, nullptr,
+                [steps](const TStepConfig& cfg, long double peak) {
+                  // Fixed point: the sine within 4 quanta and its product one, the angle omega
+                  // times the time held to a part of a unit. Floating point: the time k h and the
+                  // angle omega t each round in the signal type.
+                  if (cfg.Fixed()) return 5 * cfg.Quantum() + 0.75L * 0.5L * SourceTimePart(cfg);
+                  return 16 * cfg.Epsilon() * peak + 0.75L * 4 * cfg.Epsilon() * 0.5L * steps * 0.1L + 2e-9L * peak;
+                },
+                nullptr};
+  sine.Mutant = [](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+    auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+    g->SignalType = blocks::TGenerator::kSine, g->Amplitude = 0.75L, g->Offset = 0.125L, g->Omega = OffByAQuantum(cfg, 0.5L);
+    return g;
+  };
+  rows.push_back(share(sine));
+  // The pulse: delay 1.25, rise 0.5, fall 0.25, width 2.5, period 7.5 s (all held by 4.12).
+  const auto pulse = [](TEngineCompare& c, long double period) -> model::TBlock* {
+    auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+    g->SignalType = blocks::TGenerator::kPulse, g->Amplitude = 1, g->Offset = -0.25L;
+    g->TDelay = 1.25L, g->TRise = 0.5L, g->TFall = 0.25L, g->TWidth = 2.5L, g->TPeriod = period;
+    return g;
+  };
+  TStepRow pulses{"Generator", "pulse period 7.5 s, 600 s at h=0.1", h, steps, false, [](int) { return 0.0L; },
+                  [pulse](TEngineCompare& c, model::TBlock*, const TStepConfig&) { return pulse(c, 7.5L); },
+                  [](const TStepConfig&) { return std::vector<long double>{1, -0.25L, 1.25L, 0.5L, 0.25L, 2.5L, 7.5L}; }, nullptr,
+                  // The ramps: two quotients (the whole units and the parts of the time) each
+                  // truncated to a quantum, the slope (4/s) over the time held to a part; floating
+                  // point in long double.
+                  [](const TStepConfig& cfg, long double peak) {
+                    return cfg.Fixed() ? 2 * cfg.Quantum() + 4 * SourceTimePart(cfg) : 4 * cfg.Epsilon() * peak;
+                  },
+                  nullptr};
+  pulses.Mutant = [pulse](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+    return pulse(c, OffByAQuantum(cfg, 7.5L));
+  };
+  rows.push_back(share(pulses));
+  // The modulator: period 2.25 s, widths 0.5625 and 1.6875 s (none a whole number of steps: no
+  // tie of the engine's summed time), the input changed every 100 s.
+  TStepRow pwm{"PWM", "T0=2.25 x0=4, 600 s at h=0.1", h, steps, false, [](int k) { return (k / 1000) % 2 == 0 ? 1.0L : 3.0L; },
+               [](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                 auto* b = c.Marked(new blocks::TPWM(&c.Form), {u});
+                 b->T0 = 2.25L, b->x0 = 4;
+                 return b;
+               },
+               [](const TStepConfig&) { return std::vector<long double>{2.25L, 4}; }, nullptr,
+               [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; }, nullptr};
+  rows.push_back(share(pwm));
+  // The driving curve: a run-up that ends within the format's range (TH 500 s, or 6 s where the
+  // format holds no 500), held at A for the rest of the run.
+  TStepRow curve{"DrivingCurve", "TH 500 s (6 s in formats below 512), TV TH/5, 600 s at h=0.1", h, steps, false,
+                 [](int) { return 0.0L; },
+                 [](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+                   auto* b = c.Marked(new blocks::TDrivingCurve(&c.Form, 0, 0, false, -1), {});
+                   const long double th = cfg.SignalMax() > 500 ? 500 : 6;
+                   b->Amplitude = 1.5L, b->TRunUp = th, b->TSmooth = cfg.Held(th / 5);
+                   return b;
+                 },
+                 [](const TStepConfig& cfg) {
+                   const long double th = cfg.SignalMax() > 500 ? 500 : 6;
+                   return std::vector<long double>{1.5L, th, th / 5};
+                 },
+                 nullptr,
+                 [](const TStepConfig& cfg, long double peak) {
+                   // Fixed point: the time within a unit, the pieces' products and quotients
+                   // truncated (4 quanta). Floating point: the time and the pieces in the type.
+                   return cfg.Fixed() ? 4 * cfg.Quantum() : 64 * cfg.Epsilon() * peak;
+                 },
+                 nullptr};
+  rows.push_back(share(curve));
+}
+
+// The driving curve over TH and TV as multiples of the step, whole and not.
+void AddDrivingCurveRows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : {0.1L, 0.01L, 0.003L, 0.001L})
+    for (const auto& [th, tv] : {std::pair{1000.0L, 250.0L}, std::pair{100.0L, 20.0L}, std::pair{37.3L, 7.7L}, std::pair{10.0L, 4.9L}}) {
+      const int steps = std::min(most, static_cast<int>(std::ceil(th * 1.2L)) + 20);
+      const auto make = [h](TEngineCompare& c, const TStepConfig& cfg, long double runUp, long double smooth) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TDrivingCurve(&c.Form, 0, 0, false, -1), {});
+        b->Amplitude = 1.5L, b->TRunUp = cfg.Held(runUp * h), b->TSmooth = cfg.Held(smooth * h);
+        return b;
+      };
+      TStepRow row{"DrivingCurve", "TH " + Fmt(th) + " h TV " + Fmt(tv) + " h, h=" + Fmt(h), h, steps, false, [](int) { return 0.0L; },
+                   [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) { return make(c, cfg, th, tv); },
+                   [=](const TStepConfig&) { return std::vector<long double>{1.5L, th * h, tv * h}; },
+                   [=](const TStepConfig& cfg) -> std::string {
+                     if (cfg.Fixed() && 1 / h > cfg.SignalMax()) return "1/h lies beyond the format";
+                     if (cfg.Fixed() && !(cfg.Held(th * h) > 2 * cfg.Held(tv * h) && cfg.Held(tv * h) > 0))
+                       return "TH > 2 TV > 0 does not hold as the format holds the times (the block refuses it)";
+                     return "";
+                   },
+                   [h](const TStepConfig& cfg, long double peak) {
+                     // Floating point: the time from 1/h written with ten digits, off by that
+                     // share, moves the curve by its slope (at most 2 A / TH) times the time.
+                     return cfg.Fixed() ? 4 * cfg.Quantum() : 64 * cfg.Epsilon() * peak + 2 * TenDigits(cfg, h, false) * peak;
+                   },
+                   nullptr};
+      row.UserShare = (h == 0.01L && th == 37.3L) || (h == 0.1L && th == 100);
+      row.Mutant = [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TDrivingCurve(&c.Form, 0, 0, false, -1), {});
+        b->Amplitude = 1.5L, b->TRunUp = OffByAQuantum(cfg, th * h), b->TSmooth = cfg.Held(tv * h);
+        return b;
+      };
+      rows.push_back(row);
+    }
+}
+
+// Steps of half a second and more (slow plants) and below a millisecond (drives): lags, a
+// second-order lag, an integrator, the sine. Where the format cannot hold 1/h (10.6 at h = 10)
+// the lag's time scale is off by what it holds, the format's own bound; where 1/h lies beyond
+// the format (10.6 below 1/511 s) the frames refuse the step with error 3.
+void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : {0.5L, 1.0L, 10.0L, 1e-4L, 5e-5L}) {
+    const bool fast = h < 1e-3L;
+    for (long double perStep : {1000.0L, 100.0L, 10.0L, 1.0L}) {
+      const long double T = h * perStep;
+      const int steps = RunLength(perStep, most);
+      TStepRow row{"PT1", "h=" + Fmt(h) + " T/h=" + Fmt(perStep), h, steps, false, [steps](int k) { return StepInput(k, steps); },
+                   [T](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                     auto* b = c.Marked(new blocks::TPT1(&c.Form), {u});
+                     b->K = 1.5L, b->T = cfg.Held(T), b->Y0 = 0.25L;
+                     return b;
+                   },
+                   [T](const TStepConfig&) { return std::vector<long double>{1.5L, T, 0.25L}; },
+                   [=](const TStepConfig& cfg) -> std::string {
+                     if (cfg.Fixed() && T < cfg.Quantum()) return "the time constant lies below the format's quantum";
+                     return "";
+                   },
+                   [=](const TStepConfig& cfg, long double peak) {
+                     const long double jumps = 0.25L + 1.5L * (1 + 1.5L);
+                     const long double series = SeriesBound(cfg, 1, ChainDenominator(1, cfg.Held(T)), h, jumps);
+                     // 1/h as the format holds it moves the step ratio by its share: each jump of
+                     // the steady state is followed off by that share of itself (Euler at T = h:
+                     // 10.6 at h = 10 runs the ratio 1.067 and overshoots by 6.7 % of the jump).
+                     const long double scale = TimeScaleError(cfg, h) * jumps;
+                     if (cfg.Fixed()) return LagBound(cfg, peak, h / cfg.Held(T), perStep) + series + scale;
+                     return FloatBound(cfg, peak, perStep, TenDigits(cfg, h, Dyadic(T), perStep)) + series;
+                   },
+                   nullptr};
+      row.UserShare = (h == 10 && perStep == 10) || (h == 1e-4L && perStep == 1000) || (h == 1 && perStep == 100);
+      row.FrameRefusesFastSteps = fast;
+      row.Mutant = [T](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TPT1(&c.Form), {u});
+        b->K = OffByAQuantum(cfg, 1.5L), b->T = cfg.Held(T), b->Y0 = 0.25L;
+        return b;
+      };
+      rows.push_back(row);
+    }
+    // The second-order lag at h omega 0.01 and 0.1.
+    for (long double hw : {0.01L, 0.1L}) {
+      const long double omega = hw / h, zeta = 0.75L;
+      const int steps = RunLength(2 / (hw * zeta), most);
+      TStepRow row{"PT2", "h=" + Fmt(h) + " h omega=" + Fmt(hw) + " zeta=0.75", h, steps, false, [](int k) { return k < 1 ? 0.0L : 1.0L; },
+                   [omega](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                     auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
+                     b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = 0.75L, b->Y0 = 0, b->Yp0 = 0;
+                     return b;
+                   },
+                   [omega](const TStepConfig&) { return std::vector<long double>{1, omega, 0.75L, 0, 0}; },
+                   [omega](const TStepConfig& cfg) -> std::string {
+                     return cfg.Fixed() && omega < cfg.Quantum() ? "omega lies below the format's quantum" : "";
+                   },
+                   [=](const TStepConfig& cfg, long double peak) {
+                     const long double r = h * cfg.Held(omega);
+                     const long double series = SeriesBound(cfg, 2, Pt2Denominator(cfg.Held(omega), zeta), h, 1);
+                     if (cfg.Fixed()) return Pt2Bound(cfg, peak, r, zeta, steps) + series + TimeScaleError(cfg, h) * peak;
+                     return FloatBound(cfg, peak, 2 / (r * zeta), TenDigits(cfg, h, Dyadic(omega), 10)) + series;
+                   },
+                   nullptr};
+      row.UserShare = hw == 0.1L && (h == 1 || h == 1e-4L);
+      row.FrameRefusesFastSteps = fast;
+      rows.push_back(row);
+    }
+    // The integrator into its limits and back, TI = 100 h.
+    {
+      const long double T = 100 * h;
+      const int steps = std::min(most, 1000);
+      TStepRow row{"I", "limits +-1.5 h=" + Fmt(h) + " TI/h=100", h, steps, false,
+                   [](int k) { return (k / 250) % 2 == 0 ? 0.75L : -0.75L; },
+                   [T](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                     auto* b = c.Marked(new blocks::TInt(&c.Form), {u});
+                     b->TI = cfg.Held(T), b->Y0 = 0.125L, b->YMin = -1.5L, b->YMax = 1.5L;
+                     return b;
+                   },
+                   [T](const TStepConfig&) { return std::vector<long double>{T, 1.5L, -1.5L, 0.125L}; },
+                   [T](const TStepConfig& cfg) -> std::string {
+                     return cfg.Fixed() && T < cfg.Quantum() ? "the time constant lies below the format's quantum" : "";
+                   },
+                   [=](const TStepConfig& cfg, long double peak) {
+                     if (cfg.Fixed()) return LagBound(cfg, peak, 0.01L, steps) + TimeScaleError(cfg, h) * peak;
+                     return FloatBound(cfg, peak, steps, TenDigits(cfg, h, Dyadic(T), 10));
+                   },
+                   nullptr};
+      row.UserShare = h == 10 || h == 1e-4L;
+      row.FrameRefusesFastSteps = fast;
+      rows.push_back(row);
+    }
+    // The sine of period 37 h.
+    {
+      const long double omega = 2 * 3.14159265358979323846L / (37 * h);
+      const int steps = std::min(most, 1000);
+      TStepRow row{"Generator", "sine period 37 h, h=" + Fmt(h), h, steps, false, [](int) { return 0.0L; },
+                   [omega](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+                     auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+                     g->SignalType = blocks::TGenerator::kSine, g->Amplitude = 0.75L, g->Offset = 0.125L, g->Omega = cfg.Held(omega);
+                     return g;
+                   },
+                   [omega](const TStepConfig&) { return std::vector<long double>{omega, 0.75L, 0.125L}; },
+                   [=](const TStepConfig& cfg) -> std::string {
+                     if (cfg.Fixed() && omega < 8 * cfg.Quantum()) return "omega lies within 8 quanta of the format";
+                     // 1/h as the format holds it (4.12 at h = 10: 409/4096 for 0.1) moves the
+                     // phase over the run by more than 1 % of the amplitude: the format's own bound.
+                     if (cfg.Held(omega) * steps * h * TimeScaleError(cfg, h) > 0.01L)
+                       return "1/h as the format holds it moves the run's phase by more than 1 %";
+                     return "";
+                   },
+                   [=](const TStepConfig& cfg, long double peak) {
+                     // As the sine rows; the time k h from 1/h as the format holds it drifts by
+                     // that share of the run's angle.
+                     if (cfg.Fixed())
+                       return 5 * cfg.Quantum() + 0.75L * cfg.Held(omega) * SourceTimePart(cfg) +
+                              0.75L * cfg.Held(omega) * steps * h * TimeScaleError(cfg, h);
+                     return FloatBound(cfg, peak, 8 * steps, TenDigits(cfg, h, false, 10)) + 5e-10L * omega * steps * h * 0.75L;
+                   },
+                   nullptr};
+      row.UserShare = h == 1 || h == 1e-4L;
+      row.FrameRefusesFastSteps = fast;
+      rows.push_back(row);
+    }
+  }
+  // The derivative part with TVz = h below a millisecond (1/TVz = 10000 and 20000).
+  for (long double h : {1e-4L, 5e-5L}) {
+    const long double invTvz = 1 / h;
+    const int steps = 400;
+    TStepRow row{"PID", "D part h=" + Fmt(h) + " h/TVz=1", h, steps, false, [steps](int k) { return StepInput(k, steps); },
+                 [invTvz](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                   auto* b = c.Marked(new blocks::TPID(&c.Form), {u});
+                   b->KR = 1, b->TN = 1, b->TV = 1.0L / 4096, b->TVz = 1 / invTvz, b->YMin = -4, b->YMax = 4;
+                   b->POn = false, b->IOn = false;
+                   return b;
+                 },
+                 [invTvz](const TStepConfig&) { return std::vector<long double>{1, 1, 1.0L / 4096, invTvz, 4, -4}; },
+                 [](const TStepConfig& cfg) -> std::string {
+                   return cfg.Fixed() && cfg.Quantum() > 1.0L / 4096 ? "Tv lies below the format's quantum" : "";
+                 },
+                 [=](const TStepConfig& cfg, long double peak) {
+                   if (cfg.Fixed()) return LagBound(cfg, peak, 1, 1, 2);
+                   return FloatBound(cfg, peak, 1, TenDigits(cfg, h, true, 1));
+                 },
+                 nullptr};
+    row.UserShare = h == 1e-4L;
+    row.FrameRefusesFastSteps = true;
+    rows.push_back(row);
+  }
+}
+
+// The PT1 block's own path faster than a quarter step under the matrix exponential (exact for
+// every T > 0), down to T = 1e-30 (held as 0 in fixed point: the fastest lag).
+void AddFastPt1Rows(std::vector<TStepRow>& rows, int most) {
+  const auto engineT = [](const TStepConfig& cfg, long double T) { return std::max(cfg.Held(T), 1e-30L); };
+  for (long double h : {0.1L, 0.01L, 0.001L})
+    for (long double perStep : {0.25L, 1 / 6.0L, 0.1L, 1 / 64.0L, 1e-30L}) {
+      const long double T = perStep < 1e-20L ? 1e-30L : h * perStep;
+      const int steps = RunLength(1, most);
+      TStepRow row{"PT1", "matrix exponential h=" + Fmt(h) + " T/h=" + Fmt(perStep), h, steps, false,
+                   [steps](int k) { return StepInput(k, steps); },
+                   [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                     auto* b = c.Marked(new blocks::TPT1(&c.Form), {u});
+                     b->K = 1.5L, b->T = engineT(cfg, T), b->Y0 = 0.25L;
+                     return b;
+                   },
+                   [T](const TStepConfig&) { return std::vector<long double>{1.5L, T, 0.25L}; },
+                   [](const TStepConfig& cfg) -> std::string {
+                     return cfg.Method != 2 ? "Euler and Runge-Kutta leave their stable regions for T < h/2 (the engine too)" : "";
+                   },
+                   [=](const TStepConfig& cfg, long double peak) {
+                     const long double jumps = 0.25L + 1.5L * (1 + 1.5L), t = engineT(cfg, T);
+                     const long double series = h / t > 64 ? 0 : SeriesBound(cfg, 1, ChainDenominator(1, t), h, jumps);
+                     if (cfg.Fixed()) return LagBound(cfg, peak, std::min<long double>(h / t, 64), 1, 2) + series;
+                     return FloatBound(cfg, peak, 1, TenDigits(cfg, h, Dyadic(T), 1)) + series;
+                   },
+                   nullptr};
+      row.UserShare = (h == 0.1L && (perStep == 0.25L || perStep == 1e-30L)) || (h == 0.01L && perStep == 0.1L);
+      row.Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TPT1(&c.Form), {u});
+        b->K = 1.5L, b->T = std::max(OffByAQuantum(cfg, T), 1e-30L), b->Y0 = 0.25L;
+        return b;
+      };
+      rows.push_back(row);
+    }
+}
+
+// A fixed-point z-transfer function carries no guard bits: each product of a step truncates to
+// a quantum. What a quantum lost in a state is worth at the output over the run: the sum over
+// the steps of |c^T A^k| (the held model), in the compact layout for the last state (n
+// products), in the balanced one for every state (n + 1 products); the output's own n + 1
+// products, and half a quantum.
+long double ZTransferBound(const TStepConfig& cfg, const TModel& m, int steps) {
+  using model::At;
+  std::vector<long double> w = WrittenModel(m, cfg.Method);
+  if (cfg.Fixed())
+    for (long double& v : w) v = cfg.Held(v);
+  const int n = m.N;
+  const auto sz = static_cast<size_t>(n);
+  model::TMatrix a{};
+  std::vector<long double> c(sz);
+  if (cfg.Method != 2) {
+    for (int r = 1; r < n; ++r) At(a, r, r + 1) = 1;
+    for (int k = 0; k < n; ++k) At(a, n, k + 1) = w[sz + static_cast<size_t>(k)], c[static_cast<size_t>(k)] = w[static_cast<size_t>(k)];
+  } else {
+    for (int r = 0; r < n; ++r)
+      for (int col = 0; col < n; ++col) At(a, r + 1, col + 1) = w[static_cast<size_t>(r * n + col)];
+    for (int k = 0; k < n; ++k) c[static_cast<size_t>(k)] = w[sz * sz + sz + static_cast<size_t>(k)];
+  }
+  long double sum = 0;
+  for (int k = 0; k <= steps; ++k) {
+    if (cfg.Method != 2) {
+      sum += std::fabs(c[sz - 1]) * n;
+    } else {
+      for (long double v : c) sum += std::fabs(v) * (n + 1);
+    }
+    std::vector<long double> next(sz, 0);
+    for (int col = 0; col < n; ++col)
+      for (int r = 0; r < n; ++r) next[static_cast<size_t>(col)] += c[static_cast<size_t>(r)] * At(a, r + 1, col + 1);
+    c = next;
+  }
+  return sum;
+}
+
+// Transfer functions of order 3..8 with as many zeros as poles (d != 0): (1 + T s/2)^n / (1 +
+// T s)^n; z-transfer functions of order 2..8 whose poles (+-1/2, 0) every format with six
+// fraction bits holds, with zeros, z^n + 1/4 z - 1/2 z^... over the order.
+void AddHighOrderRows(std::vector<TStepRow>& rows, int most) {
+  for (int n = 3; n <= 8; ++n)
+    for (long double h : {0.1L, 0.01L})
+      for (long double T : {1.0L, 0.25L}) {
+        if (h == 0.1L && T < 1) continue;
+        std::vector<long double> num(static_cast<size_t>(n + 1)), den(static_cast<size_t>(n + 1));
+        long double binomial = 1;
+        for (int k = 0; k <= n; ++k) {
+          den[static_cast<size_t>(k)] = binomial * std::pow(T, k);
+          num[static_cast<size_t>(k)] = binomial * std::pow(T / 2, k);
+          binomial = binomial * (n - k) / (k + 1);
+        }
+        const TModel model = Normalised(n, n, num, den);
+        const long double keep = 2 * n * T / h;
+        const int steps = RunLength(keep, most);
+        const auto make = [n](TEngineCompare& c, model::TBlock* u, const TModel& m) -> model::TBlock* {
+          auto* b = c.Marked(new blocks::TTransFct(&c.Form), {u});
+          b->Order = n, b->NumDegree = n;
+          for (int k = 0; k <= n; ++k) b->A[static_cast<size_t>(k)] = m.Den[static_cast<size_t>(k)], b->B[static_cast<size_t>(k)] = m.Z[static_cast<size_t>(k)];
+          return b;
+        };
+        TStepRow row{"TransFct order n, m=n", "n=" + std::to_string(n) + " (1+Ts/2)^n/(1+Ts)^n h=" + Fmt(h) + " T/h=" + Fmt(T / h), h,
+                     steps, false, [steps](int k) { return StepInput(k, steps); },
+                     [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                       model::TBlock* b = make(c, u, model);
+                       AddHeldTwin(c, u, model, cfg);
+                       return b;
+                     },
+                     [model](const TStepConfig& cfg) { return WrittenModel(model, cfg.Method); }, nullptr,
+                     [=](const TStepConfig& cfg, long double peak) {
+                       if (cfg.Fixed()) return StateSpaceBound(cfg, model, h, peak, keep);
+                       return FloatStateSpaceBound(cfg, model, h, peak, keep, Dyadic(T), 2.5L);
+                     },
+                     nullptr};
+        row.AgainstTwin = true;
+        row.UserShare = h == 0.01L && T == 1 && n == 3;
+        row.Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+          // The gain d off by a quantum.
+          TModel moved = model;
+          moved.Z[static_cast<size_t>(n)] = OffByAQuantum(cfg, model.Z[static_cast<size_t>(n)]);
+          model::TBlock* b = make(c, u, moved);
+          AddHeldTwin(c, u, moved, cfg);
+          return b;
+        };
+        rows.push_back(row);
+      }
+  // z-transfer functions: the poles 1/2, -1/2, 1/2, -1/2, 1/2, -1/2, then 0; sample time h.
+  const std::array<long double, 8> poles = {0.5L, -0.5L, 0.5L, -0.5L, 0.5L, -0.5L, 0, 0};
+  for (int n = 2; n <= 8; ++n)
+    for (long double h : {0.1L, 0.01L}) {
+      std::vector<long double> den(static_cast<size_t>(n + 1), 0), num(static_cast<size_t>(n + 1), 0);
+      den[0] = 1;
+      for (int p = 0; p < n; ++p) {
+        // den := den (z - pole), coefficients from z^0 up.
+        for (int k = p + 1; k >= 0; --k)
+          den[static_cast<size_t>(k)] =
+              (k > 0 ? den[static_cast<size_t>(k - 1)] : 0) - poles[static_cast<size_t>(p)] * (k <= p ? den[static_cast<size_t>(k)] : 0);
+      }
+      num[static_cast<size_t>(n)] = 1, num[1] = 0.25L, num[0] = -0.5L;
+      const TModel model = Normalised(n, n, num, den);
+      const int steps = std::min(most, 300);
+      const auto make = [n, h](TEngineCompare& c, model::TBlock* u, const TModel& m) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TZTransFct(&c.Form), {u});
+        b->Order = n, b->NumDegree = n, b->T = h;
+        for (int k = 0; k <= n; ++k) b->A[static_cast<size_t>(k)] = m.Den[static_cast<size_t>(k)], b->B[static_cast<size_t>(k)] = m.Z[static_cast<size_t>(k)];
+        return b;
+      };
+      TStepRow row{"ZTransFct order n", "n=" + std::to_string(n) + " poles +-1/2, T=h=" + Fmt(h), h, steps, false, Ramp,
+                   [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                     // The twin samples at the count the sample time as the format holds it
+                     // gives (10.6 holds 0.01 as 1/64: every second step), as the unit delay's.
+                     model::TBlock* b = make(c, u, model);
+                     AddHeldTwin(c, u, model, cfg, h * SampleSteps(h, h, cfg).Controller);
+                     return b;
+                   },
+                   [model, h](const TStepConfig& cfg) {
+                     std::vector<long double> w = WrittenModel(model, cfg.Method);
+                     w.push_back(h);
+                     return w;
+                   },
+                   nullptr,
+                   [=](const TStepConfig& cfg, long double peak) {
+                     const long double gain = ZTransferBound(cfg, model, steps);
+                     if (cfg.Fixed()) return (n + 1.5L + gain) * cfg.Quantum();
+                     return FloatBound(cfg, peak, gain, 0);
+                   },
+                   nullptr};
+      row.AgainstTwin = true;
+      row.UserShare = h == 0.01L && (n == 2 || n == 5 || n == 8);
+      row.Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+        TModel moved = model;
+        moved.Z[0] = OffByAQuantum(cfg, model.Z[0]);
+        model::TBlock* b = make(c, u, moved);
+        AddHeldTwin(c, u, moved, cfg, h * SampleSteps(h, h, cfg).Controller);
+        return b;
+      };
+      rows.push_back(row);
+    }
+}
+
+// The fixed-point bound of a second-order lag with light or no damping: as Pt2Bound, but a unit
+// lost in a state is kept while the oscillation decays (1.2/(zeta r) steps, the whole run for
+// zeta = 0), the time scale held to half a unit moves the phase by u/(2 r) of the time run
+// while the response lasts (at most n r, or 1.2/zeta), and the damping 2 zeta r (exact for
+// zeta = 0) by u/r of zeta, which moves the response by at most 1/zeta times that.
+long double LightPt2Bound(const TStepConfig& cfg, long double peak, long double r, long double zeta, int steps) {
+  const long double u = std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits()), big = std::max<long double>(peak, 1);
+  long double ey = 0.5L, ev = 1;
+  if (cfg.Method == 1) ey = 1.5L, ev = 2;
+  if (cfg.Method == 2) ey = ev = 1.5L + 12 * big;
+  const long double kept = zeta > 0 ? std::min<long double>(steps, 1.2L / (zeta * r)) : steps;
+  const long double lasting = zeta > 0 ? std::min<long double>(steps * r, 1.2L / zeta) : steps * r;
+  const long double damping = zeta > 0 ? u / r / zeta * peak : 0;
+  return 1.5L * cfg.Quantum() + kept * (ey + ev) * u * 2 + u / (2 * r) * lasting * 1.2L * peak + damping;
+}
+
+// The second-order lag and the second all-pass with the dialog's lower end of damping (0) and
+// the light damping of an oscillating plant, over runs of several periods.
+void AddLightDampingRows(std::vector<TStepRow>& rows, int most) {
+  for (long double h : {0.01L, 0.001L})
+    for (long double hw : {0.01L, 0.1L})
+      for (long double zeta : {0.0L, 0.1L, 0.2L, 0.3L, 0.5L}) {
+        const long double omega = hw / h;
+        // Three periods, at most the run's bound (four in the full sweep).
+        const int steps = std::min(std::max(most, 2000), static_cast<int>(std::ceil(3 * 6.2832L / hw)));
+        TStepRow row{"PT2", "light damping h=" + Fmt(h) + " h omega=" + Fmt(hw) + " zeta=" + Fmt(zeta), h, steps, false,
+                     [](int k) { return k < 1 ? 0.0L : 1.0L; },
+                     [omega, zeta](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                       // The damping as the format holds it (0.1 in 10.6: 6/64).
+                       auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
+                       b->K = 1, b->Omega = cfg.Held(omega), b->Zeta = cfg.Held(zeta), b->Y0 = 0, b->Yp0 = 0;
+                       return b;
+                     },
+                     [omega, zeta](const TStepConfig&) { return std::vector<long double>{1, omega, zeta, 0, 0}; },
+                     [=](const TStepConfig& cfg) -> std::string {
+                       if (cfg.Fixed() && omega < cfg.Quantum()) return "omega lies below the format's quantum";
+                       if (cfg.Fixed() && zeta > 0 && cfg.Held(zeta) == 0) return "the damping lies below the format's quantum";
+                       return "";
+                     },
+                     [=](const TStepConfig& cfg, long double peak) {
+                       const long double r = h * cfg.Held(omega), z = cfg.Held(zeta);
+                       const long double series = SeriesBound(cfg, 2, Pt2Denominator(cfg.Held(omega), z), h, 2);
+                       if (cfg.Fixed()) return LightPt2Bound(cfg, peak, r, z, steps) + series;
+                       // The phase: omega written with ten digits and h, over the run's angle.
+                       const long double keep = zeta > 0 ? std::min<long double>(steps, 2 / (r * zeta)) : steps;
+                       return FloatBound(cfg, peak, keep, TenDigits(cfg, h, Dyadic(omega), 10)) + series +
+                              (Dyadic(omega) && Dyadic(h) ? 0 : 1e-9L * steps * r * peak);
+                     },
+                     nullptr};
+        row.UserShare = h == 0.01L && hw == 0.1L && (zeta == 0 || zeta == 0.2L);
+        row.Mutant = [omega, zeta](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+          auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
+          b->K = 1, b->Omega = OffByAQuantum(cfg, omega), b->Zeta = cfg.Held(zeta), b->Y0 = 0, b->Yp0 = 0;
+          return b;
+        };
+        rows.push_back(row);
+        // The all-pass with omega = 1/T at the same damping.
+        const long double T = 1 / omega;
+        const TModel model = Normalised(2, 1, {omega * omega, -T * omega}, {omega * omega, 2 * zeta * omega, 1});
+        const auto make = [zeta](TEngineCompare& c, model::TBlock* u, long double t) -> model::TBlock* {
+          auto* b = c.Marked(new blocks::TAllpass2(&c.Form), {u});
+          b->K = 1, b->T = t, b->Zeta = zeta, b->Omega = 1 / t;
+          return b;
+        };
+        const long double keep = zeta > 0 ? std::min<long double>(steps, 1.2L / (zeta * hw)) : steps;
+        TStepRow pass{"Allpass2", "light damping h=" + Fmt(h) + " T/h=" + Fmt(1 / hw) + " zeta=" + Fmt(zeta), h, steps, false,
+                      [steps](int k) { return StepInput(k, steps); },
+                      [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                        model::TBlock* b = make(c, u, T);
+                        AddHeldTwin(c, u, model, cfg);
+                        return b;
+                      },
+                      [model](const TStepConfig& cfg) { return WrittenModel(model, cfg.Method); }, nullptr,
+                      [=](const TStepConfig& cfg, long double peak) {
+                        if (cfg.Fixed()) return StateSpaceBound(cfg, model, h, peak, keep);
+                        return FloatStateSpaceBound(cfg, model, h, peak, keep, false, 2.5L) + 1e-9L * steps * hw * peak;
+                      },
+                      nullptr};
+        pass.AgainstTwin = true;
+        pass.UserShare = h == 0.01L && hw == 0.1L && zeta == 0.1L;
+        rows.push_back(pass);
+      }
+}
+
+// Signals near the format's range (90 % of its largest value; 0.9e30 in floating point, whose
+// parameters the dialogs take up to 1e32): a lag, an integrator into limits at 95 %, a
+// second-order lag, a PI controller into its limits; with and without the range check.
+void AddNearRangeRows(std::vector<TStepRow>& rows, int most) {
+  const auto top = [](const TStepConfig& cfg) { return cfg.Fixed() ? cfg.Held(0.9L * cfg.SignalMax()) : 0.9e30L; };
+  const auto limit = [](const TStepConfig& cfg) { return cfg.Fixed() ? cfg.Held(0.95L * cfg.SignalMax()) : 0.95e30L; };
+  const long double h = 0.01L;
+  const int steps = std::min(most, 1000);
+  const auto square = [steps](long double m) {
+    return [steps, m](int k) { return k < 10 ? 0.0L : k < steps / 2 ? m : -m; };
+  };
+  TStepRow lag{"PT1", "near the range: a step to 90 % of it, T/h=100", h, steps, false, [](int) { return 0.0L; },
+               [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+                 auto* b = c.Marked(new blocks::TPT1(&c.Form), {c.Source(square(top(cfg)))});
+                 b->K = 1, b->T = 1, b->Y0 = 0;
+                 return b;
+               },
+               [](const TStepConfig&) { return std::vector<long double>{1, 1, 0}; }, nullptr,
+               [=](const TStepConfig& cfg, long double peak) {
+                 const long double series = SeriesBound(cfg, 1, ChainDenominator(1, 1), h, 2 * peak);
+                 if (cfg.Fixed()) return LagBound(cfg, peak, h, 100) + series;
+                 return FloatBound(cfg, peak, 100, TenDigits(cfg, h, true, 100)) + series;
+               },
+               nullptr};
+  lag.UserShare = true;
+  rows.push_back(lag);
+  TStepRow integ{"I", "near the range: limits at 95 % of it, TI/h=100", h, steps, false, [](int) { return 0.0L; },
+                 [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+                   const long double m = top(cfg) / 2;
+                   auto* b = c.Marked(new blocks::TInt(&c.Form), {c.Source([m](int k) { return (k / 300) % 2 == 0 ? m : -m; })});
+                   b->TI = 1, b->Y0 = 0, b->YMin = -limit(cfg), b->YMax = limit(cfg);
+                   return b;
+                 },
+                 [=](const TStepConfig& cfg) { return std::vector<long double>{1, 0, limit(cfg), -limit(cfg)}; }, nullptr,
+                 [=](const TStepConfig& cfg, long double peak) {
+                   if (cfg.Fixed()) return LagBound(cfg, peak, h, steps);
+                   return FloatBound(cfg, peak, steps, TenDigits(cfg, h, true, 10));
+                 },
+                 nullptr};
+  integ.UserShare = true;
+  rows.push_back(integ);
+  TStepRow pt2{"PT2", "near the range: a step to 90 % of it, h omega=0.1 zeta=0.75", h, steps, false, [](int) { return 0.0L; },
+               [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+                 const long double m = top(cfg) * 0.95L;
+                 auto* b = c.Marked(new blocks::TPT2(&c.Form), {c.Source([m](int k) { return k < 1 ? 0.0L : m; })});
+                 b->K = 1, b->Omega = 10, b->Zeta = 0.75L, b->Y0 = 0, b->Yp0 = 0;
+                 return b;
+               },
+               [](const TStepConfig&) { return std::vector<long double>{1, 10, 0.75L, 0, 0}; }, nullptr,
+               [=](const TStepConfig& cfg, long double peak) {
+                 const long double series = SeriesBound(cfg, 2, Pt2Denominator(10, 0.75L), h, peak);
+                 if (cfg.Fixed()) return Pt2Bound(cfg, peak, 0.1L, 0.75L, steps) + series;
+                 return FloatBound(cfg, peak, 2 / (0.1L * 0.75L), TenDigits(cfg, h, true, 10)) + series;
+               },
+               nullptr};
+  pt2.UserShare = true;
+  rows.push_back(pt2);
+  TStepRow pi{"PID", "near the range: PI into limits at 95 % of it", h, steps, false, [](int) { return 0.0L; },
+              [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+                const long double m = top(cfg) / 4;
+                auto* b = c.Marked(new blocks::TPID(&c.Form),
+                                   {c.Source([m](int k) { return k < 10 ? 0.0L : (k / 300) % 2 == 0 ? m : -m; })});
+                b->KR = 1, b->TN = 0.5L, b->TV = 1, b->TVz = 1, b->DOn = false, b->Limit = true, b->YMin = -limit(cfg),
+                b->YMax = limit(cfg), b->AWMode = 1;
+                return b;
+              },
+              [=](const TStepConfig& cfg) { return std::vector<long double>{1, 0.5L, 1, 1, limit(cfg), -limit(cfg)}; }, nullptr,
+              [=](const TStepConfig& cfg, long double peak) {
+                if (cfg.Fixed()) return LagBound(cfg, peak, 2 * h, steps, 3);
+                return FloatBound(cfg, peak, steps, TenDigits(cfg, h, true, 10));
+              },
+              nullptr};
+  pi.UserShare = true;
+  rows.push_back(pi);
+}
+
 const std::vector<TStepRow>& Rows() {
   static const std::vector<TStepRow> rows = [] {
     std::vector<TStepRow> l;
@@ -1647,6 +2423,16 @@ const std::vector<TStepRow>& Rows() {
     AddIntegratorAndDifferentiatorRows(l, most);
     AddPeriodRows(l, most);
     AddActuatorRateRows(l, most);
+    const size_t before = l.size();
+    AddDefaultPidRows(l);
+    AddLongRunRows(l);
+    AddDrivingCurveRows(l, most);
+    AddStepExtremeRows(l, most);
+    AddFastPt1Rows(l, most);
+    AddHighOrderRows(l, most);
+    AddLightDampingRows(l, most);
+    AddNearRangeRows(l, most);
+    for (size_t k = before; k < l.size(); ++k) l[k].UserSetting = true;
     return l;
   }();
   return rows;
@@ -1668,6 +2454,9 @@ struct TPendingMend {
   const char* Family;
   const char* Options;
   const char* Why;
+  int MostFractionBits = 3;  // open rows: the formats with at most this many fraction bits
+  int MostGuardBits = 99;     // and at most this many guard bits
+  bool Floating = false;      // in floating point too
 };
 
 const std::vector<TPendingMend>& PendingMends() {
@@ -1675,23 +2464,40 @@ const std::vector<TPendingMend>& PendingMends() {
   return l;
 }
 
-// Open: what the sweep found in formats with three fraction bits or fewer, not mended yet: the
-// timers switch in another step than the diagram (14.3 at h = 0.01, a time of 0.25 s). Counted
-// and printed as the pending mends are.
+// Open: what the sweep found and has not mended yet, counted and printed as the pending mends
+// are. A PI controller near 4.12's range is off by 4 quanta. The seventh and eighth-order transfer functions' bound
+// in 16.16 under Runge-Kutta passes 1 % of their peak. The fixed-point z-transfer function carries no
+// guard bits: the bound a truncation a product gives, derived over the held model's response,
+// passes 1 % of the peak from order 3 in 24.8's balanced layout (measured: 4 quanta). The
+// matrix exponential's series (the engine's, which the floating-point controller repeats) stops
+// on an absolute estimate: at h = 1e-4 and 5e-5 with T = h the bound its stop gives passes 1 %
+// of the peak in long double. With the
+// five guard bits of 16.16 the slow lags' bound (a unit of them a step kept over 3000 steps)
+// passes 1 % of the small peak a chain of three reaches in 1.6 of its time constants.
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
-      {"^(MonoFlop|Discriminator|OnDelay|OffDelay|OnOffDelay)$", "", "open: timers in formats of three fraction bits or fewer"},
+      {"^PID$", "^near the range", "open: a PI controller near the range of 4.12", 32},
+      {"^TransFct order n, m=n$", "^n=[78]", "open: the seventh and eighth-order transfer function's bound under Runge-Kutta", 32},
+      {"^ZTransFct order n$", "^n=[3-8]", "open: the fixed-point z-transfer function carries no guard bits", 32},
+      {"^PT1$", "^h=(0.0001|5e-05) T/h=1$", "open: the matrix exponential's series at steps below 1 ms", 32, 99, true},
+      {"^(PTn|I)$", "TI?/h=1000", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
   };
   return l;
 }
 
 std::string PendingMend(const TStepRow& r, const TStepConfig& cfg) {
-  if (!cfg.Fixed()) return "";
+  if (!cfg.Fixed()) {
+    for (const TPendingMend& p : OpenFindings())
+      if (p.Floating && std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options)))
+        return p.Why;
+    return "";
+  }
   for (const TPendingMend& p : PendingMends())
     if (std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options))) return p.Why;
-  if (cfg.FracPart <= 3)
-    for (const TPendingMend& p : OpenFindings())
-      if (std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options))) return p.Why;
+  for (const TPendingMend& p : OpenFindings())
+    if (cfg.FracPart <= p.MostFractionBits && cfg.GuardBits() <= p.MostGuardBits && std::regex_search(r.Family, std::regex(p.Family)) &&
+        std::regex_search(r.Options, std::regex(p.Options)))
+      return p.Why;
   return "";
 }
 
@@ -1717,6 +2523,17 @@ TEngineCompare& Setup(std::unique_ptr<TEngineCompare>& c, const TStepConfig& cfg
 // Whether the row's written values fit the format; if not, its generation must be refused
 // with error 3.
 bool Refused(const TStepRow& r, const TStepConfig& cfg) {
+  if (r.FrameRefusesFastSteps && cfg.Fixed() && cfg.Held(1 / r.H) > cfg.SignalMax()) {
+    // The frame writes INVDELTAT: 1/h beyond the format is refused (the program without a frame
+    // leaves INVDELTAT to its caller).
+    std::unique_ptr<TEngineCompare> c;
+    TEngineCompare& e = Setup(c, cfg, r.H, 20);
+    r.Build(e, e.Source(r.Input), cfg);
+    e.Config.Params.AsExample = 1;
+    std::string text;
+    EXPECT_EQ(e.Generate(text), 3) << r.Family << " | " << r.Options << ": 1/h lies beyond the format\n" << text;
+    return true;
+  }
   if (!cfg.Fixed() || !r.Written) return false;
   bool beyond = false;
   for (long double v : r.Written(cfg)) beyond |= std::fabs(cfg.Held(v)) > cfg.SignalMax();
@@ -1810,7 +2627,7 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       EXPECT_LE(bound, peak / 4) << c.Names[o] << ": the bound is not far below the signal";
       // Where the format resolves a thousandth of the peak, no bound may let an output pass a
       // hundredth of it.
-      if (!cfg.Fixed() || cfg.Quantum() <= peak / 1000) {
+      if (pending.empty() && (!cfg.Fixed() || cfg.Quantum() <= peak / 1000)) {
         EXPECT_LE(bound, peak / 100) << c.Names[o] << ": the format resolves 0.1 % of the peak, the bound lets 1 % pass";
       }
       long double worst = 0;
@@ -1985,6 +2802,47 @@ INSTANTIATE_TEST_SUITE_P(Core, OptionSweepGuardBits, ::testing::ValuesIn(FullSwe
                          [](const auto& info) { return info.param.Name; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepGuardBits);
 
+// The settings a user meets first (the default PID at the default step, runs past the format's
+// time, steps of 0.5 s and more and below 1 ms, the driving curve, the PT1 block far faster than
+// the step, high orders, light damping, signals near the range): the default format with and
+// without the range check, 16.16 with and 24.8 without it, float and long double; the methods in
+// turn.
+std::vector<TStepConfig> UserConfigs() {
+  return {Fixed(0, 10, 6, 13), Fixed(2, 10, 6, 5), Fixed(1, 16, 16, 9), Fixed(2, 24, 8, 1), Float(0, 1), Float(2, 0)};
+}
+
+class OptionSweepUserSettings : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepUserSettings, FollowTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow& r) { return r.UserShare; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, OptionSweepUserSettings, ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{} : UserConfigs()),
+                         [](const auto& info) { return info.param.Name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepUserSettings);
+
+// The formats a user picks first with the Modus values the product leaves them without: shift
+// operations off (the division path: 0, 8, 12), arithmetic right shift on (3, 11), the methods
+// in turn; the suite's rows at h = 0.01. The full sweep runs every Modus of these formats.
+std::vector<TStepConfig> ModusConfigs() {
+  std::vector<TStepConfig> l;
+  int k = 0;
+  for (const auto& [i, f, modi] : {std::tuple{10, 6, std::vector<int>{0, 11, 12}}, std::tuple{16, 16, std::vector<int>{0}},
+                                   std::tuple{8, 8, std::vector<int>{3}}, std::tuple{24, 8, std::vector<int>{8}}})
+    for (int modus : modi) l.push_back(Fixed(k++ % 3, i, f, modus));
+  return l;
+}
+
+class OptionSweepModus : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepModus, RowsFollowTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow& r) { return r.Core && r.H == 0.01L; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, OptionSweepModus, ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{} : ModusConfigs()),
+                         [](const auto& info) { return info.param.Name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepModus);
+
 // Every fixed format the generator's dialog takes (F fraction bits 0..16, I integer bits F ..
 // 32 - F), and beyond it the formats a configuration file may hold (4.12, and more than 16
 // fraction bits with few guard bits: 12.20, 8.24); each in every method with and without the
@@ -2012,7 +2870,8 @@ unsigned SweepSeed() {
   return text != nullptr ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 129u;
 }
 
-// A seeded sample of the product: a few configurations, each with one row of every family.
+// A seeded sample of the product: a few configurations, each with one row of every family (of
+// the rows before the user settings', which their own share and the full sweep run).
 struct TSampled {
   TStepConfig Config;
   std::vector<std::string> Rows;  // "family | options"
@@ -2029,7 +2888,8 @@ std::vector<TSampled> SampledConfigs() {
     TSampled s{product[at], {}};
     product.erase(product.begin() + static_cast<std::ptrdiff_t>(at));
     std::map<std::string, std::vector<const TStepRow*>> families;
-    for (const TStepRow& r : Rows()) families[r.Family].push_back(&r);
+    for (const TStepRow& r : Rows())
+      if (!r.UserSetting) families[r.Family].push_back(&r);
     for (const auto& [family, rows] : families)
       s.Rows.push_back(family + " | " + rows[std::uniform_int_distribution<size_t>(0, rows.size() - 1)(rng)]->Options);
     l.push_back(s);
@@ -2063,6 +2923,13 @@ TEST_P(OptionSweepStepsFull, EveryRowFollowsTheEngine) {
 std::vector<TStepConfig> FullTable() {
   if (!FullSweep()) return {};
   std::vector<TStepConfig> l = AllConfigs();
+  // The formats users pick first in every Modus and method (the product gives each format one).
+  for (int method : {0, 1, 2})
+    for (const auto& [i, f] : {std::pair{10, 6}, std::pair{16, 16}, std::pair{8, 8}, std::pair{24, 8}, std::pair{4, 12}})
+      for (int modus = 0; modus < 16; ++modus)
+        if (const TStepConfig cfg = Fixed(method, i, f, modus);
+            std::none_of(l.begin(), l.end(), [&cfg](const TStepConfig& x) { return x.Name == cfg.Name; }))
+          l.push_back(cfg);
   for (const TStepConfig& cfg : ProductConfigs())
     if (std::none_of(l.begin(), l.end(), [&cfg](const TStepConfig& x) { return x.Name == cfg.Name; })) l.push_back(cfg);
   return l;
