@@ -85,15 +85,18 @@ void TDynamicBlock::RefreshCanonicalForm() {
       &RungeKuttaStepOfOrder<0>, &RungeKuttaStepOfOrder<1>, &RungeKuttaStepOfOrder<2>,
       &RungeKuttaStepOfOrder<3>, &RungeKuttaStepOfOrder<4>, &RungeKuttaStepOfOrder<5>,
       &RungeKuttaStepOfOrder<6>, &RungeKuttaStepOfOrder<7>, &RungeKuttaStepOfOrder<8>};
-  rungeKuttaStep_ = Order >= 0 && Order <= kMaxOrder ? kStepOfOrder[Order] : &RungeKuttaStepOfAnyOrder;
+  const bool orderInRange = Order >= 0 && Order <= kMaxOrder;
+  rungeKuttaStep_ = orderInRange ? kStepOfOrder[Order] : &RungeKuttaStepOfAnyOrder;
   ratio_.fill(0);
   weight_.fill(0);
+  noFeedThrough_ = orderInRange;
   TCoeffs b;
   // Before a block has formed its transfer function (and for a leading coefficient 0, which
   // the run refuses) there is nothing to divide by: the quotients stay 0.
   if (!CanonicalInputs(Order, NumDegree, B, b) || A[Order] == 0) return;
   CanonicalRatios(Order, A, ratio_);
   CanonicalOutputWeights(Order, A, b, weight_);
+  noFeedThrough_ = weight_[Order] == 0;
 }
 
 bool TDynamicBlock::CanonicalFormCurrent() const {
@@ -131,10 +134,10 @@ inline long double RungeKutta1(long double r, long double x, long double u, long
 // arithmetic around them, so each is read once and written once.
 template <int N>
 inline long double TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
-  const long double u = U;
   if constexpr (N > 0) {
-    long double uPrev = UPrev;
-    if (uPrev == kUPrevUnset) uPrev = u;
+    const long double u = U;
+    // The unset mark is a value of one form, so its bytes tell (and no constant is loaded).
+    const long double uPrev = SameExtendedBits(UPrev, kUPrevUnset) ? u : UPrev;
     if constexpr (N == 1) {
       At(X, 1) = RungeKutta1(ratio_[0], At(X, 1), u, uPrev, stepSize);
     } else {
@@ -142,9 +145,14 @@ inline long double TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
       detail::RungeKuttaFixed<N>(ratio_, X, in, X);  // in place, see there
     }
   }
-  UPrev = u;
-  // The feed-through uses the input present now, not the value latched at the step start.
-  const long double y = detail::CanonicalOutputFixed<N>(weight_, X, GetInputValue(1, 0));
+  CopyExtended(UPrev, U);
+  // The feed-through uses the input present now, not the value latched at the step start. Its
+  // weight is most often zero: then it adds a zero to the states' part, which is never -0, and
+  // so changes nothing unless the input is no finite number.
+  long double y = detail::CanonicalStatesOutput<N>(weight_, X);
+  const long double* v = InputSourceValue(1);
+  if (!noFeedThrough_ || (v != nullptr && !ZeroTimesIsZero(*v)))
+    y = y + weight_[N] * (v != nullptr ? *v : 0);
   Outputs[1] = y;
   return y;
 }

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "model/Block.h"
+#include "model/ExtendedBits.h"
 #include "model/Simul.h"
 
 namespace velix::model {
@@ -35,6 +36,9 @@ class TDynamicBlock : public TBlock {
  private:
   TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
   TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
+  // The feed-through's weight is zero (a strictly proper transfer function): the input present
+  // now adds a zero to the output whenever it is a finite number.
+  bool noFeedThrough_ = true;
 
  public:
   TCoeffs B{};
@@ -57,8 +61,13 @@ class TDynamicBlock : public TBlock {
   // KeepsCanonicalStep in its constructor and the block is of exactly that class (a class derived
   // from it may step its own way). A run may then call the two below without a virtual call.
   bool StepsCanonically() const { return canonicalClass_ != nullptr && typeid(*this) == *canonicalClass_; }
-  // BeginStep's work: the input latched for the step.
-  void LatchInput() { U = GetInputValue(1, 0); }
+  // BeginStep's work: the input latched for the step, copied as it stands.
+  void LatchInput() {
+    if (const long double* value = InputSourceValue(1))
+      CopyExtended(U, *value);
+    else
+      CopyExtended(U, kExtendedZero);
+  }
   // Simulate's work. The step size comes by reference: an extended real passed by value is
   // stored to the stack and loaded again by microcoded instructions, on every block and step.
   void StepCanonically(const long double& stepSize);
