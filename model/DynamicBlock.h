@@ -39,6 +39,7 @@ class TDynamicBlock : public TBlock {
   // The feed-through's weight is zero (a strictly proper transfer function): the input present
   // now adds a zero to the output whenever it is a finite number.
   bool noFeedThrough_ = true;
+  bool firstOrder_ = false;  // the quotients were formed for order 1
 
  public:
   TCoeffs B{};
@@ -76,6 +77,9 @@ class TDynamicBlock : public TBlock {
   // order is asked here. Returns the output it wrote, so that a range check need not read it
   // back from memory.
   long double StepRungeKutta(const long double& stepSize) { return rungeKuttaStep_(*this, stepSize); }
+  // StepRungeKutta with the first-order step (that of every lag) written into the caller, so
+  // that a long chain of lags steps without a call per block; in DynamicBlockStep.h.
+  [[gnu::always_inline]] inline long double StepRungeKuttaHere(const long double& stepSize);
   // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction), clears the
   // coefficients above the degrees and renews the quotients the steps take from them. Coefficients written any other way (a file, a
   // dialog) take effect at the next InitSimulation or CalculateParameters.
@@ -112,7 +116,7 @@ class TDynamicBlock : public TBlock {
   bool CanonicalFormCurrent() const;
   // The Runge-Kutta step of order N, then the output, which it returns.
   template <int N>
-  long double RungeKuttaAndOutput(long double stepSize);
+  [[gnu::always_inline]] long double RungeKuttaAndOutput(const long double& stepSize);
   // StepRungeKutta for a block of order N; a block whose order changed without its quotients
   // being formed again takes the step that asks for the order (RungeKuttaStepOfAnyOrder).
   template <int N>

@@ -21,9 +21,9 @@ inline constexpr long double kExtendedZero = 0;
 // to := from, as a plain copy of the bytes (an assignment loads and stores the value).
 inline void CopyExtended(long double& to, const long double& from) { std::memcpy(&to, &from, sizeof(long double)); }
 
-// Whether x is held in exactly the bytes of c. For a c that is neither zero nor not-a-number
-// this is x == c: such a value has one form only, and the forms the processor refuses as
-// operands compare unequal to everything.
+// Whether x is held in exactly the bytes of c, so that -0 and +0 differ. For a c that is
+// neither zero nor not-a-number this is x == c: such a value has one form only, and the forms
+// the processor refuses as operands compare unequal to everything.
 inline bool SameExtendedBits(const long double& x, const long double& c) {
   return std::memcmp(&x, &c, kExtendedValueBytes) == 0;
 }
@@ -39,7 +39,9 @@ inline bool ZeroTimesIsZero(const long double& x) {
     std::memcpy(&significand, &x, sizeof significand);
     std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&x) + 8, sizeof signAndExponent);
     const unsigned exponent = signAndExponent & 0x7fffu;
-    return exponent != 0x7fffu && (exponent == 0 || (significand >> 63) != 0);
+    // With the integer bit set: any finite exponent (a zero exponent is a pseudo-denormal,
+    // which the processor takes); with it clear: zeros and denormals only.
+    return (significand >> 63) != 0 ? exponent != 0x7fffu : exponent == 0;
   } else {
     return x - x == 0;
   }
