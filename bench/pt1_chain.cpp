@@ -94,11 +94,14 @@ double HandRun(int n, int steps, long double& last) {
 
 }  // namespace
 
-// An optional argument divides the step counts (for instruction counting under valgrind).
+// An optional argument divides the step counts (for instruction counting under valgrind); a
+// second one runs that chain length only, so that a profile holds one engine run and one hand loop.
 int main(int argc, char** argv) {
   const int divisor = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+  const int only = argc > 2 ? std::atoi(argv[2]) : 0;
   double ratio1000 = 0;
   for (int n : {1, 10, 100, 1000}) {
+    if (only > 0 && n != only) continue;
     const int steps = (n >= 1000 ? 20000 : 100000) / divisor;
     long double engineLast = 0, handLast = 0;
     const double te = EngineRun(n, steps, engineLast);

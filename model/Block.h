@@ -124,6 +124,9 @@ class TBlock : public TObject {
   int32_t GetNestingLevel() const;
   // Read by every block in every step, hence inline.
   long double GetInputValue(int i, long double deflt) const;
+  // Where GetInputValue finds input i's value: the source's output, or null where it gives the
+  // default (unconnected, a passive source, an output number out of range).
+  const long double* InputSourceValue(int i) const;
   std::string GetInputSourceName(int i, const std::string& deflt) const;
   // Whether every output is below 1e20 in magnitude (NaN is not); checked after every block in
   // every step of a run with range checking, hence inline.
@@ -224,12 +227,17 @@ class TBlock : public TObject {
   int32_t generateCode_ = 0;
 };
 
-inline long double TBlock::GetInputValue(int i, long double deflt) const {
-  if (i < 1 || i > kMaxPins) return deflt;
+inline const long double* TBlock::InputSourceValue(int i) const {
+  if (i < 1 || i > kMaxPins) return nullptr;
   const TInputSlot& in = Inputs[i];
-  if (in.Source == nullptr || in.Source->Passive) return deflt;
-  if (in.Output < 1 || in.Output > kMaxPins) return deflt;
-  return in.Source->Outputs[in.Output];
+  if (in.Source == nullptr || in.Source->Passive) return nullptr;
+  if (in.Output < 1 || in.Output > kMaxPins) return nullptr;
+  return &in.Source->Outputs[in.Output];
+}
+
+inline long double TBlock::GetInputValue(int i, long double deflt) const {
+  const long double* value = InputSourceValue(i);
+  return value != nullptr ? *value : deflt;
 }
 
 inline bool TBlock::OutputsInRange() const {

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 
+#include "model/DynamicBlockStep.h"
 #include "model/DynamicIntegration.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -43,7 +44,7 @@ void TDynamicBlock::BeginStep() { LatchInput(); }
 
 void TDynamicBlock::InitSimulation() {
   X.fill(0);
-  UPrev = kUPrevUnset;
+  CopyExtended(UPrev, kUPrevUnset);  // the very bytes the step looks for
   RefreshCanonicalForm();
 }
 
@@ -85,15 +86,19 @@ void TDynamicBlock::RefreshCanonicalForm() {
       &RungeKuttaStepOfOrder<0>, &RungeKuttaStepOfOrder<1>, &RungeKuttaStepOfOrder<2>,
       &RungeKuttaStepOfOrder<3>, &RungeKuttaStepOfOrder<4>, &RungeKuttaStepOfOrder<5>,
       &RungeKuttaStepOfOrder<6>, &RungeKuttaStepOfOrder<7>, &RungeKuttaStepOfOrder<8>};
-  rungeKuttaStep_ = Order >= 0 && Order <= kMaxOrder ? kStepOfOrder[Order] : &RungeKuttaStepOfAnyOrder;
+  const bool orderInRange = Order >= 0 && Order <= kMaxOrder;
+  rungeKuttaStep_ = orderInRange ? kStepOfOrder[Order] : &RungeKuttaStepOfAnyOrder;
   ratio_.fill(0);
   weight_.fill(0);
+  noFeedThrough_ = orderInRange;
+  firstOrder_ = Order == 1;
   TCoeffs b;
   // Before a block has formed its transfer function (and for a leading coefficient 0, which
   // the run refuses) there is nothing to divide by: the quotients stay 0.
   if (!CanonicalInputs(Order, NumDegree, B, b) || A[Order] == 0) return;
   CanonicalRatios(Order, A, ratio_);
   CanonicalOutputWeights(Order, A, b, weight_);
+  noFeedThrough_ = weight_[Order] == 0;
 }
 
 bool TDynamicBlock::CanonicalFormCurrent() const {
@@ -102,51 +107,6 @@ bool TDynamicBlock::CanonicalFormCurrent() const {
   CanonicalRatios(Order, A, ratio);
   CanonicalOutputWeights(Order, A, b, weight);
   return SameBits(ratio, ratio_, Order) && SameBits(weight, weight_, Order + 1);
-}
-
-namespace {
-
-// The first-order Runge-Kutta step of RungeKuttaFixed<1>, every operation the same and in the
-// same order (the stages' sums start from +0 there as here), written for the eight registers of
-// the extended format: the weighted sum grows as the stages come and no stage array is kept,
-// so at most one intermediate value goes to memory and back.
-inline long double RungeKutta1(long double r, long double x, long double u, long double uPrev, const long double& h) {
-  const long double d = u - uPrev;
-  const long double u2 = u + d * 0.5L, u4 = u + d;
-  const long double k1 = u - (0 + r * x);
-  const long double k2 = u2 - (0 + r * (x + h * 0.5L * k1));
-  long double sum = k2 * 2 + k1;
-  const long double k3 = u2 - (0 + r * (x + h * 0.5L * k2));
-  sum = sum + k3 * 2;
-  const long double k4 = u4 - (0 + r * (x + h * k3));
-  sum = sum + k4;
-  return x + h * sum * detail::kOneSixth;
-}
-
-}  // namespace
-
-// The Runge-Kutta step and the output for an order known when compiling: the operations of
-// RungeKuttaStepWithRatios and CanonicalOutputWithWeights, with no call and no loop left.
-// Extended reals are loaded and stored by microcoded instructions that cost more than the
-// arithmetic around them, so each is read once and written once.
-template <int N>
-inline long double TDynamicBlock::RungeKuttaAndOutput(long double stepSize) {
-  const long double u = U;
-  if constexpr (N > 0) {
-    long double uPrev = UPrev;
-    if (uPrev == kUPrevUnset) uPrev = u;
-    if constexpr (N == 1) {
-      At(X, 1) = RungeKutta1(ratio_[0], At(X, 1), u, uPrev, stepSize);
-    } else {
-      const detail::TStageInputs in{u, u + (u - uPrev) * 0.5L, u + (u - uPrev), stepSize};
-      detail::RungeKuttaFixed<N>(ratio_, X, in, X);  // in place, see there
-    }
-  }
-  UPrev = u;
-  // The feed-through uses the input present now, not the value latched at the step start.
-  const long double y = detail::CanonicalOutputFixed<N>(weight_, X, GetInputValue(1, 0));
-  Outputs[1] = y;
-  return y;
 }
 
 template <int N>

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "model/Block.h"
+#include "model/ExtendedBits.h"
 #include "model/Simul.h"
 
 namespace velix::model {
@@ -35,6 +36,10 @@ class TDynamicBlock : public TBlock {
  private:
   TCoeffs ratio_{};   // a_(i-1)/a_n at [i - 1]
   TCoeffs weight_{};  // output weights, see CanonicalOutputWeights
+  // The feed-through's weight is zero (a strictly proper transfer function): the input present
+  // now adds a zero to the output whenever it is a finite number.
+  bool noFeedThrough_ = true;
+  bool firstOrder_ = false;  // the quotients were formed for order 1
 
  public:
   TCoeffs B{};
@@ -57,8 +62,13 @@ class TDynamicBlock : public TBlock {
   // KeepsCanonicalStep in its constructor and the block is of exactly that class (a class derived
   // from it may step its own way). A run may then call the two below without a virtual call.
   bool StepsCanonically() const { return canonicalClass_ != nullptr && typeid(*this) == *canonicalClass_; }
-  // BeginStep's work: the input latched for the step.
-  void LatchInput() { U = GetInputValue(1, 0); }
+  // BeginStep's work: the input latched for the step, copied as it stands.
+  void LatchInput() {
+    if (const long double* value = InputSourceValue(1))
+      CopyExtended(U, *value);
+    else
+      CopyExtended(U, kExtendedZero);
+  }
   // Simulate's work. The step size comes by reference: an extended real passed by value is
   // stored to the stack and loaded again by microcoded instructions, on every block and step.
   void StepCanonically(const long double& stepSize);
@@ -67,6 +77,9 @@ class TDynamicBlock : public TBlock {
   // order is asked here. Returns the output it wrote, so that a range check need not read it
   // back from memory.
   long double StepRungeKutta(const long double& stepSize) { return rungeKuttaStep_(*this, stepSize); }
+  // StepRungeKutta with the first-order step (that of every lag) written into the caller, so
+  // that a long chain of lags steps without a call per block; in DynamicBlockStep.h.
+  [[gnu::always_inline]] inline long double StepRungeKuttaHere(const long double& stepSize);
   // Sets Order, NumDegree, B and A from the parameters (ComputeTransferFunction), clears the
   // coefficients above the degrees and renews the quotients the steps take from them. Coefficients written any other way (a file, a
   // dialog) take effect at the next InitSimulation or CalculateParameters.
@@ -103,7 +116,7 @@ class TDynamicBlock : public TBlock {
   bool CanonicalFormCurrent() const;
   // The Runge-Kutta step of order N, then the output, which it returns.
   template <int N>
-  long double RungeKuttaAndOutput(long double stepSize);
+  [[gnu::always_inline]] long double RungeKuttaAndOutput(const long double& stepSize);
   // StepRungeKutta for a block of order N; a block whose order changed without its quotients
   // being formed again takes the step that asks for the order (RungeKuttaStepOfAnyOrder).
   template <int N>

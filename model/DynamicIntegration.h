@@ -105,12 +105,18 @@ inline void RungeKuttaFixed(const TCoeffs& ratio, const TVector& x, const TStage
                   h * (At(k2, i) * 2 + At(k1, i) + At(k3, i) * 2 + At(k4, i)) * kOneSixth;
 }
 
+// The states' part of CanonicalOutputFixed. It starts from +0, so it is never -0.
+template <int N>
+inline long double CanonicalStatesOutput(const TCoeffs& c, const TVector& x) {
+  long double y = 0;
+  for (int i = 1; i <= N; ++i) y += c[i - 1] * At(x, i);
+  return y;
+}
+
 // CanonicalOutputWithWeights for the order N known when compiling.
 template <int N>
 inline long double CanonicalOutputFixed(const TCoeffs& c, const TVector& x, long double v) {
-  long double y = 0;
-  for (int i = 1; i <= N; ++i) y += c[i - 1] * At(x, i);
-  return y + c[N] * v;
+  return CanonicalStatesOutput<N>(c, x) + c[N] * v;
 }
 
 }  // namespace detail

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "blocks/coupling/CouplingState.h"
+#include "model/DynamicBlockStep.h"
 #include "model/DynamicIntegration.h"
 #include "platform/rtl/Rounding.h"
 
@@ -219,7 +220,7 @@ void TCalculateSimulation::StepBlocks(const std::vector<TStepEntry>& order, bool
     bool outputChecked = false, outputInRange = true;
     try {
       if (RungeKutta && e.Canonical != nullptr) {
-        const long double y = e.Canonical->StepRungeKutta(f.StepSize);
+        const long double y = e.Canonical->StepRungeKuttaHere(f.StepSize);
         if (RangeCheck && b->NumOutputs == 1) {
           outputChecked = true;
           outputInRange = model::TBlock::OutputInRange(y);

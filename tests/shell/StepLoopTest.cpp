@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <future>
 #include <thread>
 #include <limits>
 
+#include "blocks/sources_dynamic/Lag.h"
+#include "model/DynamicIntegration.h"
 #include "shell/CalculateSimulation.h"
 #include "shell/RunMessages.h"
 #include "tests/shell/RunFixture.h"
@@ -146,6 +149,92 @@ TEST(Steps, SingleStepStartRunsTheFirstStepAndWaitsForTheNext) {
   EXPECT_EQ(seen, (std::vector<int64_t>{0, 1, 1, 1, 1, 2, 2, 2, 2}));
   EXPECT_EQ(bench.Form.StepCount, 3);
   EXPECT_TRUE(bench.Form.Paused);
+}
+
+// The run looks its blocks up once and steps the lags without a call per block; what it looked
+// up must follow the diagram. A chain constant -> lag A -> lag B, single-stepped: A is made
+// passive between two steps (B then reads its input's default), B's time constant is changed
+// between two steps, and before a second run B is wired to the constant. Every step's outputs
+// are compared bit for bit with the general Runge-Kutta step and output of the two lags, each
+// input latched at the step's start.
+TEST(Steps, LagChainFollowsPassiveBlocksParametersAndWiresChangedBetweenSteps) {
+  TRunBench bench;
+  TMainForm& f = bench.Form;
+  f.IntegrationMethod = model::imRungeKutta;
+  f.StepSize = 0.01L;
+  f.EndTime = 0.06L;
+  f.Paused = true;
+  bench.Env.User = true;
+  auto* source = bench.Add("Constant", 0, 1);
+  source->OnSimulate = [](TTestBlock& b, long double) { b.Outputs[1] = 1; };
+  auto* a = new blocks::TPT1(&f);
+  a->BlockName = "A";
+  a->T = 0.05L;
+  auto* b = new blocks::TPT1(&f);
+  b->BlockName = "B";
+  b->T = 0.1L;
+  f.BlockList.Add(a);
+  f.BlockList.Add(b);
+  TRunBench::Wire(source, a);
+  TRunBench::Wire(a, b);
+
+  struct TLagState {
+    model::TVector x{};
+    long double uPrev = model::kUPrevUnset, y = 0;
+  };
+  const auto step = [&f](const blocks::TPT1& lag, TLagState& s, long double u) {
+    model::TVector next{};
+    model::RungeKuttaStep(1, lag.A, s.x, u, s.uPrev, f.StepSize, next);
+    s.x = next;
+    s.uPrev = u;
+    s.y = model::CanonicalOutput(1, lag.A, lag.B, s.x, 0);
+  };
+  const auto bits = [](long double v) {
+    unsigned char c[10];
+    std::memcpy(c, &v, sizeof c);
+    return std::string(reinterpret_cast<const char*>(c), sizeof c);
+  };
+  TLagState refA, refB;
+  int64_t checked = 0;
+  // The step just done against the reference; the last step is checked after the run.
+  const auto check = [&](const char* run) {
+    checked = f.StepCount;
+    // Both inputs are latched before any block steps; a passive source gives the default 0.
+    const long double uA = 1, uB = b->Inputs[1].Source == source ? 1 : a->Passive ? 0 : refA.y;
+    if (!a->Passive) step(*a, refA, uA);
+    step(*b, refB, uB);
+    EXPECT_EQ(bits(a->Outputs[1]), bits(refA.y)) << run << " step " << checked;
+    EXPECT_EQ(bits(b->Outputs[1]), bits(refB.y)) << run << " step " << checked;
+  };
+  // Between the steps: the check, then the diagram changed for the next step, which is asked for.
+  bench.Env.OnMessages = [&] {
+    if (f.StepCount == checked) return;
+    check("first run");
+    if (checked == 2) a->Passive = true;
+    if (checked == 4) {
+      b->T = 0.02L;
+      b->CalculateParameters();
+    }
+    bench.Run.Einzelschrittausfhren1Click();
+  };
+  ASSERT_TRUE(bench.Run.Einzelschrittausfhren1Click());
+  ASSERT_EQ(f.StepCount, 6);
+  check("first run");
+  EXPECT_NE(bits(refB.y), bits(0)) << "the chain must carry a value to B";
+
+  // Second run: A stays passive and keeps its output, B reads the constant.
+  TRunBench::Wire(source, b);
+  b->T = 0.1L;
+  refB = {};
+  checked = 0;
+  bench.Env.OnMessages = [&] {
+    if (f.StepCount == checked) return;
+    check("second run");
+    bench.Run.Einzelschrittausfhren1Click();
+  };
+  ASSERT_TRUE(bench.Run.Einzelschrittausfhren1Click());
+  ASSERT_EQ(f.StepCount, 6);
+  check("second run");
 }
 
 // Without a display a pause still holds the run (an outside program asked for it and can end
