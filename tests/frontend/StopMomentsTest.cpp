@@ -12,8 +12,10 @@
 //
 // A row is decided by what the program does, never by how long it took. The TCP output
 // client's stored time-out is days, so only the stop ends its wait. A DDE request waits at most
-// 10 s by itself: the partner holds a request the program sent before the stop until the stop is
-// taken (the stop command answered "OK"; a signal's handler run and a line on the control socket
+// 10 s by itself: while the partner holds it, a probe line on the control socket must be answered
+// with its conversation still open (a wait that only sleeps answers after its limit, the request
+// failed and its conversation closed); the partner holds a request the program sent before the
+// stop until the stop is taken (the stop command answered "OK"; a signal's handler run and a line on the control socket
 // answered afterwards) and then answers it with a value of its own, which a wait the stop cut
 // short never reads, while one that ran on takes it into the run's state file. The TCP input
 // client's fixed wait of 2 s has no such witness (an answer after the cut is read by the socket's
@@ -310,12 +312,29 @@ class StopMoments : public TracedProgramTest {
     // answered late (one sent after it may take an answer before its wait looks at the stop).
     const fs::path partnerLog = run.Folder / "dde.log";
     const auto holds = [&] { return run.Peer > 0 && ReadAll(partnerLog).find("request ") != std::string::npos; };
-    bool held = false;
+    bool held = false, looked = false;
+    // While the partner holds the request, the wait serves the program's events: a probe line is
+    // answered, and the partner still finds the conversation open then (a wait that only sleeps
+    // answers after its limit, when the request has failed and its conversation is closed).
+    const auto lookInside = [&] {
+      if (!held || looked) return;
+      looked = true;
+      const std::string answer = velix::test::Ask(socket.string(), velix::test::kProbeLine);
+      if (answer != velix::test::kProbeAnswer) faults << "a probe inside the DDE wait was answered \"" << answer << "\"\n";
+      kill(run.Peer, SIGUSR2);
+      std::string said;
+      while ((said = ReadAll(partnerLog)).find("alive ") == std::string::npos && Clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const size_t at = said.find("alive ");
+      if (at == std::string::npos || std::atoi(said.c_str() + at + 6) != 1)
+        faults << "the DDE request's conversation was not open when the program answered inside its wait\n";
+    };
     if (run.Stop == TStop::Socket) {
       // Before the program listens or while no run goes on yet the stop finds nothing to stop
       // ("ERR disabled", or no answer): sent again until a run takes it or the program ends.
       for (;;) {
         held = holds();
+        lookInside();
         const std::string answer = SendLine(socket.string(), "WM 0x7F0C");
         stopped = Clock::now();
         if (answer == "OK") break;
@@ -330,6 +349,7 @@ class StopMoments : public TracedProgramTest {
       const int signal = run.Stop == TStop::Term ? SIGTERM : SIGINT;
       const bool caught = velix::test::Catches(pid, signal);
       held = holds();
+      lookInside();
       kill(pid, signal);
       stopped = Clock::now();
       // A signal that came before the program caught it ended it at once; one it caught is
@@ -337,7 +357,21 @@ class StopMoments : public TracedProgramTest {
       if (caught && !velix::test::WaitUntilSignalTaken(pid, signal, socket.string()))
         faults << "the program never took the signal\n";
     }
-    // The stop is taken: the partner answers the request it held when the stop was sent.
+    // The stop is taken. A request the program sends only now (the start pass runs after a stop
+    // that came while the run was prepared) is held until the program has served its events
+    // inside its wait once, where the wait looks at the stop: a probe line answered after the
+    // request came.
+    if (run.Peer > 0 && !held) {
+      while (!velix::test::Ended(pid) && !holds() && Clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (holds()) {
+        while (!velix::test::Ended(pid) && velix::test::Ask(socket.string(), velix::test::kProbeLine) != velix::test::kProbeAnswer &&
+               Clock::now() < guard)
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        held = true;
+      }
+    }
+    // The partner answers the request it holds: a wait the stop ended never reads the answer.
     if (held) kill(run.Peer, SIGUSR1);
     run.Answered = held;
     const bool stays = !ByClose(run.Kind->Kind) && run.Stop == TStop::Socket;
