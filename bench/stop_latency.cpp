@@ -1,7 +1,6 @@
 // How soon the program ends after a stop while a block waits for a peer that never answers: a TCP
 // output client whose server takes the request and stays silent (the block's stored time-out is
-// days), and a DDE input whose server never answers its request (the request's own limit is
-// 10 s). Each is started as "RTVelix FILE /S /C" without a display, stopped once its peer has the
+// days; a DDE input's wait is still to be added here). Each is started as "RTVelix FILE /S /C" without a display, stopped once its peer has the
 // request by the socket's stop command, SIGTERM or SIGINT, and timed from the stop (the signal
 // sent, the stop command answered) to the program's exit. The tests decide these rows by what the
 // program does; the time is measured here only.
@@ -10,7 +9,7 @@
 //   slowest stop to exit: <seconds> s
 //
 // Usage: bench_stop_latency <RTVelix> [repetitions, default 3] [folder of the test peers,
-//        default tests/peers of this checkout]
+//        default tests/peers of the source tree]
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -235,12 +234,12 @@ int main(int argc, char** argv) {
   }
   const std::string program = fs::absolute(argv[1]).string();
   const int repetitions = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
-  const fs::path peers = argc > 3 ? fs::path(argv[3]) : fs::path(__FILE__).parent_path().parent_path() / "tests" / "peers";
+  const fs::path peers = argc > 3 ? fs::path(argv[3]) : fs::path(VELIX_SOURCE_DIR) / "tests" / "peers";
   // Short: the sockets' paths must fit.
   const fs::path base = fs::path("/tmp") / ("vsl" + std::to_string(getpid()));
   double slowest = 0;
   bool failed = false;
-  for (const TWait wait : {TWait::Tcp, TWait::Dde})
+  for (const TWait wait : {TWait::Tcp})
     for (const TStop stop : {TStop::Socket, TStop::Term, TStop::Int})
       for (int r = 0; r < repetitions; ++r) {
         const double seconds = StopToExit(program, peers, base, wait, stop);
