@@ -97,6 +97,10 @@ void ReleaseValueTip(TMainForm& form) {
 
 bool TSimulationRun::Prepare() {
   TMainForm& f = form_;
+  // A stop of the run before this one is spent; one that comes while this run is checked and
+  // prepared (a check that waits serves the program's events) stands and ends it before its
+  // first step.
+  f.StopRequested = false;
   // A wire still being drawn is no part of the system that runs.
   f.GiveUpWire();
   f.AbortRequested = false;
@@ -126,7 +130,6 @@ bool TSimulationRun::Prepare() {
     return Refuse(true);
   }
   f.CurrentTime = 0;
-  f.StopRequested = false;
   f.Running = true;
   if (!f.StudyRunning) {
     env_.UpdateControls();

@@ -552,6 +552,12 @@ void TMainWindow::RunQueuedHostCommands() {
   CarryOut(command);
 }
 
+void TMainWindow::Stop() {
+  // Answered "OK" once a start is under way: while its checks go on, before the run counts as
+  // running and the command is enabled, the stop marks the run all the same.
+  if (!RunCommand(shell::kCmdStop) && runCommandActive_) run_->Stopp1Click();
+}
+
 bool TMainWindow::UserWaitOpen() {
   // A modal window shown outside the one wait counts as well.
   return ::velix::ui::UserWaitOpen() || QApplication::activeModalWidget() != nullptr;
@@ -564,7 +570,7 @@ void TMainWindow::CarryOut(const shell::TRemoteCommand& command) {
     switch (command.Value) {
       case WM_SIM_START: RunCommand(kCmdStart); return;
       case WM_SIM_START_ENDLESS: RunCommand(kCmdEndless); return;
-      case WM_SIM_STOP: RunCommand(kCmdStop); return;
+      case WM_SIM_STOP: Stop(); return;
       case WM_SIM_PAUSE: RunCommand(kCmdPause); return;
       case WM_SIM_SINGLE_STEP: RunCommand(kCmdSingleStep); return;
       default: return;
@@ -576,7 +582,7 @@ void TMainWindow::CarryOut(const shell::TRemoteCommand& command) {
     case SC_START_ENDLESS: RunCommand(kCmdEndless); return;
     case SC_OPEN_FILE: Dateiffnen1Click(); return;
     case SC_START: RunCommand(kCmdStart); return;
-    case SC_STOP: RunCommand(kCmdStop); return;
+    case SC_STOP: Stop(); return;
     default: return;
   }
 }

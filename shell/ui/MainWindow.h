@@ -169,6 +169,8 @@ class TMainWindow : public QMainWindow {
   void AcceptOutsideProgram();
   void RunQueuedHostCommands();
   void CarryOut(const shell::TRemoteCommand& command);
+  // The stop command of an outside program: it marks the run, also while a start's checks go on.
+  void Stop();
   // The status of a program that ends after its job: the last run's, or worse when a switch's
   // job was refused or failed.
   int EndStatus() const;

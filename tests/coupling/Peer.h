@@ -70,6 +70,10 @@ class TPeer {
     return line->size() > 6 ? std::stoi(line->substr(6)) : 0;
   }
   bool Ended() const { return fd_ < 0 && buffer_.empty(); }
+  // Sends the peer a signal (a peer that holds an answer gives it on one).
+  void Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+  }
 
   void Stop() {
     if (pid_ > 0) {

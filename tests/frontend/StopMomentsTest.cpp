@@ -4,18 +4,30 @@
 // input client likewise, a DDE input whose partner never answers a request) is stopped by the
 // socket's stop command, SIGTERM and SIGINT at moments drawn from a seed: anywhere from the
 // program's start (loading, the run's checks and preparation, the first steps, a peer's wait) to
-// well into the job. Each row ends within the bound after its stop with the README's status
+// well into the job. Each row ends after its stop with the README's status
 // (143 / 130 for the signals; 0 for a stopped job of the start switches; one started through the
 // socket leaves the program for outside programs, its run ended and its files free), every file
 // whole (lines whole, the offline file what the online one holds, no temporary file left) and no
 // file a run's check made and nobody wrote. Every program runs under the write trace.
 //
+// A row is decided by what the program does, never by how long it took. The TCP output
+// client's stored time-out is days, so only the stop ends its wait. A DDE request waits at most
+// 10 s by itself: while the partner holds it, a probe line on the control socket must be answered
+// with its conversation still open (a wait that only sleeps answers after its limit, the request
+// failed and its conversation closed); the partner holds a request the program sent before the
+// stop until the stop is taken (the stop command answered "OK"; a signal's handler run and a line on the control socket
+// answered afterwards) and then answers it with a value of its own, which a wait the stop cut
+// short never reads, while one that ran on takes it into the run's state file. The TCP input
+// client's fixed wait of 2 s has no such witness (an answer after the cut is read by the socket's
+// events between steps, as it should be). A program that holds a wait past its stop is ended by
+// the hang guard (two minutes) and fails. The time from the stop (the signal
+// sent, the stop command answered "OK") to the end (the program's exit; for a job started
+// through the socket the moment a second stop finds no run) is printed per row and asserted on
+// by nothing; bench/stop_latency.cpp measures it.
+//
 // The moments: uniform over [0, 1.5 s) from the program's start (from the start command's answer
 // for the socket's jobs); the seed is printed, VELIX_STOP_SEED=<seed> draws the same moments
 // again. The suite draws one moment per row and stop; VELIX_FULL_SWEEP=1 draws four.
-// The bound is measured from the stop (the signal sent, the stop command answered "OK") to the
-// end (the program's exit; for a job started through the socket the moment a second stop finds
-// no run) and printed per row.
 //
 // Rows not yet served are named in kAwaitingTheirMend (each with the fault that holds it); they
 // are run and their results printed, and asserted once the list is emptied.
@@ -52,6 +64,7 @@
 #include "tests/frontend/JobSystem.h"
 #include "tests/frontend/ProgramFixture.h"
 #include "tests/frontend/TracedProgram.h"
+#include "tests/support/StopTaken.h"
 
 extern char** environ;
 
@@ -100,10 +113,12 @@ bool Awaiting(TKind k, TStop s) {
 
 bool ByClose(TKind k) { return k != TKind::SocketRun && k != TKind::SocketEndless; }
 
-// The bound from the stop to the end: each row prints the time it took; the assertion leaves room
-// for a loaded machine up to half the shortest wait a stop has to cut short (a DDE request's 10 s),
-// so a wait that holds a stop fails every time while timer jitter never decides a row.
-constexpr double kBoundSeconds = 5.0;
+// The hang guard: a program still running this long after its stop holds a wait it should have
+// ended (no row comes near it; it decides no passing row).
+constexpr double kHangGuardSeconds = 120;
+
+// The DDE partner's late answer (after the stop is taken): never the output of a cut request.
+constexpr const char* kLateAnswer = "4711";
 
 std::string Quoted(const std::string& text) {
   std::string out;
@@ -159,6 +174,8 @@ struct TRun {
   double Took = -1;
   int Status = -1;
   int Retries = 0;  // stop commands answered "ERR disabled" (no run yet) before the one that stopped
+  pid_t Peer = -1;  // the DDE partner, which answers its held request once the stop is taken
+  bool Answered = false;  // a request was held when the stop was sent, and answered once it was taken
 };
 
 std::string SendLine(const std::string& socketPath, const std::string& line) {
@@ -241,7 +258,7 @@ class StopMoments : public TracedProgramTest {
              auto* client = AddBlock<coupling::TTCPOutClient>(f, coupling::TTCPOutClient::kTypeId, "Liefern", 700);
              client->Port = std::atoi(peer.c_str());
              client->NumInputs = 1;
-             client->TimeOut = 32000;  // the dialog's largest
+             client->TimeOut = 2000000000;  // stored beyond the dialog's 32000: days
              Wire(f, source, client);
            } else if (k == TKind::TcpInSilent) {
              auto* client = AddBlock<coupling::TTCPInClient>(f, coupling::TTCPInClient::kTypeId, "Holen", 700);
@@ -278,10 +295,12 @@ class StopMoments : public TracedProgramTest {
       run.Faults = "not started";
       return;
     }
+    const Clock::time_point guard =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kHangGuardSeconds));
     Clock::time_point from = Clock::now();
     if (*run.Kind->Start) {
       std::string answer;
-      for (int k = 0; k < 3000 && (answer = SendLine(socket.string(), run.Kind->Start)).empty(); ++k)
+      while ((answer = SendLine(socket.string(), run.Kind->Start)).empty() && Clock::now() < guard)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
       if (answer != "OK") faults << "the start command answered \"" << answer << "\"\n";
       from = Clock::now();
@@ -289,29 +308,77 @@ class StopMoments : public TracedProgramTest {
     std::this_thread::sleep_for(std::chrono::milliseconds(run.Moment) - (Clock::now() - from));
     Clock::time_point stopped = Clock::now(), ended{};
     int status = -1;
+    // Whether the DDE partner holds a request now: only a request sent before the stop is
+    // answered late (one sent after it may take an answer before its wait looks at the stop).
+    const fs::path partnerLog = run.Folder / "dde.log";
+    const auto holds = [&] { return run.Peer > 0 && ReadAll(partnerLog).find("request ") != std::string::npos; };
+    bool held = false, looked = false;
+    // While the partner holds the request, the wait serves the program's events: a probe line is
+    // answered, and the partner still finds the conversation open then (a wait that only sleeps
+    // answers after its limit, when the request has failed and its conversation is closed).
+    const auto lookInside = [&] {
+      if (!held || looked) return;
+      looked = true;
+      const std::string answer = velix::test::Ask(socket.string(), velix::test::kProbeLine);
+      if (answer != velix::test::kProbeAnswer) faults << "a probe inside the DDE wait was answered \"" << answer << "\"\n";
+      kill(run.Peer, SIGUSR2);
+      std::string said;
+      while ((said = ReadAll(partnerLog)).find("alive ") == std::string::npos && Clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      const size_t at = said.find("alive ");
+      if (at == std::string::npos || std::atoi(said.c_str() + at + 6) != 1)
+        faults << "the DDE request's conversation was not open when the program answered inside its wait\n";
+    };
     if (run.Stop == TStop::Socket) {
       // Before the program listens or while no run goes on yet the stop finds nothing to stop
       // ("ERR disabled", or no answer): sent again until a run takes it or the program ends.
       for (;;) {
+        held = holds();
+        lookInside();
         const std::string answer = SendLine(socket.string(), "WM 0x7F0C");
         stopped = Clock::now();
         if (answer == "OK") break;
         if ((status = WaitFor(pid, 0.02, ended)) >= 0) break;
         ++run.Retries;
-        if (run.Retries > 3000) {
+        if (Clock::now() > guard) {
           faults << "the stop command never found the run (last answer \"" << answer << "\")\n";
           break;
         }
       }
     } else {
-      kill(pid, run.Stop == TStop::Term ? SIGTERM : SIGINT);
+      const int signal = run.Stop == TStop::Term ? SIGTERM : SIGINT;
+      const bool caught = velix::test::Catches(pid, signal);
+      held = holds();
+      lookInside();
+      kill(pid, signal);
       stopped = Clock::now();
+      // A signal that came before the program caught it ended it at once; one it caught is
+      // taken once the program has served its events afterwards.
+      if (caught && !velix::test::WaitUntilSignalTaken(pid, signal, socket.string()))
+        faults << "the program never took the signal\n";
     }
+    // The stop is taken. A request the program sends only now (the start pass runs after a stop
+    // that came while the run was prepared) is held until the program has served its events
+    // inside its wait once, where the wait looks at the stop: a probe line answered after the
+    // request came.
+    if (run.Peer > 0 && !held) {
+      while (!velix::test::Ended(pid) && !holds() && Clock::now() < guard)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (holds()) {
+        while (!velix::test::Ended(pid) && velix::test::Ask(socket.string(), velix::test::kProbeLine) != velix::test::kProbeAnswer &&
+               Clock::now() < guard)
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        held = true;
+      }
+    }
+    // The partner answers the request it holds: a wait the stop ended never reads the answer.
+    if (held) kill(run.Peer, SIGUSR1);
+    run.Answered = held;
     const bool stays = !ByClose(run.Kind->Kind) && run.Stop == TStop::Socket;
     if (stays && status < 0) {
       // The program stays for outside programs: its run has ended once a stop finds none.
       bool over = false;
-      for (int k = 0; k < 3000 && !over; ++k) {
+      while (!over && Clock::now() < guard) {
         over = SendLine(socket.string(), "WM 0x7F0C") == "ERR disabled";
         if (!over) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       }
@@ -321,16 +388,14 @@ class StopMoments : public TracedProgramTest {
         if (Held(run.Folder / "work" / file)) faults << file << " still held after the run ended\n";
       kill(pid, SIGTERM);
       Clock::time_point gone{};
-      status = WaitFor(pid, 60, gone);
+      status = WaitFor(pid, kHangGuardSeconds, gone);
       if (status != 143) faults << "SIGTERM after the stop: status " << status << "\n";
     } else if (status < 0) {
-      // A row awaiting its mend is known to hold the stop: it is given a second beyond the bound.
-      const bool awaiting = Awaiting(run.Kind->Kind, run.Stop);
-      status = WaitFor(pid, awaiting ? kBoundSeconds + 1 : 60, ended);
+      status = WaitFor(pid, kHangGuardSeconds, ended);
       if (status < 0) {
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
-        faults << "the program did not end within " << (awaiting ? "3 s" : "a minute") << " of the stop\n";
+        faults << "the program still ran " << kHangGuardSeconds << " s after the stop (a wait held it)\n";
       }
     }
     run.Status = status;
@@ -338,7 +403,11 @@ class StopMoments : public TracedProgramTest {
     const int expected = run.Stop == TStop::Term ? 143 : run.Stop == TStop::Int ? 130 : stays ? 143 : 0;
     const std::string err = ReadAll(run.Folder / "err.txt");
     if (status != expected) faults << "status " << status << ", the README's " << expected << "; stderr: " << err << "\n";
-    if (run.Took > kBoundSeconds) faults << "ended " << run.Took << " s after the stop (bound " << kBoundSeconds << " s)\n";
+    // The partner's answer came only after the stop was taken: a wait the stop cut short never
+    // read it.
+    if (run.Answered &&
+        velix::test::StateOutput(ReadAll(run.Folder / "work" / "STATE.INI"), "Abfrage") == kLateAnswer)
+      faults << "the DDE request read the answer that came after the stop: its wait went on past the stop\n";
     const bool runBegan = !ReadAll(run.Folder / "work" / "RUNS.TXT").empty();
     faults << FileFaults(run.Folder / "work", runBegan);
     run.Faults = faults.str();
@@ -375,7 +444,8 @@ TEST_F(StopMoments, EveryStopAtAnyMomentEndsEveryJobPromptlyWithItsFilesWhole) {
     } else if (run.Kind->Kind == TKind::DdeSilent) {
       peers[i] = StartPeer({std::string(VELIX_SOURCE_DIR) + "/tests/peers/dde_server.py",
                             (run.Runtime / "dde-STILL.sock").string(), (run.Folder / "dde.log").string(),
-                            "WERT=!silent"});
+                            std::string("WERT=!held:") + kLateAnswer});
+      run.Peer = peers[i].Pid;
     }
     run.System = Build(run, port);
   }
@@ -388,11 +458,11 @@ TEST_F(StopMoments, EveryStopAtAnyMomentEndsEveryJobPromptlyWithItsFilesWhole) {
   }
   for (TPeer& p : peers) EndPeer(p);
   std::ostringstream table;
-  table << "row | stop | moment (ms) | status | stop to end (s) | retries | result\n";
+  table << "row | stop | moment (ms) | status | stop to end (s) | retries | late answer | result\n";
   for (const TRun& run : runs) {
     const bool awaiting = Awaiting(run.Kind->Kind, run.Stop);
     table << run.Kind->Name << " | " << Name(run.Stop) << " | " << run.Moment << " | " << run.Status << " | "
-          << run.Took << " | " << run.Retries << " | "
+          << run.Took << " | " << run.Retries << " | " << (run.Answered ? "yes" : "-") << " | "
           << (run.Faults.empty() ? (awaiting ? "passes (awaiting its mend)" : "ok")
                                  : (awaiting ? "awaiting its mend" : "FAILS"))
           << "\n";

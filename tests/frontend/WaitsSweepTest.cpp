@@ -28,9 +28,20 @@
 //   TCP without accepting / DDE x display: the wait does not depend on one; the TCP client's
 //     silent peer and the DDE request in a step stand for the peers there.
 // Each row asserts the exit status (README) and that every file output was written and closed
-// (its lines whole, the first at t = 0). A row that waited for ever is killed at its time limit (137)
-// and fails. A peer's row also asserts that the job ended within 2 s of its stop, and that its
-// peer got no request after the one the stop met.
+// (its lines whole, the first at t = 0). A row that waited for ever is killed by its hang guard
+// (137) and fails. A peer's row also asserts that its peer got no request after the one the stop
+// met. Rows are decided by what the program does, never by how long it took (each peer row prints
+// its time from the stop to the end; bench/stop_latency.cpp measures it):
+//   - the TCP client's stored time-out is days: only the stop ends its wait;
+//   - a DDE request waits at most 10 s by itself, so the server holds it and the row asks two
+//     things of the wait: before the stop, that it serves the program's events (a line on the
+//     control socket is answered while the server still holds the request on an open
+//     conversation; a wait that only sleeps answers it after its limit, when the request has
+//     failed and its conversation is closed); and once the stop is taken (the stop command
+//     answered "OK"; a signal's handler run and a probe line answered afterwards), the server
+//     answers the held request with a value of its own, which a wait the stop cut short never
+//     reads and one that went on takes into the run's state file (the block's output there is
+//     the cut request's 0).
 #include <gtest/gtest.h>
 
 #include <spawn.h>
@@ -59,7 +70,9 @@
 #include "tests/coupling/Peer.h"
 #include "tests/frontend/ProgramFixture.h"
 #include "tests/frontend/TracedProgram.h"
+#include "blocks/static_logic/StateFiles.h"
 #include "tests/support/BlockRecords.h"
+#include "tests/support/StopTaken.h"
 
 extern char** environ;
 
@@ -128,7 +141,13 @@ struct TRow {
   std::shared_ptr<coupling::test::TPeer> Peer = {};
   int Port = 0;
   std::string PeerSaid = {};
-  double StopSent = 0;  // seconds since boot
+  double StopSent = 0;  // seconds since boot, for the printed time only
+  // A DDE row: the answer to a probe line sent while the server held the request, the
+  // conversations the server then found open, and whether the held request was answered once
+  // the stop was taken.
+  std::string ProbeAnswer = {};
+  int AliveWhileHeld = -1;
+  bool Answered = false;
 };
 
 // Seconds since boot (the first number of /proc/uptime, in hundredths).
@@ -154,11 +173,10 @@ bool ConnectionUnanswered(int port) {
   return false;
 }
 
-// How soon a stop must have ended a job whose block waits for a peer. The README promises 2 s,
-// and each row prints the time it took; the assertion leaves room for a loaded machine (the
-// rows run side by side, the program's own end included) up to half the shortest wait a stop
-// has to cut short (a DDE request's 10 s), so a wait that holds a stop fails every time.
-constexpr double kStopBoundSeconds = 5.0;
+bool HeldByDde(TWait w) { return w == TWait::DdeStart || w == TWait::DdeStep; }
+
+// The DDE server's late answer (after the stop is taken): never the output of a cut request.
+constexpr const char* kLateAnswer = "4711";
 
 class WaitsSweep : public TracedProgramTest {
  protected:
@@ -199,8 +217,14 @@ class WaitsSweep : public TracedProgramTest {
                         "[Block #7]\r\n379   SIMDELAY\r\nBremse\r\n500 40 571 91  100\r\n0\r\n0\r\n0 0 0   0\r\n"
                         "2000000000\r\n[Connection Count]");
     }
-    if (WaitsForPeer(wait)) system = Replaced(system, "[Block Count]\r\n7\r\n", "[Block Count]\r\n8\r\n"),
-                            system = Replaced(system, "[Connection Count]", "[Block #7]\r\n" + PeerBlock(wait, peerPort) + "[Connection Count]");
+    if (WaitsForPeer(wait) && !HeldByDde(wait))
+      system = Replaced(system, "[Block Count]\r\n7\r\n", "[Block Count]\r\n8\r\n"),
+      system = Replaced(system, "[Connection Count]", "[Block #7]\r\n" + PeerBlock(wait, peerPort) + "[Connection Count]");
+    // A DDE row also writes the blocks' outputs at the run's end (STATE.INI in the start folder).
+    if (HeldByDde(wait))
+      system = Replaced(system, "[Block Count]\r\n7\r\n", "[Block Count]\r\n9\r\n"),
+      system = Replaced(system, "[Connection Count]",
+                        "[Block #7]\r\n" + PeerBlock(wait, peerPort) + "[Block #8]\r\n" + StateBlock() + "[Connection Count]");
     if (endless)
       system = Replaced(system, " 2.00000000000000E+0000    1.00000000000000E-0002   0",
                         " 1.00000000000000E+0003    1.00000000000000E-0002   1");
@@ -236,6 +260,19 @@ class WaitsSweep : public TracedProgramTest {
     return record.substr(record.find("\r\n") + 2);
   }
 
+  // The record of a state output that writes every block's outputs to STATE.INI at the run's end.
+  static std::string StateBlock() {
+    TMainForm form;
+    form.SetDefaults();
+    blocks::TState2File state(&form);
+    state.FileName = "STATE.INI";
+    state.SaveOutputs = true;
+    state.BlockName = "Zustand";
+    state.xPos = 500, state.yPos = 300;
+    const std::string record = velix::test::RecordOf(state);
+    return record.substr(record.find("\r\n") + 2);
+  }
+
   // Starts a peer row's peer before its job: the TCP peer (its port for the block's record) or
   // the DDE server in the row's runtime folder, where the program looks for its service.
   void StartPeer(TRow& row, size_t index) {
@@ -249,14 +286,16 @@ class WaitsSweep : public TracedProgramTest {
     const fs::path run = fs::path(RuntimeFolder()) / ("r" + std::to_string(index));
     fs::create_directories(run);
     fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
-    // Every request is answered but the one the row waits in.
+    // Every request is answered but the one the row waits in, which is held until the row lets
+    // it be answered.
     std::vector<std::string> args = {dde::ServiceSocketPath(kDdeService, run.string()),
                                      (dir / ("dde" + std::to_string(index) + ".log")).string()};
+    const std::string held = std::string("=!held:") + kLateAnswer;
     if (row.Wait == TWait::DdeStart) {
-      args.push_back("R1=!silent");
+      args.push_back("R1" + held);
     } else {
       args.push_back("R1=1");
-      args.push_back("R2=!silent");
+      args.push_back("R2" + held);
     }
     row.Peer = std::make_shared<coupling::test::TPeer>("dde_server.py", args);
     EXPECT_EQ(row.Peer->WaitReady(), 0);
@@ -379,21 +418,49 @@ class WaitsSweep : public TracedProgramTest {
     return ok;
   }
 
+  std::string ControlSocket(size_t index) const {
+    return (fs::path(RuntimeFolder()) / ("r" + std::to_string(index)) / "control.sock").string();
+  }
+
+  // Sends the row's stop and, for a signal, waits until the program has taken it (its time limit
+  // hands the signal on to the program, its child).
   void Stop(TRow& row, size_t index) {
     const pid_t pid = std::atoi(ReadAll(row.Folder / "pid.txt").c_str());
+    const pid_t program = pid > 0 ? velix::test::FirstChild(pid) : -1;
     switch (row.Stop) {
       case TStop::Socket:
-        row.Stopped = SendStop(row, (fs::path(RuntimeFolder()) / ("r" + std::to_string(index)) / "control.sock").string());
+        row.Stopped = SendStop(row, ControlSocket(index));
         return;
       case TStop::Term:
-        row.Stopped = pid > 0 && kill(pid, SIGTERM) == 0;
+      case TStop::Int: {
+        const int signal = row.Stop == TStop::Term ? SIGTERM : SIGINT;
+        const bool caught = program > 0 && velix::test::Catches(program, signal);
+        row.Stopped = pid > 0 && kill(pid, signal) == 0;
+        EXPECT_TRUE(caught) << "the program did not handle the signal when it was sent";
+        if (row.Stopped && caught) row.Stopped = velix::test::WaitUntilSignalTaken(program, signal, ControlSocket(index));
         return;
-      case TStop::Int:
-        row.Stopped = pid > 0 && kill(pid, SIGINT) == 0;
-        return;
+      }
       case TStop::RunEnd:
         row.Stopped = true;
         return;
+    }
+  }
+
+  // A DDE row, its request held: whether the program serves its events inside the wait (a probe
+  // line answered, and the server then still finds the conversation open).
+  void LookInsideTheWait(TRow& row, size_t index) {
+    row.ProbeAnswer = velix::test::Ask(ControlSocket(index), velix::test::kProbeLine);
+    const fs::path log = dir / ("dde" + std::to_string(index) + ".log");
+    row.Peer->Signal(SIGUSR2);
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    for (;;) {
+      const std::string said = ReadAll(log);
+      if (const size_t at = said.find("alive "); at != std::string::npos && said.find('\n', at) != std::string::npos) {
+        row.AliveWhileHeld = std::atoi(said.c_str() + at + 6);
+        return;
+      }
+      if (std::chrono::steady_clock::now() > guard) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
 
@@ -410,8 +477,11 @@ class WaitsSweep : public TracedProgramTest {
         TRow& row = rows[i];
         if (row.Shell < 0) continue;
         if (!row.Stopped && Waiting(row, i)) {
+          if (HeldByDde(row.Wait)) LookInsideTheWait(row, i);
           row.StopSent = Uptime(ReadAll("/proc/uptime"));
           Stop(row, i);
+          // The stop is taken: the server answers the request it holds.
+          if (HeldByDde(row.Wait) && row.Stopped) row.Answered = true, row.Peer->Signal(SIGUSR1);
         }
         int status = 0;
         if (waitpid(row.Shell, &status, WNOHANG) == row.Shell) {
@@ -501,13 +571,20 @@ TEST_F(WaitsSweep, EveryStopEndsAWaitWithItsStatusAndTheFilesWritten) {
       }
     }
     if (WaitsForPeer(r.Wait) && r.Stopped) {
-      // The stop ended the wait itself: the job was over well before the peer's time could be.
+      // For reading only: how long the end took after the stop.
       const std::string ended = ReadAll(r.Folder / "ended.txt");
       EXPECT_FALSE(ended.empty());
-      const double seconds = ended.empty() ? 1e9 : Uptime(ended) - r.StopSent;
       std::cout << "[ TIMING   ] " << Name(r.Wait) << " | " << (r.Display ? "display" : "no display") << " | "
-                << Name(r.Stop) << ": ended " << seconds << " s after the stop\n";
-      EXPECT_LT(seconds, kStopBoundSeconds);
+                << Name(r.Stop) << ": ended " << (ended.empty() ? -1 : Uptime(ended) - r.StopSent) << " s after the stop\n";
+      if (HeldByDde(r.Wait)) {
+        // The wait served the program's events while the server held the request ...
+        EXPECT_EQ(r.ProbeAnswer, velix::test::kProbeAnswer) << "no line on the control socket answered inside the wait";
+        EXPECT_EQ(r.AliveWhileHeld, 1) << "the request's conversation was no longer open when the program answered";
+        // ... and the stop cut it short: the answer that came after the stop was never read.
+        EXPECT_TRUE(r.Answered);
+        EXPECT_EQ(velix::test::StateOutput(ReadAll(r.Folder / "work" / "STATE.INI"), "Partner"), "0")
+            << "the DDE block's output at the run's end";
+      }
       // No request after the one the stop met (the TCP client's first request; the DDE block's
       // request of the start pass, or of the first step after the start pass's answered one).
       const std::vector<std::string> requests = PeerRequests(r, i);

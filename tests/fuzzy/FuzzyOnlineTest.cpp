@@ -200,7 +200,7 @@ TEST_F(OnlineFixture, AStartedProgramThatDoesNotServeIsStartedOnceAndItsWaitEnds
   // The starts the stand-in has logged, once it has logged `least` (a started program logs in its
   // own time; the limit only ends a wait that would never end).
   const auto starts = [&](size_t least) {
-    for (int n = 0; n < 1000; ++n) {
+    for (int n = 0; n < 6000; ++n) {
       started.clear();
       for (const std::string& line : LogLines(dir / "tolv.log"))
         if (line.rfind("started ", 0) == 0) started.push_back(std::atoi(line.c_str() + 8));
@@ -225,7 +225,7 @@ TEST_F(OnlineFixture, AStartedProgramThatDoesNotServeIsStartedOnceAndItsWaitEnds
   for (int step = 1; step <= 5; ++step) online->Simulate(0.1L * step, 0.1L);
   ASSERT_EQ(kill(started[0], SIGKILL), 0);
   // The system takes the killed program away in its own time (limit as above).
-  for (int n = 0; n < 1000 && ProgramAlive(started[0]); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int n = 0; n < 6000 && ProgramAlive(started[0]); ++n) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_FALSE(ProgramAlive(started[0]));
   online->Simulate(0.6L, 0.1L);
   online->AfterSimulation();

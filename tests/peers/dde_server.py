@@ -5,12 +5,18 @@ usage: dde_server.py SOCKET LOG [ITEM=ANSWER ...]
 Serves every topic. A request for an item in the table is answered with its text (Python
 escapes such as \\r\\n allowed); an item whose answer is "!silent" is never answered, one whose
 answer is "!drop" has its conversation closed without an answer; items not in the table are
-refused. Every event is appended to LOG as a line
-("open <topic>", "request <item>", "poke <item> <text>", "close"), and the number of open
-conversations after each open as "count <n>". Prints "ready" once listening.
+refused. An item whose answer is "!held:TEXT" is answered with TEXT only when the server gets
+SIGUSR1 (every such request then waiting on an open conversation is answered, each logged as
+"answer <item>"): a test lets the answer come at a moment of its choosing, such as after a stop.
+On SIGUSR2 the server logs "alive <n>": the conversations not ended by their client at that moment
+(an end the client made before is seen, whether or not its close event was read yet).
+Every event is appended to LOG as a line ("open <topic>", "request <item>", "poke <item> <text>",
+"close"), and the number of open conversations after each open as "count <n>". Prints "ready"
+once listening.
 """
 import os
 import selectors
+import signal
 import socket
 import struct
 import sys
@@ -33,7 +39,15 @@ def main():
     srv.setblocking(False)
     sel = selectors.DefaultSelector()
     sel.register(srv, selectors.EVENT_READ, None)
+    # The signals arrive through a pipe the select loop reads, so they are handled between events.
+    wake_r, wake_w = os.pipe()
+    os.set_blocking(wake_w, False)
+    signal.set_wakeup_fd(wake_w)
+    for number in (signal.SIGUSR1, signal.SIGUSR2):
+        signal.signal(number, lambda *_: None)
+    sel.register(wake_r, selectors.EVENT_READ, "signals")
     buffers = {}
+    held = []  # (conversation, item, text) of the requests held for SIGUSR1
     print("ready", flush=True)
 
     def close(conn):
@@ -45,8 +59,33 @@ def main():
     def send(conn, kind, payload):
         conn.sendall(kind + struct.pack("<I", len(payload)) + payload)
 
+    def ended(conn):
+        try:
+            return conn.recv(1, socket.MSG_PEEK | socket.MSG_DONTWAIT) == b""
+        except BlockingIOError:
+            return False
+        except OSError:
+            return True
+
+    def on_signals():
+        for number in os.read(wake_r, 64):
+            if number == signal.SIGUSR1:
+                for conn, item, text in held:
+                    if conn in buffers and not ended(conn):
+                        try:
+                            send(conn, b"D", text.encode("utf-8"))
+                            log.write("answer %s\n" % item)
+                        except OSError:
+                            pass
+                held.clear()
+            elif number == signal.SIGUSR2:
+                log.write("alive %d\n" % sum(1 for conn in buffers if not ended(conn)))
+
     while True:
         for key, _ in sel.select():
+            if key.data == "signals":
+                on_signals()
+                continue
             if key.data is None:
                 conn, _ = srv.accept()
                 conn.setblocking(True)
@@ -74,6 +113,9 @@ def main():
                     log.write("request %s\n" % text)
                     answer = table.get(text)
                     if answer == "!silent":
+                        continue
+                    if answer is not None and answer.startswith("!held:"):
+                        held.append((conn, text, answer[len("!held:"):]))
                         continue
                     if answer == "!drop":
                         close(conn)

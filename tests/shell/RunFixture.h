@@ -35,13 +35,14 @@ class TTestBlock : public model::TBlock {
   TLog* Log = nullptr;
   bool Refuse = false;  // CanSimulate answers false
   std::function<void(TTestBlock&, long double)> OnSimulate;
-  std::function<void(TTestBlock&)> OnInit, OnPrepare2, OnEnd;
+  std::function<void(TTestBlock&)> OnInit, OnPrepare2, OnEnd, OnCheck;
   std::function<bool(TTestBlock&)> OnFileToState;
   std::vector<long double> Times;  // time of every Simulate call
 
   bool HasDelay() override { return Delay; }
   bool CanSimulate() override {
     Note("Check");
+    if (OnCheck) OnCheck(*this);
     if (TypeId == kTypeNamedSource) BindDrain();
     return !Refuse;
   }

@@ -80,6 +80,24 @@ TEST(Steps, StopOrAbortInsideAStepSkipsTheBlocksAfterIt) {
   }
 }
 
+// A stop taken while the run's checks go on (the stop command is answered "OK" once a start is
+// under way; a check that waits serves the program's events) stands: the run ends before its
+// first step, its start pass made and its end passes run.
+TEST(Steps, AStopDuringTheChecksEndsTheRunBeforeItsFirstStep) {
+  TRunBench bench;
+  auto* block = bench.Add("Geprüft", 0, 1);
+  block->OnCheck = [&](TTestBlock&) { bench.Run.Stopp1Click(); };
+  EXPECT_TRUE(bench.Run.RunToEnd());
+  EXPECT_EQ(bench.Form.StepCount, 0);
+  EXPECT_EQ(block->Times.size(), 1u);  // the start pass only
+  EXPECT_FALSE(bench.Form.Running);
+  // The next run starts afresh: the stop of the one before does not stand for it.
+  block->OnCheck = nullptr;
+  block->Times.clear();
+  EXPECT_TRUE(bench.Run.RunToEnd());
+  EXPECT_EQ(bench.Form.StepCount, bench.Form.StepTotal);
+}
+
 TEST(Steps, EndlessRunGoesPastTheEndTimeUntilStopped) {
   TRunBench bench;
   bench.Form.EndTime = 1;

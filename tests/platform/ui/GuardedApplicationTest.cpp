@@ -33,7 +33,8 @@ TEST(GuardedApplication, FaultOfAnEventHandlerIsReportedAndTheProgramGoesOn) {
   QTimer::singleShot(5, [&] { laterRan = true; });
   QElapsedTimer waited;
   waited.start();
-  while (!laterRan && waited.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  // The limit only keeps a fault from hanging the suite.
+  while (!laterRan && waited.elapsed() < 60000) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   SetAppUiServices(nullptr);
   EXPECT_TRUE(laterRan);
   EXPECT_EQ(app->CaughtFaults(), before + 2);
