@@ -45,16 +45,19 @@ bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& ed
 
 bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader& file) {
   TMainForm& form = *block.Owner();
-  form.FindFileInSearchPaths(fileName);
-  if (file.Open(fileName)) return true;
+  // The name keeps the letters the user typed; the file is read where the search found it.
+  std::string found = fileName;
+  form.FindFileInSearchPaths(fileName, found);
+  if (file.Open(found)) return true;
   form.MsgBoxText(form.Numbered(1224) + block.BlockName + "!", 0, MB_ICONERROR);
   return false;
 }
 
 bool NoteRunFuzzyFile(model::TBlock& block, std::string& fileName) {
   TMainForm& form = *block.Owner();
-  form.FindFileInSearchPaths(fileName);
-  const TClaimResult note = form.FileClaims.NoteReader(BlockWriterName(block.BlockName), fileName);
+  std::string found = fileName;
+  form.FindFileInSearchPaths(fileName, found);
+  const TClaimResult note = form.FileClaims.NoteReader(BlockWriterName(block.BlockName), found);
   if (note) return true;
   form.MessageBox(ClaimRefusalText(block.BlockName, "Fuzzy-Datei", fileName, note), form.MessageText(1116),
                   MB_ICONERROR);
