@@ -26,11 +26,36 @@
 // "&Editor..." font dialog     | untouched OK, Abbrechen, Esc: the font as it was       |   3
 // "Variablen auswählen"        | clicks against the list's order with Ctrl, Shift from  |   4
 //                              |   the bottom up, a double click: rows in list order    |
+// "&Start": F5, Shift+F5, F11, | each while editing (nothing happens), each while       |  14
+//   F12                        |   paused at a breakpoint inside a bracket level, then  |
+//                              |   the host's step; a second key before that step;     |
+//                              |   Ctrl+N while paused: mode, the four items and "Neu", |
+//                              |   current-line mark, bracket-stack rows, the message,  |
+//                              |   title, text and modified mark at once                |
+// Ctrl+B, "&Haltepunkte..."    | Ctrl+B on and off; untouched OK (Return, click), Esc,  |   7
+//                              |   Down to a row, the pop-up's "&Löschen" and "&Alle    |
+//                              |   löschen": gutter marks at once, the caret given back |
+// "M&erkerspeicher" (Alt+4),   | shown by its key; digits and other keys typed into the |  12
+//   its grid and pop-up        |   grid in base 2 and base 16; "&hexadezimal" from the  |
+//                              |   pop-up; its close box; Alt+4 again and twice at once |
+// protected declaration lines  | "Speichern &unter..." off (its key, then Esc); a click |   6
+//                              |   into them; Backspace at the first free line; Ctrl+A |
+//                              |   and typing; Ctrl+Z; Ctrl+N                           |
+// "Suchverzeichnisse"          | untouched OK (twice), Abbrechen and Esc after an add,  |   7
+//                              |   the same folder added twice, "^", "X"; the options   |
+//                              |   written however it closes and read back              |
+// "Eigenschaften"              | Abbrechen, Esc, untouched OK (Return, click), then     |   4
+//                              |   Ctrl+N: the close question exactly after OK          |
 //
-// Rows skipped (3): the same walk under a real X server with the plug-in brought up by the
+// Rows skipped (8): the same walk under a real X server with the plug-in brought up by the
 // program (it goes through these widgets and events; the X11 sweep does not start the plug-in
 // yet); the print dialog (it waits for a printer where one is installed; printing is covered
-// by the tools tests); the help viewer (an outside program).
+// by the tools tests); the help viewer (an outside program); the host's own step (the rows call
+// the editor's step as the block runtime does, no host runs here); a folder chosen in the
+// search folders' tree by a click (the tree fills from the file system in the background, so
+// the row chooses it as a click would and then clicks the buttons); the "Info" dialog, "Formatieren",
+// "&RTF-Export..." and the view toggles Alt+1 and Alt+3 by their keys (reached by their actions in
+// the tools and window tests, not yet walked by keys here).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -1121,6 +1146,61 @@ TEST_F(WalkFixture, TheSearchFoldersDialogTakesItsListOnlyAtOk) {
     AwlEditorWindow again((side.path() + QStringLiteral("/RELVO.so")).toStdString(), side.path().toStdString());
     EXPECT_EQ(again.Core().Options().searchFolders, r.after);
     EXPECT_FALSE(window.IsModified());
+  }
+}
+
+
+// ---- "&Eigenschaften...": an untouched OK marks the PLC's settings changed, Abbrechen and Esc not
+
+TEST_F(WalkFixture, ThePropertiesDialogMarksTheSettingsOnlyAtOk) {
+  const QString program = WriteProgram(QStringLiteral("e.AWL"));
+  struct Row {
+    const char* what;
+    std::function<void(PropertiesDlg&)> answer;
+    bool marked;  // the PLC's settings count as changed afterwards
+  };
+  const Row rows[] = {
+      {"Abbrechen", [](PropertiesDlg& d) { velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("Abbrechen"))); }, false},
+      {"Esc", [](PropertiesDlg&) { UserKey(Qt::Key_Escape); }, false},
+      {"untouched OK (Return)", [](PropertiesDlg&) { UserKey(Qt::Key_Return, QStringLiteral("\r")); }, true},
+      {"untouched OK (click)", [](PropertiesDlg& d) { velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("OK"))); }, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    AwlEditorWindow w((side.path() + QStringLiteral("/RELVO.so")).toStdString(), side.path().toStdString());
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.Edit().setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Core().OpenAWLFile(program.toStdString()));
+    ASSERT_FALSE(w.Core().RunPlc().IsModified());
+    const std::string text = w.Text();
+    // "&Start", the arrow keys down to the item (its access key is shared), Return.
+    user.When<QMenu>([](QMenu& m) {
+      for (int i = 0; i < 8 && (m.activeAction() == nullptr || m.activeAction()->text() != QStringLiteral("&Eigenschaften..."));
+           ++i)
+        UserKey(Qt::Key_Down);
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    user.When<PropertiesDlg>(r.answer);
+    UserKey(Qt::Key_S, {}, Qt::AltModifier);
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+    EXPECT_EQ(w.Core().RunPlc().IsModified(), r.marked);
+    EXPECT_FALSE(w.IsModified()) << "the text is untouched";
+    // The follow-up: Ctrl+N asks first exactly when the settings were marked (Abbrechen keeps all).
+    const size_t asked = boxes.Boxes().size();
+    if (r.marked) boxes.QueueAnswer(IDCANCEL);
+    UserKey(Qt::Key_N, {}, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Boxes().size(), asked + (r.marked ? 1 : 0));
+    if (r.marked) {
+      EXPECT_EQ(boxes.Boxes().back().Caption, "Frage");
+      EXPECT_EQ(w.Text(), text);
+    } else {
+      EXPECT_EQ(w.Text(), "");
+    }
+    EXPECT_EQ(boxes.PendingAnswers(), 0u);
   }
 }
 
