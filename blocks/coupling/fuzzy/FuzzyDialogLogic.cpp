@@ -132,7 +132,10 @@ void TFC::NewFileChosen() {
 
 bool TFC::EditInDesignProgram(std::string& editText) {
   if (!ApplyFuzzyFileName(editText)) return false;
-  return StartDesignProgram(*Owner(), WithFuzzyExtension(editText));
+  // The program is handed the file the search found: the typed name may differ from it in case.
+  std::string file = WithFuzzyExtension(editText);
+  Owner()->FindFileInSearchPaths(file);
+  return StartDesignProgram(*Owner(), file);
 }
 
 }  // namespace velix::fuzzy
