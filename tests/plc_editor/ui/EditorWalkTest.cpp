@@ -46,16 +46,19 @@
 //                              |   written however it closes and read back              |
 // "Eigenschaften"              | Abbrechen, Esc, untouched OK (Return, click), then     |   4
 //                              |   Ctrl+N: the close question exactly after OK          |
+// Alt+1, Alt+3, "Info",        | each toggle once and twice at once (the keys stay with |   7
+//   "Formatieren"              |   the text); "Info" by Return, click, Esc; formatting  |
+//                              |   a program, again, and one with a syntax error        |
 //
-// Rows skipped (8): the same walk under a real X server with the plug-in brought up by the
+// Rows skipped (7): the same walk under a real X server with the plug-in brought up by the
 // program (it goes through these widgets and events; the X11 sweep does not start the plug-in
 // yet); the print dialog (it waits for a printer where one is installed; printing is covered
 // by the tools tests); the help viewer (an outside program); the host's own step (the rows call
 // the editor's step as the block runtime does, no host runs here); a folder chosen in the
 // search folders' tree by a click (the tree fills from the file system in the background, so
-// the row chooses it as a click would and then clicks the buttons); the "Info" dialog, "Formatieren",
-// "&RTF-Export..." and the view toggles Alt+1 and Alt+3 by their keys (reached by their actions in
-// the tools and window tests, not yet walked by keys here).
+// the row chooses it as a click would and then clicks the buttons); "&RTF-Export..." and
+// "&Löschen der aktuell eingestellten SPS-Ansicht..." by their keys (reached by their actions in
+// the tools tests, not yet walked by keys here).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -1202,6 +1205,89 @@ TEST_F(WalkFixture, ThePropertiesDialogMarksTheSettingsOnlyAtOk) {
     }
     EXPECT_EQ(boxes.PendingAnswers(), 0u);
   }
+}
+
+
+// ---- Alt+1, Alt+3, "I&nfo über Relvo...", "Formatieren" by their keys -------------------------
+
+TEST_F(WalkFixture, ViewTogglesInfoAndFormattingByTheirKeys) {
+  struct Toggle {
+    const char* what;
+    int key;
+    QAction* action;
+    std::function<bool()> shown;
+  };
+  const Toggle toggles[] = {
+      {"Alt+1", Qt::Key_1, window.Action(C::ViewMessages), [this] { return window.MessageList().isVisible(); }},
+      {"Alt+3", Qt::Key_3, window.Action(C::ViewWatch), [this] { return window.WatchWindow().isVisible(); }},
+  };
+  for (const Toggle& t : toggles) {
+    SCOPED_TRACE(t.what);
+    const bool before = t.action->isChecked();
+    ASSERT_EQ(t.shown(), before);
+    Press(t.key, Qt::AltModifier);
+    EXPECT_EQ(t.action->isChecked(), !before);
+    EXPECT_EQ(t.shown(), !before);
+    Press(t.key, Qt::AltModifier);  // twice at once: as it was
+    Press(t.key, Qt::AltModifier);
+    EXPECT_EQ(t.action->isChecked(), !before);
+    EXPECT_EQ(t.shown(), !before);
+    Press(t.key, Qt::AltModifier);
+    EXPECT_EQ(t.shown(), before);
+    EXPECT_TRUE(edit.hasFocus()) << "the text keeps the keys";
+  }
+  // "I&nfo über Relvo...": OK by Return or click and Esc close it; nothing else changes.
+  const std::function<void(SPSInfoDialog&)> infoAnswers[] = {
+      [](SPSInfoDialog&) { UserKey(Qt::Key_Return, QStringLiteral("\r")); },
+      [](SPSInfoDialog& d) { velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("OK"))); },
+      [](SPSInfoDialog&) { UserKey(Qt::Key_Escape); },
+  };
+  for (const auto& answer : infoAnswers) {
+    QString caption;
+    user.When<SPSInfoDialog>([&caption, answer](SPSInfoDialog& d) {
+      caption = d.windowTitle();
+      answer(d);
+    });
+    MenuItem(Qt::Key_H, QStringLiteral("n"));
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+    EXPECT_EQ(caption, QStringLiteral("Info"));
+    EXPECT_FALSE(window.IsModified());
+  }
+  // "Formatieren" (no access key: the arrow keys down to it): a program in any layout is laid
+  // out anew, once; a text with a syntax error stays and the box says why.
+  const auto format = [this] {
+    user.When<QMenu>([](QMenu& m) {
+      for (int i = 0; i < 20 && (m.activeAction() == nullptr || m.activeAction()->text() != QStringLiteral("Formatieren")); ++i)
+        UserKey(Qt::Key_Down);
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    Press(Qt::Key_B, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+  };
+  const std::string messy = "PROGRAM P\nVAR_OUTPUT\nY:INT;\nEND_VAR\nLD 1\nST Y";
+  window.SetText(messy);
+  window.SetModified(false);
+  edit.setCursorPosition(4, 0);
+  format();
+  const std::string formatted = window.Text();
+  EXPECT_NE(formatted, messy);
+  EXPECT_NE(formatted.find("LD"), std::string::npos);
+  EXPECT_TRUE(window.IsModified());
+  EXPECT_EQ(edit.CaretLine(), 5) << "the caret stays on its line";
+  EXPECT_TRUE(window.Core().IsCompiled()) << "formatting compiles";
+  format();
+  EXPECT_EQ(window.Text(), formatted) << "formatted once is formatted";
+  EXPECT_TRUE(boxes.Boxes().empty());
+  const std::string broken = "PROGRAM P\nVAR_OUTPUT\nY:INT\nEND_VAR\nLD 1\nST Y";  // no ";"
+  window.SetText(broken);
+  format();
+  EXPECT_EQ(window.Text(), broken);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Text, "Die AWL konnte aufgrund syntaktischer Fehler nicht formatiert werden!");
+  EXPECT_EQ(boxes.Boxes()[0].Caption, "Fehler");
 }
 
 }  // namespace
