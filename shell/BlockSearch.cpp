@@ -152,8 +152,9 @@ bool Blocksuchen1Click(TMainForm& form, const TBlockSearchHooks& hooks) {
   }
   if (!chosen) return false;
   if (!superblockFile.empty()) {
-    // The expansion has already put the found full name in place of a relative one.
-    const std::string& file = superblockFile;
+    // The second instance opens the file the search finds (the stored name keeps its own letters).
+    std::string file = superblockFile;
+    form.FindFileInSearchPaths(file);
     const bool started = hooks.StartSecondInstance
                              ? hooks.StartSecondInstance(file)
                              : StartDetachedProgram(

@@ -37,9 +37,18 @@ std::optional<std::string> ExistingFile(const std::string& name) {
 }  // namespace
 
 bool TMainForm::FindFileInSearchPaths(std::string& name) const {
+  std::string file;
+  if (!FindFileInSearchPaths(name, file)) return false;
+  name = file;
+  return true;
+}
+
+bool TMainForm::FindFileInSearchPaths(std::string& name, std::string& file) const {
   if (name.find('*') != std::string::npos) return false;
+  // A letter's case that differs from the disk's still finds the file, but the name keeps the
+  // letters it was given: a typed or stored name is never rewritten to the file's own spelling.
   if (const auto found = ExistingFile(name)) {
-    name = *found;
+    file = *found;
     return true;
   }
   for (const std::string& folder : SearchPaths) {
@@ -53,7 +62,8 @@ bool TMainForm::FindFileInSearchPaths(std::string& name) const {
       }
     }
     if (const auto found = ExistingFile(candidate)) {
-      name = *found;
+      name = candidate;
+      file = *found;
       return true;
     }
   }

@@ -378,7 +378,13 @@ class TMainForm : public display::TMessageOptions {
   // ---- settings, search folders, history, command line (Settings.cpp, History.cpp) ----------
   // Reads the "VELIX" subkey; ProgramDir must be set. Appends ProgramDir to SearchPaths.
   void ReadRuntimeSettings(TSettingsStore& store);
+  // The search for a file through the search folders; `name` becomes the existing file found
+  // (the disk's own spelling), unchanged when none is found.
   bool FindFileInSearchPaths(std::string& name) const;
+  // The same search for a name a user typed or a record holds, whose text must stand as written:
+  // `name` stays as it is when it stands for a file, and becomes the search folder with its own
+  // file part when the file lies there; `file` is the existing file to read.
+  bool FindFileInSearchPaths(std::string& name, std::string& file) const;
   // The 24 x 24 tool picture of a superblock or user-library file: "<name up to its first
   // dot>_T.BMP" found through the search folders (FileToolBitmap.cpp); false when there is none
   // or it cannot be read.

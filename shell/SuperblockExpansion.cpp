@@ -22,6 +22,13 @@ bool SameFile(const std::string& a, const std::string& b) {
   return !ec && same;
 }
 
+// The file a superblock's name stands for, as the search finds it; the name as it stands when none.
+std::string FoundFile(const TMainForm& form, const std::string& name) {
+  std::string file = name;
+  form.FindFileInSearchPaths(file);
+  return file;
+}
+
 // The superblocks whose expansion led to the block at `index`, innermost first. The chain is
 // bounded by the list's length, so a broken ParentIndex cannot loop.
 std::vector<studies::TSuperblock*> EnclosingSuperblocks(const TMainForm& form, int32_t index) {
@@ -42,7 +49,7 @@ std::vector<studies::TSuperblock*> EnclosingSuperblocks(const TMainForm& form, i
 // compared: when it does hold this superblock, the repetition shows one level further down.)
 bool ContainsItself(const TMainForm& form, int32_t index, const studies::TSuperblock& s) {
   for (const studies::TSuperblock* enclosing : EnclosingSuperblocks(form, index))
-    if (SameFile(enclosing->FileName, s.FileName)) return true;
+    if (SameFile(FoundFile(form, enclosing->FileName), FoundFile(form, s.FileName))) return true;
   return false;
 }
 
@@ -62,7 +69,9 @@ bool ExpandSuperblock(TMainForm& form, int32_t index) {
   auto* s = dynamic_cast<studies::TSuperblock*>(form.BlockList.Get(index));
   if (s == nullptr) return false;
   s->FirstExpandedIndex = form.BlockList.Count();
-  form.FindFileInSearchPaths(s->FileName);
+  // The name keeps the letters it was given; the file is read where the search found it.
+  std::string found = s->FileName;
+  form.FindFileInSearchPaths(s->FileName, found);
   if (ContainsItself(form, index, *s)) {
     form.MsgBoxText(
         "Superblock " + s->BlockName + ": Die Datei " + s->FileName + " enthält sich selbst!", 0,
@@ -70,7 +79,7 @@ bool ExpandSuperblock(TMainForm& form, int32_t index) {
     return false;
   }
   rtl::TTextReader file;
-  if (s->FileName.find('*') != std::string::npos || !file.Open(s->FileName)) {
+  if (s->FileName.find('*') != std::string::npos || !file.Open(found)) {
     form.MsgBoxText(form.Numbered(1224) + s->BlockName + "!", 0, MB_ICONERROR);
     return false;
   }
@@ -121,7 +130,7 @@ bool NoteSuperblockFiles(TMainForm& form) {
   for (int32_t i = 0; i < form.BlockList.Count(); ++i) {
     const auto* s = dynamic_cast<const studies::TSuperblock*>(form.BlockList.Get(i));
     if (s == nullptr || s->Passive) continue;
-    const TClaimResult note = form.FileClaims.NoteReader(BlockWriterName(s->BlockName), s->FileName);
+    const TClaimResult note = form.FileClaims.NoteReader(BlockWriterName(s->BlockName), FoundFile(form, s->FileName));
     if (note) continue;
     form.MsgBoxText(ClaimRefusalText(s->BlockName, "Superblockdatei", s->FileName, note), 0, MB_ICONERROR);
     return false;

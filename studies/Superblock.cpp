@@ -105,7 +105,9 @@ int TSuperblock::ReadInterface(std::string& fileName, int32_t& inputCount, int32
                                TSuperblockPorts& inputs, TSuperblockPorts& outputs,
                                TExportParList& pars, bool showMessages, bool keepValues) {
   TMainForm& form = *Owner();
-  form.FindFileInSearchPaths(fileName);
+  // The name keeps the letters it was given; the file is read where the search found it.
+  std::string found = fileName;
+  form.FindFileInSearchPaths(fileName, found);
   rtl::TTextReader file;
   auto unreadable = [&] {
     if (showMessages)
@@ -113,7 +115,7 @@ int TSuperblock::ReadInterface(std::string& fileName, int32_t& inputCount, int32
                       MB_ICONERROR);
     return 1;
   };
-  if (fileName.find('*') != std::string::npos || !file.Open(fileName)) return unreadable();
+  if (fileName.find('*') != std::string::npos || !file.Open(found)) return unreadable();
   const rtl::TTextReader::TPosition start = file.Mark();
   const bool versioned = file.ReadLn().find("[Version]") != std::string::npos;
   file.Restore(start);

@@ -1,12 +1,9 @@
 #include "blocks/sources_dynamic/FileInput.h"
 
-#include <filesystem>
-
 #include "blocks/sources_dynamic/ParameterDialog.h"
 #include "blocks/sources_dynamic/SourceSupport.h"
 #include "foundation/FileClaims.h"
 #include "foundation/RtfPieces.h"
-#include "platform/PathResolver.h"
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
@@ -36,14 +33,12 @@ void TFileInput::WriteParToDocFile(rtl::TTextWriter& file) {
 }
 
 bool TFileInput::Resolve() {
-  // A name that stands for a file as written stays as written; a file found in a search folder
-  // becomes the block's name with its full path.
+  // A name that stands for a file stays as written (in the letters it was given); a file found in
+  // a search folder makes the block's name that folder with the name's own file part.
   resolved_.clear();
-  std::string name = FileName;
-  if (!Owner()->FindFileInSearchPaths(name)) return false;
-  std::error_code ec;
-  if (!std::filesystem::exists(FileName, ec) && !MatchPathNoCase("", PosixFromStored(FileName))) FileName = name;
-  resolved_ = std::move(name);
+  std::string file;
+  if (!Owner()->FindFileInSearchPaths(FileName, file)) return false;
+  resolved_ = std::move(file);
   return true;
 }
 

@@ -123,6 +123,21 @@ TEST_F(DialogFixture, DesignProgramIsFoundWithoutCaseAndGetsTheNameAsOneArgument
   EXPECT_EQ(all, name + "|");
   EXPECT_FALSE(std::filesystem::exists(dir / "x")) << "no shell ever saw the name";
 
+  // Typed in other letters and without the extension: the name stands as typed, the program is
+  // handed the file found.
+  std::filesystem::remove(argsFile);
+  const std::string typed = dir / "heizung 1 \"NEU\" $(touch x)";
+  edit = typed;
+  ASSERT_TRUE(block->EditInDesignProgram(edit));
+  EXPECT_EQ(block->FuzzyFileName, typed + ".FUZ");
+  const auto again = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!std::filesystem::exists(argsFile) && std::chrono::steady_clock::now() < again)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::ifstream second(argsFile);
+  all.clear();
+  while (std::getline(second, line)) all += line + "|";
+  EXPECT_EQ(all, name + "|");
+
   form.ProgramDir = dir / "Fuzzy/leer";
   EXPECT_FALSE(block->EditInDesignProgram(edit));
   EXPECT_NE(ui.Boxes().back().Text.find("TOLV"), std::string::npos);

@@ -135,6 +135,27 @@ TEST_F(OnlineFixture, RunEqualsTheControllerBlock) {
   EXPECT_FALSE(fs::exists(dir / "prog/x")) << "no shell saw the name";
 }
 
+// A name typed in other letters than the file's stands as typed; the design program is started on
+// the file the search found and serves the topic of that file, so the coupled run goes ahead.
+TEST_F(OnlineFixture, ANameTypedInAnotherCaseStartsTheProgramOnTheFileFound) {
+  InstallDesignProgram();
+  const std::string file = dir / "Kühler_Ä.FUZ";
+  fs::copy_file(Data("product_order.FUZ"), file);
+  TFCOnline* online = Online("*.FUZ");
+  std::string edit = dir / "kÜHLER_ä";
+  ASSERT_TRUE(online->ApplyFuzzyFileName(edit));
+  online->ConfirmFuzzyDialog();
+  EXPECT_EQ(online->FuzzyFileName, dir / "kÜHLER_ä.FUZ");
+  ASSERT_EQ(online->NumInputs, 2);
+  auto* a = Add(form, new TSignal(&form, [](long double t) { return t; }));
+  Wire(form, a, 1, online, 1);
+  Wire(form, a, 1, online, 2);
+  SetRun(form, 0.05L, 2, 0);
+  ASSERT_TRUE(RunSystem(form, ui)) << (ui.Boxes().empty() ? "" : ui.Boxes().back().Text);
+  EXPECT_EQ(LogLines(dir / "tolv.log"), std::vector<std::string>{"started " + file});
+  EXPECT_EQ(online->FuzzyFileName, dir / "kÜHLER_ä.FUZ") << "the run leaves the name as typed";
+}
+
 // A server that already holds the topic is used as it is; its answers are numbers with a
 // comma, or text that leaves the output alone.
 TEST_F(OnlineFixture, ServedTopicStartsNoProgramAndAnswersAreRead) {

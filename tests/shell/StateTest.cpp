@@ -165,6 +165,45 @@ TEST_F(StateTest, SearchFolders) {
   }
 }
 
+// A name a user typed keeps its letters: the search still finds the file whatever the case of
+// its letters (umlauts too), and hands that file to the reader; only a search folder's hit puts
+// the folder before the name's own file part.
+TEST_F(StateTest, SearchFoldersKeepTheLettersOfAGivenName) {
+  std::filesystem::create_directories(dir / "lib");
+  std::filesystem::create_directories(dir / "Arbeit");
+  WriteBytes(Path("lib/REGLER.FUZ"), "x");
+  WriteBytes(Path("lib/Kühler_Ä.fuz"), "x");
+  WriteBytes(Path("Arbeit/Tank.SBL"), "x");
+  form.SearchPaths = {Path("leer"), Path("lib") + "/"};
+  struct TRow {
+    std::string Given;
+    bool Found;
+    std::string Name;  // the name afterwards
+    std::string File;  // the file to read
+  } rows[] = {
+      {Path("Arbeit/Tank.SBL"), true, Path("Arbeit/Tank.SBL"), Path("Arbeit/Tank.SBL")},
+      {Path("arbeit/tank.sbl"), true, Path("arbeit/tank.sbl"), Path("Arbeit/Tank.SBL")},
+      {Path("Arbeit/TANK.sbl"), true, Path("Arbeit/TANK.sbl"), Path("Arbeit/Tank.SBL")},
+      {"regler.fuz", true, Path("lib/regler.fuz"), Path("lib/REGLER.FUZ")},
+      {"C:\\Sim\\Regler.Fuz", true, Path("lib/Regler.Fuz"), Path("lib/REGLER.FUZ")},
+      {"KÜHLER_ä.FUZ", true, Path("lib/KÜHLER_ä.FUZ"), Path("lib/Kühler_Ä.fuz")},
+      {Path("lib/kühler_ä.fuz"), true, Path("lib/kühler_ä.fuz"), Path("lib/Kühler_Ä.fuz")},
+      {"fehlt.fuz", false, "fehlt.fuz", ""},
+      {"*.FUZ", false, "*.FUZ", ""},
+  };
+  for (const TRow& r : rows) {
+    SCOPED_TRACE(r.Given);
+    std::string name = r.Given, file;
+    EXPECT_EQ(form.FindFileInSearchPaths(name, file), r.Found);
+    EXPECT_EQ(name, r.Name);
+    EXPECT_EQ(file, r.File);
+    // The plain search hands back the file itself.
+    name = r.Given;
+    EXPECT_EQ(form.FindFileInSearchPaths(name), r.Found);
+    EXPECT_EQ(name, r.Found ? r.File : r.Given);
+  }
+}
+
 TEST_F(StateTest, RuntimeSettingsAndTheirDefaults) {
   const std::string cwd = std::filesystem::current_path().string();
   TSettingsStore store(dir.string());

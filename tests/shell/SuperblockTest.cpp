@@ -53,7 +53,8 @@ TEST_F(SuperblockTest, ReadsTheInterfaceTheShellWrote) {
   held->BlockName = "Eingang", held->TypeId = 313, held->ParamIndex = 1, held->FloatValue = 7;
   sb->ExportPars.Add(held);
   ASSERT_TRUE(sb->ReloadSuperblockHeader(true));
-  EXPECT_EQ(sb->FileName, Path("Teil.SBL"));
+  // Found in the search folder: that folder with the stored name's own file part.
+  EXPECT_EQ(sb->FileName, Path("teil.sbl"));
   EXPECT_EQ(sb->InputCount, 1);
   EXPECT_EQ(sb->OutputCount, 1);
   EXPECT_EQ(sb->InputPorts[1].PortName, "Eingang");

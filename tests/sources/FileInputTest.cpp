@@ -314,7 +314,7 @@ TEST(FileInput, StoredNamesResolveWithoutRegardToCaseAndStayAsWritten) {
 // The block looks for its file as every stored name is looked for: the name as written
 // (relative names from the current folder, "\" read as a separator, a drive letter dropped,
 // case ignored where the exact name is missing), then by its file part in each search folder;
-// a file found there becomes the block's name.
+// a file found there makes the block's name that folder with the name's own file part.
 TEST(FileInput, StoredNamesAreFoundFromTheCurrentFolderAndTheSearchFolders) {
   namespace fs = std::filesystem;
   const fs::path root = fs::temp_directory_path() / ("velix_fileinput_paths_" + std::to_string(::getpid()));
@@ -332,18 +332,20 @@ TEST(FileInput, StoredNamesAreFoundFromTheCurrentFolderAndTheSearchFolders) {
   struct Case {
     std::string stored;
     fs::path expected;  // empty: refused
-    bool fromSearchFolder;  // the block then keeps the full name found
+    std::string kept;  // the block's name afterwards when the file lies in a search folder:
+                       // the folder and the name's own file part; empty: the name as stored
   };
   const Case cases[] = {
-      {"data.sim", root / "work" / "data.sim", false},
-      {"DATA.SIM", root / "work" / "data.sim", false},
-      {".\\Messungen\\lauf.SIM", root / "work" / "Messungen" / "Lauf.sim", false},
-      {(root / "work" / "data.sim").string(), root / "work" / "data.sim", false},
-      {windowsRoot + "\\WORK\\Data.Sim", root / "work" / "data.sim", false},
-      {"D:\\Anlage\\Kennlinie.sim", root / "lib" / "Kennlinie.SIM", true},  // only its file part exists
-      {"kennlinie.sim", root / "lib" / "Kennlinie.SIM", true},
-      {"fehlt.sim", {}, false},
-      {"*.SIM", {}, false},
+      {"data.sim", root / "work" / "data.sim", ""},
+      {"DATA.SIM", root / "work" / "data.sim", ""},
+      {".\\Messungen\\lauf.SIM", root / "work" / "Messungen" / "Lauf.sim", ""},
+      {(root / "work" / "data.sim").string(), root / "work" / "data.sim", ""},
+      {windowsRoot + "\\WORK\\Data.Sim", root / "work" / "data.sim", ""},
+      {"D:\\Anlage\\Kennlinie.sim", root / "lib" / "Kennlinie.SIM",  // only its file part exists
+       (root / "lib" / "Kennlinie.sim").string()},
+      {"kennlinie.sim", root / "lib" / "Kennlinie.SIM", (root / "lib" / "kennlinie.sim").string()},
+      {"fehlt.sim", {}, ""},
+      {"*.SIM", {}, ""},
   };
   const fs::path before = fs::current_path();
   fs::current_path(root / "work");
@@ -354,8 +356,8 @@ TEST(FileInput, StoredNamesAreFoundFromTheCurrentFolderAndTheSearchFolders) {
     b->BlockName = "Messung";
     b->FileName = c.stored;
     const auto out = Play(f, b, {0.5L});
-    if (c.fromSearchFolder) {
-      EXPECT_EQ(b->FileName, b->ResolvedFileName()) << c.stored;
+    if (!c.kept.empty()) {
+      EXPECT_EQ(b->FileName, c.kept) << c.stored;
     } else {
       EXPECT_EQ(b->FileName, c.stored);  // a name that stands for its file stays as written
     }

@@ -1,5 +1,9 @@
 // The block search over superblock levels: its tree and list, searching and sorting them, and
 // the command that expands the superblocks around the dialog and acts on the chosen block.
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "model/PaintWindow.h"
 #include "model/TextBlock.h"
 #include "shell/BlockSearch.h"
@@ -200,6 +204,37 @@ TEST_F(SuperblockTest, SearchCommandActsOnTheChosenBlock) {
     }
     form.PaintWindow = nullptr;
   }
+}
+
+// A superblock whose stored name differs from its file in case: the second instance is started
+// on the file the search finds, and the stored name stays as it was.
+TEST_F(SuperblockTest, SearchCommandStartsTheSecondInstanceOnTheFileFound) {
+  for (const char* name : {"outer.sbl", "inner.sbl"})
+    std::filesystem::copy_file(Data(name), Temp(name));
+  std::ifstream in(Data("nested.bsy"), std::ios::binary);
+  std::string system((std::istreambuf_iterator<char>(in)), {});
+  const size_t at = system.find("outer.sbl");
+  ASSERT_NE(at, std::string::npos);
+  system.replace(at, 9, "OUTER.SBL");
+  std::ofstream(Temp("nested.bsy"), std::ios::binary) << system;
+  form.SearchPaths = {Temp("")};
+  ASSERT_TRUE(Open(Temp("nested.bsy")));
+  std::vector<std::string> started;
+  shell::TBlockSearchHooks hooks;
+  hooks.ShowDialog = [&](int32_t& found) {
+    found = Find("Kern")->GetIndex();
+    return true;
+  };
+  hooks.StartSecondInstance = [&](const std::string& file) {
+    started.push_back(file);
+    return true;
+  };
+  EXPECT_TRUE(shell::Blocksuchen1Click(form, hooks));
+  EXPECT_EQ(started, std::vector<std::string>{Temp("outer.sbl")});
+  auto* outer = dynamic_cast<studies::TSuperblock*>(Find("Regelstrecke"));
+  ASSERT_NE(outer, nullptr);
+  EXPECT_EQ(outer->FileName.substr(outer->FileName.size() - 9), "OUTER.SBL");
+  EXPECT_TRUE(ui.Boxes().empty());
 }
 
 TEST_F(SuperblockTest, SecondInstanceThatCannotStartIsReported) {

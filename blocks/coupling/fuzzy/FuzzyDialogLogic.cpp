@@ -45,16 +45,19 @@ bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& ed
 
 bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader& file) {
   TMainForm& form = *block.Owner();
-  form.FindFileInSearchPaths(fileName);
-  if (file.Open(fileName)) return true;
+  // The name keeps the letters the user typed; the file is read where the search found it.
+  std::string found = fileName;
+  form.FindFileInSearchPaths(fileName, found);
+  if (file.Open(found)) return true;
   form.MsgBoxText(form.Numbered(1224) + block.BlockName + "!", 0, MB_ICONERROR);
   return false;
 }
 
 bool NoteRunFuzzyFile(model::TBlock& block, std::string& fileName) {
   TMainForm& form = *block.Owner();
-  form.FindFileInSearchPaths(fileName);
-  const TClaimResult note = form.FileClaims.NoteReader(BlockWriterName(block.BlockName), fileName);
+  std::string found = fileName;
+  form.FindFileInSearchPaths(fileName, found);
+  const TClaimResult note = form.FileClaims.NoteReader(BlockWriterName(block.BlockName), found);
   if (note) return true;
   form.MessageBox(ClaimRefusalText(block.BlockName, "Fuzzy-Datei", fileName, note), form.MessageText(1116),
                   MB_ICONERROR);
@@ -129,7 +132,10 @@ void TFC::NewFileChosen() {
 
 bool TFC::EditInDesignProgram(std::string& editText) {
   if (!ApplyFuzzyFileName(editText)) return false;
-  return StartDesignProgram(*Owner(), WithFuzzyExtension(editText));
+  // The program is handed the file the search found: the typed name may differ from it in case.
+  std::string file = WithFuzzyExtension(editText);
+  Owner()->FindFileInSearchPaths(file);
+  return StartDesignProgram(*Owner(), file);
 }
 
 }  // namespace velix::fuzzy

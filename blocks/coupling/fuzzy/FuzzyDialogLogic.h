@@ -27,8 +27,9 @@ std::string WithFuzzyExtension(const std::string& text);
 bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& editText,
                     const std::function<bool(int& inputs, int& outputs, bool& abandoned)>& read);
 
-// Resolves the file name in place through the search folders and opens it; message 1224 with
-// the block's name when it cannot be read.
+// Resolves the file name in place through the search folders (a name that stands for a file keeps
+// the letters it was given) and opens the file found; message 1224 with the block's name when it
+// cannot be read.
 bool OpenFuzzyFile(model::TBlock& block, std::string& fileName, rtl::TTextReader& file);
 // Notes the file a run's check reads with the run's readers, the name resolved in place as
 // OpenFuzzyFile resolves it: refused, with the message naming the block and the file, when a

@@ -59,7 +59,13 @@ bool TFCOnline::ReadFuzzyNames() {
   return false;
 }
 
-std::string TFCOnline::Topic() const { return StripToIdentifier(FilePartWithoutExtension(FuzzyFileName)); }
+std::string TFCOnline::Topic() const {
+  // The design program names its topic after the file it was started on: the file the search
+  // finds, which may differ in case from the name the user typed.
+  std::string file = FuzzyFileName;
+  Owner()->FindFileInSearchPaths(file);
+  return StripToIdentifier(FilePartWithoutExtension(file));
+}
 
 // Whether a server of the design program holds the file's topic: a probe conversation.
 bool TFCOnline::ServerServesTopic() {
@@ -81,7 +87,10 @@ void TFCOnline::EnsureDesignProgram(bool atRunStart) {
     // reported once per run.
     if (!atRunStart && missingReported_ && FindDesignProgram(Owner()->ProgramDir, false).empty()) return;
     missingReported_ = true;
-    if (!StartDesignProgram(*Owner(), FuzzyFileName, false, &designProgram_)) return;
+    // The program is handed the file the search found (the name may differ from it in case).
+    std::string file = FuzzyFileName;
+    Owner()->FindFileInSearchPaths(file);
+    if (!StartDesignProgram(*Owner(), file, false, &designProgram_)) return;
   }
   // During the run the step goes on: the next step opens the conversation once it is served.
   if (!atRunStart || designProgram_ == 0) return;

@@ -111,7 +111,12 @@ void AwlEdit::ApplyReadOnlyRule() {
 
 void AwlEdit::KeepCaretOutOfProtectedLines() {
   if (Protected == 0) return;
-  if (CaretLine() <= Protected) {
+  int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
+  getSelection(&l1, &i1, &l2, &i2);
+  // A selection that reaches the free lines is kept: the rule below gives it its beginning, and
+  // the caret with it, on the first free line ("Alles markieren" leaves the caret at the start).
+  const bool reachesFreeLines = l1 >= 0 && l2 >= Protected;
+  if (CaretLine() <= Protected && !reachesFreeLines) {
     if (lines() <= Protected && AutomaticReadOnly) {
       // The caret needs a line after the protected ones; making it is no change of the user's.
       const bool modified = isModified();
@@ -124,7 +129,6 @@ void AwlEdit::KeepCaretOutOfProtectedLines() {
   }
   // A selection reaching up into the protected lines begins at the first free line instead,
   // so that typing over it cannot touch them.
-  int l1 = 0, i1 = 0, l2 = 0, i2 = 0;
   getSelection(&l1, &i1, &l2, &i2);
   if (l1 < 0 || l1 >= Protected || l2 < Protected) return;
   QString first = text(Protected);
@@ -135,6 +139,7 @@ void AwlEdit::KeepCaretOutOfProtectedLines() {
   if (l2 == Protected) column = std::min(column, i2);
   if (caretLine == l2 && caretIndex == i2) setSelection(Protected, column, l2, i2);
   else setSelection(l2, i2, Protected, column);
+  ApplyReadOnlyRule();
 }
 
 void AwlEdit::SetMarkLine(int& field, int line, int marker) {

@@ -238,7 +238,12 @@ void AwlEditorWindow::UpdateDockWindows() {
     form->setVisible(visible);
   }
   MessagePanel->setVisible(MessagesAction->isChecked());
-  if (shown) EditControl->setFocus();
+  // The editor window takes the focus back from a tool window that came up (the window system
+  // gives a new window the focus): the next key, the same toggle again, reaches its menus.
+  if (shown) {
+    activateWindow();
+    EditControl->setFocus();
+  }
 }
 
 void AwlEditorWindow::ToolLayout(WindowLayout& l) const {

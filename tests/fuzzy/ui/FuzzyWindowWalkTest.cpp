@@ -11,14 +11,13 @@
 //                                 |   Return, before and after a run; a second command at   |
 //                                 |   once (the listing of the output just chosen)          |
 // "Regelbasis"                    | Esc, OK, during a run, after another output is chosen   |   5
-// "Fuzzy Controller" (block)      | untouched OK, Abbrechen, Esc, "&Suchen..." + Esc; names |   7
-//                                 |   typed with an umlaut and naming no file; the debugger |
-//                                 |   switch clicked off                                    |
+// "Fuzzy Controller" (block)      | untouched OK, Abbrechen, Esc, "&Suchen..." + Esc; names |  11
+//                                 |   typed with an umlaut, naming no file, in another case |
+//                                 |   than the file's (Return), bare in a search folder;    |
+//                                 |   a run on the typed name; the debugger switch off      |
 // The system's modified mark after an untouched OK of the block dialog is not looked at here: it
 // is the display blocks' dialogs' rule, walked with them.
-// Rows skipped (4): a name typed in another case than the file's (the search order hands back
-// the file's own name, so the typed text does not stand: left open, not a row until mended); a
-// file chosen through "&Suchen..." (the open dialog is walked only to its
+// Rows skipped (3): a file chosen through "&Suchen..." (the open dialog is walked only to its
 // Esc here: choosing needs the program's file dialog driven through its own list); "&Bearbeiten..."
 // (it starts the outside design program, which this machine does not have); typing into the
 // output choice (a list without a text field) and into the rule listing's memo (nothing typed
@@ -252,8 +251,9 @@ TEST(FuzzyWalk, DuringARunTheOutputMenuIsOff) {
 
 // The block dialog reached from the debugger window: untouched OK, Abbrechen and Esc change
 // nothing of the block; a name typed without an extension and with an umlaut
-// stands as typed (".FUZ" appended); one that names no file is refused and the old name comes
-// back; the debugger switch hides the window.
+// stands as typed (".FUZ" appended), also where its letters' case differs from the file's or the
+// file lies in a search folder; one that names no file is refused and the old name comes back;
+// the debugger switch hides the window.
 TEST(FuzzyWalk, BlockDialogKeepsWhatWasNotChangedAndTypedNamesAsTyped) {
   WalkForm f;
   const fs::path other = f.Dir / "ZWEI_Ü.FUZ";
@@ -292,7 +292,26 @@ TEST(FuzzyWalk, BlockDialogKeepsWhatWasNotChangedAndTypedNamesAsTyped) {
          QTest::keyClick(&d, Qt::Key_Escape);
        },
        (f.Dir / "ZWEI_Ü.FUZ").string(), -1},
+      // The search finds a file whatever the case of the typed letters; the name stays as typed.
+      {"typed in another case, umlaut too",
+       [&](ui::TFCDialog& d) {
+         d.FilenameEdit->selectAll();
+         TypeText(d.FilenameEdit, QString::fromStdString((f.Dir / "rEGLER_Ä.fuz").string()));
+         QTest::keyClick(d.FilenameEdit, Qt::Key_Return);
+       },
+       (f.Dir / "rEGLER_Ä.fuz").string(), 1},
+      {"untouched OK on the typed case", [](ui::TFCDialog& d) { QTest::keyClick(&d, Qt::Key_Return); },
+       (f.Dir / "rEGLER_Ä.fuz").string(), -1},
+      // A bare name found in a search folder: the folder comes before the name's own letters.
+      {"typed bare, lower case, found in a search folder",
+       [&](ui::TFCDialog& d) {
+         d.FilenameEdit->selectAll();
+         TypeText(d.FilenameEdit, QString::fromUtf8("zwei_ü"));
+         QTest::mouseClick(d.OKBtn, Qt::LeftButton);
+       },
+       (f.Dir / "zwei_ü.FUZ").string(), 1},
   };
+  f.Form.SearchPaths = {f.Dir.string()};
   for (const TRow& r : rows) {
     SCOPED_TRACE(r.Command);
     f.Form.Modified = false;
@@ -306,6 +325,9 @@ TEST(FuzzyWalk, BlockDialogKeepsWhatWasNotChangedAndTypedNamesAsTyped) {
     EXPECT_EQ(f.Fc->DebuggerActive, 1);
     EXPECT_EQ(f.Fc->NumOutputs, 2);
   }
+  // The run finds the file through the typed name and leaves the name as it stands.
+  ASSERT_TRUE(blocks::test::RunSystem(f.Form));
+  EXPECT_EQ(f.Fc->FuzzyFileName, (f.Dir / "zwei_ü.FUZ").string());
   // A click on "F&uzzy Debugger aktiv" turns the debugger off: OK hides the window.
   WithDialog([&] { QTest::mouseDClick(f.Window, Qt::LeftButton, {}, f.Window->rect().center()); },
              [](QDialog& d) {

@@ -26,19 +26,51 @@
 // "&Editor..." font dialog     | untouched OK, Abbrechen, Esc: the font as it was       |   3
 // "Variablen auswählen"        | clicks against the list's order with Ctrl, Shift from  |   4
 //                              |   the bottom up, a double click: rows in list order    |
+// "&Start": F5, Shift+F5, F11, | each while editing (nothing happens), each while       |  14
+//   F12                        |   paused at a breakpoint inside a bracket level, then  |
+//                              |   the host's step; a second key before that step;     |
+//                              |   Ctrl+N while paused: mode, the four items and "Neu", |
+//                              |   current-line mark, bracket-stack rows, the message,  |
+//                              |   title, text and modified mark at once                |
+// Ctrl+B, "&Haltepunkte..."    | Ctrl+B on and off; untouched OK (Return, click), Esc,  |   7
+//                              |   Down to a row, the pop-up's "&Löschen" and "&Alle    |
+//                              |   löschen": gutter marks at once, the caret given back |
+// "M&erkerspeicher" (Alt+4),   | shown by its key; digits and other keys typed into the |  12
+//   its grid and pop-up        |   grid in base 2 and base 16; "&hexadezimal" from the  |
+//                              |   pop-up; its close box; Alt+4 again and twice at once |
+// protected declaration lines  | "Speichern &unter..." off (its key, then Esc); a click |   6
+//                              |   into them; Backspace at the first free line; Ctrl+A |
+//                              |   and typing; Ctrl+Z; Ctrl+N                           |
+// "Suchverzeichnisse"          | untouched OK (twice), Abbrechen and Esc after an add,  |   7
+//                              |   the same folder added twice, "^", "X"; the options   |
+//                              |   written however it closes and read back              |
+// "Eigenschaften"              | Abbrechen, Esc, untouched OK (Return, click), then     |   4
+//                              |   Ctrl+N: the close question exactly after OK          |
+// Alt+1, Alt+3, "Info",        | each toggle once and twice at once (the keys stay with |   7
+//   "Formatieren"              |   the text); "Info" by Return, click, Esc; formatting  |
+//                              |   a program, again, and one with a syntax error        |
 //
-// Rows skipped (3): the same walk under a real X server with the plug-in brought up by the
+// Rows skipped (7): the same walk under a real X server with the plug-in brought up by the
 // program (it goes through these widgets and events; the X11 sweep does not start the plug-in
 // yet); the print dialog (it waits for a printer where one is installed; printing is covered
-// by the tools tests); the help viewer (an outside program).
+// by the tools tests); the help viewer (an outside program); the host's own step (the rows call
+// the editor's step as the block runtime does, no host runs here); a folder chosen in the
+// search folders' tree by a click (the tree fills from the file system in the background, so
+// the row chooses it as a click would and then clicks the buttons); "&RTF-Export..." and
+// "&Löschen der aktuell eingestellten SPS-Ansicht..." by their keys (reached by their actions in
+// the tools tests, not yet walked by keys here).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -49,20 +81,27 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "plc/editor/ui/AwlEdit.h"
 #include "plc/editor/ui/AwlEditorWindow.h"
+#include "plc/editor/ui/EditorDialogs.h"
+#include "plc/editor/ui/KlammerStackForm.h"
+#include "plc/editor/ui/MemEditor.h"
 #include "plc/editor/ui/SearchDialogs.h"
 #include "plc/editor/ui/WatchDlg.h"
+#include "plc/engine/RelvoClass.h"
 #include "platform/UiServices.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/plc_editor/ui/UiEvents.h"
@@ -659,6 +698,596 @@ TEST_F(WalkFixture, ChosenVariablesAreWatchedInTheListsOrder) {
     }
     EXPECT_EQ(watched(), expected) << watched().join(u',').toStdString();
   }
+}
+
+
+// ---- "&Start": the run and step commands by their keys, each followed by the host's step ------
+
+// A program with a bracket level: the breakpoint on line 7 stops inside it (depth 2).
+const char kBrackets[] =
+    "PROGRAM P\nVAR_OUTPUT\n    Y : INT;\nEND_VAR\n"
+    "         LD    1\n"     // 5
+    "         ADD(  2\n"     // 6
+    "         MUL   3\n"     // 7
+    "         )\n"           // 8
+    "         ST    Y";      // 9
+
+constexpr int kBreakLine = 7;
+constexpr int kGutterMarks = (1 << AwlEdit::kBreakpoint) | (1 << AwlEdit::kConditional) | (1 << AwlEdit::kInvalid);
+
+// What "&Start"'s items and "Neu" show in a mode at a bracket depth, as the command table says.
+struct StartStates {
+  bool run, stop, step, leave, neu;
+  bool operator==(const StartStates&) const = default;
+};
+StartStates ExpectedStates(uint8_t mode, int depth) {
+  const bool paused = mode == kModePaused;
+  return {paused, mode <= kModePaused, paused, paused && depth > 1, mode == kModeEditing};
+}
+void PrintTo(const StartStates& s, std::ostream* os) {
+  *os << "run " << s.run << " stop " << s.stop << " step " << s.step << " leave " << s.leave << " neu " << s.neu;
+}
+
+struct RunWalkFixture : WalkFixture {
+  StartStates Shown() {
+    return {window.Action(C::Run)->isEnabled(), window.Action(C::Stop)->isEnabled(),
+            window.Action(C::SingleInstruction)->isEnabled(), window.Action(C::LeaveBracket)->isEnabled(),
+            window.Action(C::New)->isEnabled()};
+  }
+  // The program in the window, the breakpoint set by Ctrl+B on its line, compiled.
+  void Load() {
+    window.Core().RunPlc().Breakpoints().DeleteAll();
+    window.SetText(kBrackets);
+    window.SetModified(false);
+    edit.setCursorPosition(kBreakLine - 1, 9);
+    Press(Qt::Key_B, Qt::ControlModifier);
+  }
+  // The host starts a run; its first step stops at the breakpoint.
+  void PauseAtTheBreakpoint() {
+    TRelvo_Class& plc = window.Core().RunPlc();
+    window.Core().Compile();
+    plc.InitSimulation(0.01);
+    window.Core().BeginRun();
+    plc.StartCycle();
+    window.Core().ContinueCycle(0, 0.01);
+  }
+  long double Y() {
+    std::vector<long double> out(1);
+    window.Core().RunPlc().WriteOutputs(out.data());
+    return out[0];
+  }
+};
+
+TEST_F(RunWalkFixture, RunAndStepKeysSetTheModeAtOnceAndTheHostStepCarriesItOut) {
+  const QString title = window.windowTitle();
+  // Editing: none of the four does anything.
+  Load();
+  ASSERT_TRUE(window.Core().RunPlc().Breakpoints().HasBreakpointAt(kBreakLine));
+  for (const auto& [key, mods] : std::vector<std::pair<int, Qt::KeyboardModifiers>>{
+           {Qt::Key_F5, Qt::NoModifier}, {Qt::Key_F11, Qt::NoModifier}, {Qt::Key_F12, Qt::NoModifier}, {Qt::Key_F5, Qt::ShiftModifier}}) {
+    Press(key, mods);
+    EXPECT_EQ(window.Core().Mode(), kModeEditing) << key;
+  }
+  EXPECT_EQ(Shown(), ExpectedStates(kModeEditing, 1));
+
+  using K = std::pair<int, Qt::KeyboardModifiers>;
+  const K f5{Qt::Key_F5, Qt::NoModifier}, f11{Qt::Key_F11, Qt::NoModifier}, f12{Qt::Key_F12, Qt::NoModifier},
+      stop{Qt::Key_F5, Qt::ShiftModifier}, ctrlN{Qt::Key_N, Qt::ControlModifier};
+  struct Row {
+    const char* what;
+    std::vector<K> keys;  // pressed one after the other before the host's next step
+    uint8_t modeAtOnce;   // the mode right after the keys
+    uint8_t modeAfter;    // after the host's step
+    int lineAfter;        // the current-line mark after the step (0: none)
+    int depthAfter;       // the bracket depth after the step
+    bool cycleEnds;       // the step ends the cycle
+  };
+  const Row rows[] = {
+      {"F11", {f11}, kModeSingleInstruction, kModePaused, 8, 2, false},
+      {"F12", {f12}, kModeLeaveBracket, kModePaused, 9, 1, false},
+      {"F5", {f5}, kModeRun, kModeRun, 0, 1, true},
+      {"Shift+F5", {stop}, kModeStopped, kModeStopped, 0, 1, false},
+      // A second command before the host's step: the first one has turned it off (it does
+      // nothing), except "Ausführung abbrechen", which holds in every mode of a run.
+      {"F11, F5 at once", {f11, f5}, kModeSingleInstruction, kModePaused, 8, 2, false},
+      {"F11, Shift+F5 at once", {f11, stop}, kModeStopped, kModeStopped, 0, 1, false},
+      {"F5, F11 at once", {f5, f11}, kModeRun, kModeRun, 0, 1, true},
+      {"Shift+F5, F5 at once", {stop, f5}, kModeStopped, kModeStopped, 0, 1, false},
+      {"F12, F12 at once", {f12, f12}, kModeLeaveBracket, kModePaused, 9, 1, false},
+      {"Ctrl+N while paused", {ctrlN}, kModePaused, kModePaused, kBreakLine, 2, false},
+  };
+  Press(Qt::Key_2, Qt::AltModifier);  // the bracket stack shown throughout
+  ASSERT_TRUE(window.StackWindow().isVisible());
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Load();
+    PauseAtTheBreakpoint();
+    ASSERT_EQ(window.Core().Mode(), kModePaused);
+    ASSERT_EQ(edit.CurrentLine(), kBreakLine);
+    EXPECT_EQ(Shown(), ExpectedStates(kModePaused, 2));
+    EXPECT_EQ(window.StackWindow().List().topLevelItemCount(), 2);
+    const size_t messages = window.Core().Messages().size();
+    for (const K& k : r.keys) Press(k.first, k.second);
+    // At once, before any step: the mode, the menus and buttons, the title, the text.
+    EXPECT_EQ(window.Core().Mode(), r.modeAtOnce);
+    EXPECT_EQ(Shown(), ExpectedStates(r.modeAtOnce, 2));
+    EXPECT_EQ(window.windowTitle(), title);
+    EXPECT_FALSE(window.IsModified());
+    EXPECT_EQ(window.Text(), kBrackets);
+    if (r.modeAtOnce == kModeStopped) {
+      EXPECT_EQ(edit.CurrentLine(), 0) << "the current-line mark goes at once";
+      ASSERT_EQ(window.MessageList().count(), static_cast<int>(messages) + 1);
+      EXPECT_EQ(window.MessageList().item(window.MessageList().count() - 1)->text(),
+                QStringLiteral("Die Ausführung dieser AWL wurde durch den Anwender beendet!"));
+    } else {
+      EXPECT_EQ(window.Core().Messages().size(), messages);
+    }
+    // The host's step.
+    EXPECT_EQ(window.Core().ContinueCycle(0, 0.01), r.cycleEnds);
+    EXPECT_EQ(window.Core().Mode(), r.modeAfter);
+    EXPECT_EQ(edit.CurrentLine(), r.lineAfter);
+    EXPECT_EQ(Shown(), ExpectedStates(r.modeAfter, r.depthAfter));
+    if (r.modeAfter == kModePaused) {
+      EXPECT_EQ(window.StackWindow().List().topLevelItemCount(), r.depthAfter);
+    }
+    if (r.cycleEnds) {
+      EXPECT_EQ(Y(), 7);  // 1 + 2 x 3
+    }
+    // At the base level "&Klammerebene verlassen" is off: its key does nothing.
+    if (r.modeAfter == kModePaused && r.depthAfter == 1) {
+      Press(Qt::Key_F12);
+      EXPECT_EQ(window.Core().Mode(), kModePaused);
+    }
+    window.Core().EndRun();
+    EXPECT_EQ(window.Core().Mode(), kModeEditing);
+    EXPECT_EQ(Shown(), ExpectedStates(kModeEditing, 1));
+  }
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// ---- breakpoints: Ctrl+B, the gutter, "&Haltepunkte..." ---------------------------------------
+
+TEST_F(RunWalkFixture, BreakpointsByTheirKeyAndInTheirDialog) {
+  window.SetText(kBrackets);
+  window.SetModified(false);
+  const auto marked = [this](int line) { return (edit.markersAtLine(line - 1) & kGutterMarks) != 0; };
+  const auto breakpoints = [this] {
+    std::vector<int> lines;
+    for (int l = 1; l <= edit.lines(); ++l)
+      if (window.Core().RunPlc().Breakpoints().HasBreakpointAt(l)) lines.push_back(l);
+    return lines;
+  };
+  // Ctrl+B on three lines, then once more on the middle one: the gutter follows at once.
+  for (int line : {5, 7, 9, 7}) {
+    edit.setCursorPosition(line - 1, 3);
+    Press(Qt::Key_B, Qt::ControlModifier);
+  }
+  EXPECT_EQ(breakpoints(), (std::vector<int>{5, 9}));
+  for (int l = 1; l <= edit.lines(); ++l) EXPECT_EQ(marked(l), l == 5 || l == 9) << "line " << l;
+  EXPECT_FALSE(window.IsModified()) << "a breakpoint is no change of the text";
+  Press(Qt::Key_B, Qt::ControlModifier);  // line 7 again, for the dialog's rows
+  edit.setCursorPosition(2, 4);           // the caret the dialog gives back
+  const int top = edit.firstVisibleLine();
+
+  struct Row {
+    const char* what;
+    std::function<void(BreakPointDlg&)> answer;
+    std::vector<int> left;  // the breakpoints afterwards
+  };
+  // The right button on the second row opens the pop-up; its item by its access key.
+  const auto popupItem = [this](const char* key) {
+    return [this, key](BreakPointDlg& d) {
+      QTreeWidget& rows = d.List();
+      QTreeWidgetItem* second = rows.topLevelItem(1);
+      ASSERT_NE(second, nullptr);
+      const QPoint at = rows.visualItemRect(second).center();
+      user.When<QMenu>([key](QMenu&) { UserKey(QChar::fromLatin1(key[0]).toUpper().unicode(), QString::fromLatin1(key)); });
+      QContextMenuEvent menu(QContextMenuEvent::Mouse, at, rows.viewport()->mapToGlobal(at));
+      QApplication::sendEvent(rows.viewport(), &menu);
+      QApplication::processEvents();
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    };
+  };
+  const Row rows[] = {
+      {"untouched OK (Return)", [](BreakPointDlg&) { UserKey(Qt::Key_Return, QStringLiteral("\r")); }, {5, 7, 9}},
+      {"untouched OK (click)",
+       [](BreakPointDlg& d) { velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("OK"))); }, {5, 7, 9}},
+      {"Esc", [](BreakPointDlg&) { UserKey(Qt::Key_Escape); }, {5, 7, 9}},
+      {"Down to the second row, Esc",
+       [this](BreakPointDlg& d) {
+         d.List().setFocus(Qt::TabFocusReason);
+         for (int i = 0; i < 3 && d.List().currentItem() != d.List().topLevelItem(1); ++i) UserKey(Qt::Key_Down);
+         EXPECT_EQ(edit.CaretLine(), 7) << "the row's line, at once";
+         UserKey(Qt::Key_Escape);
+       },
+       {5, 7, 9}},
+      {"\"&Löschen\" on the second row", popupItem("l"), {5, 9}},
+      {"\"&Alle löschen\"", popupItem("a"), {}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<std::string> shown;
+    user.When<BreakPointDlg>([&, answer = r.answer](BreakPointDlg& d) {
+      for (int i = 0; i < d.List().topLevelItemCount(); ++i)
+        shown.push_back((d.List().topLevelItem(i)->text(0) + u'|' + d.List().topLevelItem(i)->text(1)).toStdString());
+      answer(d);
+      // A deleted breakpoint leaves the gutter while the dialog is still up.
+      for (int l : {5, 7, 9})
+        EXPECT_EQ(marked(l), window.Core().RunPlc().Breakpoints().HasBreakpointAt(l)) << "line " << l;
+    });
+    MenuItem(Qt::Key_B, QStringLiteral("h"));
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+    if (shown.size() == 3) {
+      EXPECT_EQ(shown, (std::vector<std::string>{"5|LD    1", "7|MUL   3", "9|ST    Y"}));
+    }
+    EXPECT_EQ(breakpoints(), r.left);
+    for (int l = 1; l <= edit.lines(); ++l)
+      EXPECT_EQ(marked(l), std::count(r.left.begin(), r.left.end(), l) == 1) << "line " << l;
+    EXPECT_EQ(edit.CaretLine(), 3) << "the caret comes back";
+    EXPECT_EQ(edit.firstVisibleLine(), top);
+    EXPECT_FALSE(window.IsModified());
+    if (r.left.size() == 3) continue;
+    for (int line : {5, 7, 9})  // back for the next row
+      if (!window.Core().RunPlc().Breakpoints().HasBreakpointAt(line)) window.Core().ToggleBreakpoint(line);
+    edit.setCursorPosition(2, 4);
+  }
+}
+
+// ---- "M&erkerspeicher": the toggle, the grid's digits and its pop-up menu ----------------------
+
+TEST_F(WalkFixture, TheMemoryWindowByItsToggleItsGridAndItsMenu) {
+  MemEditor& memory = window.MemoryWindow();
+  QAction* toggle = window.Action(C::ViewMemory);
+  const uint8_t* markers = window.Core().RunPlc().Memories().GetMarkerArea().Memory();
+  const QString title = window.windowTitle();
+  // Alt+4: shown, the item ticked and the button down at once.
+  Press(Qt::Key_4, Qt::AltModifier);
+  ASSERT_TRUE(memory.isVisible());
+  EXPECT_TRUE(toggle->isChecked());
+  // A click on the first cell, then digits: a base-2 digit is written into the marker at once,
+  // any other key changes nothing.
+  BinaryGridWidget& grid = memory.Grid();
+  QApplication::setActiveWindow(&memory);
+  test::Click(&grid, grid.CaretRect().center());
+  ASSERT_TRUE(grid.hasFocus());
+  struct Row {
+    const char* typed;
+    uint8_t byte0;      // the marker byte afterwards
+    const char* shown;  // the first cell afterwards
+  };
+  const Row binary[] = {{"1", 0x80, "10000000"}, {"2", 0x80, "10000000"}, {"x", 0x80, "10000000"}, {"01", 0xA0, "10100000"}};
+  for (const Row& r : binary) {
+    SCOPED_TRACE(r.typed);
+    UserType(QString::fromLatin1(r.typed));
+    EXPECT_EQ(markers[0], r.byte0);
+    EXPECT_EQ(memory.View().Grid().LineText(0).substr(6, 8), r.shown);
+  }
+  // Its pop-up menu: "&hexadezimal" by its key rewrites the cells at once; typed digits follow.
+  user.When<QMenu>([](QMenu&) { UserKey(Qt::Key_H, QStringLiteral("h")); });
+  const QPoint inside(20, 40);
+  QContextMenuEvent menu(QContextMenuEvent::Keyboard, inside, memory.mapToGlobal(inside));
+  QApplication::sendEvent(&memory, &menu);
+  QApplication::processEvents();
+  EXPECT_TRUE(user.AllAnswered());
+  user.Forget();
+  EXPECT_EQ(memory.DisplayMode(), 1);
+  EXPECT_EQ(memory.View().Grid().LineText(0).substr(6, 2), "A0");
+  EXPECT_EQ(memory.HeadingText().count(QLatin1Char('\n')), 0) << "one heading line";
+  EXPECT_EQ(markers[0], 0xA0) << "switching writes the shown bytes back unchanged";
+  const Row hex[] = {{"g", 0xA0, "A0"}, {"f", 0xF0, "F0"}, {"5", 0xF5, "F5"}};
+  QApplication::setActiveWindow(&memory);
+  grid.setFocus(Qt::MouseFocusReason);
+  for (const Row& r : hex) {
+    SCOPED_TRACE(r.typed);
+    UserType(QString::fromLatin1(r.typed));
+    EXPECT_EQ(markers[0], r.byte0);
+    EXPECT_EQ(memory.View().Grid().LineText(0).substr(6, 2), r.shown);
+  }
+  // Its own close box releases the toggle; Alt+4 brings it back in the mode it had; Alt+4 twice
+  // in a row leaves it as it was.
+  QApplication::setActiveWindow(&window);
+  edit.setFocus();
+  memory.close();
+  EXPECT_FALSE(memory.isVisible());
+  EXPECT_FALSE(toggle->isChecked());
+  Press(Qt::Key_4, Qt::AltModifier);
+  EXPECT_TRUE(memory.isVisible());
+  EXPECT_EQ(memory.DisplayMode(), 1);
+  Press(Qt::Key_4, Qt::AltModifier);
+  Press(Qt::Key_4, Qt::AltModifier);
+  EXPECT_TRUE(memory.isVisible());
+  EXPECT_TRUE(toggle->isChecked());
+  EXPECT_EQ(window.windowTitle(), title);
+  EXPECT_FALSE(window.IsModified()) << "the markers are no part of the program text";
+}
+
+// ---- protected declaration lines: the commands that keep them ---------------------------------
+
+TEST_F(WalkFixture, ProtectedLinesTurnOffSaveAsAndSurviveSelectAllAndNew) {
+  window.SetText(kBrackets);
+  window.SetModified(false);
+  window.SetProtectedLineCount(4);  // as the block runtime sets them for the host's request
+  QApplication::processEvents();
+  const QString title = window.windowTitle();
+  const std::string declarations = "PROGRAM P\nVAR_OUTPUT\n    Y : INT;\nEND_VAR\n";
+  // "Speichern &unter..." is off: its key opens nothing.
+  EXPECT_FALSE(window.Action(C::SaveAs)->isEnabled());
+  bool asked = false;
+  user.When<QDialog>([&asked](QDialog&) { asked = true; });
+  MenuItem(Qt::Key_D, QStringLiteral("u"));
+  EXPECT_FALSE(asked);
+  user.Forget();
+  // The menu stays open on the item that is off; Esc closes it and the keys go to the text again.
+  EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+  for (int i = 0; i < 2 && !edit.hasFocus(); ++i) UserKey(Qt::Key_Escape);
+  ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+  ASSERT_TRUE(edit.hasFocus());
+  // A click into the declarations puts the caret on the first free line.
+  const int y = static_cast<int>(edit.SendScintilla(QsciScintillaBase::SCI_POINTYFROMPOSITION, 0L,
+                                                    edit.SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, 1L)));
+  test::Click(edit.viewport(), QPoint(40, y + 4));
+  QApplication::processEvents();
+  EXPECT_EQ(edit.CaretLine(), 5);
+  // Backspace at its start joins nothing.
+  edit.setCursorPosition(4, 0);
+  Press(Qt::Key_Backspace);
+  EXPECT_EQ(window.Text(), kBrackets);
+  EXPECT_FALSE(window.IsModified());
+  // Ctrl+A and typing replace the body only; the mark follows at once; Ctrl+Z takes it back.
+  // (The control moves a selection out of the declarations with its next paint, which comes
+  // before the next key a user types.)
+  const auto settle = [this] {
+    edit.viewport()->repaint();
+    QApplication::processEvents();
+  };
+  Press(Qt::Key_A, Qt::ControlModifier);
+  settle();
+  UserType(QStringLiteral("x"));
+  EXPECT_EQ(window.Text(), declarations + "x");
+  EXPECT_TRUE(window.IsModified());
+  Press(Qt::Key_Z, Qt::ControlModifier);
+  settle();
+  EXPECT_EQ(window.Text(), kBrackets);
+  // Ctrl+N keeps the declarations and waits in a new body; the file name stays.
+  window.SetModified(false);
+  Press(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_EQ(window.Text(), declarations + "\n    \n    RET");
+  EXPECT_EQ(edit.CaretLine(), 6);
+  EXPECT_EQ(window.windowTitle(), title);
+  EXPECT_FALSE(window.Action(C::SaveAs)->isEnabled());
+  EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// ---- "Suchverzeichnisse...": untouched OK, Abbrechen, Esc, and the list's own buttons -----------
+
+TEST_F(WalkFixture, TheSearchFoldersDialogTakesItsListOnlyAtOk) {
+  const QString config = Path(QStringLiteral(".RELVO.CFG"));
+  QDir(side.path()).mkpath(QStringLiteral("Bibliothek/Ä"));
+  QDir(side.path()).mkpath(QStringLiteral("zwei"));
+  const QString first = QDir(Path(QStringLiteral("Bibliothek/Ä"))).absolutePath();
+  const QString second = QDir(Path(QStringLiteral("zwei"))).absolutePath();
+  using Folders = std::vector<std::string>;
+  // "&Optionen", then the arrow keys down to the item (it has no access key), Return.
+  const auto open = [this](std::function<void(SearchPathDlg&)> answer) {
+    user.When<QMenu>([](QMenu& m) {
+      for (int i = 0; i < 5 && (m.activeAction() == nullptr || m.activeAction()->text() != QStringLiteral("Suchverzeichnisse..."));
+           ++i)
+        UserKey(Qt::Key_Down);
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    user.When<SearchPathDlg>(std::move(answer));
+    Press(Qt::Key_O, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+  };
+  const auto choose = [](SearchPathDlg& d, const QString& folder) {
+    auto* model = qobject_cast<QFileSystemModel*>(d.Tree().model());
+    ASSERT_NE(model, nullptr);
+    d.Tree().setCurrentIndex(model->index(folder));
+    EXPECT_TRUE(d.AddBtn->isEnabled());
+    velix::test::ClickAsMouse(*d.AddBtn);
+  };
+  const auto rows = [](SearchPathDlg& d) {
+    QStringList out;
+    for (int i = 0; i < d.Rows().count(); ++i) out << d.Rows().item(i)->text();
+    return out;
+  };
+  struct Row {
+    const char* what;
+    std::function<void(SearchPathDlg&)> answer;
+    Folders after;  // the editor's folders afterwards
+  };
+  const Row table[] = {
+      {"untouched OK (Return)", [](SearchPathDlg&) { UserKey(Qt::Key_Return, QStringLiteral("\r")); }, {}},
+      {"a folder added twice, OK", [&](SearchPathDlg& d) {
+         EXPECT_FALSE(d.DelBtn->isEnabled() || d.UpBtn->isEnabled() || d.DownBtn->isEnabled()) << "no row chosen";
+         choose(d, first);
+         choose(d, first);
+         EXPECT_EQ(rows(d), QStringList{first});
+         velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("OK")));
+       }, {first.toStdString()}},
+      {"another added, Abbrechen", [&](SearchPathDlg& d) {
+         choose(d, second);
+         EXPECT_EQ(rows(d), (QStringList{first, second}));
+         velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("Abbrechen")));
+       }, {first.toStdString()}},
+      {"another added, Esc", [&](SearchPathDlg& d) {
+         choose(d, second);
+         UserKey(Qt::Key_Escape);
+       }, {first.toStdString()}},
+      {"another added and moved up, OK", [&](SearchPathDlg& d) {
+         choose(d, second);
+         d.Rows().setCurrentRow(1);
+         EXPECT_TRUE(d.UpBtn->isEnabled());
+         velix::test::ClickAsMouse(*d.UpBtn);
+         EXPECT_EQ(rows(d), (QStringList{second, first}));
+         EXPECT_EQ(d.Rows().currentRow(), 0) << "the moved row stays chosen";
+         UserKey(Qt::Key_Return, QStringLiteral("\r"));
+       }, {second.toStdString(), first.toStdString()}},
+      {"untouched OK on two", [](SearchPathDlg&) { UserKey(Qt::Key_Return, QStringLiteral("\r")); },
+       {second.toStdString(), first.toStdString()}},
+      {"one deleted, Esc", [&](SearchPathDlg& d) {
+         d.Rows().setCurrentRow(0);
+         velix::test::ClickAsMouse(*d.DelBtn);
+         EXPECT_EQ(rows(d), QStringList{first});
+         UserKey(Qt::Key_Escape);
+       }, {second.toStdString(), first.toStdString()}},
+  };
+  for (const Row& r : table) {
+    SCOPED_TRACE(r.what);
+    QFile::remove(config);
+    QStringList shown;
+    open([&, answer = r.answer](SearchPathDlg& d) {
+      shown = rows(d);
+      answer(d);
+    });
+    EXPECT_EQ(window.Core().Options().searchFolders, r.after);
+    EXPECT_TRUE(QFile::exists(config)) << "the options are written however the dialog closed";
+    // The next editor reads the same list back.
+    AwlEditorWindow again((side.path() + QStringLiteral("/RELVO.so")).toStdString(), side.path().toStdString());
+    EXPECT_EQ(again.Core().Options().searchFolders, r.after);
+    EXPECT_FALSE(window.IsModified());
+  }
+}
+
+
+// ---- "&Eigenschaften...": an untouched OK marks the PLC's settings changed, Abbrechen and Esc not
+
+TEST_F(WalkFixture, ThePropertiesDialogMarksTheSettingsOnlyAtOk) {
+  const QString program = WriteProgram(QStringLiteral("e.AWL"));
+  struct Row {
+    const char* what;
+    std::function<void(PropertiesDlg&)> answer;
+    bool marked;  // the PLC's settings count as changed afterwards
+  };
+  const Row rows[] = {
+      {"Abbrechen", [](PropertiesDlg& d) { velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("Abbrechen"))); }, false},
+      {"Esc", [](PropertiesDlg&) { UserKey(Qt::Key_Escape); }, false},
+      {"untouched OK (Return)", [](PropertiesDlg&) { UserKey(Qt::Key_Return, QStringLiteral("\r")); }, true},
+      {"untouched OK (click)", [](PropertiesDlg& d) { velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("OK"))); }, true},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    AwlEditorWindow w((side.path() + QStringLiteral("/RELVO.so")).toStdString(), side.path().toStdString());
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    w.Edit().setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.Core().OpenAWLFile(program.toStdString()));
+    ASSERT_FALSE(w.Core().RunPlc().IsModified());
+    const std::string text = w.Text();
+    // "&Start", the arrow keys down to the item (its access key is shared), Return.
+    user.When<QMenu>([](QMenu& m) {
+      for (int i = 0; i < 8 && (m.activeAction() == nullptr || m.activeAction()->text() != QStringLiteral("&Eigenschaften..."));
+           ++i)
+        UserKey(Qt::Key_Down);
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    user.When<PropertiesDlg>(r.answer);
+    UserKey(Qt::Key_S, {}, Qt::AltModifier);
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+    EXPECT_EQ(w.Core().RunPlc().IsModified(), r.marked);
+    EXPECT_FALSE(w.IsModified()) << "the text is untouched";
+    // The follow-up: Ctrl+N asks first exactly when the settings were marked (Abbrechen keeps all).
+    const size_t asked = boxes.Boxes().size();
+    if (r.marked) boxes.QueueAnswer(IDCANCEL);
+    UserKey(Qt::Key_N, {}, Qt::ControlModifier);
+    ASSERT_EQ(boxes.Boxes().size(), asked + (r.marked ? 1 : 0));
+    if (r.marked) {
+      EXPECT_EQ(boxes.Boxes().back().Caption, "Frage");
+      EXPECT_EQ(w.Text(), text);
+    } else {
+      EXPECT_EQ(w.Text(), "");
+    }
+    EXPECT_EQ(boxes.PendingAnswers(), 0u);
+  }
+}
+
+
+// ---- Alt+1, Alt+3, "I&nfo über Relvo...", "Formatieren" by their keys -------------------------
+
+TEST_F(WalkFixture, ViewTogglesInfoAndFormattingByTheirKeys) {
+  struct Toggle {
+    const char* what;
+    int key;
+    QAction* action;
+    std::function<bool()> shown;
+  };
+  const Toggle toggles[] = {
+      {"Alt+1", Qt::Key_1, window.Action(C::ViewMessages), [this] { return window.MessageList().isVisible(); }},
+      {"Alt+3", Qt::Key_3, window.Action(C::ViewWatch), [this] { return window.WatchWindow().isVisible(); }},
+  };
+  for (const Toggle& t : toggles) {
+    SCOPED_TRACE(t.what);
+    const bool before = t.action->isChecked();
+    ASSERT_EQ(t.shown(), before);
+    Press(t.key, Qt::AltModifier);
+    EXPECT_EQ(t.action->isChecked(), !before);
+    EXPECT_EQ(t.shown(), !before);
+    Press(t.key, Qt::AltModifier);  // twice at once: as it was
+    Press(t.key, Qt::AltModifier);
+    EXPECT_EQ(t.action->isChecked(), !before);
+    EXPECT_EQ(t.shown(), !before);
+    Press(t.key, Qt::AltModifier);
+    EXPECT_EQ(t.shown(), before);
+    EXPECT_TRUE(edit.hasFocus()) << "the text keeps the keys";
+  }
+  // "I&nfo über Relvo...": OK by Return or click and Esc close it; nothing else changes.
+  const std::function<void(SPSInfoDialog&)> infoAnswers[] = {
+      [](SPSInfoDialog&) { UserKey(Qt::Key_Return, QStringLiteral("\r")); },
+      [](SPSInfoDialog& d) { velix::test::ClickAsMouse(*ButtonNamed(d, QStringLiteral("OK"))); },
+      [](SPSInfoDialog&) { UserKey(Qt::Key_Escape); },
+  };
+  for (const auto& answer : infoAnswers) {
+    QString caption;
+    user.When<SPSInfoDialog>([&caption, answer](SPSInfoDialog& d) {
+      caption = d.windowTitle();
+      answer(d);
+    });
+    MenuItem(Qt::Key_H, QStringLiteral("n"));
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+    EXPECT_EQ(caption, QStringLiteral("Info"));
+    EXPECT_FALSE(window.IsModified());
+  }
+  // "Formatieren" (no access key: the arrow keys down to it): a program in any layout is laid
+  // out anew, once; a text with a syntax error stays and the box says why.
+  const auto format = [this] {
+    user.When<QMenu>([](QMenu& m) {
+      for (int i = 0; i < 20 && (m.activeAction() == nullptr || m.activeAction()->text() != QStringLiteral("Formatieren")); ++i)
+        UserKey(Qt::Key_Down);
+      UserKey(Qt::Key_Return, QStringLiteral("\r"));
+    });
+    Press(Qt::Key_B, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(user.AllAnswered());
+    user.Forget();
+  };
+  const std::string messy = "PROGRAM P\nVAR_OUTPUT\nY:INT;\nEND_VAR\nLD 1\nST Y";
+  window.SetText(messy);
+  window.SetModified(false);
+  edit.setCursorPosition(4, 0);
+  format();
+  const std::string formatted = window.Text();
+  EXPECT_NE(formatted, messy);
+  EXPECT_NE(formatted.find("LD"), std::string::npos);
+  EXPECT_TRUE(window.IsModified());
+  EXPECT_EQ(edit.CaretLine(), 5) << "the caret stays on its line";
+  EXPECT_TRUE(window.Core().IsCompiled()) << "formatting compiles";
+  format();
+  EXPECT_EQ(window.Text(), formatted) << "formatted once is formatted";
+  EXPECT_TRUE(boxes.Boxes().empty());
+  const std::string broken = "PROGRAM P\nVAR_OUTPUT\nY:INT\nEND_VAR\nLD 1\nST Y";  // no ";"
+  window.SetText(broken);
+  format();
+  EXPECT_EQ(window.Text(), broken);
+  ASSERT_EQ(boxes.Boxes().size(), 1u);
+  EXPECT_EQ(boxes.Boxes()[0].Text, "Die AWL konnte aufgrund syntaktischer Fehler nicht formatiert werden!");
+  EXPECT_EQ(boxes.Boxes()[0].Caption, "Fehler");
 }
 
 }  // namespace

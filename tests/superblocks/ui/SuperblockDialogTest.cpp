@@ -247,10 +247,11 @@ TEST_F(SuperblockDialogTest, CasesOfTheDialog) {
       {"OK takes the new interface", "*.SBL", 0, 0, {}, {}, 0,
        typeAndPress(Temp("FUENFZIG"), &TSuperblockDialog::OKBtn), {}, {}, {}, true,
        [&](TSuperblockDialog& d) {
-         // ".SBL" appended to the typed name, found whatever its case.
+         // ".SBL" appended to the typed name, found whatever its case; the name keeps the
+         // letters typed.
          auto& b = static_cast<studies::TSuperblock&>(d.Block);
          EXPECT_EQ(d.result(), QDialog::Accepted);
-         EXPECT_EQ(b.FileName, Temp("fuenfzig.sbl"));
+         EXPECT_EQ(b.FileName, Temp("FUENFZIG.SBL"));
          EXPECT_EQ(std::make_pair(b.InputCount, b.OutputCount), std::make_pair(50, 50));
          EXPECT_EQ(std::make_pair(+b.NumInputs, +b.NumOutputs), std::make_pair(50, 50));
          EXPECT_EQ(b.InputPorts[50].PortName, "E50");
@@ -264,11 +265,11 @@ TEST_F(SuperblockDialogTest, CasesOfTheDialog) {
       {"OK with a file dropping a connected input", Temp("zwei.sbl"), 2, 2, {2}, {}, 0,
        typeAndPress(Data("inner.sbl"), &TSuperblockDialog::OKBtn), Lines("E", 2), Lines("A", 2),
        {"M1105"}, false, nullptr},
-      {"a file refused for a connected pin still shows the name the search found", Temp("zwei.sbl"), 2, 2,
-       {2}, {}, 0, typeAndPress(Data("INNER"), &TSuperblockDialog::EditButton), Lines("E", 2), Lines("A", 2),
-       {"M1105"}, false,
+      {"a file refused for a connected pin still shows the name the search found, in the letters typed",
+       Temp("zwei.sbl"), 2, 2, {2}, {}, 0, typeAndPress(Data("INNER"), &TSuperblockDialog::EditButton),
+       Lines("E", 2), Lines("A", 2), {"M1105"}, false,
        [&](TSuperblockDialog& d) {
-         EXPECT_EQ(d.FilenameEdit->text().toStdString(), Data("inner.sbl"));
+         EXPECT_EQ(d.FilenameEdit->text().toStdString(), Data("INNER.SBL"));
          EXPECT_TRUE(started.empty());
        }},
       {"cancel after a search and new values", "inner.sbl", 1, 1, {1}, {1}, 5,
@@ -397,7 +398,8 @@ TEST_F(SuperblockDialogTest, ParameterCommandOpensTheDialogThroughTheHook) {
   });
   form.Modified = false;
   s->GetParameter();
-  EXPECT_EQ(s->FileName, Data("inner.sbl"));
+  // The typed name with the dialog's usual extension; the search finds the file whatever its case.
+  EXPECT_EQ(s->FileName, Data("inner.SBL"));
   EXPECT_EQ(s->NumOutputs, 1);
   EXPECT_TRUE(form.Modified);
   ui::UnregisterStudiesDialogs();
