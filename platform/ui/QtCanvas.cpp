@@ -591,8 +591,10 @@ void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
     const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
     auto* bits = reinterpret_cast<QRgb*>(image_->bits());
     const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const int x0 = area.left(), y0 = area.top();
+    const unsigned w = static_cast<unsigned>(area.width()), h = static_cast<unsigned>(area.height());
     for (const TPoint& q : arc)
-      if (area.contains(q.X, q.Y)) bits[q.Y * stride + q.X] = colour;
+      if (static_cast<unsigned>(q.X - x0) < w && static_cast<unsigned>(q.Y - y0) < h) bits[q.Y * stride + q.X] = colour;
     return;
   }
   std::vector<QPoint> on;
@@ -631,8 +633,10 @@ void TQtCanvas::ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y
     }
     if (Pen.Style == psSolid) {
       const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
+      const int x0 = area.left(), y0 = area.top();
+      const unsigned w = static_cast<unsigned>(area.width()), h = static_cast<unsigned>(area.height());
       for (const TPoint& q : shape->Outline)
-        if (area.contains(q.X, q.Y)) bits[q.Y * stride + q.X] = colour;
+        if (static_cast<unsigned>(q.X - x0) < w && static_cast<unsigned>(q.Y - y0) < h) bits[q.Y * stride + q.X] = colour;
     }
     return;
   }
@@ -760,6 +764,27 @@ TColor TQtCanvas::GetPixel(int x, int y) {
   return FromQRgb(image_->pixel(x, y));
 }
 
+void TQtCanvas::GetPixels(const TRect& r, std::span<TColor> out) {
+  if (!image_ || (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32)) {
+    TCanvas::GetPixels(r, out);
+    return;
+  }
+  const auto* bits = reinterpret_cast<const QRgb*>(image_->constBits());
+  const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const int64_t w = image_->width(), h = image_->height();
+  std::size_t i = 0;
+  for (int64_t y = r.Top; y < r.Bottom; ++y) {
+    for (int64_t x = r.Left; x < r.Right && i < out.size(); ++x) {
+      if (y >= 0 && y < h && x >= 0 && x < w) {
+        const QRgb v = bits[y * stride + x];
+        out[i++] = RGB(qRed(v), qGreen(v), qBlue(v));
+      } else {
+        out[i++] = CLR_INVALID;
+      }
+    }
+  }
+}
+
 void TQtCanvas::SetPixel(int x, int y, TColor c) {
   p_->save();
   p_->setCompositionMode(QPainter::CompositionMode_Source);
@@ -774,8 +799,10 @@ void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
   // 32-bit images without premultiplication are read straight from their rows; other formats
   // through pixel(), which converts.
   const bool direct = img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32;
+  const auto* rows = reinterpret_cast<const QRgb*>(img.constBits());
+  const qsizetype rowLength = img.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   auto belongs = [&](int px, int py) {
-    const QRgb raw = direct ? reinterpret_cast<const QRgb*>(img.constScanLine(py))[px] : img.pixel(px, py);
+    const QRgb raw = direct ? rows[py * rowLength + px] : img.pixel(px, py);
     const TColor v = FromQRgb(raw);
     return style == fsSurface ? v == c : v != c;
   };
