@@ -85,20 +85,26 @@ TEST(ArcShape, TakesThePixelsOfTheAnglesForRandomArcs) {
                               << FirstOf(misses);
 }
 
-TEST(ArcShape, RadialsThatNearlyMeetAreSettledByTheAngles) {
-  // Radial points a hair apart at a billion pixels out: the sweep between them is narrower than
-  // the angles' slack, so the angles take it for the full turn; the cross products alone would
-  // find a sweep of almost nothing, or of almost the whole turn.
-  constexpr int kFar = 2'000'000'000;
+TEST(ArcShape, RadialsAHairFromPixelCentresAreSettledByTheAngles) {
+  // The angles hold a slack of 1e-12: a sweep narrower than that is the full turn to them, and a
+  // pixel centre that far past an end radial is still on the sweep. Radial points a billion
+  // pixels out make both happen; the exact signs of the cross products alone would disagree.
+  constexpr int kN = 1'000'000'000;
   const std::vector<TArcCase> cases = {
-      {0, 0, 41, 31, kFar, 15, kFar, 16}, {0, 0, 41, 31, kFar, 16, kFar, 15},
-      {0, 0, 41, 31, 20, -kFar, 21, -kFar}, {0, 0, 41, 31, -kFar, 15, -kFar, 16},
-      {0, 0, 40, 30, kFar, 15, kFar, 15},  // equal: the full turn
+      // Radials at 45 degrees, 1e-19 apart, either way round: the full turn, or none of it.
+      {0, 0, 40, 30, 20 + kN, 15 - (kN - 1), 21 + kN, 15 - kN},
+      {0, 0, 40, 30, 21 + kN, 15 - kN, 20 + kN, 15 - (kN - 1)},
+      // A far centre whose end radial runs along row 21 of the device, passing its pixel centres
+      // a ten-thousandth of a pixel and less to either side.
+      {-2'000'000'000, 0, 399'999'940, 41, -400'000'000, 40, -400'000'000, 21},
+      {-2'000'000'000, 0, 399'999'940, 41, -400'000'000, 21, -400'000'000, 1},
+      {0, 0, 40, 30, 2'000'000'000, 15, 2'000'000'000, 15},  // equal: the full turn
   };
   const std::vector<std::string> misses = Mismatches(cases);
   EXPECT_TRUE(misses.empty()) << FirstOf(misses);
-  const raster::ShapePixels nearlyShut = raster::ArcShapePixels(2, 0, 0, 41, 31, kFar, 15, kFar, 16, kWindow, kWindow);
-  EXPECT_GT(nearlyShut.Interior.size(), 800u);  // the whole ellipse
+  const raster::ShapePixels shut = raster::ArcShapePixels(2, 0, 0, 40, 30, 20 + kN, 15 - (kN - 1), 21 + kN, 15 - kN,
+                                                          kWindow, kWindow);
+  EXPECT_GT(shut.Interior.size(), 800u);  // the whole ellipse
 }
 
 bool SameShape(const raster::ArcShapeRuns& a, const raster::ArcShapeRuns& b) {
@@ -133,11 +139,11 @@ TEST(ArcShapeCache, KeepsEachShapeByItsWholeGeometry) {
   vary([](Geometry& g) { g.window.Left = 10; });
   vary([](Geometry& g) { g.window.Top = 12; });
   vary([](Geometry& g) { g.window.Right = 20; });
-  vary([](Geometry& g) { g.window.Bottom = 20; });
+  vary([](Geometry& g) { g.window.Bottom = 10; });
   vary([](Geometry& g) { g.inside.Left = 10; });
   vary([](Geometry& g) { g.inside.Top = 12; });
   vary([](Geometry& g) { g.inside.Right = 20; });
-  vary([](Geometry& g) { g.inside.Bottom = 20; });
+  vary([](Geometry& g) { g.inside.Bottom = 10; });
   auto cached = [](const Geometry& g) {
     return raster::CachedArcShape(g.kind, g.x1, g.y1, g.x2, g.y2, g.x3, g.y3, g.x4, g.y4, g.window, g.inside);
   };
