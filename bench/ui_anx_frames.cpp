@@ -88,14 +88,20 @@ int main(int argc, char** argv) {
   }
   QImage image(800, 600, QImage::Format_RGB32);
   const int frames = 200;
-  using Clock = std::chrono::steady_clock;
-  const auto t0 = Clock::now();
-  for (int f = 0; f < frames; ++f) {
+  auto pictureFrame = [&](int f) {
     picture.Values[1] = std::sin(f * 0.05);
     picture.Values[2] = f * 0.01;
     ui::TQtCanvas canvas(image);
     PaintPicture(picture, canvas, 800, 600);
-  }
+  };
+  // One frame of each before the clock runs: the first label loads the font database (a scan of
+  // every installed font where the system's font cache is stale), a cost of the process' start
+  // and not of a repaint.
+  pictureFrame(0);
+  PlainFrame(image, places, 0);
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
+  for (int f = 0; f < frames; ++f) pictureFrame(f);
   const double pictureSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
   const auto t1 = Clock::now();
   for (int f = 0; f < frames; ++f) PlainFrame(image, places, std::sin(f * 0.05));

@@ -109,6 +109,12 @@ std::span<TColor> TBitmap::Row(int y) {
 
 void TCanvas::MoveTo(int x, int y) { PenPos = {x, y}; }
 
+void TCanvas::GetPixels(const TRect& r, std::span<TColor> out) {
+  std::size_t i = 0;
+  for (int64_t y = r.Top; y < r.Bottom; ++y)
+    for (int64_t x = r.Left; x < r.Right && i < out.size(); ++x) out[i++] = GetPixel(static_cast<int>(x), static_cast<int>(y));
+}
+
 void TCanvas::PolyPolyline(std::span<const TPoint> points, std::span<const int> counts) {
   size_t at = 0;
   for (const int n : counts) {

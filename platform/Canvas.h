@@ -241,6 +241,9 @@ class TCanvas {
 
   // Pixels[x, y]: the colour at (x, y); CLR_INVALID outside or where the canvas keeps no pixels.
   virtual TColor GetPixel(int x, int y) = 0;
+  // GetPixel of every pixel of r, row by row, into out (r's width times its height entries): one
+  // call where a canvas can read its rows instead of a call per pixel.
+  virtual void GetPixels(const TRect& r, std::span<TColor> out);
   // Pixels[x, y] := c.
   virtual void SetPixel(int x, int y, TColor c) = 0;
   // fsSurface fills the region of colour c around (x, y); fsBorder fills up to border colour c.

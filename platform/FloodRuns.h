@@ -26,7 +26,18 @@ std::vector<TFloodRun> FloodRuns(int x, int y, int w, int h, Belongs belongs) {
     return TFloodRun{row, l, r};
   };
   std::vector<TFloodRun> runs{runAt(y, x)};
-  std::unordered_set<long long> known{static_cast<long long>(y) * w + runs.front().Left};
+  // The runs found, by their first pixel: a mark per pixel where the device is small (a label's
+  // box), a set where clearing a mark per pixel would cost more than the fill.
+  const long long area = static_cast<long long>(w) * h;
+  std::vector<bool> marks(area <= (1LL << 16) ? static_cast<std::size_t>(area) : 0);
+  std::unordered_set<long long> known;
+  auto firstTime = [&](long long at) {
+    if (marks.empty()) return known.insert(at).second;
+    if (marks[static_cast<std::size_t>(at)]) return false;
+    marks[static_cast<std::size_t>(at)] = true;
+    return true;
+  };
+  firstTime(static_cast<long long>(y) * w + runs.front().Left);
   for (std::size_t k = 0; k < runs.size(); ++k) {
     const TFloodRun cur = runs[k];
     for (const int row : {cur.Row - 1, cur.Row + 1}) {
@@ -34,7 +45,7 @@ std::vector<TFloodRun> FloodRuns(int x, int y, int w, int h, Belongs belongs) {
       for (int col = cur.Left; col < cur.Right; ++col) {
         if (!belongs(col, row)) continue;
         const TFloodRun next = runAt(row, col);
-        if (known.insert(static_cast<long long>(row) * w + next.Left).second) runs.push_back(next);
+        if (firstTime(static_cast<long long>(row) * w + next.Left)) runs.push_back(next);
         col = next.Right;  // the pixel after a run does not belong
       }
     }

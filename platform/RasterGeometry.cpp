@@ -273,7 +273,8 @@ TPoint EllipsePoint(int x1, int y1, int x2, int y2, double a) {
   return {inside(fx, x1, x2), inside(fy, y1, y2)};
 }
 
-std::vector<TPoint> ArcPixels(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, const TRect& window) {
+std::vector<TPoint> ArcPixelsByAngles(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                                      const TRect& window) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const double start = AngleInBox(x1, y1, x2, y2, x3, y3), end = AngleInBox(x1, y1, x2, y2, x4, y4);
@@ -284,8 +285,8 @@ std::vector<TPoint> ArcPixels(int x1, int y1, int x2, int y2, int x3, int y3, in
   return arc;
 }
 
-ShapePixels ArcShapePixels(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
-                           const TRect& window, const TRect& interiorWindow) {
+ShapePixels ArcShapePixelsByAngles(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                                   const TRect& window, const TRect& interiorWindow) {
   if (x2 < x1) std::swap(x1, x2);
   if (y2 < y1) std::swap(y1, y2);
   const double start = AngleInBox(x1, y1, x2, y2, x3, y3);
@@ -330,6 +331,145 @@ ShapePixels ArcShapePixels(int kind, int x1, int y1, int x2, int y2, int x3, int
   }
   Normalize(region);
   return {std::move(arc), std::move(region)};
+}
+
+namespace {
+
+// Whether the centre of a pixel lies on the counter-clockwise sweep of ArcPixels, as
+// AngleInSweep(AngleInBox(...)) decides it. Points are taken in doubled coordinates relative to
+// the box's centre (y up), where pixel centres and the radials' points are whole numbers, so the
+// signs of the cross products are exact. The angles decide only where they could disagree with
+// the exact signs: a pixel centre within a hair's breadth of an end radial (the angles hold a
+// slack of 1e-12 and round in their last place), the centre itself, and a sweep whose radials
+// nearly coincide without coinciding (the angles take it for the full turn).
+class TSweep {
+ public:
+  TSweep(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+      : x1_(x1), y1_(y1), x2_(x2), y2_(y2), sumX_(int64_t{x1} + x2), sumY_(int64_t{y1} + y2) {
+    s_ = Radial(x3, y3);
+    e_ = Radial(x4, y4);
+    start_ = AngleInBox(x1, y1, x2, y2, x3, y3);
+    end_ = AngleInBox(x1, y1, x2, y2, x4, y4);
+    sLength_ = Length2(s_);
+    eLength_ = Length2(e_);
+    const __int128 turn = Cross(s_, e_);
+    if (sLength_ == 0 || eLength_ == 0) {
+      kind_ = kByAngles;
+    } else if (turn == 0) {
+      kind_ = Dot(s_, e_) > 0 ? kFull : kHalf;
+    } else if (Dot(s_, e_) > 0 && Near(turn, sLength_, eLength_)) {
+      kind_ = kByAngles;
+    } else {
+      kind_ = turn > 0 ? kNarrow : kWide;
+    }
+  }
+
+  bool Contains(int px, int py) const {
+    if (kind_ == kFull) return true;
+    const TVec p{2 * int64_t{px} + 1 - sumX_, sumY_ - 2 * int64_t{py} - 1};
+    if (kind_ == kByAngles || (p.X == 0 && p.Y == 0)) return ByAngles(px, py);
+    const __int128 fromStart = Cross(s_, p), toEnd = Cross(p, e_);
+    const double length = Length2(p);
+    if ((Dot(s_, p) > 0 && Near(fromStart, sLength_, length)) || (Dot(e_, p) > 0 && Near(toEnd, eLength_, length)))
+      return ByAngles(px, py);
+    switch (kind_) {
+      case kNarrow: return fromStart >= 0 && toEnd >= 0;
+      case kWide: return fromStart >= 0 || toEnd >= 0;
+      default: return fromStart >= 0;  // half a turn
+    }
+  }
+
+ private:
+  struct TVec {
+    int64_t X = 0, Y = 0;
+  };
+  enum TKind { kFull, kHalf, kNarrow, kWide, kByAngles };
+
+  TVec Radial(int x, int y) const { return {2 * int64_t{x} - sumX_, sumY_ - 2 * int64_t{y}}; }
+  static __int128 Cross(const TVec& a, const TVec& b) { return __int128{a.X} * b.Y - __int128{a.Y} * b.X; }
+  static __int128 Dot(const TVec& a, const TVec& b) { return __int128{a.X} * b.X + __int128{a.Y} * b.Y; }
+  static double Length2(const TVec& a) { return double(a.X) * double(a.X) + double(a.Y) * double(a.Y); }
+  // The sine of the angle between two directions below 1e-9 (the cross product against the
+  // product of the lengths), far beyond where the angles' slack and rounding reach.
+  static bool Near(__int128 cross, double length2A, double length2B) {
+    const double c = static_cast<double>(cross);
+    return c * c <= 1e-18 * length2A * length2B;
+  }
+  bool ByAngles(int px, int py) const {
+    return AngleInSweep(AngleInBox(x1_, y1_, x2_, y2_, px + 0.5, py + 0.5), start_, end_);
+  }
+
+  int x1_, y1_, x2_, y2_;
+  int64_t sumX_, sumY_;
+  TVec s_, e_;
+  double start_ = 0, end_ = 0, sLength_ = 0, eLength_ = 0;
+  TKind kind_ = kByAngles;
+};
+
+}  // namespace
+
+ArcShapeRuns ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                      const TRect& window, const TRect& interiorWindow) {
+  if (x2 < x1) std::swap(x1, x2);
+  if (y2 < y1) std::swap(y1, y2);
+  ArcShapeRuns out;
+  const TSweep sweep(x1, y1, x2, y2, x3, y3, x4, y4);
+  const ShapeRuns ellipse = EllipseRuns(x1, y1, x2, y2, window, kind == 0 ? window : interiorWindow);
+  for (const TPoint& p : ellipse.Outline) {
+    if (sweep.Contains(p.X, p.Y)) out.Outline.push_back(p);
+  }
+  if (kind == 0) return out;
+  // The chord or the radii, and the inside, as ArcShapePixelsByAngles finds them.
+  const double start = AngleInBox(x1, y1, x2, y2, x3, y3);
+  const double end = AngleInBox(x1, y1, x2, y2, x4, y4);
+  const TPoint s = EllipsePoint(x1, y1, x2, y2, start);
+  const TPoint e = EllipsePoint(x1, y1, x2, y2, end);
+  auto addLine = [&](int xa, int ya, int xb, int yb) {
+    ForEachClippedLinePixel(xa, ya, xb, yb, true, window, [&](int x, int y) { out.Outline.push_back({x, y}); });
+  };
+  bool arcSide = false;
+  auto side = [&](double px, double py) { return (double(e.X) - s.X) * (py - s.Y) - (double(e.Y) - s.Y) * (px - s.X); };
+  if (kind == 1) {
+    addLine(s.X, s.Y, e.X, e.Y);
+    constexpr double kTurn = 2 * std::numbers::pi;
+    double span = std::fmod(end - start + 2 * kTurn, kTurn);
+    if (span < 1e-12) span = kTurn;
+    const TPoint m = EllipsePoint(x1, y1, x2, y2, start + span / 2);
+    arcSide = side(m.X + 0.5, m.Y + 0.5) >= 0;
+  } else {
+    const TPoint c{static_cast<int>((0LL + x1 + x2) / 2), static_cast<int>((0LL + y1 + y2) / 2)};
+    addLine(c.X, c.Y, s.X, s.Y);
+    addLine(c.X, c.Y, e.X, e.Y);
+  }
+  auto take = [&](int x, int y) {
+    const bool in = kind == 1 ? (side(x + 0.5, y + 0.5) >= 0) == arcSide : sweep.Contains(x, y);
+    if (!in) return;
+    if (!out.Interior.empty() && out.Interior.back().Row == y && out.Interior.back().Right == x) {
+      ++out.Interior.back().Right;
+    } else {
+      out.Interior.push_back({y, x, x + 1});
+    }
+  };
+  // The ellipse's outline points and interior runs are disjoint and each sorted by row and
+  // column: merged, the pixels come in that order and their runs need no sorting.
+  std::size_t i = 0;
+  const std::vector<TPoint>& rim = ellipse.Outline;
+  for (const PixelRun& r : ellipse.Interior) {
+    for (; i < rim.size() && (rim[i].Y < r.Row || (rim[i].Y == r.Row && rim[i].X < r.Left)); ++i) take(rim[i].X, rim[i].Y);
+    for (int x = r.Left; x < r.Right; ++x) take(x, r.Row);
+  }
+  for (; i < rim.size(); ++i) take(rim[i].X, rim[i].Y);
+  return out;
+}
+
+std::vector<TPoint> ArcPixels(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4, const TRect& window) {
+  return ArcShape(0, x1, y1, x2, y2, x3, y3, x4, y4, window, window).Outline;
+}
+
+ShapePixels ArcShapePixels(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                           const TRect& window, const TRect& interiorWindow) {
+  ArcShapeRuns shape = ArcShape(kind, x1, y1, x2, y2, x3, y3, x4, y4, window, interiorWindow);
+  return {std::move(shape.Outline), RunPixels(shape.Interior)};
 }
 
 std::vector<TPoint> RunPixels(const std::vector<PixelRun>& runs) {

@@ -157,6 +157,24 @@ std::vector<TPoint> ArcPixels(int x1, int y1, int x2, int y2, int x3, int y3, in
 ShapePixels ArcShapePixels(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
                            const TRect& window, const TRect& interiorWindow);
 
+// The arc (kind 0), chord (1) or pie (2) of ArcPixels and ArcShapePixels with the interior as
+// runs: the same pixels in the same order, each tested against the sweep by the signs of cross
+// products with the end radials; only a pixel whose centre lies so near a radial that the angles
+// could round either way (and every pixel of a sweep that nearly closes) is settled by the angles.
+struct ArcShapeRuns {
+  std::vector<TPoint> Outline;
+  std::vector<PixelRun> Interior;  // empty for an arc
+};
+ArcShapeRuns ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                      const TRect& window, const TRect& interiorWindow);
+
+// ArcPixels and ArcShapePixels computed pixel by pixel from the angles (AngleInBox, AngleInSweep):
+// the plain form of the rule, which the forms above must match pixel for pixel.
+std::vector<TPoint> ArcPixelsByAngles(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                                      const TRect& window);
+ShapePixels ArcShapePixelsByAngles(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4,
+                                   const TRect& window, const TRect& interiorWindow);
+
 // Sorts and removes duplicates.
 void Normalize(std::vector<TPoint>& pixels);
 

@@ -3,6 +3,7 @@
 
 #include "platform/ui/TextMeasures.h"
 
+#include "platform/ArcShapeCache.h"
 #include "platform/FloodRuns.h"
 #include "platform/RasterGeometry.h"
 
@@ -581,14 +582,19 @@ void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
     return;
   }
   if (!UsePen(false)) return;
-  const std::vector<TPoint> arc = raster::ArcPixels(x1, y1, x2, y2, x3, y3, x4, y4, LogicalWindow(*p_));
+  const TRect window = LogicalWindow(*p_);
+  const std::shared_ptr<const raster::ArcShapeRuns> shape =
+      raster::CachedArcShape(0, x1, y1, x2, y2, x3, y3, x4, y4, window, window);
+  const std::vector<TPoint>& arc = shape->Outline;
   if (arc.empty()) return;
   if (const QRect area = DirectArea(); !area.isNull()) {
     const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
     auto* bits = reinterpret_cast<QRgb*>(image_->bits());
     const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    const int x0 = area.left(), y0 = area.top();
+    const unsigned w = static_cast<unsigned>(area.width()), h = static_cast<unsigned>(area.height());
     for (const TPoint& q : arc)
-      if (area.contains(q.X, q.Y)) bits[q.Y * stride + q.X] = colour;
+      if (static_cast<unsigned>(q.X - x0) < w && static_cast<unsigned>(q.Y - y0) < h) bits[q.Y * stride + q.X] = colour;
     return;
   }
   std::vector<QPoint> on;
@@ -611,7 +617,29 @@ void TQtCanvas::ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y
   }
   if (!ApplyMode()) return;
   const TRect window = LogicalWindow(*p_);
-  const raster::ShapePixels shape = raster::ArcShapePixels(kind, x1, y1, x2, y2, x3, y3, x4, y4, window, window);
+  const std::shared_ptr<const raster::ArcShapeRuns> shape =
+      raster::CachedArcShape(kind, x1, y1, x2, y2, x3, y3, x4, y4, window, window);
+  if (const QRect area = DirectArea(); !area.isNull()) {
+    // Straight into the image's rows: the inside run by run, then the outline over it.
+    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
+    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    if (Brush.Style == bsSolid) {
+      const QRgb colour = ToQColor(Brush.Color).rgb() | 0xFF000000u;
+      for (const raster::PixelRun& r : shape->Interior) {
+        if (r.Row < area.top() || r.Row > area.bottom()) continue;
+        const int from = std::max(r.Left, area.left()), to = std::min(r.Right, area.right() + 1);
+        if (from < to) std::fill(bits + r.Row * stride + from, bits + r.Row * stride + to, colour);
+      }
+    }
+    if (Pen.Style == psSolid) {
+      const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
+      const int x0 = area.left(), y0 = area.top();
+      const unsigned w = static_cast<unsigned>(area.width()), h = static_cast<unsigned>(area.height());
+      for (const TPoint& q : shape->Outline)
+        if (static_cast<unsigned>(q.X - x0) < w && static_cast<unsigned>(q.Y - y0) < h) bits[q.Y * stride + q.X] = colour;
+    }
+    return;
+  }
   std::vector<QPoint> on;
   const auto put = [&](const std::vector<TPoint>& pixels, TColor colour) {
     if (pixels.empty()) return;
@@ -621,8 +649,8 @@ void TQtCanvas::ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y
     p_->setPen(QPen(ToQColor(colour), 1));
     p_->drawPoints(on.data(), static_cast<int>(on.size()));
   };
-  if (Brush.Style == bsSolid) put(shape.Interior, Brush.Color);
-  if (Pen.Style == psSolid) put(shape.Outline, Pen.Color);
+  if (Brush.Style == bsSolid) put(raster::RunPixels(shape->Interior), Brush.Color);
+  if (Pen.Style == psSolid) put(shape->Outline, Pen.Color);
 }
 
 void TQtCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {
@@ -729,7 +757,32 @@ int TQtCanvas::TextHeight(std::string_view) {
 
 TColor TQtCanvas::GetPixel(int x, int y) {
   if (!image_ || !image_->rect().contains(x, y)) return CLR_INVALID;
+  // 32-bit images without premultiplication are read straight from their rows (a seed fill asks
+  // for every pixel of its region); other formats through pixel(), which converts.
+  if (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32)
+    return FromQRgb(reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x]);
   return FromQRgb(image_->pixel(x, y));
+}
+
+void TQtCanvas::GetPixels(const TRect& r, std::span<TColor> out) {
+  if (!image_ || (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32)) {
+    TCanvas::GetPixels(r, out);
+    return;
+  }
+  const auto* bits = reinterpret_cast<const QRgb*>(image_->constBits());
+  const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const int64_t w = image_->width(), h = image_->height();
+  std::size_t i = 0;
+  for (int64_t y = r.Top; y < r.Bottom; ++y) {
+    for (int64_t x = r.Left; x < r.Right && i < out.size(); ++x) {
+      if (y >= 0 && y < h && x >= 0 && x < w) {
+        const QRgb v = bits[y * stride + x];
+        out[i++] = RGB(qRed(v), qGreen(v), qBlue(v));
+      } else {
+        out[i++] = CLR_INVALID;
+      }
+    }
+  }
 }
 
 void TQtCanvas::SetPixel(int x, int y, TColor c) {
@@ -746,8 +799,10 @@ void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
   // 32-bit images without premultiplication are read straight from their rows; other formats
   // through pixel(), which converts.
   const bool direct = img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32;
+  const auto* rows = reinterpret_cast<const QRgb*>(img.constBits());
+  const qsizetype rowLength = img.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   auto belongs = [&](int px, int py) {
-    const QRgb raw = direct ? reinterpret_cast<const QRgb*>(img.constScanLine(py))[px] : img.pixel(px, py);
+    const QRgb raw = direct ? rows[py * rowLength + px] : img.pixel(px, py);
     const TColor v = FromQRgb(raw);
     return style == fsSurface ? v == c : v != c;
   };

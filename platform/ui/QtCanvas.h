@@ -62,6 +62,7 @@ class TQtCanvas : public TCanvas {
   int TextWidth(std::string_view text) override;
   int TextHeight(std::string_view text) override;
   TColor GetPixel(int x, int y) override;
+  void GetPixels(const TRect& r, std::span<TColor> out) override;
   void SetPixel(int x, int y, TColor c) override;
   void FloodFill(int x, int y, TColor c, TFillStyle style) override;
   void Draw(int x, int y, const TBitmap& bitmap) override;

@@ -111,15 +111,28 @@ void FillInsideBox(TCanvas& c, const TRect& box, const TPoint& seed) {
     return;
   }
   if (!box.Contains(seed.X, seed.Y)) return;
+  constexpr int kLow = std::numeric_limits<int>::min() + 1, kHigh = std::numeric_limits<int>::max() - 1;
+  const TRect around{std::max(box.Left, kLow) - 1, std::max(box.Top, kLow) - 1, std::min(box.Right, kHigh) + 1,
+                     std::min(box.Bottom, kHigh) + 1};
+  // A label's few hundred pixels are read once, and both regions are followed in that copy (a
+  // flood asks for most pixels several times); a box too large for a copy is read as it goes.
+  const int64_t aroundW = int64_t{around.Right} - around.Left, aroundH = int64_t{around.Bottom} - around.Top;
+  std::vector<TColor> copy;
+  if (aroundW > 0 && aroundH > 0 && aroundW * aroundH <= (1 << 16)) {
+    copy.resize(static_cast<std::size_t>(aroundW * aroundH));
+    c.GetPixels(around, copy);
+  }
+  auto isGround = [&](int px, int py) {  // px, py: a pixel of around
+    if (!copy.empty())
+      return copy[static_cast<std::size_t>((int64_t{py} - around.Top) * aroundW + (int64_t{px} - around.Left))] == ground;
+    return c.GetPixel(px, py) == ground;
+  };
   auto region = [&](const TRect& r) {
     const int64_t w = int64_t{r.Right} - r.Left, h = int64_t{r.Bottom} - r.Top;
     if (w <= 0 || h <= 0 || w > (1 << 24) || h > (1 << 24)) return std::vector<TFloodRun>{};
     return FloodRuns(seed.X - r.Left, seed.Y - r.Top, static_cast<int>(w), static_cast<int>(h),
-                     [&](int px, int py) { return c.GetPixel(px + r.Left, py + r.Top) == ground; });
+                     [&](int px, int py) { return isGround(px + r.Left, py + r.Top); });
   };
-  constexpr int kLow = std::numeric_limits<int>::min() + 1, kHigh = std::numeric_limits<int>::max() - 1;
-  const TRect around{std::max(box.Left, kLow) - 1, std::max(box.Top, kLow) - 1, std::min(box.Right, kHigh) + 1,
-                     std::min(box.Bottom, kHigh) + 1};
   const std::vector<TFloodRun> reach = region(around);
   const int lastRow = around.Bottom - around.Top - 1, lastColumn = around.Right - around.Left;
   const bool closed = std::none_of(reach.begin(), reach.end(), [&](const TFloodRun& r) {
