@@ -322,6 +322,22 @@ void ForEachPiecePixel(std::span<const TPoint> points, std::span<const int> coun
   }
 }
 
+// 32-bit images without premultiplication: their rows hold the colours as they are read and written.
+bool PlainRows(const QImage& image) {
+  return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
+}
+
+// Sets the points inside `area` (part of a 32-bit image) to `colour`, straight in the rows.
+void WriteRowPoints(QImage& image, const QRect& area, std::span<const TPoint> points, TColor colour) {
+  const QRgb c = TQtCanvas::ToQColor(colour).rgb() | 0xFF000000u;
+  auto* bits = reinterpret_cast<QRgb*>(image.bits());
+  const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  const int x0 = area.left(), y0 = area.top();
+  const unsigned w = static_cast<unsigned>(area.width()), h = static_cast<unsigned>(area.height());
+  for (const TPoint& q : points)
+    if (static_cast<unsigned>(q.X - x0) < w && static_cast<unsigned>(q.Y - y0) < h) bits[q.Y * stride + q.X] = c;
+}
+
 }  // namespace
 
 void TQtCanvas::PixelLines(std::span<const TPoint> points) {
@@ -514,8 +530,7 @@ void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); 
 QRect TQtCanvas::DirectArea(bool penMode) const {
   if (!image_ || !image_->isDetached() || (penMode && Pen.Mode != pmCopy) || !p_->transform().isIdentity() ||
       (penMode && p_->compositionMode() != QPainter::CompositionMode_SourceOver) ||
-      (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32 &&
-       image_->format() != QImage::Format_ARGB32_Premultiplied))
+      (!PlainRows(*image_) && image_->format() != QImage::Format_ARGB32_Premultiplied))
     return {};
   QRect area = image_->rect();
   if (p_->hasClipping()) {
@@ -588,13 +603,7 @@ void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int 
   const std::vector<TPoint>& arc = shape->Outline;
   if (arc.empty()) return;
   if (const QRect area = DirectArea(); !area.isNull()) {
-    const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
-    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
-    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    const int x0 = area.left(), y0 = area.top();
-    const unsigned w = static_cast<unsigned>(area.width()), h = static_cast<unsigned>(area.height());
-    for (const TPoint& q : arc)
-      if (static_cast<unsigned>(q.X - x0) < w && static_cast<unsigned>(q.Y - y0) < h) bits[q.Y * stride + q.X] = colour;
+    WriteRowPoints(*image_, area, arc, Pen.Color);
     return;
   }
   std::vector<QPoint> on;
@@ -631,13 +640,7 @@ void TQtCanvas::ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y
         if (from < to) std::fill(bits + r.Row * stride + from, bits + r.Row * stride + to, colour);
       }
     }
-    if (Pen.Style == psSolid) {
-      const QRgb colour = ToQColor(Pen.Color).rgb() | 0xFF000000u;
-      const int x0 = area.left(), y0 = area.top();
-      const unsigned w = static_cast<unsigned>(area.width()), h = static_cast<unsigned>(area.height());
-      for (const TPoint& q : shape->Outline)
-        if (static_cast<unsigned>(q.X - x0) < w && static_cast<unsigned>(q.Y - y0) < h) bits[q.Y * stride + q.X] = colour;
-    }
+    if (Pen.Style == psSolid) WriteRowPoints(*image_, area, shape->Outline, Pen.Color);
     return;
   }
   std::vector<QPoint> on;
@@ -759,13 +762,13 @@ TColor TQtCanvas::GetPixel(int x, int y) {
   if (!image_ || !image_->rect().contains(x, y)) return CLR_INVALID;
   // 32-bit images without premultiplication are read straight from their rows (a seed fill asks
   // for every pixel of its region); other formats through pixel(), which converts.
-  if (image_->format() == QImage::Format_RGB32 || image_->format() == QImage::Format_ARGB32)
+  if (PlainRows(*image_))
     return FromQRgb(reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x]);
   return FromQRgb(image_->pixel(x, y));
 }
 
 void TQtCanvas::GetPixels(const TRect& r, std::span<TColor> out) {
-  if (!image_ || (image_->format() != QImage::Format_RGB32 && image_->format() != QImage::Format_ARGB32)) {
+  if (!image_ || !PlainRows(*image_)) {
     TCanvas::GetPixels(r, out);
     return;
   }
@@ -798,7 +801,7 @@ void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
   const QImage& img = *image_;
   // 32-bit images without premultiplication are read straight from their rows; other formats
   // through pixel(), which converts.
-  const bool direct = img.format() == QImage::Format_RGB32 || img.format() == QImage::Format_ARGB32;
+  const bool direct = PlainRows(img);
   const auto* rows = reinterpret_cast<const QRgb*>(img.constBits());
   const qsizetype rowLength = img.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   auto belongs = [&](int px, int py) {
