@@ -273,15 +273,15 @@ class TWriteTrace {
  private:
   bool HarnessCall(const TCaller& innermost) const {
     // The debug information names a source as the compiler was given it: absolute, or relative
-    // to the build folder (a build below the checkout, or a compiler cache that makes names
-    // relative).
+    // to the folder it was compiled in, which a shared compiler cache may have taken from another
+    // checkout: the harness folder is looked for anywhere in the name, not below this checkout.
     // A harness function inlined into a library template (a slot of the harness called by Qt)
     // counts by any of the frame's inlined places.
     for (const std::string& place : innermost.Sources) {
       std::string source = std::filesystem::path(place).lexically_normal().generic_string();
       while (source.rfind("../", 0) == 0) source.erase(0, 3);
       for (const std::string& folder : harness_)
-        if (source.find(std::string(VELIX_SOURCE_DIR) + folder) == 0 || ("/" + source).rfind(folder, 0) == 0) return true;
+        if (("/" + source).find(folder) != std::string::npos) return true;
     }
     return false;
   }
