@@ -1,5 +1,6 @@
 #include "platform/ui/QtCanvas.h"
 #include "platform/ui/ImageBitmap.h"
+#include "platform/ui/QtFigureCache.h"
 
 #include "platform/ui/TextMeasures.h"
 
@@ -338,7 +339,62 @@ void WriteRowPoints(QImage& image, const QRect& area, std::span<const TPoint> po
     if (static_cast<unsigned>(q.X - x0) < w && static_cast<unsigned>(q.Y - y0) < h) bits[q.Y * stride + q.X] = c;
 }
 
+// The figures Qt draws that the figure cache keeps, told apart in its keys.
+enum TFigureKind : int { kFigureEllipse = 1, kFigureArc, kFigurePolygon, kFigurePolyline, kFigureRoundRect };
+
+// How far a figure's pixels may lie beyond its coordinates under a pen of width w: half the pen
+// and a pixel, and as much again for a miter join (Qt's miter limit is two half widths).
+int64_t FigureGrow(int w) { return 2 * int64_t{std::max(1, w)} + 3; }
+
+// The reach of a point list.
+TFigureReach PointsReach(std::span<const TPoint> points, int w) {
+  TFigureReach r{INT64_MAX, INT64_MAX, INT64_MIN, INT64_MIN, FigureGrow(w)};
+  for (const TPoint& q : points) {
+    r.Left = std::min<int64_t>(r.Left, q.X), r.Top = std::min<int64_t>(r.Top, q.Y);
+    r.Right = std::max<int64_t>(r.Right, q.X), r.Bottom = std::max<int64_t>(r.Bottom, q.Y);
+  }
+  return r;
+}
+
+// The reach of a figure in the box with the corners (x1, y1) and (x2, y2).
+TFigureReach BoxReach(int x1, int y1, int x2, int y2, int w) {
+  return {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2), FigureGrow(w)};
+}
+
 }  // namespace
+
+void TQtCanvas::DrawFigure(std::span<const int> geometry, const TFigureReach& reach, bool withBrush,
+                           const std::function<void(QPainter&)>& draw) {
+  const bool plainPen = Pen.Style == psClear || Pen.Style == psSolid || Pen.Style == psInsideFrame;
+  const bool plainBrush = !withBrush || ((Brush.Style == bsSolid || Brush.Style == bsClear) && !Brush.Bitmap);
+  if (rasterOps_ && plainPen && plainBrush && !p_->hasClipping() && p_->opacity() == 1.0 &&
+      p_->combinedTransform().isIdentity()) {
+    if (const QRect area = DirectArea(); !area.isNull()) {
+      const bool brush = withBrush && Brush.Style == bsSolid;
+      // The reach as far as it meets the device (coordinates far beyond it are moved in near it).
+      auto near = [](int64_t v, int hi) { return static_cast<int>(std::clamp<int64_t>(v, -2, int64_t{hi} + 2)); };
+      const int w = image_->width(), h = image_->height();
+      const QRect inReach(QPoint(near(reach.Left - reach.Grow, w), near(reach.Top - reach.Grow, h)),
+                          QPoint(near(reach.Right + reach.Grow, w), near(reach.Bottom + reach.Grow, h)));
+      if (const auto kept = KeptFigure(geometry, image_->size(), QtPen(), brush, inReach, draw)) {
+        auto* bits = reinterpret_cast<QRgb*>(image_->bits());
+        const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+        const auto write = [&](const std::vector<TFigureRun>& runs, TColor c) {
+          const QRgb colour = ToQColor(c).rgb() | 0xFF000000u;
+          for (const TFigureRun& r : runs) {
+            if (r.Row < area.top() || r.Row > area.bottom()) continue;
+            const int from = std::max(r.Left, area.left()), to = std::min(r.Right, area.right() + 1);
+            if (from < to) std::fill(bits + r.Row * stride + from, bits + r.Row * stride + to, colour);
+          }
+        };
+        if (brush) write(kept->Inside, Brush.Color);
+        write(kept->Outline, Pen.Color);
+        return;
+      }
+    }
+  }
+  draw(*p_);
+}
 
 void TQtCanvas::PixelLines(std::span<const TPoint> points) {
   // On pixel devices a 1-pixel pen sets exactly the classic line pixels (each piece without its
@@ -390,9 +446,16 @@ void TQtCanvas::StrokeLines(std::span<const TPoint> points) {
   }
   // Short lists (most strokes are one or a few pieces) stay on the stack.
   QVarLengthArray<QPoint, 64> poly;
+  QVarLengthArray<int, 130> key;
   poly.reserve(static_cast<qsizetype>(points.size()));
-  for (const TPoint& q : points) poly.append(QPoint(q.X, q.Y));
-  p_->drawPolyline(poly.constData(), static_cast<int>(poly.size()));
+  key.append(kFigurePolyline);
+  for (const TPoint& q : points) {
+    poly.append(QPoint(q.X, q.Y));
+    key.append(q.X);
+    key.append(q.Y);
+  }
+  DrawFigure(key, PointsReach(points, Pen.Width), false,
+             [&](QPainter& p) { p.drawPolyline(poly.constData(), static_cast<int>(poly.size())); });
 }
 
 bool TQtCanvas::RepeatsLeaveOnce(TPenMode mode) {
@@ -487,7 +550,8 @@ void TQtCanvas::FrameRect(const TRect& rect) {
 void TQtCanvas::RoundRect(int x1, int y1, int x2, int y2, int w, int h) {
   const QRectF box = FigureBox(x1, y1, x2, y2);
   if (box.width() < 0 || box.height() < 0 || !UsePen(true)) return;
-  p_->drawRoundedRect(box, w / 2.0, h / 2.0);
+  const int key[] = {kFigureRoundRect, x1, y1, x2, y2, w, h};
+  DrawFigure(key, BoxReach(x1, y1, x2, y2, Pen.Width), true, [&](QPainter& p) { p.drawRoundedRect(box, w / 2.0, h / 2.0); });
 }
 
 void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
@@ -509,7 +573,8 @@ void TQtCanvas::Ellipse(int x1, int y1, int x2, int y2) {
     case TEllipseCover::Crosses: break;
   }
   if (!UsePen(true)) return;
-  p_->drawEllipse(box);
+  const int key[] = {kFigureEllipse, x1, y1, x2, y2};
+  DrawFigure(key, BoxReach(x1, y1, x2, y2, Pen.Width), true, [&](QPainter& p) { p.drawEllipse(box); });
 }
 
 void TQtCanvas::Polygon(std::span<const TPoint> points) {
@@ -517,12 +582,19 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
   // A point repeating the one before adds a piece of no length, which changes neither the fill
   // nor the outline but costs Qt an edge: curves rounded to pixels repeat many of theirs.
   QVarLengthArray<QPoint, 64> poly;
+  QVarLengthArray<int, 130> key;
   poly.reserve(static_cast<qsizetype>(points.size()));
+  key.append(kFigurePolygon);
   for (const TPoint& p : points) {
     const QPoint q(p.X, p.Y);
-    if (poly.isEmpty() || poly.back() != q) poly.append(q);
+    if (poly.isEmpty() || poly.back() != q) {
+      poly.append(q);
+      key.append(q.x());
+      key.append(q.y());
+    }
   }
-  p_->drawPolygon(poly.constData(), static_cast<int>(poly.size()), Qt::OddEvenFill);
+  DrawFigure(key, PointsReach(points, Pen.Width), true,
+             [&](QPainter& p) { p.drawPolygon(poly.constData(), static_cast<int>(poly.size()), Qt::OddEvenFill); });
 }
 
 void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); }
@@ -579,13 +651,16 @@ void TQtCanvas::StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int 
   double span = ArcAngle(box, x4, y4) - start;
   while (span <= 1e-9) span += 360;  // counter-clockwise; equal radials give the full turn
   const int a = static_cast<int>(std::lround(start * 16)), s = static_cast<int>(std::lround(span * 16));
-  if (kind == 0) {
-    p_->drawArc(box, a, s);
-  } else if (kind == 1) {
-    p_->drawChord(box, a, s);
-  } else {
-    p_->drawPie(box, a, s);
-  }
+  const int key[] = {kFigureArc, kind, x1, y1, x2, y2, a, s};
+  DrawFigure(key, BoxReach(x1, y1, x2, y2, Pen.Width), kind != 0, [&](QPainter& p) {
+    if (kind == 0) {
+      p.drawArc(box, a, s);
+    } else if (kind == 1) {
+      p.drawChord(box, a, s);
+    } else {
+      p.drawPie(box, a, s);
+    }
+  });
 }
 
 void TQtCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) {

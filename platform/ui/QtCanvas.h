@@ -21,6 +21,7 @@
 #include <QFont>
 #include <QPainter>
 #include <QPen>
+#include <functional>
 #include <memory>
 
 #include "platform/Canvas.h"
@@ -29,6 +30,11 @@
 class QImage;
 
 namespace velix::ui {
+
+// Where a figure's pixels may lie: within Grow pixels of the rectangle (Left, Top) to (Right, Bottom).
+struct TFigureReach {
+  int64_t Left, Top, Right, Bottom, Grow;
+};
 
 class TQtCanvas : public TCanvas {
  public:
@@ -109,6 +115,12 @@ class TQtCanvas : public TCanvas {
   // The classic pixels of each piece inside area in the pen colour, straight into the image.
   void PutPixels(const QRect& area, std::span<const TPoint> points, std::span<const int> counts);
   void StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+  // Draws the figure `draw` paints with the pen and brush in use (set by UsePen): from its kept
+  // pixels (QtFigureCache.h) straight into the image where they may be written so, else through
+  // the painter. geometry names the figure (a kind first, then its coordinates); every pixel it
+  // may set lies within `grow` pixels of the rectangle from (left, top) to (right, bottom).
+  void DrawFigure(std::span<const int> geometry, const TFigureReach& reach, bool withBrush,
+                  const std::function<void(QPainter&)>& draw);
   void ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
   void PaintText(const TRect* clip, int x, int y, std::string_view text, bool aligned);
   // The kept pixels of a label in the font colour, its baseline starting at (x, baseline),
