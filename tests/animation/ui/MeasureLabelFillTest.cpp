@@ -199,11 +199,24 @@ struct TSize {
   int W, H, Label;
 };
 enum class TPlace { Inside, CutLeft, CutRight, CutTop, CutBottom, TopLeftCorner, BottomRightCorner };
+enum class TSide { None, Above, Below, Left, Right };
 struct TOutline {
   const char* Name;
   int16_t LType;
   TColor Stroke;
+  TSide Open = TSide::None;  // when set, the picture has a black frame round the label, open on that side
 };
+
+// A frame of the picture, drawn before the element, one pixel out from the label's box on every
+// side but `open`: a fill that leaves the box can only do so there.
+void DrawFrame(TCanvas& c, const TRect& b, TSide open) {
+  c.Brush.Color = clBlack;
+  c.Brush.Style = bsSolid;
+  if (open != TSide::Above) c.FillRect({b.Left - 1, b.Top - 1, b.Right + 1, b.Top});
+  if (open != TSide::Below) c.FillRect({b.Left - 1, b.Bottom, b.Right + 1, b.Bottom + 1});
+  if (open != TSide::Left) c.FillRect({b.Left - 1, b.Top - 1, b.Left, b.Bottom + 1});
+  if (open != TSide::Right) c.FillRect({b.Right, b.Top - 1, b.Right + 1, b.Bottom + 1});
+}
 
 const char* Name(TPlace p) {
   switch (p) {
@@ -249,9 +262,16 @@ TEST(MeasureLabelFill, FillsWhatASurfaceFillOfItsOutlineCovers) {
   const TPlace places[] = {TPlace::Inside,  TPlace::CutLeft,       TPlace::CutRight,         TPlace::CutTop,
                            TPlace::CutBottom, TPlace::TopLeftCorner, TPlace::BottomRightCorner};
   // A thin and a wide pen, a dashed one (its gaps in the brush colour), and an outline in the
-  // picture's own colour, which closes nothing: then the fill keeps to the label's box.
-  const TOutline outlines[] = {
-      {"thin", 1, clBlack}, {"wide", 2, clBlack}, {"dashed", -1, clBlack}, {"unseen", 1, clWhite}};
+  // picture's own colour, which closes nothing: then the fill keeps to the label's box, also
+  // where a frame round it leaves the fill just one side to get out by.
+  const TOutline outlines[] = {{"thin", 1, clBlack},
+                               {"wide", 2, clBlack},
+                               {"dashed", -1, clBlack},
+                               {"unseen", 1, clWhite},
+                               {"unseen, in a frame open above", 1, clWhite, TSide::Above},
+                               {"unseen, in a frame open below", 1, clWhite, TSide::Below},
+                               {"unseen, in a frame open to the left", 1, clWhite, TSide::Left},
+                               {"unseen, in a frame open to the right", 1, clWhite, TSide::Right}};
   for (const TDevice& device : kDevices)
     for (const TSize& size : sizes)
       for (const int32_t mode : modes)
@@ -278,6 +298,7 @@ TEST(MeasureLabelFill, FillsWhatASurfaceFillOfItsOutlineCovers) {
               m.RGBFill = std::to_string(kFill);
               m.TopCaption = "TI";
               m.BottomCaption = "7";
+              if (outline.Open != TSide::None) DrawFrame(canvas, l.Label, outline.Open);
               m.Paint(canvas);
             };
             const TSplit split = device.WithoutFill(paint);
