@@ -1,7 +1,7 @@
 // How soon the program ends after a stop while a block waits for a peer that never answers: a TCP
 // output client whose server takes the request and stays silent (the block's stored time-out is
 // days), and a DDE input whose server takes the request and holds it unanswered (the request's
-// own limit is 10 s, so a stop that does not cut the wait short shows as about that). Each is
+// own limit is 10 s: a wait the stop does not cut short ends only there). Each is
 // started as "RTVelix FILE /S /C" without a display, stopped once its peer has the request by the
 // socket's stop command, SIGTERM or SIGINT, and timed from the stop (the signal sent, the stop
 // command answered) to the program's exit. The tests decide these rows by what the program does;
