@@ -1,9 +1,11 @@
 // How soon the program ends after a stop while a block waits for a peer that never answers: a TCP
 // output client whose server takes the request and stays silent (the block's stored time-out is
-// days; a DDE input's wait is still to be added here). Each is started as "RTVelix FILE /S /C" without a display, stopped once its peer has the
-// request by the socket's stop command, SIGTERM or SIGINT, and timed from the stop (the signal
-// sent, the stop command answered) to the program's exit. The tests decide these rows by what the
-// program does; the time is measured here only.
+// days), and a DDE input whose server takes the request and holds it unanswered (the request's
+// own limit is 10 s: a wait the stop does not cut short ends only there). Each is
+// started as "RTVelix FILE /S /C" without a display, stopped once its peer has the request by the
+// socket's stop command, SIGTERM or SIGINT, and timed from the stop (the signal sent, the stop
+// command answered) to the program's exit. The tests decide these rows by what the program does;
+// the time is measured here only.
 //
 // Prints every run, and as its last line
 //   slowest stop to exit: <seconds> s
@@ -239,7 +241,7 @@ int main(int argc, char** argv) {
   const fs::path base = fs::path("/tmp") / ("vsl" + std::to_string(getpid()));
   double slowest = 0;
   bool failed = false;
-  for (const TWait wait : {TWait::Tcp})
+  for (const TWait wait : {TWait::Tcp, TWait::Dde})
     for (const TStop stop : {TStop::Socket, TStop::Term, TStop::Int})
       for (int r = 0; r < repetitions; ++r) {
         const double seconds = StopToExit(program, peers, base, wait, stop);
