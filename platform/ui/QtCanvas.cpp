@@ -340,7 +340,7 @@ void WriteRowPoints(QImage& image, const QRect& area, std::span<const TPoint> po
 }
 
 // The figures Qt draws that the figure cache keeps, told apart in its keys.
-enum TFigureKind : int { kFigureEllipse = 1, kFigureArc, kFigurePolygon, kFigurePolyline, kFigureRoundRect };
+enum TFigureKind : int { kFigureEllipse = 1, kFigureArc, kFigurePolygon, kFigurePolyline, kFigureRoundRect, kFigureRectangle };
 
 // How far a figure's pixels may lie beyond its coordinates under a pen of width w: half the pen
 // and a pixel, and as much again for a miter join (Qt's miter limit is two half widths).
@@ -367,8 +367,7 @@ void TQtCanvas::DrawFigure(std::span<const int> geometry, const TFigureReach& re
                            const std::function<void(QPainter&)>& draw) {
   const bool plainPen = Pen.Style == psClear || Pen.Style == psSolid || Pen.Style == psInsideFrame;
   const bool plainBrush = !withBrush || ((Brush.Style == bsSolid || Brush.Style == bsClear) && !Brush.Bitmap);
-  if (rasterOps_ && plainPen && plainBrush && !p_->hasClipping() && p_->opacity() == 1.0 &&
-      p_->combinedTransform().isIdentity()) {
+  if (rasterOps_ && plainPen && plainBrush && !p_->hasClipping()) {
     if (const QRect area = DirectArea(); !area.isNull()) {
       const bool brush = withBrush && Brush.Style == bsSolid;
       // The reach as far as it meets the device (coordinates far beyond it are moved in near it).
@@ -507,30 +506,56 @@ void TQtCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   const QBrush& brush = QtBrush();
   UseBrushOrigin();
   if (penless) {
-    p_->fillRect(QRect(x1, y1, x2 - x1, y2 - y1), brush);
+    const QRect all(x1, y1, x2 - x1, y2 - y1);
+    if (!FillDirect(all, brush, true)) p_->fillRect(all, brush);
     return;
   }
   const int w = std::max(1, Pen.Width);
-  // The interior and the outline are drawn apart, so a combining mode touches each pixel once.
-  const QRect inside(QPoint(x1 + w / 2 + 1, y1 + w / 2 + 1), QPoint(x2 - (w - 1) / 2 - 2, y2 - (w - 1) / 2 - 2));
-  if (brush.style() != Qt::NoBrush && inside.isValid()) p_->fillRect(inside, brush);
-  UsePen(false);
   if (x2 - x1 <= 2 || y2 - y1 <= 2) {
     // No inside: the pen covers the whole rectangle (grown by the pen width).
+    UsePen(false);
     const QRect all(QPoint(x1 - (w - 1) / 2, y1 - (w - 1) / 2), QPoint(x2 - 1 + w / 2, y2 - 1 + w / 2));
     p_->fillRect(all, ToQColor(Pen.Color));
     return;
   }
+  // The interior and the outline are drawn apart, so a combining mode touches each pixel once.
+  const QRect inside(QPoint(x1 + w / 2 + 1, y1 + w / 2 + 1), QPoint(x2 - (w - 1) / 2 - 2, y2 - (w - 1) / 2 - 2));
+  const bool fillInside = brush.style() != Qt::NoBrush && inside.isValid();
+  UsePen(fillInside);
   // A 1-pixel path through the outermost pixels; wider pens grow around it.
   const double shift = (w % 2 == 0) ? 0.5 : 0.0;
-  p_->drawRect(QRectF(x1 + shift, y1 + shift, x2 - x1 - 1, y2 - y1 - 1));
+  const QRectF outline(x1 + shift, y1 + shift, x2 - x1 - 1, y2 - y1 - 1);
+  const int key[] = {kFigureRectangle, x1, y1, x2, y2};
+  DrawFigure(key, BoxReach(x1, y1, x2, y2, w), fillInside, [&](QPainter& p) {
+    if (fillInside) p.fillRect(inside, p.brush());
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(outline);
+  });
+}
+
+bool TQtCanvas::FillDirect(const QRect& area, const QBrush& brush, bool penMode) {
+  // A solid brush sets every pixel of a small rectangle to its colour: straight into the rows (a
+  // label's fill comes as many one-row rectangles, where Qt's cost per call is the larger part;
+  // Qt fills large areas faster).
+  if (brush.style() != Qt::SolidPattern || int64_t{area.width()} * area.height() > 1024) return false;
+  const QRect allowed = DirectArea(penMode);
+  if (allowed.isNull()) return false;
+  const QRect direct = allowed & area;
+  const QRgb colour = brush.color().rgb() | 0xFF000000u;
+  auto* bits = reinterpret_cast<QRgb*>(image_->bits());
+  const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  for (int y = direct.top(); y <= direct.bottom() && !direct.isEmpty(); ++y)
+    std::fill_n(bits + y * stride + direct.left(), direct.width(), colour);
+  return true;
 }
 
 void TQtCanvas::FillRect(const TRect& rect) {
   const QRect area = DeviceRect(*p_, rect);
   if (area.isEmpty()) return;
   UseBrushOnly();
-  p_->fillRect(area, QtBrush());
+  const QBrush& brush = QtBrush();
+  if (FillDirect(area, brush, false)) return;
+  p_->fillRect(area, brush);
 }
 
 void TQtCanvas::FrameRect(const TRect& rect) {
@@ -600,7 +625,9 @@ void TQtCanvas::Polygon(std::span<const TPoint> points) {
 void TQtCanvas::Polyline(std::span<const TPoint> points) { StrokeLines(points); }
 
 QRect TQtCanvas::DirectArea(bool penMode) const {
+  // A view transform (viewport and window) counts as moving pixels even where it maps 1:1.
   if (!image_ || !image_->isDetached() || (penMode && Pen.Mode != pmCopy) || !p_->transform().isIdentity() ||
+      p_->viewTransformEnabled() || p_->opacity() != 1.0 ||
       (penMode && p_->compositionMode() != QPainter::CompositionMode_SourceOver) ||
       (!PlainRows(*image_) && image_->format() != QImage::Format_ARGB32_Premultiplied))
     return {};
@@ -851,11 +878,19 @@ void TQtCanvas::GetPixels(const TRect& r, std::span<TColor> out) {
   const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
   const int64_t w = image_->width(), h = image_->height();
   std::size_t i = 0;
-  for (int64_t y = r.Top; y < r.Bottom; ++y) {
+  for (int64_t y = r.Top; y < r.Bottom && i < out.size(); ++y) {
+    // The row's pixels before the image, on it and after it.
+    const int64_t from = std::clamp<int64_t>(r.Left, 0, w), to = std::clamp<int64_t>(r.Right, from, w);
+    const bool inside = y >= 0 && y < h;
     for (int64_t x = r.Left; x < r.Right && i < out.size(); ++x) {
-      if (y >= 0 && y < h && x >= 0 && x < w) {
-        const QRgb v = bits[y * stride + x];
-        out[i++] = RGB(qRed(v), qGreen(v), qBlue(v));
+      if (inside && x == from && from < to) {
+        const QRgb* row = bits + y * stride;
+        const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(to - from), out.size() - i);
+        for (std::size_t k = 0; k < n; ++k) {
+          const QRgb v = row[from + static_cast<int64_t>(k)];
+          out[i++] = RGB(qRed(v), qGreen(v), qBlue(v));
+        }
+        x += static_cast<int64_t>(n) - 1;
       } else {
         out[i++] = CLR_INVALID;
       }

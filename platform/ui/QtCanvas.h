@@ -108,10 +108,13 @@ class TQtCanvas : public TCanvas {
   static bool RepeatsLeaveOnce(TPenMode mode);
   void StrokeInBatches(std::span<const TPoint> points);
   // Where 1-pixel lines may be written straight into the image's memory (Qt's cost per call is
-  // the larger part for short lines): an unshared RGB32 image without transform or pen mode in
-  // between, narrowed by a rectangular clip; a null rectangle when they may not.
+  // the larger part for short lines): an unshared RGB32 image without transform, opacity or pen
+  // mode in between, narrowed by a rectangular clip; a null rectangle when they may not.
   // With penMode false for text, which ignores the pen mode and always draws over what is there.
   QRect DirectArea(bool penMode = true) const;
+  // Fills area (device pixels) with a solid brush straight in the image's rows where it may
+  // (penMode: as a shape's brush, under the pen mode); false where Qt must fill it.
+  bool FillDirect(const QRect& area, const QBrush& brush, bool penMode);
   // The classic pixels of each piece inside area in the pen colour, straight into the image.
   void PutPixels(const QRect& area, std::span<const TPoint> points, std::span<const int> counts);
   void StrokeArc(int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);

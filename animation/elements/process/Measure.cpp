@@ -139,7 +139,10 @@ void FillInsideBox(TCanvas& c, const TRect& box, const TPoint& seed) {
     return r.Row == 0 || r.Row == lastRow || r.Left == 0 || r.Right == lastColumn;
   });
   if (closed) {
-    c.FloodFill(seed.X, seed.Y, ground, fsSurface);
+    // The region found is the whole of what a surface fill from the seed covers (it nowhere meets
+    // the ring around the box): it is filled as it is, without searching it again on the device.
+    for (const TFloodRun& r : reach)
+      c.FillRect({around.Left + r.Left, around.Top + r.Row, around.Left + r.Right, around.Top + r.Row + 1});
     return;
   }
   for (const TFloodRun& r : region(box)) c.FillRect({box.Left + r.Left, box.Top + r.Row, box.Left + r.Right, box.Top + r.Row + 1});

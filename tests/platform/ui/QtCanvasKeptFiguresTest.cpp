@@ -65,6 +65,12 @@ TFigure PolylineOf(std::string name, std::vector<TPoint> points) {
   return {"polyline " + name, [points](TCanvas& c) { c.Polyline(points); }};
 }
 
+TFigure RectangleIn(int x1, int y1, int x2, int y2) {
+  std::ostringstream n;
+  n << "rectangle " << x1 << "," << y1 << " " << x2 << "," << y2;
+  return {n.str(), [=](TCanvas& c) { c.Rectangle(x1, y1, x2, y2); }};
+}
+
 TFigure RoundRectIn(int x1, int y1, int x2, int y2, int w, int h) {
   std::ostringstream n;
   n << "round rect " << x1 << "," << y1 << " " << x2 << "," << y2 << " corners " << w << "x" << h;
@@ -101,6 +107,8 @@ const std::vector<TFigure>& Figures() {
       PolylineOf("closed", {{30, 30}, {90, 30}, {90, 90}, {30, 90}, {30, 30}}),
       PolylineOf("edge", {{0, 0}, {199, 0}, {199, 139}}),
       RoundRectIn(20, 20, 100, 80, 20, 20), RoundRectIn(120, 40, 190, 130, 40, 10),
+      RectangleIn(20, 20, 100, 80), RectangleIn(150, 100, 60, 30), RectangleIn(10, 10, 13, 40),
+      RectangleIn(-40, 120, 230, 200), RectangleIn(30, 30, 34, 34),
   };
   return figures;
 }
@@ -266,6 +274,7 @@ TEST(QtCanvasKeptFigures, AreNotUsedWherePixelsCombineOrAreClippedOrMoved) {
         if (k.Tools) k.Tools(canvas);
         canvas.Ellipse(20, 20, 90, 70);
         canvas.Polygon(std::vector<TPoint>{{100, 20}, {180, 40}, {120, 120}});
+        canvas.Rectangle(30, 80, 90, 130);
         // A line has no brush: with a patterned brush it may be kept.
         if (canvas.Brush.Style == bsSolid && !canvas.Brush.Bitmap) {
           canvas.MoveTo(10, 130);
