@@ -228,11 +228,27 @@ long double Ramp(int k) { return std::ldexp(static_cast<long double>((k * 5) % 2
 // input's (the driver rounds to the quantum, none of these inputs needs it), a unit of the
 // guard bits per step kept over `keep` steps (the slowest decay), and the relative error of the
 // ratio h/T held to the guard bits (half a unit of it over the ratio r) carried to the peak.
-long double LagBound(const TStepConfig& cfg, long double peak, long double r, long double keep, long double quanta = 2) {
+// `units`: the units a step loses where the row counts them for its block (else four).
+long double LagBound(const TStepConfig& cfg, long double peak, long double r, long double keep, long double quanta = 2,
+                     long double units = 4) {
   const long double guard = std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits());
-  if (cfg.Fixed()) return quanta * cfg.Quantum() + 4 * keep * guard + 4 * guard / r * peak;
+  if (cfg.Fixed()) return quanta * cfg.Quantum() + units * keep * guard + 4 * guard / r * peak;
   return 0;
 }
+
+// The units of the guard bits a lag of the chain loses in a step: Euler rounds its change to
+// the nearest (half a unit; the chain's input is rounded once, not per step); Runge-Kutta rounds four stage
+// changes (half a unit each, weighted (1 + 2 + 2 + 1)/6), truncates the stage states' halves
+// and the weighted sum's sixth (a unit each, the stages' carried on by h/T): two; the matrix
+// exponential rounds the n + 1 products of a state's row (half a unit each, at most n + 1 = 4
+// for a chain of three, weighted by the row of Phi and H, whose sum is 1) and carries the
+// entries' own roundings of e^M (a unit each on the step where no halving is needed): two.
+long double ChainUnits(const TStepConfig& cfg) { return cfg.Method == 0 ? 0.5L : 2; }
+
+// The units the integrator loses in a step: Euler and the matrix exponential (which step it as
+// Euler does) truncate h/Tn u once (a unit); Runge-Kutta forms (3 h/Tn u - h/Tn u_prev)/2 from
+// two truncated products and truncates the half: 3/2 + 1/2 + 1, three.
+long double IntegratorUnits(const TStepConfig& cfg) { return cfg.Method == 1 ? 3 : 1; }
 
 // A fixed-point row beyond what its format resolves: the bound above at the row's nominal
 // amplitude (its ratio r held to the guard bits the format's lags carry, a unit of them a step
@@ -446,7 +462,13 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
                         // The steady state's jumps: K to 1, then to -0.5; a chain of three.
                         const long double jumps = 1.25L * (1 + 1.5L);
                         const long double series = SeriesBound(cfg, 3, ChainDenominator(3, cfg.Held(T)), h, jumps);
-                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), 3 * perStep, 2) + series;
+                        // A lag keeps what it loses for T/h steps and hands it on with gain 1:
+                        // the third carries the three lags' losses; the input's rounding (half
+                        // a unit) and a step's own roundings that a lag at T/h near 1 does not
+                        // keep (the stage states, the products with h/T up to 4): four units a lag.
+                        if (cfg.Fixed())
+                          return LagBound(cfg, peak, ratioOf(cfg), 3 * perStep, 2, ChainUnits(cfg)) +
+                                 12.5L * std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits()) + series;
                         // The ten-digit 1/h and T move each of the chain's three lags, and each
                         // keeps what it is given for at least the step it is given in (T <= h:
                         // one step, not T/h of one).
@@ -475,7 +497,7 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
                         // Each step adds a unit of the guard bits at most; the ratio's relative
                         // rounding moves the ramp.
                         const int n = std::max(steps, 2 * RunLength(perStep * 2, most));
-                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), n);
+                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), n, 2, IntegratorUnits(cfg));
                         return FloatBound(cfg, peak, n / 16.0L, TenDigits(cfg, h, Dyadic(T), 10));
                       },
                       nullptr});
@@ -1939,6 +1961,16 @@ void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
                    [T](const TStepConfig&) { return std::vector<long double>{1.5L, T, 0.25L}; },
                    [=](const TStepConfig& cfg) -> std::string {
                      if (cfg.Fixed() && T < cfg.Quantum()) return "the time constant lies below the format's quantum";
+                     // The engine's matrix exponential ends its series where the estimated rest
+                     // of the integral over the halved step falls below the absolute tolerance
+                     // 1e-10 the simulator's definition fixes: at h = 1e-4 and T = h the integral
+                     // is itself 4e-5, the series stops after its third term and the integral is
+                     // 0.6 % off (at 5e-5 after its second, 4.7 %). Where that passes 1 % of the
+                     // output's least peak (K = 1.5), the engine is no reference for the row.
+                     const long double jumps = 0.25L + 1.5L * (1 + 1.5L);
+                     if (SeriesBound(cfg, 1, ChainDenominator(1, cfg.Fixed() ? cfg.Held(T) : T), h, jumps) > 1.5L / 100)
+                       return "the engine's matrix exponential stops its series on the absolute tolerance its definition fixes "
+                              "(1e-10 on an integral of 4e-5 and less): its model lies more than 1 % off";
                      return "";
                    },
                    [=](const TStepConfig& cfg, long double peak) {
@@ -2507,6 +2539,7 @@ struct TPendingMend {
   int MostFractionBits = 3;  // open rows: the formats with at most this many fraction bits
   int MostGuardBits = 99;     // and at most this many guard bits
   bool Floating = false;      // in floating point too
+  int Method = -1;            // under this integration method only (-1: every one)
 };
 
 const std::vector<TPendingMend>& PendingMends() {
@@ -2516,16 +2549,14 @@ const std::vector<TPendingMend>& PendingMends() {
 
 // Open: what the sweep found and has not mended yet, counted and printed as the pending mends
 // are. The seventh and eighth-order transfer functions' bound in 16.16 under Runge-Kutta
-// passes 1 % of their peak. The matrix exponential's series (the engine's, which the floating-point controller repeats) stops
-// on an absolute estimate: at h = 1e-4 and 5e-5 with T = h the bound its stop gives passes 1 %
-// of the peak in long double. With the
-// five guard bits of 16.16 the slow lags' bound (a unit of them a step kept over 3000 steps)
-// passes 1 % of the small peak a chain of three reaches in 1.6 of its time constants.
+// passes 1 % of their peak. The integrator under Runge-Kutta loses up to three units of the
+// guard bits a step (two truncated products and the half): with the five of 16.16, over the
+// 8000 steps of the full sweep's run, that passes 1 % of its peak of 0.5 (Euler's one unit
+// does not).
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
+      {"^I$", "TI/h=1000", "open: the integrator's bound under Runge-Kutta with five guard bits (16.16)", 32, 5, false, 1},
       {"^TransFct order n, m=n$", "^n=[78]", "open: the seventh and eighth-order transfer function's bound under Runge-Kutta", 32},
-      {"^PT1$", "^h=(0.0001|5e-05) T/h=1$", "open: the matrix exponential's series at steps below 1 ms", 32, 99, true},
-      {"^(PTn|I)$", "TI?/h=1000", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
   };
   return l;
 }
@@ -2540,7 +2571,8 @@ std::string PendingMend(const TStepRow& r, const TStepConfig& cfg) {
   for (const TPendingMend& p : PendingMends())
     if (std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options))) return p.Why;
   for (const TPendingMend& p : OpenFindings())
-    if (cfg.FracPart <= p.MostFractionBits && cfg.GuardBits() <= p.MostGuardBits && std::regex_search(r.Family, std::regex(p.Family)) &&
+    if (cfg.FracPart <= p.MostFractionBits && cfg.GuardBits() <= p.MostGuardBits && (p.Method < 0 || p.Method == cfg.Method) &&
+        std::regex_search(r.Family, std::regex(p.Family)) &&
         std::regex_search(r.Options, std::regex(p.Options)))
       return p.Why;
   return "";
