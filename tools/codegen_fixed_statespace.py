@@ -317,23 +317,37 @@ def transfer_run(fmt, method, p, n, steps):
     return out, s.halvings, peak
 
 
+class Guarded:
+    """The lag form's guard bits of a format, as the z-transfer function's states carry them."""
+
+    def __init__(self, fmt):
+        self.fmt, self.bits = fmt, lag_bits(fmt)
+        self.limit = chain_limit(fmt, self.bits)
+
+    def hold(self, x):
+        return max(-self.limit, min(self.limit, x))
+
+
 def z_run(fmt, method, p, n, steps):
     """The z-transfer function: sampled every T/h steps rounded up (the first step whose summed time
-    reaches T), the model stepped as a difference
-    equation (companion shift or balanced A x + B u)."""
-    mul, one = fmt.mul, 1 << fmt.f
-    width = fmt.width
+    reaches T), the model stepped as a difference equation (companion shift or balanced A z + B u)
+    on states with the lag form's guard bits (products c z / One truncated, B u exact before it is
+    rounded to them), the output rounded to the format once."""
+    g, f, one = Guarded(fmt), fmt.f, 1 << fmt.f
     c = [p["CT[%d]" % i] for i in range(n)]
-    x = [p["X[%d]" % i] for i in range(n)]
+    z = [widen(g, p["X[%d]" % i], f) for i in range(n)]
     d = p["d"]
     num, den = p["SampleTime"] * (10 << fmt.f), one * one
     period = min(2000000000, max(1, 1 if num <= 0 else num // den + (1 if num % den else 0)))
 
-    def output(x, v):
-        return wrap(sum(mul(c[i], x[i]) for i in range(n)) + mul(d, v), width)
+    def output(z, v):
+        y = widen(g, d * v, 2 * f)
+        for i in range(n):
+            y = g.hold(y + guard_times(g, c[i], z[i]))
+        return narrow(g, y)
 
     u = [fmt.conv(lag_input(k)) for k in range(steps + 1)]
-    y = output(x, u[0])
+    y = output(z, u[0])
     out, tau, held = [y], 0, 0
     for k in range(1, steps + 1):
         if tau == 0:
@@ -341,14 +355,19 @@ def z_run(fmt, method, p, n, steps):
         tau += 1
         if tau >= period:
             if method == 2:
-                A = [[p["A[%d*V.n+%d]" % (i, j)] for j in range(n)] for i in range(n)]
-                xn = [wrap(sum(mul(A[i][j], x[j]) for j in range(n)) + mul(p["B[%d]" % i], held), width)
-                      for i in range(n)]
+                zn = []
+                for i in range(n):
+                    total = widen(g, p["B[%d]" % i] * held, 2 * f)
+                    for j in range(n):
+                        total = g.hold(total + guard_times(g, p["A[%d*V.n+%d]" % (i, j)], z[j]))
+                    zn.append(total)
             else:
-                last = held + sum(mul(p["A[%d]" % i], x[i]) for i in range(n))
-                xn = x[1:] + [wrap(last, width)]
-            y = output(xn, u[k])
-            x, tau = xn, 0
+                last = widen(g, held, f)
+                for i in range(n):
+                    last = g.hold(last + guard_times(g, p["A[%d]" % i], z[i]))
+                zn = z[1:] + [last]
+            y = output(zn, u[k])
+            z, tau = zn, 0
         out.append(y)
     return out, -1, 0
 

@@ -151,6 +151,7 @@ typedef struct
   int n, HasDelay;
   SVartyp *A, *CT, *B, *X, d, y0, SampleTime;
   SVartyp T, Tau, UHeld, y;
+  long long Z[MAX_DYNAMIC_ORDER]; /* fixed point: the states with the lag form's guard bits */
 } ZTRANSFCTStruct;
 
 /* The ODE system: the generated step function leaves the derivatives at X in XD; DGLIntMethod

@@ -262,29 +262,35 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceStep(KXCanonical *s, int delayed, SVartyp *u)
 /*END*/
 
 /*z-Transfer companion step (fixed point)*/
-/* x(k+1) in the compact layout: the states shift, the last takes u + sum A[i] x[i]. */
-MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
+#INSERTBLOCK /*Fixed-point guard bits*/
+/* z(k+1) in the compact layout, the states with the lag form's guard bits: they shift, the last
+   takes u + sum A[i] z[i]. A product truncated to the format's quantum lost up to a quantum a
+   sample, which a slowly decaying model summed over its response (four quanta in 24.8 from the
+   third order on); truncated to a guard unit it loses that share of a quantum. */
+MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, long long *zn)
 {
   const int n = p->n;
-  SVartyp last = p->UHeld;
+  long long last = KX_LagWiden(p->UHeld, (int)FracPart);
   int i;
-  for (i = 0; i + 1 < n; ++i) xn[i] = p->X[i + 1];
-  for (i = 0; i < n; ++i) last = last + MUL(p->A[i], p->X[i]);
-  if (n >= 1) xn[n - 1] = RANGE(last);
+  for (i = 0; i + 1 < n; ++i) zn[i] = p->Z[i + 1];
+  for (i = 0; i < n; ++i) last = KX_LagHold(last + KX_GuardTimes(p->A[i], p->Z[i]));
+  if (n >= 1) zn[n - 1] = last;
 }
 /*END*/
 
 /*z-Transfer calculation (balanced, fixed point)*/
-/* x(k+1) = A x(k) + B u in the balanced full layout. */
-MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
+#INSERTBLOCK /*Fixed-point guard bits*/
+/* z(k+1) = A z(k) + B u in the balanced full layout, the states with the lag form's guard bits
+   (B u exact before it is rounded to them). */
+MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, long long *zn)
 {
   const int n = p->n;
   int i, j;
   for (i = 0; i < n; ++i)
   {
-    SVartyp sum = 0;
-    for (j = 0; j < n; ++j) sum = sum + MUL(p->A[i * n + j], p->X[j]);
-    xn[i] = RANGE(sum + MUL(p->B[i], p->UHeld));
+    long long sum = KX_LagWiden((long long)p->B[i] * p->UHeld, 2 * (int)FracPart);
+    for (j = 0; j < n; ++j) sum = KX_LagHold(sum + KX_GuardTimes(p->A[i * n + j], p->Z[j]));
+    zn[i] = sum;
   }
 }
 /*END*/
@@ -292,36 +298,40 @@ MEM_ATTRIBUTE void KX_zNext(ZTRANSFCTStruct *p, SVartyp *xn)
 /*z-Transfer function (fixed point)*/
 #include <stdlib.h>
 #INSERTBLOCK /*Time ratio*/
+#INSERTBLOCK /*Fixed-point guard bits*/
 /* The sample period in whole steps (KX_SampleSteps: the first step whose summed time reaches
-   it); T counts them, Tau the steps since the last sample. */
-static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const SVartyp *x, SVartyp now)
+   it); T counts them, Tau the steps since the last sample. The states Z carry the lag form's
+   guard bits (X holds them in the format); the output is rounded to the format once. */
+static SVartyp KX_zOutput(const ZTRANSFCTStruct *p, const long long *z, SVartyp now)
 {
-  SVartyp y = 0;
+  long long y = KX_LagWiden((long long)p->d * now, 2 * (int)FracPart);
   int i;
-  for (i = 0; i < p->n; ++i) y = y + MUL(p->CT[i], x[i]);
-  return RANGE(y + MUL(p->d, now));
+  for (i = 0; i < p->n; ++i) y = KX_LagHold(y + KX_GuardTimes(p->CT[i], z[i]));
+  return KX_LagNarrow(y);
 }
 
 MEM_ATTRIBUTE SVartyp zTransferfct_init(ZTRANSFCTStruct *p, SVartyp *u)
 {
+  int i;
   p->Tau = 0;
   p->T = KX_SampleSteps(p->SampleTime);
   p->UHeld = 0;
-  return p->y = KX_zOutput(p, p->X, KX_InputPair(u, p->HasDelay)[0]);
+  for (i = 0; i < p->n && i < MAX_DYNAMIC_ORDER; ++i) p->Z[i] = KX_LagWiden(p->X[i], (int)FracPart);
+  return p->y = KX_zOutput(p, p->Z, KX_InputPair(u, p->HasDelay)[0]);
 }
 
 MEM_ATTRIBUTE SVartyp zTransferfct_fct(ZTRANSFCTStruct *p, SVartyp *u)
 {
   const SVartyp *pair = KX_InputPair(u, p->HasDelay);
   const SVartyp latched = pair[1], now = pair[0];
-  SVartyp xn[MAX_DYNAMIC_ORDER];
+  long long zn[MAX_DYNAMIC_ORDER];
   int i;
   if (p->Tau == 0) p->UHeld = latched;
   p->Tau = p->Tau + 1;
   if (p->Tau < p->T) return p->y;
-  KX_zNext(p, xn);
-  p->y = KX_zOutput(p, xn, now);
-  for (i = 0; i < p->n; ++i) p->X[i] = xn[i];
+  KX_zNext(p, zn);
+  p->y = KX_zOutput(p, zn, now);
+  for (i = 0; i < p->n; ++i) p->Z[i] = zn[i], p->X[i] = KX_LagNarrow(zn[i]);
   p->Tau = 0;
   return p->y;
 }

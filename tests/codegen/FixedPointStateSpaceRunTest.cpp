@@ -125,9 +125,10 @@ TEST(FixedPointStateSpace, ParameterLinesAndCompiledRunEqualTheModel) {
       // |state| of the fixed-point run), carried on by the model's slowest mode: where it counts
       // (the stiff model, six halvings) that mode keeps e^-0.5 of it per step, 2.5 times in all;
       // four. Elsewhere phi S stays below a hundredth of a unit. It does not grow with the step.
-      // The z-transfer function steps its difference equation in the format: each state loses up
-      // to about a unit per sample to the truncating MULs, the output up to n + 1 units, so its
-      // estimate is (n + 1) units + k (sum |CT[i]| + |d|) 2 units at sample k.
+      // The z-transfer function steps its difference equation on states with the same guard
+      // bits: each product truncates to a guard unit g = 2^-b, so a state loses up to n + 1 of
+      // them per sample and the output n + 1 more before its rounding (half a unit); its
+      // estimate is a unit + (n + 1) (1 + 2 k (sum |CT[i]| + |d|)) g at sample k.
       int order = 0;
       long double weights = 0;
       for (const std::string& member : lines[o].Values) {
@@ -150,7 +151,7 @@ TEST(FixedPointStateSpace, ParameterLinesAndCompiledRunEqualTheModel) {
       if (difference && held > 0 && std::ceil(held / 0.1L - 1e-12L) != std::nearbyint(held / 0.1L)) continue;
       for (size_t k = 0; k < c.Engine[o].size(); ++k)
         EXPECT_NEAR(c.Compiled[o][k], c.Engine[o][k],
-                    difference ? (order + 1) * unit + k * weights * 2 * unit : unit + 4 * phi * peak)
+                    difference ? unit + (order + 1) * (1 + 2 * k * weights) * std::ldexp(1.0L, -bits) : unit + 4 * phi * peak)
             << what << " sample " << k;
     }
   }

@@ -228,11 +228,27 @@ long double Ramp(int k) { return std::ldexp(static_cast<long double>((k * 5) % 2
 // input's (the driver rounds to the quantum, none of these inputs needs it), a unit of the
 // guard bits per step kept over `keep` steps (the slowest decay), and the relative error of the
 // ratio h/T held to the guard bits (half a unit of it over the ratio r) carried to the peak.
-long double LagBound(const TStepConfig& cfg, long double peak, long double r, long double keep, long double quanta = 2) {
+// `units`: the units a step loses where the row counts them for its block (else four).
+long double LagBound(const TStepConfig& cfg, long double peak, long double r, long double keep, long double quanta = 2,
+                     long double units = 4) {
   const long double guard = std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits());
-  if (cfg.Fixed()) return quanta * cfg.Quantum() + 4 * keep * guard + 4 * guard / r * peak;
+  if (cfg.Fixed()) return quanta * cfg.Quantum() + units * keep * guard + 4 * guard / r * peak;
   return 0;
 }
+
+// The units of the guard bits a lag of the chain loses in a step: Euler rounds its change to
+// the nearest (half a unit; the chain's input is rounded once, not per step); Runge-Kutta rounds four stage
+// changes (half a unit each, weighted (1 + 2 + 2 + 1)/6), truncates the stage states' halves
+// and the weighted sum's sixth (a unit each, the stages' carried on by h/T): two; the matrix
+// exponential rounds the n + 1 products of a state's row (half a unit each, at most n + 1 = 4
+// for a chain of three, weighted by the row of Phi and H, whose sum is 1) and carries the
+// entries' own roundings of e^M (a unit each on the step where no halving is needed): two.
+long double ChainUnits(const TStepConfig& cfg) { return cfg.Method == 0 ? 0.5L : 2; }
+
+// The units the integrator loses in a step: Euler and the matrix exponential (which step it as
+// Euler does) truncate h/Tn u once (a unit); Runge-Kutta forms (3 h/Tn u - h/Tn u_prev)/2 from
+// two truncated products and truncates the half: 3/2 + 1/2 + 1, three.
+long double IntegratorUnits(const TStepConfig& cfg) { return cfg.Method == 1 ? 3 : 1; }
 
 // A fixed-point row beyond what its format resolves: the bound above at the row's nominal
 // amplitude (its ratio r held to the guard bits the format's lags carry, a unit of them a step
@@ -446,7 +462,13 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
                         // The steady state's jumps: K to 1, then to -0.5; a chain of three.
                         const long double jumps = 1.25L * (1 + 1.5L);
                         const long double series = SeriesBound(cfg, 3, ChainDenominator(3, cfg.Held(T)), h, jumps);
-                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), 3 * perStep, 2) + series;
+                        // A lag keeps what it loses for T/h steps and hands it on with gain 1:
+                        // the third carries the three lags' losses; the input's rounding (half
+                        // a unit) and a step's own roundings that a lag at T/h near 1 does not
+                        // keep (the stage states, the products with h/T up to 4): four units a lag.
+                        if (cfg.Fixed())
+                          return LagBound(cfg, peak, ratioOf(cfg), 3 * perStep, 2, ChainUnits(cfg)) +
+                                 12.5L * std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits()) + series;
                         // The ten-digit 1/h and T move each of the chain's three lags, and each
                         // keeps what it is given for at least the step it is given in (T <= h:
                         // one step, not T/h of one).
@@ -475,7 +497,7 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
                         // Each step adds a unit of the guard bits at most; the ratio's relative
                         // rounding moves the ramp.
                         const int n = std::max(steps, 2 * RunLength(perStep * 2, most));
-                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), n);
+                        if (cfg.Fixed()) return LagBound(cfg, peak, ratioOf(cfg), n, 2, IntegratorUnits(cfg));
                         return FloatBound(cfg, peak, n / 16.0L, TenDigits(cfg, h, Dyadic(T), 10));
                       },
                       nullptr});
@@ -1939,6 +1961,16 @@ void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
                    [T](const TStepConfig&) { return std::vector<long double>{1.5L, T, 0.25L}; },
                    [=](const TStepConfig& cfg) -> std::string {
                      if (cfg.Fixed() && T < cfg.Quantum()) return "the time constant lies below the format's quantum";
+                     // The engine's matrix exponential ends its series where the estimated rest
+                     // of the integral over the halved step falls below the absolute tolerance
+                     // 1e-10 the simulator's definition fixes: at h = 1e-4 and T = h the integral
+                     // is itself 4e-5, the series stops after its third term and the integral is
+                     // 0.6 % off (at 5e-5 after its second, 4.7 %). Where that passes 1 % of the
+                     // output's least peak (K = 1.5), the engine is no reference for the row.
+                     const long double jumps = 0.25L + 1.5L * (1 + 1.5L);
+                     if (SeriesBound(cfg, 1, ChainDenominator(1, cfg.Fixed() ? cfg.Held(T) : T), h, jumps) > 1.5L / 100)
+                       return "the engine's matrix exponential stops its series on the absolute tolerance its definition fixes "
+                              "(1e-10 on an integral of 4e-5 and less): its model lies more than 1 % off";
                      return "";
                    },
                    [=](const TStepConfig& cfg, long double peak) {
@@ -2105,28 +2137,46 @@ void AddFastPt1Rows(std::vector<TStepRow>& rows, int most) {
     }
 }
 
-// A fixed-point z-transfer function carries no guard bits: each product of a step truncates to
-// a quantum. What a quantum lost in a state is worth at the output over the run: the sum over
-// the steps of |c^T A^k| (the held model), in the compact layout for the last state (n
-// products), in the balanced one for every state (n + 1 products); the output's own n + 1
-// products, and half a quantum.
-long double ZTransferBound(const TStepConfig& cfg, const TModel& m, int steps) {
+// A fixed-point z-transfer function's states carry the lag form's guard bits: each product of a
+// sample truncates to a guard unit. What a unit lost in a state is worth at the output over the
+// run: the sum over the samples of |c^T A^k| (the held model), in the compact layout for the
+// last state (n products; the input enters exactly), in the balanced one for every state (n
+// products and B u rounded: n + 1). The row adds the output's own n products and d v rounded
+// to the guard bits, and its rounding to the format (half a quantum).
+struct THeldZModel {
+  model::TMatrix A{};
+  std::vector<long double> B, C;  // input and output weights of the states
+};
+
+// The z-transfer function's model as the controller holds it: the companion matrix with the
+// last row written (input on the last state) or the balanced matrix, each value held.
+THeldZModel HeldZModel(const TStepConfig& cfg, const TModel& m) {
   using model::At;
   std::vector<long double> w = WrittenModel(m, cfg.Method);
   if (cfg.Fixed())
     for (long double& v : w) v = cfg.Held(v);
   const int n = m.N;
   const auto sz = static_cast<size_t>(n);
-  model::TMatrix a{};
-  std::vector<long double> c(sz);
+  THeldZModel z{{}, std::vector<long double>(sz, 0), std::vector<long double>(sz)};
   if (cfg.Method != 2) {
-    for (int r = 1; r < n; ++r) At(a, r, r + 1) = 1;
-    for (int k = 0; k < n; ++k) At(a, n, k + 1) = w[sz + static_cast<size_t>(k)], c[static_cast<size_t>(k)] = w[static_cast<size_t>(k)];
+    for (int r = 1; r < n; ++r) At(z.A, r, r + 1) = 1;
+    for (int k = 0; k < n; ++k) At(z.A, n, k + 1) = w[sz + static_cast<size_t>(k)], z.C[static_cast<size_t>(k)] = w[static_cast<size_t>(k)];
+    z.B[sz - 1] = 1;
   } else {
     for (int r = 0; r < n; ++r)
-      for (int col = 0; col < n; ++col) At(a, r + 1, col + 1) = w[static_cast<size_t>(r * n + col)];
-    for (int k = 0; k < n; ++k) c[static_cast<size_t>(k)] = w[sz * sz + sz + static_cast<size_t>(k)];
+      for (int col = 0; col < n; ++col) At(z.A, r + 1, col + 1) = w[static_cast<size_t>(r * n + col)];
+    for (int k = 0; k < n; ++k)
+      z.B[static_cast<size_t>(k)] = w[sz * sz + static_cast<size_t>(k)], z.C[static_cast<size_t>(k)] = w[sz * sz + sz + static_cast<size_t>(k)];
   }
+  return z;
+}
+
+long double ZTransferBound(const TStepConfig& cfg, const TModel& m, int steps) {
+  using model::At;
+  const THeldZModel z = HeldZModel(cfg, m);
+  const int n = m.N;
+  const auto sz = static_cast<size_t>(n);
+  std::vector<long double> c = z.C;
   long double sum = 0;
   for (int k = 0; k <= steps; ++k) {
     if (cfg.Method != 2) {
@@ -2136,10 +2186,32 @@ long double ZTransferBound(const TStepConfig& cfg, const TModel& m, int steps) {
     }
     std::vector<long double> next(sz, 0);
     for (int col = 0; col < n; ++col)
-      for (int r = 0; r < n; ++r) next[static_cast<size_t>(col)] += c[static_cast<size_t>(r)] * At(a, r + 1, col + 1);
+      for (int r = 0; r < n; ++r) next[static_cast<size_t>(col)] += c[static_cast<size_t>(r)] * At(z.A, r + 1, col + 1);
     c = next;
   }
   return sum;
+}
+
+// The largest state of the held model over the run, sampled every `period` steps on the input
+// latched at the sample's first step: the states are values of the format (the generator writes
+// them so), and one the format cannot hold is held at its range.
+long double ZTransferStatePeak(const TStepConfig& cfg, const TModel& m, int steps, int period, const std::function<long double(int)>& u) {
+  using model::At;
+  const THeldZModel z = HeldZModel(cfg, m);
+  const auto sz = static_cast<size_t>(m.N);
+  std::vector<long double> x(sz, 0);
+  long double peak = 0;
+  for (int k = period; k <= steps; k += period) {
+    std::vector<long double> next(sz, 0);
+    for (size_t r = 0; r < sz; ++r) {
+      next[r] = z.B[r] * u(k - period);
+      for (size_t col = 0; col < sz; ++col)
+        next[r] += At(z.A, static_cast<int>(r) + 1, static_cast<int>(col) + 1) * x[col];
+      peak = std::max(peak, std::fabs(next[r]));
+    }
+    x = next;
+  }
+  return peak;
 }
 
 // Transfer functions of order 3..8 with as many zeros as poles (d != 0): (1 + T s/2)^n / (1 +
@@ -2225,10 +2297,16 @@ void AddHighOrderRows(std::vector<TStepRow>& rows, int most) {
                      w.push_back(h);
                      return w;
                    },
-                   nullptr,
+                   [=](const TStepConfig& cfg) -> std::string {
+                     // The balanced layout scales the states apart from the output: in 4.12
+                     // (range 8) a state of the high orders passes the range at h = 0.1.
+                     if (cfg.Fixed() && ZTransferStatePeak(cfg, model, steps, SampleSteps(h, h, cfg).Controller, Ramp) >= cfg.SignalMax())
+                       return "a state of the model leaves the format's range (the states are values of the format)";
+                     return "";
+                   },
                    [=](const TStepConfig& cfg, long double peak) {
                      const long double gain = ZTransferBound(cfg, model, steps);
-                     if (cfg.Fixed()) return (n + 1.5L + gain) * cfg.Quantum();
+                     if (cfg.Fixed()) return cfg.Quantum() / 2 + (n + 1.5L + gain) * std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits());
                      return FloatBound(cfg, peak, gain, 0);
                    },
                    nullptr};
@@ -2372,7 +2450,7 @@ void AddNearRangeRows(std::vector<TStepRow>& rows, int most) {
   rows.push_back(integ);
   TStepRow pt2{"PT2", "near the range: a step to 90 % of it, h omega=0.1 zeta=0.75", h, steps, false, [](int) { return 0.0L; },
                [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
-                 const long double m = top(cfg) * 0.95L;
+                 const long double m = cfg.Held(top(cfg) * 0.95L);
                  auto* b = c.Marked(new blocks::TPT2(&c.Form), {c.Source([m](int k) { return k < 1 ? 0.0L : m; })});
                  b->K = 1, b->Omega = 10, b->Zeta = 0.75L, b->Y0 = 0, b->Yp0 = 0;
                  return b;
@@ -2388,7 +2466,11 @@ void AddNearRangeRows(std::vector<TStepRow>& rows, int most) {
   rows.push_back(pt2);
   TStepRow pi{"PID", "near the range: PI into limits at 95 % of it", h, steps, false, [](int) { return 0.0L; },
               [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
-                const long double m = top(cfg) / 4;
+                // The step as the format holds it: a quarter of 90 % of 4.12's or 10.6's range
+                // lies half a quantum off the grid, which the driver rounds away from the
+                // engine's input and the integral part sums (3 quanta over 300 steps at h/Tn
+                // = 0.02).
+                const long double m = cfg.Held(top(cfg) / 4);
                 auto* b = c.Marked(new blocks::TPID(&c.Form),
                                    {c.Source([m](int k) { return k < 10 ? 0.0L : (k / 300) % 2 == 0 ? m : -m; })});
                 b->KR = 1, b->TN = 0.5L, b->TV = 1, b->TVz = 1, b->DOn = false, b->Limit = true, b->YMin = -limit(cfg),
@@ -2457,6 +2539,7 @@ struct TPendingMend {
   int MostFractionBits = 3;  // open rows: the formats with at most this many fraction bits
   int MostGuardBits = 99;     // and at most this many guard bits
   bool Floating = false;      // in floating point too
+  int Method = -1;            // under this integration method only (-1: every one)
 };
 
 const std::vector<TPendingMend>& PendingMends() {
@@ -2465,22 +2548,15 @@ const std::vector<TPendingMend>& PendingMends() {
 }
 
 // Open: what the sweep found and has not mended yet, counted and printed as the pending mends
-// are. A PI controller near 4.12's range is off by 4 quanta. The seventh and eighth-order transfer functions' bound
-// in 16.16 under Runge-Kutta passes 1 % of their peak. The fixed-point z-transfer function carries no
-// guard bits: the bound a truncation a product gives, derived over the held model's response,
-// passes 1 % of the peak from order 3 in 24.8's balanced layout (measured: 4 quanta). The
-// matrix exponential's series (the engine's, which the floating-point controller repeats) stops
-// on an absolute estimate: at h = 1e-4 and 5e-5 with T = h the bound its stop gives passes 1 %
-// of the peak in long double. With the
-// five guard bits of 16.16 the slow lags' bound (a unit of them a step kept over 3000 steps)
-// passes 1 % of the small peak a chain of three reaches in 1.6 of its time constants.
+// are. The seventh and eighth-order transfer functions' bound in 16.16 under Runge-Kutta
+// passes 1 % of their peak. The integrator under Runge-Kutta loses up to three units of the
+// guard bits a step (two truncated products and the half): with the five of 16.16, over the
+// 8000 steps of the full sweep's run, that passes 1 % of its peak of 0.5 (Euler's one unit
+// does not).
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
-      {"^PID$", "^near the range", "open: a PI controller near the range of 4.12", 32},
+      {"^I$", "TI/h=1000", "open: the integrator's bound under Runge-Kutta with five guard bits (16.16)", 32, 5, false, 1},
       {"^TransFct order n, m=n$", "^n=[78]", "open: the seventh and eighth-order transfer function's bound under Runge-Kutta", 32},
-      {"^ZTransFct order n$", "^n=[3-8]", "open: the fixed-point z-transfer function carries no guard bits", 32},
-      {"^PT1$", "^h=(0.0001|5e-05) T/h=1$", "open: the matrix exponential's series at steps below 1 ms", 32, 99, true},
-      {"^(PTn|I)$", "TI?/h=1000", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
   };
   return l;
 }
@@ -2495,7 +2571,8 @@ std::string PendingMend(const TStepRow& r, const TStepConfig& cfg) {
   for (const TPendingMend& p : PendingMends())
     if (std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options))) return p.Why;
   for (const TPendingMend& p : OpenFindings())
-    if (cfg.FracPart <= p.MostFractionBits && cfg.GuardBits() <= p.MostGuardBits && std::regex_search(r.Family, std::regex(p.Family)) &&
+    if (cfg.FracPart <= p.MostFractionBits && cfg.GuardBits() <= p.MostGuardBits && (p.Method < 0 || p.Method == cfg.Method) &&
+        std::regex_search(r.Family, std::regex(p.Family)) &&
         std::regex_search(r.Options, std::regex(p.Options)))
       return p.Why;
   return "";
