@@ -141,7 +141,8 @@ TEST_F(TcpRun, OutputServerAnswersOnlyItsExactCommand) {
   std::unique_ptr<TPeer> peer;
   gate->OnStep = [&] {
     peer = std::make_unique<TPeer>("tcp_peer.py",
-                                   std::vector<std::string>{"client", std::to_string(port), "send", "Send\r\n", "Send"});
+                                   std::vector<std::string>{"client", std::to_string(port), "--unanswered", "send",
+                                                            "--unanswered", "Send\r\n", "Send"});
     gate->Peer = peer.get();
   };
   gate->Until = "done";
