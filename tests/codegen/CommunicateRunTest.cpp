@@ -214,6 +214,7 @@ TEST(CommunicateAgainstEngine, ServersAnswerTheSamePeerClientsAsTheEngine) {
       {"giver.txt", inPort, {"Receive", "0.25;-2;3e-3", "RECEIVE", "x;1E2"}},
   };
   auto* step = blocks::test::Add(c.Form, new TPeerStep(&c.Form, peers));
+  c.DriverPrelude = kServePrelude;
   c.DriverHooks[1] = ServeHook(c.Dir, peers, {"TCPOutServer_poll(&" + c.StructOf(outServer) + ", 5);",
                                        "TCPInServer_poll(&" + c.StructOf(inServer) + ", 0);"});
   // The hooks start the peers with fork and execl: the POSIX interfaces.
