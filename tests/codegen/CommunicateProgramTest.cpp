@@ -227,6 +227,7 @@ TEST_F(CommunicateProgram, ServersAnswerThePeersAsTheCompiledControllerDoes) {
   std::vector<model::TBlock*> sources;
   for (long double v : values) sources.push_back(c.Source([v](int) { return v; }));
   c.Marked(out, sources);
+  c.DriverPrelude = kServePrelude;
   c.DriverHooks[1] = ServeHook(c.Dir, peers, {"TCPOutServer_poll(&" + c.StructOf(out) + ", 5);",
                                               "TCPInServer_poll(&" + c.StructOf(in) + ", 0);"});
   const std::string error =

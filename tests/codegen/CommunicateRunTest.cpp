@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "blocks/coupling/CouplingState.h"
 #include "blocks/coupling/dde/DDEBlocks.h"
@@ -183,7 +184,10 @@ class TPeerStep : public model::TBlock {
     for (const TClientPeer& p : peers_) {
       TPeer peer("tcp_peer.py", p.Args());
       std::vector<std::string>& lines = Lines[p.File];
-      for (int round = 0; round < 2000; ++round) {  // a hang guard of some seconds
+      // The peer's "done" decides; the limit only ends a hang. It is a time, not a count of
+      // rounds: a round that finds a socket event returns at once.
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (std::chrono::steady_clock::now() < giveUp) {
         coupling::CouplingState(Owner()).SocketEvents.Process(5);
         while (auto line = peer.NextLine(0)) lines.push_back(*line);
         if (!lines.empty() && lines.back() == "done") break;
@@ -210,6 +214,7 @@ TEST(CommunicateAgainstEngine, ServersAnswerTheSamePeerClientsAsTheEngine) {
       {"giver.txt", inPort, {"Receive", "0.25;-2;3e-3", "RECEIVE", "x;1E2"}},
   };
   auto* step = blocks::test::Add(c.Form, new TPeerStep(&c.Form, peers));
+  c.DriverPrelude = kServePrelude;
   c.DriverHooks[1] = ServeHook(c.Dir, peers, {"TCPOutServer_poll(&" + c.StructOf(outServer) + ", 5);",
                                        "TCPInServer_poll(&" + c.StructOf(inServer) + ", 0);"});
   // The hooks start the peers with fork and execl: the POSIX interfaces.

@@ -24,11 +24,15 @@ struct TClientPeer {
   }
 };
 
+// What the driver's file needs for ServeHook (its DriverPrelude).
+inline constexpr const char* kServePrelude = "#include <time.h>\n";
+
 // The driver's step 1: the same peers, started by the program, each served by polling the
-// servers until its "done" line is in its file.
+// servers until its "done" line is in its file. The line decides; the minute only ends a hang
+// (a time, not a count of rounds: a round whose poll finds an event returns at once).
 inline std::string ServeHook(const TTempDir& dir, const std::vector<TClientPeer>& peers,
                              const std::vector<std::string>& polls) {
-  std::string c = "int guard, done;\n    char line[512];\n    FILE *f;\n";
+  std::string c = "time_t giveUp;\n    int done;\n    char line[512];\n    FILE *f;\n";
   for (const TClientPeer& p : peers) {
     // Output not yet written goes first, or the child would write it a second time.
     c += "    fflush(stdout);\n    if (fork() == 0)\n    {\n";
@@ -36,7 +40,7 @@ inline std::string ServeHook(const TTempDir& dir, const std::vector<TClientPeer>
     c += "      execl(\"/usr/bin/python3\",\"python3\",\"" + PeerScript() + "\"";
     for (const std::string& a : p.Args()) c += ",\"" + a + "\"";
     c += ",(char *)0);\n      _exit(127);\n    }\n";
-    c += "    for (guard = 0, done = 0; guard < 2000 && !done; ++guard)\n    {\n";
+    c += "    for (giveUp = time(NULL) + 60, done = 0; !done && time(NULL) < giveUp;)\n    {\n";
     for (const std::string& poll : polls) c += "      " + poll + "\n";
     c += "      if ((f = fopen(\"" + dir / p.File + "\",\"r\")) == NULL) continue;\n";
     c += "      while (fgets(line, sizeof line, f) != NULL) if (strncmp(line, \"done\", 4) == 0) done = 1;\n";

@@ -1,9 +1,8 @@
 // The TCP blocks against python3 peers over real loopback sockets, during unattended runs:
 // handshakes, value lines, command-case and time-out rules, statuses, a held port, a missing
 // and a closing peer, and an input client and output server in one diagram.
-#include <sys/resource.h>
-
 #include <algorithm>
+#include <chrono>
 
 #include "blocks/coupling/tcp/TCPBlocks.h"
 #include "tests/coupling/CouplingFixture.h"
@@ -49,7 +48,11 @@ class TGate : public model::TBlock {
     if (static_cast<int>(t) != step_) return;
     if (OnStep) OnStep();
     if (Peer == nullptr || Until.empty()) return;
-    for (int round = 0; round < 2000; ++round) {  // at most some seconds when the peer hangs
+    // The peer's lines decide; the limit only ends the step when the peer hangs (the lines then
+    // miss what the test expects). It is a time, not a count of rounds: a round that finds a
+    // socket event returns at once.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp) {
       CouplingState(Owner()).SocketEvents.Process(5);
       while (auto line = Peer->NextLine(0)) {
         Lines.push_back(*line);
@@ -138,7 +141,8 @@ TEST_F(TcpRun, OutputServerAnswersOnlyItsExactCommand) {
   std::unique_ptr<TPeer> peer;
   gate->OnStep = [&] {
     peer = std::make_unique<TPeer>("tcp_peer.py",
-                                   std::vector<std::string>{"client", std::to_string(port), "send", "Send\r\n", "Send"});
+                                   std::vector<std::string>{"client", std::to_string(port), "--unanswered", "send",
+                                                            "--unanswered", "Send\r\n", "Send"});
     gate->Peer = peer.get();
   };
   gate->Until = "done";
@@ -280,22 +284,58 @@ TEST_F(TcpRun, ClientAndServerInOneDiagramExchangeStepByStep) {
   for (size_t k = 1; k < 6; ++k) EXPECT_EQ(probe->Values[0][k], 2.0L * k) << k;
 }
 
+// Counts the rounds of the form's socket dispatcher: each round asks every registered socket
+// what it waits for. It waits for nothing itself, so it adds no event and shortens no sleep.
+class TRoundCounter : public TPollable {
+ public:
+  int PollFd() const override { return -1; }
+  short PollInterest() const override {
+    ++Rounds;
+    return 0;
+  }
+  void HandlePoll(short) override {}
+  mutable int Rounds = 0;
+};
+
+// The data wait runs out after its fixed limit and says so; meanwhile it sleeps between socket
+// events instead of asking again and again. A round that finds no event sleeps its full slice
+// (up to 1000 ms for the core alone, 10 ms where the program's events are served as well), so
+// a slower machine only gives fewer rounds; a spinning wait gives thousands.
 TEST_F(TcpRun, ATimedOutWaitSleepsInsteadOfSpinning) {
-  TPeer peer("tcp_peer.py", {"answer", "0", "1"});
-  const int port = peer.WaitReady();
-  auto* client = AddBlock<TTCPInClient>("In", port, 1);
-  client->RequestCommand = "Gib";  // never answered: the 2 s data wait runs out
-  TStatusLog& status = Watch(*client);
-  SetRun(form, 1, 0, 0);
-  rusage before{}, after{};
-  getrusage(RUSAGE_THREAD, &before);
-  ASSERT_TRUE(Run());
-  getrusage(RUSAGE_THREAD, &after);
-  const double cpu = (after.ru_utime.tv_sec - before.ru_utime.tv_sec) + (after.ru_stime.tv_sec - before.ru_stime.tv_sec) +
-                     1e-6 * ((after.ru_utime.tv_usec - before.ru_utime.tv_usec) +
-                             (after.ru_stime.tv_usec - before.ru_stime.tv_usec));
-  EXPECT_TRUE(Has(status.Statuses, "Time Out"));
-  EXPECT_LT(cpu, 0.2);
+  struct Row {
+    const char* name;
+    bool programEvents;  // the program's event pump hooked in
+    int sliceMs;
+  } rows[] = {{"the core alone", false, 1000}, {"with the program's events served", true, 10}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    form.ClearModel();
+    TPeer peer("tcp_peer.py", {"answer", "0", "1"});
+    const int port = peer.WaitReady();
+    ASSERT_GT(port, 0);
+    auto* client = AddBlock<TTCPInClient>("In", port, 1);
+    client->RequestCommand = "Gib";  // never answered: the data wait runs out
+    TStatusLog& status = Watch(*client);
+    int served = 0;
+    if (row.programEvents) CouplingState(&form).ProcessPendingEvents = [&served] { ++served; };
+    TRoundCounter rounds;
+    CouplingState(&form).SocketEvents.Add(&rounds);
+    SetRun(form, 1, 0, 0);
+    const bool ran = Run();
+    CouplingState(&form).SocketEvents.Remove(&rounds);
+    CouplingState(&form).ProcessPendingEvents = nullptr;
+    ASSERT_TRUE(ran);
+    EXPECT_TRUE(Has(status.Statuses, "Time Out")) << ::testing::PrintToString(status.Statuses);
+    EXPECT_EQ(peer.NextLine(), "request Gib");
+    // The run's one data wait takes at most limit / slice sleeping rounds plus its last one or
+    // two; the connection and the step add a handful.
+    const int most = static_cast<int>(TTCPInClient::kDataWaitMs / row.sliceMs) + 2 + 20;
+    EXPECT_LE(rounds.Rounds, most);
+    if (row.programEvents) {
+      EXPECT_GT(served, 0) << "the program's events wait while the block waits";
+      EXPECT_LE(served, most);
+    }
+  }
 }
 
 }  // namespace

@@ -15,7 +15,11 @@ once it listens or has started, then one line per event the test looks at; all l
   unaccepting PORT      listens with a queue its own connection fills: the handshake of any
                         other connection is never answered (it waits as for a host that is gone)
   client PORT TEXT...   connects to PORT on 127.0.0.1, sends each TEXT and prints
-                        "answer <text>" or "none" when nothing came within 0.5 s; then "done".
+                        "answer <text>" once its answer came (a minute at most, against a
+                        hang: "none" then); then "done". A TEXT after the word --unanswered is
+                        one the server must not answer: "none" once 0.5 s passed in silence, so
+                        that a correct server gives "none" on any machine (a wrong answer that
+                        comes later is read as the next TEXT's)
                         A refused connection is tried again (for up to a minute), so the
                         client may start before the server listens
 
@@ -129,8 +133,13 @@ def main():
     elif mode == "client":
         conn = connect(port)
         say("ready %d" % port)
-        conn.settimeout(0.5)
+        unanswered = False
         for text in rest:
+            if text == "--unanswered":
+                unanswered = True
+                continue
+            conn.settimeout(0.5 if unanswered else 60)
+            unanswered = False
             conn.sendall(text.encode("latin-1"))
             try:
                 data = conn.recv(65536)

@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QWindow>
 #include <Qsci/qscilexer.h>
 
 #include <algorithm>
@@ -96,19 +97,21 @@ void ScreenShot(const char* name) {
   QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
 }
 
-// Under a real X server the window manager activates the window a little later.
+// Under a real X server the focus comes with the window system's activation of the window, some
+// time after show(): waits for that event (the window mapped, then active with the focus in `w`),
+// asking again while it has not come. Events come in order, so a window manager's reparenting and
+// placement of the window have arrived by then too. The limit only ends a wait that would never end.
 void WaitForFocus(QWidget& w) {
   if (QGuiApplication::platformName() != QStringLiteral("xcb")) return;
-  for (int i = 0; i < 100 && !w.hasFocus(); ++i) {
-    w.window()->activateWindow();
-    w.setFocus();
-    QApplication::processEvents();
-    QThread::msleep(10);
-  }
-  for (int i = 0; i < 30; ++i) {  // the moves of the window manager's placement come in too
-    QApplication::processEvents();
-    QThread::msleep(10);
-  }
+  QWidget& window = *w.window();
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); }))
+      << "the window was never mapped";
+  const bool focused = velix::test::WaitUntil([&] {
+    if (!window.isActiveWindow()) window.activateWindow();
+    else if (!w.hasFocus()) w.setFocus();
+    return w.hasFocus();
+  });
+  ASSERT_TRUE(focused) << "the window system never activated the window (active: " << window.isActiveWindow() << ")";
 }
 
 // While it lives, every box of the program is answered by a script that keeps its text.

@@ -78,7 +78,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -107,6 +106,7 @@
 #include "tests/plc_editor/ui/UiEvents.h"
 #include "tests/platform/ui/OkGestures.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/ui/WindowManager.h"
 
 // The entry a platform plug-in delivers a key through (Qt's own tests use it too).
 Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* window, QEvent::Type type, int key, Qt::KeyboardModifiers mods,
@@ -162,10 +162,15 @@ class TUser {
       if (dialog != nullptr) QApplication::setActiveWindow(dialog);
       QApplication::processEvents();
       act(*w);
-      // A button's access key clicks it a moment later (as a click shows the button pressed).
-      for (int i = 0; i < 200 && dialog != nullptr && dialog->isVisible(); ++i) {
-        QApplication::processEvents();
-        QThread::msleep(5);
+      // A button's access key (and Return on a default button) clicks it a moment later, shown
+      // pressed until then: the dialog is answered once it closed or no button is left pressed.
+      if (dialog != nullptr) {
+        const auto pending = [dialog] {
+          const auto buttons = dialog->findChildren<QAbstractButton*>();
+          return std::any_of(buttons.begin(), buttons.end(), [](QAbstractButton* b) { return b->isDown(); });
+        };
+        velix::test::WaitUntil([&] { return !dialog->isVisible() || !pending(); });
+        QApplication::processEvents();  // what the click posted
       }
       if (dialog != nullptr && dialog->isVisible()) {
         ++leftOpen_;
