@@ -65,7 +65,8 @@
 // | below 1 ms               | omega 0.01 and 0.1, I, sine of 37 h, the PID's D part    | (10.6 at h 10) moves the time scale (its bound);      |
 // |                          |                                                          | beyond the format: the frames refuse it (error 3)     |
 // | driving curve            | TH/h 1000 .. 10, TV/h 250 .. 4.9, whole and not, at      | a drive's set-point ramp                              |
-// |                          | 0.1 .. 1 ms                                              |                                                       |
+// |                          | 0.1 .. 1 ms; the controllable one's five times 100 h ..  | and a drive's run-up, dwell and braking; ramps of     |
+// |                          | 2.5 h, whole and not, restarted by its trigger           | up to 30 a second, steeper than the time's unit holds |
 // | the PT1 block faster     | T/h 1/4, 1/6, 1/10, 1/64, T = 1e-30 (matrix exponential) | its own fixed-point path, apart from the chain's      |
 // | than the step            |                                                          |                                                       |
 // | high orders              | transfer function n = 3..8 with m = n; z-transfer        | the companion and the balanced layouts of order 8     |
@@ -218,6 +219,9 @@ struct TStepRow {
   // Where set: 1/h lies beyond a fixed format that takes the row's other values; the generator's
   // frames, which write INVDELTAT, refuse the row with error 3.
   bool FrameRefusesFastSteps = false;
+  // Where set: the bound of the block's second output instead of Bound (the controllable driving
+  // curve's change per step, its profile's error over h).
+  std::function<long double(const TStepConfig&, long double peak)> SecondBound = nullptr;
 };
 
 // Inputs on multiples of 1/64, which every format holds.
@@ -897,6 +901,29 @@ void AddSampleHoldRows(std::vector<TStepRow>& rows, int most) {
     }
 }
 
+// The fixed-point error of a controlling element's move in one step at rate v: v / INVDELTAT
+// with the guard bits rounded to a unit of them (KX_RateStep), against the engine's v h.
+long double MoveError(const TStepConfig& cfg, long double h, long double v) {
+  const int bits = cfg.FracPart + cfg.GuardBits();
+  const long long a = std::llround(cfg.Held(v) * std::ldexp(1.0L, cfg.FracPart)) * (1LL << bits), inv = cfg.InvDeltaT(h);
+  const long long held = (a + (a < 0 ? -inv : inv) / 2) / inv;
+  return std::fabs(std::ldexp(static_cast<long double>(held), -bits) - cfg.Held(v) * h);
+}
+
+// The fixed-point bound of a controlling element driven between its limits by a square input
+// (switching every `between` steps): the output is a limit's value again whenever it stands on
+// it, so where every ramp reaches a limit a ramp's moves keep their error (a span at its rate);
+// else the moves of the whole run do, half of them up and half down at most. The input and the
+// output round to the format.
+long double MoveBound(const TStepConfig& cfg, long double h, long double up, long double down, long double span, int between,
+                      int steps) {
+  const long double eUp = MoveError(cfg, h, up), eDown = MoveError(cfg, h, down);
+  const long double upSteps = std::ceil(span / (std::fabs(up) * h)) + 1, downSteps = std::ceil(span / (std::fabs(down) * h)) + 1;
+  const long double kept = upSteps <= between && downSteps <= between ? std::max(upSteps * eUp, downSteps * eDown)
+                                                                       : (steps / 2 + 1) * (eUp + eDown);
+  return 2 * cfg.Quantum() + kept;
+}
+
 // The controlling elements move at most a rate times h a step (a rate of 1 at h = 10 ms is
 // 0.01, less than a unit of 10.6), and the timers sum their steps: both over the step sizes,
 // the timers' times off every step's grid (17/64 of a second and its multiples), so that no
@@ -920,11 +947,11 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                         b->yMin = -0.75L, b->yMax = 0.75L, b->vPos = 1, b->vNeg = -0.5L;
                         return b;
                       },
-                      nullptr, nullptr,
+                      [](const TStepConfig&) { return std::vector<long double>{-0.75L, 0.75L, 1, -0.5L}; }, nullptr,
                       [=](const TStepConfig& cfg, long double peak) {
-                        // The move of a step held to half a unit of the guard bits, summed over
-                        // the run.
-                        if (cfg.Fixed()) return LagBound(cfg, peak, 0.5L * h, steps, 2);
+                        // The moves' error summed since the last limit (the square's quarter
+                        // run between its switches).
+                        if (cfg.Fixed()) return MoveBound(cfg, h, 1, -0.5L, 1.5L, steps / 4, steps);
                         return FloatBound(cfg, peak, steps / 4.0L, TenDigits(cfg, h, true, 10));
                       },
                       nullptr});
@@ -1550,29 +1577,40 @@ void AddIntegratorAndDifferentiatorRows(std::vector<TStepRow>& rows, int most) {
         const int p = k % 256;
         return std::ldexp(static_cast<long double>(p < 128 ? p - 64 : 192 - p), -6);
       };
+      // The triangle as the format holds it, for the engine as for the controller: a format
+      // coarser than 1/64 (14.3) gives the controller a staircase, which it differentiates into
+      // pulses of TD/h times a quantum; the engine given the triangle itself would answer with
+      // its constant slope instead.
+      const auto held = [triangle](TEngineCompare& c, const TStepConfig& cfg) {
+        return c.Source([triangle, cfg](int k) { return cfg.Held(triangle(k)); });
+      };
+      // The largest change of the input in a step as the format holds it.
+      const auto change = [](const TStepConfig& cfg) { return cfg.Fixed() ? std::max(1 / 64.0L, cfg.Quantum()) : 1 / 64.0L; };
       rows.push_back({"D", "triangle 1/64 a step h=" + Fmt(h) + " TD/h=" + Fmt(perStep), h, steps, core, triangle,
-                      [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
-                        auto* b = c.Marked(new blocks::TD(&c.Form), {u});
+                      [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+                        auto* b = c.Marked(new blocks::TD(&c.Form), {held(c, cfg)});
                         b->TV = cfg.Held(T), b->Y0 = 0.25L;
                         return b;
                       },
                       [T](const TStepConfig&) { return std::vector<long double>{T, 0.25L}; },
                       [=](const TStepConfig& cfg) -> std::string {
                         if (cfg.Fixed() && T < cfg.Quantum()) return "the time constant lies below the format's quantum";
-                        if (cfg.Fixed() && perStep / 64 > cfg.SignalMax()) return "the output TD/(64 h) lies beyond the format";
+                        if (cfg.Fixed() && perStep * change(cfg) > cfg.SignalMax()) return "the output TD/h times the input's change lies beyond the format";
                         if (cfg.Fixed() && 1 / h > cfg.SignalMax()) return "1/h lies beyond the format";
                         return "";
                       },
                       [=](const TStepConfig& cfg, long double peak) {
-                        // (u - u_prev) TD/h: the change is exact (1/64), TD/h is formed from TD
-                        // and 1/h as the format holds it (1/h truncated: TD 2^-F, the product
+                        // (u - u_prev) TD/h: the change is exact (1/64, or a quantum of a
+                        // coarser format), TD/h is formed from TD and 1/h as the format holds
+                        // it (1/h truncated: TD times what it is held off, the product
                         // truncated: 2^-F), times the change; the output rounds once.
-                        if (cfg.Fixed()) return 1.5L * cfg.Quantum() + (cfg.Held(T) + 2) * cfg.Quantum() / 64;
+                        const long double invError = std::fabs(static_cast<long double>(cfg.InvDeltaT(h)) * cfg.Quantum() - 1 / h);
+                        if (cfg.Fixed()) return 1.5L * cfg.Quantum() + (cfg.Held(T) * invError + 2 * cfg.Quantum()) * change(cfg);
                         return FloatBound(cfg, peak, 1, TenDigits(cfg, h, Dyadic(T)));
                       },
                       nullptr});
-      rows.back().Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
-        auto* b = c.Marked(new blocks::TD(&c.Form), {u});
+      rows.back().Mutant = [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TD(&c.Form), {held(c, cfg)});
         b->TV = OffByAQuantum(cfg, T), b->Y0 = 0.25L;
         return b;
       };
@@ -1704,11 +1742,11 @@ void AddActuatorRateRows(std::vector<TStepRow>& rows, int most) {
                         b->yMin = -0.75L, b->yMax = 0.75L, b->vPos = cfg.Held(rate), b->vNeg = -cfg.Held(rate / 2);
                         return b;
                       },
-                      nullptr, nullptr,
+                      // A rate beyond the format (10 in 4.12) is refused with error 3.
+                      [rate](const TStepConfig&) { return std::vector<long double>{-0.75L, 0.75L, rate, -rate / 2}; }, nullptr,
                       [=](const TStepConfig& cfg, long double peak) {
-                        // A unit of the guard bits a step over the run (the move rate h is
-                        // a sum of such units, not a ratio to the signal).
-                        if (cfg.Fixed()) return LagBound(cfg, peak, 1, steps, 2);
+                        // The moves' error summed since the last limit.
+                        if (cfg.Fixed()) return MoveBound(cfg, h, cfg.Held(rate), -cfg.Held(rate / 2), 1.5L, steps / 4, steps);
                         return FloatBound(cfg, peak, steps / 4.0L, TenDigits(cfg, h, true, 10));
                       },
                       nullptr});
@@ -1915,6 +1953,59 @@ void AddDrivingCurveRows(std::vector<TStepRow>& rows, int most) {
         auto* b = c.Marked(new blocks::TDrivingCurve(&c.Form, 0, 0, false, -1), {});
         b->Amplitude = 1.5L, b->TRunUp = OffByAQuantum(cfg, th * h), b->TSmooth = cfg.Held(tv * h);
         return b;
+      };
+      rows.push_back(row);
+    }
+  // The controllable driving curve over its five times as multiples of the step, whole and not:
+  // the run-up, the dwell and the braking for a target of 1.5, started again by a rising edge of
+  // the trigger after the profile has ended. Ramps steeper than a few units a second move by
+  // their slope times what the time is held to.
+  for (long double h : {0.1L, 0.01L, 0.003L, 0.001L})
+    for (const auto& [th, tv1, tw, tb, tv2] : {std::tuple{100.0L, 20.0L, 30.0L, 80.0L, 25.0L}, std::tuple{37.3L, 7.7L, 10.0L, 20.5L, 4.9L},
+                                              std::tuple{10.0L, 3.7L, 3.0L, 10.0L, 2.5L}}) {
+      const int profile = static_cast<int>(std::ceil(th + tw + tb)), restart = profile + 10;
+      const int steps = std::min(most, restart + profile + 20);
+      const auto make = [=](TEngineCompare& c, model::TBlock* trigger, const TStepConfig& cfg, long double runUp) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TCtrlDrivingCurve(&c.Form), {c.Source([](int) { return 1.5L; }), trigger});
+        b->TH = runUp, b->TV1 = cfg.Held(tv1 * h), b->TW = cfg.Held(tw * h), b->TB = cfg.Held(tb * h), b->TV2 = cfg.Held(tv2 * h);
+        return b;
+      };
+      // The steepest slope of the profile (its linear pieces), as the format holds the times.
+      const auto slope = [=](const TStepConfig& cfg) {
+        return 1.5L / std::min(cfg.Held(th * h) - cfg.Held(tv1 * h), cfg.Held(tb * h) - cfg.Held(tv2 * h));
+      };
+      const auto profileBound = [=](const TStepConfig& cfg, long double peak) {
+        // Fixed point: a quotient q held a unit low, its square truncated (3 units of q^2), times
+        // a (at most half the target), a and b truncated and the product truncated; the time of a
+        // step held to a part of a unit below k h, and off by 1/h as the format holds it over the
+        // profile's length, moves a ramp by its slope times that. Floating point as the driving
+        // curve.
+        if (cfg.Fixed())
+          return (3 * 0.75L + 4) * cfg.Quantum() + slope(cfg) * (SourceTimePart(cfg) + profile * h * TimeScaleError(cfg, h));
+        return 64 * cfg.Epsilon() * peak + 2 * TenDigits(cfg, h, false) * peak;
+      };
+      TStepRow row{"CtrlDrivingCurve", "TH " + Fmt(th) + " h TV1 " + Fmt(tv1) + " h TW " + Fmt(tw) + " h TB " + Fmt(tb) + " h TV2 " +
+                                           Fmt(tv2) + " h, h=" + Fmt(h),
+                   h, steps, false, [restart](int k) { return k == restart ? 5.0L : 0.0L; },
+                   [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) { return make(c, u, cfg, cfg.Held(th * h)); },
+                   [=](const TStepConfig&) { return std::vector<long double>{1.5L, th * h, tv1 * h, tw * h, tb * h, tv2 * h}; },
+                   [=](const TStepConfig& cfg) -> std::string {
+                     if (cfg.Fixed() && 1 / h > cfg.SignalMax()) return "1/h lies beyond the format";
+                     if (cfg.Fixed() && !(cfg.Held(th * h) > 2 * cfg.Held(tv1 * h) && cfg.Held(tb * h) > 2 * cfg.Held(tv2 * h)))
+                       return "TH > 2 TV1 and TB > 2 TV2 do not hold as the format holds the times";
+                     return "";
+                   },
+                   profileBound, nullptr};
+      // The change per step over h: the profile's error at two steps over h, the quotient
+      // truncated, and the change off by the share 1/h is held off.
+      row.SecondBound = [=](const TStepConfig& cfg, long double peak) {
+        const long double y = profileBound(cfg, 1.5L);
+        if (cfg.Fixed()) return 2 * y / h * (1 + TimeScaleError(cfg, h)) + cfg.Quantum() + peak * TimeScaleError(cfg, h);
+        return 2 * y / h + 8 * cfg.Epsilon() * peak + 2 * TenDigits(cfg, h, false) * peak;
+      };
+      row.UserShare = h == 0.01L && th == 10;
+      row.Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+        return make(c, u, cfg, OffByAQuantum(cfg, th * h));
       };
       rows.push_back(row);
     }
@@ -2614,7 +2705,13 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       const auto expected = std::vector<long double>(engine.begin(), engine.begin() + r.Steps + 1);
       long double peak = 0;
       for (long double v : expected) peak = std::max(peak, std::fabs(v));
-      const long double bound = r.Bound(cfg, peak);
+      const long double bound = oi == 1 && r.SecondBound ? r.SecondBound(cfg, peak) : r.Bound(cfg, peak);
+      if (cfg.Fixed() && bound > peak / 4 && oi > 0) {
+        // A later output the format does not resolve (a difference over a short step): the
+        // outputs before it were compared.
+        ++tally.Skipped[r.Family + ": output " + std::to_string(oi + 1) + " beyond what the format resolves: the derived bound reaches a quarter of the engine's peak"];
+        break;
+      }
       if (cfg.Fixed() && bound > peak / 4) {
         // A coarse format (4.0, 14.3, 22.5 ...): what its quantum and guard bits allow, derived
         // as for every format, reaches a quarter of this row's signal.
@@ -2627,7 +2724,9 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       EXPECT_LE(bound, peak / 4) << c.Names[o] << ": the bound is not far below the signal";
       // Where the format resolves a thousandth of the peak, no bound may let an output pass a
       // hundredth of it.
-      if (pending.empty() && (!cfg.Fixed() || cfg.Quantum() <= peak / 1000)) {
+      // (A second output that is a change over the step resolves a quantum over h.)
+      const long double resolution = oi == 1 && r.SecondBound ? cfg.Quantum() / r.H : cfg.Quantum();
+      if (pending.empty() && (!cfg.Fixed() || resolution <= peak / 1000)) {
         EXPECT_LE(bound, peak / 100) << c.Names[o] << ": the format resolves 0.1 % of the peak, the bound lets 1 % pass";
       }
       long double worst = 0;
