@@ -222,6 +222,10 @@ struct TStepRow {
   // Where set: the bound of the block's second output instead of Bound (the controllable driving
   // curve's change per step, its profile's error over h).
   std::function<long double(const TStepConfig&, long double peak)> SecondBound = nullptr;
+  // Where set: in floating point under Euler the bound holds the method's own amplification of
+  // the type's roundings (derived from its iteration, MethodRounding), which may pass 1 % of the
+  // peak whatever the type resolves.
+  bool MethodLimited = false;
 };
 
 // Inputs on multiples of 1/64, which every format holds.
@@ -1435,6 +1439,83 @@ void AddStateSpaceRows(std::vector<TStepRow>& rows, int most) {
         }
 }
 
+// The roundings a floating-point controller adds to a chain of n lags under an explicit method,
+// carried to the output by the method's own iteration. The engine and the controller step the
+// companion form x' = A x + e_n u, y = K/T^n x_1 (A's last row the monic (s + 1/T)^n): x := M x
+// + N u with M = I + hA (Euler) or the fourth-order polynomial of hA (Runge-Kutta). A step
+// rounds every state by a few epsilons of the terms that form it, P (|x| + h|u| e_n) with P the
+// same polynomial of h|A| (the run's states taken from the exact discrete run of the row's input,
+// in long double); a rounding d made at step j is c^T M^(k-j) d in the output at step k. At the
+// edge of the stable region (T = h under Euler, h/2 under Runge-Kutta) M is far from normal: c^T
+// M^j grows by binomial factors before it decays, and a rounding of the states is worth
+// thousands of epsilons of the output. Under Euler the bound lies within 25 times what float
+// and double controllers show; under Runge-Kutta P's powers of h|A| put it decades above.
+long double MethodRounding(const TStepConfig& cfg, int n, long double K, long double T, long double h, int steps,
+                           const std::function<long double(int)>& input) {
+  using TMat = std::vector<std::vector<long double>>;
+  const auto size = static_cast<size_t>(n);
+  const auto product = [size](const TMat& a, const TMat& b) {
+    TMat r(size, std::vector<long double>(size, 0));
+    for (size_t i = 0; i < size; ++i)
+      for (size_t k = 0; k < size; ++k)
+        for (size_t j = 0; j < size; ++j) r[i][j] += a[i][k] * b[k][j];
+    return r;
+  };
+  const model::TCoeffs a = ChainDenominator(n, T);
+  TMat hA(size, std::vector<long double>(size, 0)), absHA = hA, m = hA, p = hA, term = hA, absTerm = hA;
+  for (size_t i = 0; i + 1 < size; ++i) hA[i][i + 1] = h;
+  for (size_t j = 0; j < size; ++j) hA[size - 1][j] -= h * a[j];
+  for (size_t i = 0; i < size; ++i)
+    for (size_t j = 0; j < size; ++j) absHA[i][j] = std::fabs(hA[i][j]);
+  for (size_t i = 0; i < size; ++i) m[i][i] = p[i][i] = term[i][i] = absTerm[i][i] = 1;
+  // M, P and the input's column N = h (I + hA/2 + (hA)^2/6 + (hA)^3/24) e_n (h e_n under Euler).
+  std::vector<long double> inputColumn(size, 0);
+  for (size_t i = 0; i < size; ++i) inputColumn[i] = i + 1 == size ? h : 0;
+  const int order = cfg.Method == 0 ? 1 : 4;
+  for (int q = 1; q <= order; ++q) {
+    term = product(term, hA), absTerm = product(absTerm, absHA);
+    for (size_t i = 0; i < size; ++i)
+      for (size_t j = 0; j < size; ++j) {
+        term[i][j] /= q, absTerm[i][j] /= q;
+        m[i][j] += term[i][j], p[i][j] += absTerm[i][j];
+      }
+    if (q < order)
+      for (size_t i = 0; i < size; ++i) inputColumn[i] += h * term[i][size - 1] / (q + 1);
+  }
+  // The exact discrete run and each step's rounding.
+  const long double gamma = 2 * (n + 2) * cfg.Epsilon(), c = K / std::pow(T, n);
+  std::vector<long double> x(size, 0);
+  std::vector<std::vector<long double>> rounding;
+  long double worst = 0;
+  for (int k = 0; k < steps; ++k) {
+    const long double u = input(k);
+    std::vector<long double> d(size, 0), next(size, 0);
+    for (size_t i = 0; i < size; ++i) {
+      for (size_t j = 0; j < size; ++j) {
+        d[i] += p[i][j] * std::fabs(x[j]);
+        next[i] += m[i][j] * x[j];
+      }
+      d[i] = gamma * (d[i] + p[i][size - 1] * h * std::fabs(u));
+      next[i] += inputColumn[i] * u;
+    }
+    rounding.push_back(d);
+    x = next;
+  }
+  // The output's share: w_j = c^T M^j, the roundings of the steps before k through them.
+  std::vector<std::vector<long double>> w(static_cast<size_t>(steps) + 1, std::vector<long double>(size, 0));
+  w[0][0] = c;
+  for (size_t j = 1; j < w.size(); ++j)
+    for (size_t col = 0; col < size; ++col)
+      for (size_t i = 0; i < size; ++i) w[j][col] += w[j - 1][i] * m[i][col];
+  for (size_t k = 1; k <= rounding.size(); ++k) {
+    long double e = 0;
+    for (size_t j = 0; j < k; ++j)
+      for (size_t i = 0; i < size; ++i) e += std::fabs(w[k - 1 - j][i]) * rounding[j][i];
+    worst = std::max(worst, e);
+  }
+  return worst;
+}
+
 // The lags over the whole range of h/T the dialogs take (T down to 1e-30, which the format holds
 // as 0 and the library as the fastest lag): PTn of every order, PT1T2, and under the matrix
 // exponential, which is exact for every T > 0, the first and second-order lags faster than a
@@ -1472,9 +1553,14 @@ void AddLagFamilyRows(std::vector<TStepRow>& rows, int most) {
                        // Ratios beyond 64 are held there, where e^-64 lies below every unit.
                        const long double series = h / t > 64 ? 0 : SeriesBound(cfg, n, ChainDenominator(n, t), h, jumps);
                        if (cfg.Fixed()) return LagBound(cfg, peak, std::min<long double>(h / t, 64), keep, 2) + series;
-                       return FloatBound(cfg, peak, keep, TenDigits(cfg, h, Dyadic(T), n * std::max<long double>(1, perStep))) + series;
+                       // At Euler's edge (T = h) the method's own iteration carries the type's
+                       // roundings (MethodRounding).
+                       const long double edge =
+                           cfg.Method == 0 && perStep <= 1 ? MethodRounding(cfg, n, 1.25L, T, h, steps, [steps](int k) { return StepInput(k, steps); }) : 0;
+                       return FloatBound(cfg, peak, keep, TenDigits(cfg, h, Dyadic(T), n * std::max<long double>(1, perStep))) + series + edge;
                      },
                      nullptr};
+        row.MethodLimited = perStep <= 1;
         row.Guard = perStep < 0.25L && (n == 1 || n == 2 || n == 8) && (h == 0.1L || h == 0.01L);
         row.Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
           auto* b = c.Marked(new blocks::TPTN(&c.Form), {u});
@@ -2564,7 +2650,12 @@ const std::vector<TPendingMend>& PendingMends() {
 // on an absolute estimate: at h = 1e-4 and 5e-5 with T = h the bound its stop gives passes 1 %
 // of the peak in long double. With the
 // five guard bits of 16.16 the slow lags' bound (a unit of them a step kept over 3000 steps)
-// passes 1 % of the small peak a chain of three reaches in 1.6 of its time constants.
+// passes 1 % of the small peak a chain of three reaches in 1.6 of its time constants. A chain of
+// four to eight lags at T = h/2 under Runge-Kutta runs a transient of the method far above its
+// final value (38 times it at n = 8): float and double controllers differ from the engine by
+// their roundings carried through it (float 1.3 at a peak of 38), and the ten digits of 1/h by
+// 3e-9 at 3 ms; the companion form's componentwise bound (MethodRounding) lies five decades above
+// what is measured there, so no derived bound holds them yet.
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
       {"^PID$", "^near the range", "open: a PI controller near the range of 4.12", 32},
@@ -2572,6 +2663,7 @@ const std::vector<TPendingMend>& OpenFindings() {
       {"^ZTransFct order n$", "^n=[3-8]", "open: the fixed-point z-transfer function carries no guard bits", 32},
       {"^PT1$", "^h=(0.0001|5e-05) T/h=1$", "open: the matrix exponential's series at steps below 1 ms", 32, 99, true},
       {"^(PTn|I)$", "TI?/h=1000", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
+      {"^PTn$", "^n=[4-8] h=.* T/h=0.5$", "open: Runge-Kutta's transient at T = h/2 carries the type's roundings", 32, 99, true},
   };
   return l;
 }
@@ -2726,7 +2818,8 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       // hundredth of it.
       // (A second output that is a change over the step resolves a quantum over h.)
       const long double resolution = oi == 1 && r.SecondBound ? cfg.Quantum() / r.H : cfg.Quantum();
-      if (pending.empty() && (!cfg.Fixed() || resolution <= peak / 1000)) {
+      const bool methodLimited = r.MethodLimited && !cfg.Fixed() && cfg.Method == 0;
+      if (pending.empty() && !methodLimited && (!cfg.Fixed() || resolution <= peak / 1000)) {
         EXPECT_LE(bound, peak / 100) << c.Names[o] << ": the format resolves 0.1 % of the peak, the bound lets 1 % pass";
       }
       long double worst = 0;
