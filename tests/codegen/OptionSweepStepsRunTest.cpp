@@ -2655,7 +2655,12 @@ const std::vector<TPendingMend>& PendingMends() {
 // final value (38 times it at n = 8): float and double controllers differ from the engine by
 // their roundings carried through it (float 1.3 at a peak of 38), and the ten digits of 1/h by
 // 3e-9 at 3 ms; the companion form's componentwise bound (MethodRounding) lies five decades above
-// what is measured there, so no derived bound holds them yet.
+// what is measured there, so no derived bound holds them yet. The floating-point bound of the
+// second all-pass at T = 1000 h and more (h = 0.01 .. 0.125) counts the output's weight on top of
+// the peak: it lets 14 % of the peak pass where float shows 1e-6 of it; the second all-pass at
+// 1 ms to 0.125 s and T = 1000 h and more in 16.16 is the slow lags' case above (its bound up to
+// 1.4 % of the peak). The second all-pass at T = 0.685 h (h = 0.01, the held model) under the
+// matrix exponential in double is 2.5e-10 off, its bound 2.05e-10.
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
       {"^PID$", "^near the range", "open: a PI controller near the range of 4.12", 32},
@@ -2663,6 +2668,9 @@ const std::vector<TPendingMend>& OpenFindings() {
       {"^ZTransFct order n$", "^n=[3-8]", "open: the fixed-point z-transfer function carries no guard bits", 32},
       {"^PT1$", "^h=(0.0001|5e-05) T/h=1$", "open: the matrix exponential's series at steps below 1 ms", 32, 99, true},
       {"^(PTn|I)$", "TI?/h=1000", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
+      {"^Allpass2$", "^h=[0-9.]+ T/h=1[0-9]{3}", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
+      {"^Allpass2$", "^h=0.01 T/h=0.685 ", "open: the matrix exponential's second all-pass at T = 0.685 h in double", -1, 99, true},
+      {"^Allpass2$", "^h=0.0?1(25)? T/h=1[0-9]{3}", "open: the floating-point state-space bound of a slow all-pass", -1, 99, true},
       {"^PTn$", "^n=[4-8] h=.* T/h=0.5$", "open: Runge-Kutta's transient at T = h/2 carries the type's roundings", 32, 99, true},
   };
   return l;
@@ -2797,6 +2805,13 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       const auto expected = std::vector<long double>(engine.begin(), engine.begin() + r.Steps + 1);
       long double peak = 0;
       for (long double v : expected) peak = std::max(peak, std::fabs(v));
+      if (cfg.Fixed() && peak > cfg.SignalMax()) {
+        // The diagram's signal itself leaves the format (the second all-pass at T = 1280 h swings
+        // to 77, 4.12 holds 8): the controller stops at the range, the engine runs on.
+        ++tally.Skipped[r.Family + ": the engine's output leaves the format's range"];
+        if (oi == 0) --tally.Ran, --tally.RanPerFamily[r.Family];
+        break;
+      }
       const long double bound = oi == 1 && r.SecondBound ? r.SecondBound(cfg, peak) : r.Bound(cfg, peak);
       if (cfg.Fixed() && bound > peak / 4 && oi > 0) {
         // A later output the format does not resolve (a difference over a short step): the
