@@ -226,6 +226,8 @@ struct TStepRow {
   // the type's roundings (derived from its iteration, MethodRounding), which may pass 1 % of the
   // peak whatever the type resolves.
   bool MethodLimited = false;
+  // In the suite's share of the edges of a format or a method (OptionSweepEdges).
+  bool Edge = false;
 };
 
 // Inputs on multiples of 1/64, which every format holds.
@@ -1561,6 +1563,7 @@ void AddLagFamilyRows(std::vector<TStepRow>& rows, int most) {
                      },
                      nullptr};
         row.MethodLimited = perStep <= 1;
+        row.Edge = perStep == 1 && h == 0.01L && (n == 4 || n == 8);
         row.Guard = perStep < 0.25L && (n == 1 || n == 2 || n == 8) && (h == 0.1L || h == 0.01L);
         row.Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
           auto* b = c.Marked(new blocks::TPTN(&c.Form), {u});
@@ -1695,6 +1698,7 @@ void AddIntegratorAndDifferentiatorRows(std::vector<TStepRow>& rows, int most) {
                         return FloatBound(cfg, peak, 1, TenDigits(cfg, h, Dyadic(T)));
                       },
                       nullptr});
+      rows.back().Edge = h == 0.01L && (perStep == 100 || perStep == 10);
       rows.back().Mutant = [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
         auto* b = c.Marked(new blocks::TD(&c.Form), {held(c, cfg)});
         b->TV = OffByAQuantum(cfg, T), b->Y0 = 0.25L;
@@ -1836,6 +1840,7 @@ void AddActuatorRateRows(std::vector<TStepRow>& rows, int most) {
                         return FloatBound(cfg, peak, steps / 4.0L, TenDigits(cfg, h, true, 10));
                       },
                       nullptr});
+      rows.back().Edge = h == 0.1L;
     }
 }
 
@@ -3027,6 +3032,22 @@ TEST_P(OptionSweepUserSettings, FollowTheEngine) {
 INSTANTIATE_TEST_SUITE_P(Core, OptionSweepUserSettings, ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{} : UserConfigs()),
                          [](const auto& info) { return info.param.Name; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepUserSettings);
+
+// The edges of a format or a method: a format coarser than the rows' inputs of 1/64 (14.3, the
+// differentiator given the staircase it holds), one that cannot hold a rate of 10 (4.12: refused
+// with error 3), and chains of lags at T = h under Euler in float (the method's own iteration
+// carries the type's roundings). The full sweep runs them in every configuration.
+std::vector<TStepConfig> EdgeConfigs() { return {Fixed(0, 14, 3, 9), Fixed(0, 4, 12, 9), Float(0, 0)}; }
+
+class OptionSweepEdges : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepEdges, RowsFollowTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow& r) { return r.Edge; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, OptionSweepEdges, ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{} : EdgeConfigs()),
+                         [](const auto& info) { return info.param.Name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepEdges);
 
 // The formats a user picks first with the Modus values the product leaves them without: shift
 // operations off (the division path: 0, 8, 12), arithmetic right shift on (3, 11), the methods
