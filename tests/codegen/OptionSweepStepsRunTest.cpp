@@ -84,7 +84,8 @@
 // the matrix exponential's rows in both, long double's bound too), and the slow second-order
 // lags at 2 and 1 ms in 10.6, 16.16 and 24.8 in every method; VELIX_SWEEP_FULL=1
 // (tools/codegen_option_sweep.sh) runs every row in every configuration. The settings users meet
-// first run in their own share (OptionSweepUserSettings, OptionSweepModus). Fixed-point rows give
+// first run in their own share (OptionSweepUserSettings, OptionSweepModus), the edges of a format
+// or a method in theirs (OptionSweepEdges). Fixed-point rows give
 // the engine every parameter as the format holds it (the nearest quantum), so that what remains
 // is the controller's own arithmetic; the step-count rows give it the time as the user typed it,
 // and assert the count the format's time gives. Every row that does not run is counted and
