@@ -908,6 +908,13 @@ void AddSampleHoldRows(std::vector<TStepRow>& rows, int most) {
     }
 }
 
+// Whether INVDELTAT (1/h in units of the format) leaves the C type the format's signals are kept
+// in (signed char up to 8 bits): the controlling elements move by v over it, and 4.4 at h = 0.125
+// holds 1/h = 8 as -8.
+bool InvDeltaTBeyondType(const TStepConfig& cfg, long double h) {
+  return cfg.Fixed() && cfg.IntPart + cfg.FracPart <= 8 && cfg.InvDeltaT(h) > 127;
+}
+
 // The fixed-point error of a controlling element's move in one step at rate v: v / INVDELTAT
 // with the guard bits rounded to a unit of them (KX_RateStep), against the engine's v h.
 long double MoveError(const TStepConfig& cfg, long double h, long double v) {
@@ -954,7 +961,10 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                         b->yMin = -0.75L, b->yMax = 0.75L, b->vPos = 1, b->vNeg = -0.5L;
                         return b;
                       },
-                      [](const TStepConfig&) { return std::vector<long double>{-0.75L, 0.75L, 1, -0.5L}; }, nullptr,
+                      [](const TStepConfig&) { return std::vector<long double>{-0.75L, 0.75L, 1, -0.5L}; },
+                      [h](const TStepConfig& cfg) -> std::string {
+                        return InvDeltaTBeyondType(cfg, h) ? "1/h in units of the format leaves the signals' C type" : "";
+                      },
                       [=](const TStepConfig& cfg, long double peak) {
                         // The moves' error summed since the last limit (the square's quarter
                         // run between its switches).
@@ -1834,7 +1844,10 @@ void AddActuatorRateRows(std::vector<TStepRow>& rows, int most) {
                         return b;
                       },
                       // A rate beyond the format (10 in 4.12) is refused with error 3.
-                      [rate](const TStepConfig&) { return std::vector<long double>{-0.75L, 0.75L, rate, -rate / 2}; }, nullptr,
+                      [rate](const TStepConfig&) { return std::vector<long double>{-0.75L, 0.75L, rate, -rate / 2}; },
+                      [h](const TStepConfig& cfg) -> std::string {
+                        return InvDeltaTBeyondType(cfg, h) ? "1/h in units of the format leaves the signals' C type" : "";
+                      },
                       [=](const TStepConfig& cfg, long double peak) {
                         // The moves' error summed since the last limit.
                         if (cfg.Fixed()) return MoveBound(cfg, h, cfg.Held(rate), -cfg.Held(rate / 2), 1.5L, steps / 4, steps);
