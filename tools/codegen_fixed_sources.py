@@ -270,17 +270,21 @@ def fk_trigger(k):
     return 5.0 if k in (14, 15, 31) else 0.0
 
 
-def fk_ramp(fmt, x, T, T1, TV):
+def fk_ramp(fmt, x, f, T1, TV):
+    """The ramp at the time f in parts of a unit (fmt.sub()): the quotients from the parts, the
+    linear piece from the whole units and the parts apart."""
+    sub = fmt.sub()
+    t, rest = f // sub, f % sub
     d = T1 - TV
     a = trunc_div(x * TV, 2 * d) if d != 0 else 0
     b = trunc_div(x * (T1 - 2 * TV), d) if d != 0 else 0
-    if T < TV:
-        q = trunc_div(T * fmt.one, TV)
+    if f < TV * sub:
+        q = trunc_div(f * (fmt.one // sub), TV)
         return fmt.fmul(a, fmt.fmul(q, q))
-    if T < T1 - TV:
-        return a + trunc_div(x * (T - TV), d)
-    if T < T1:
-        q = trunc_div((T - T1) * fmt.one, TV)
+    if f < (T1 - TV) * sub:
+        return a + trunc_div(x * (t - TV), d) + trunc_div(x * rest, d * sub)
+    if f < T1 * sub:
+        q = trunc_div((f - T1 * sub) * (fmt.one // sub), TV)
         return fmt.fmul(fmt.one - fmt.fmul(q, q), a) + a + b
     return x
 
@@ -288,6 +292,7 @@ def fk_ramp(fmt, x, T, T1, TV):
 def fk_run(fmt, th_, tb_, tw_, tv1_, tv2_):
     TH, TB, TW, TV1, TV2 = (fmt.conv(v) for v in (th_, tb_, tw_, tv1_, tv2_))
     threshold = fmt.conv(2.5)
+    sub = fmt.sub()
     steps, trigger_prev, y_prev = 0, 0, 0
     ys, dys = [0], [0]
     for k in range(1, STEPS + 1):
@@ -295,9 +300,10 @@ def fk_run(fmt, th_, tb_, tw_, tv1_, tv2_):
         steps += 1
         if trigger_prev < threshold <= r:
             steps = 0
-        T = fmt.time(steps)
-        v = fk_ramp(fmt, x, T, TH, TV1) if T < TH + TW else \
-            (x - fk_ramp(fmt, x, T - TH - TW, TB, TV2) if T - TH - TW < TB else 0)
+        f = fmt.time_fine(steps)
+        end = (TH + TW) * sub
+        v = fk_ramp(fmt, x, f, TH, TV1) if f < end else \
+            (x - fk_ramp(fmt, x, f - end, TB, TV2) if f - end < TB * sub else 0)
         v = fmt.rng(v)
         ys.append(v)
         dys.append(fmt.rng(trunc_div((v - y_prev) * fmt.invdt, fmt.one)))

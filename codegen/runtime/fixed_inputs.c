@@ -296,36 +296,42 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 
 /*Controllable Driving curve (fixedpoint)*/
 #INSERTBLOCK /*Fixed-point source time*/
-/* x times the rise of a parabolic ramp: with d = T1 - TV, a = x TV / (2 d), b = x (T1 - 2 TV) / d,
-   a q^2 (q = T/TV) before TV, a + x (T - TV) / d up to T1 - TV, (One - q^2) a + a + b with
-   q = (T - T1)/TV before T1, x from there on. */
-static long long KX_FKRamp(long long x, long long T, long long T1, long long TV)
+/* x times the rise of a parabolic ramp at the time f in parts of a unit (KX_FixSub): with
+   d = T1 - TV, a = x TV / (2 d), b = x (T1 - 2 TV) / d, a q^2 (q = t/TV) before TV,
+   a + x (t - TV) / d up to T1 - TV, (One - q^2) a + a + b with q = (t - T1)/TV before T1, x from
+   there on. The quotients q come from the parts, the linear piece from the whole units and the
+   parts apart (x rest / (d s) below a unit), as the driving curve forms them: a time held to a
+   whole unit would move a steep ramp by its slope times that unit. */
+static long long KX_FKRamp(long long x, long long f, long long T1, long long TV)
 {
+  const long long s = KX_FixSub(), t = f / s, rest = f % s;
   const long long d = T1 - TV, a = d != 0 ? x * TV / (2 * d) : 0, b = d != 0 ? x * (T1 - 2 * TV) / d : 0;
   long long q;
-  if (T < TV)
+  if (f < TV * s)
   {
-    q = T * One / TV;
+    q = f * (One / s) / TV;
     return KX_FixMul(a, KX_FixMul(q, q));
   }
-  if (T < T1 - TV) return a + x * (T - TV) / d;
-  if (T < T1)
+  if (f < (T1 - TV) * s) return a + x * (t - TV) / d + x * rest / (d * s);
+  if (f < T1 * s)
   {
-    q = (T - T1) * One / TV;
+    q = (f - T1 * s) * (One / s) / TV;
     return KX_FixMul(One - KX_FixMul(q, q), a) + a + b;
   }
   return x;
 }
-/* The profile for target x at T since the start: the run-up ramp over TH, the dwell TW, then x
-   minus the braking ramp over TB. */
-static long long KX_FKProfile(const FKGENStruct *p, long long x, long long T)
+/* The profile for target x at f (parts of a unit) since the start: the run-up ramp over TH, the
+   dwell TW, then x minus the braking ramp over TB. */
+static long long KX_FKProfile(const FKGENStruct *p, long long x, long long f)
 {
-  if (T < (long long)p->TH + p->TW) return KX_FKRamp(x, T, p->TH, p->TV1);
-  T -= (long long)p->TH + p->TW;
-  return T < p->TB ? x - KX_FKRamp(x, T, p->TB, p->TV2) : 0;
+  const long long s = KX_FixSub(), end = ((long long)p->TH + p->TW) * s;
+  if (f < end) return KX_FKRamp(x, f, p->TH, p->TV1);
+  f -= end;
+  return f < (long long)p->TB * s ? x - KX_FKRamp(x, f, p->TB, p->TV2) : 0;
 }
-/* T = the time of the steps since the start or the last rising trigger edge; the change per step
-   over the step width as (y - YPrev) INVDELTAT / One. */
+/* T = the time of the steps since the start or the last rising trigger edge (Tau in units, the
+   profile from its parts); the change per step over the step width as
+   (y - YPrev) INVDELTAT / One. */
 MEM_ATTRIBUTE void FKGen_init(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
 {
   (void)x, (void)r;
@@ -337,10 +343,13 @@ MEM_ATTRIBUTE void FKGen_init(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, 
 MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, SVartyp *dy)
 {
   SVartyp v;
+  long long t, rest, fine;
   p->Steps = p->Steps + 1;
   if (p->TriggerPrev < THRESHOLD && r >= THRESHOLD) p->Steps = 0;
-  p->Tau = RANGE(KX_FixTime(p->Steps));
-  v = RANGE(KX_FKProfile(p, x, KX_FixTime(p->Steps)));
+  fine = KX_FixTimeFine(p->Steps, &t, &rest);
+  (void)rest;
+  p->Tau = RANGE(t);
+  v = RANGE(KX_FKProfile(p, x, fine));
   if (y != 0) *y = v;
   if (dy != 0) *dy = RANGE(((long long)v - p->YPrev) * INVDELTAT / One);
   p->TriggerPrev = r;

@@ -144,7 +144,13 @@ class TEngineCompare {
       Names.push_back(b->TypeName + " " + b->BlockName + ":" + std::to_string(e.Port));
       OutputBlocks.push_back(b->BlockName);
     }
-    if (!blocks::test::RunSystem(Form)) return "engine run refused";
+    // A refused run says why: the boxes the run showed (a block's own check, the run's).
+    TScriptedUiServices runUi;
+    if (!blocks::test::RunSystem(Form, runUi)) {
+      std::string why = "engine run refused";
+      for (const auto& box : runUi.Boxes()) why += "; " + box.Caption + ": " + box.Text;
+      return why;
+    }
     Engine.clear();
     for (const auto& [probe, port] : taps) Engine.push_back(probe->Values[port - 1]);
     return {};

@@ -65,7 +65,8 @@
 // | below 1 ms               | omega 0.01 and 0.1, I, sine of 37 h, the PID's D part    | (10.6 at h 10) moves the time scale (its bound);      |
 // |                          |                                                          | beyond the format: the frames refuse it (error 3)     |
 // | driving curve            | TH/h 1000 .. 10, TV/h 250 .. 4.9, whole and not, at      | a drive's set-point ramp                              |
-// |                          | 0.1 .. 1 ms                                              |                                                       |
+// |                          | 0.1 .. 1 ms; the controllable one's five times 100 h ..  | and a drive's run-up, dwell and braking; ramps of     |
+// |                          | 2.5 h, whole and not, restarted by its trigger           | up to 30 a second, steeper than the time's unit holds |
 // | the PT1 block faster     | T/h 1/4, 1/6, 1/10, 1/64, T = 1e-30 (matrix exponential) | its own fixed-point path, apart from the chain's      |
 // | than the step            |                                                          |                                                       |
 // | high orders              | transfer function n = 3..8 with m = n; z-transfer        | the companion and the balanced layouts of order 8     |
@@ -83,7 +84,8 @@
 // the matrix exponential's rows in both, long double's bound too), and the slow second-order
 // lags at 2 and 1 ms in 10.6, 16.16 and 24.8 in every method; VELIX_SWEEP_FULL=1
 // (tools/codegen_option_sweep.sh) runs every row in every configuration. The settings users meet
-// first run in their own share (OptionSweepUserSettings, OptionSweepModus). Fixed-point rows give
+// first run in their own share (OptionSweepUserSettings, OptionSweepModus), the edges of a format
+// or a method in theirs (OptionSweepEdges). Fixed-point rows give
 // the engine every parameter as the format holds it (the nearest quantum), so that what remains
 // is the controller's own arithmetic; the step-count rows give it the time as the user typed it,
 // and assert the count the format's time gives. Every row that does not run is counted and
@@ -218,6 +220,15 @@ struct TStepRow {
   // Where set: 1/h lies beyond a fixed format that takes the row's other values; the generator's
   // frames, which write INVDELTAT, refuse the row with error 3.
   bool FrameRefusesFastSteps = false;
+  // Where set: the bound of the block's second output instead of Bound (the controllable driving
+  // curve's change per step, its profile's error over h).
+  std::function<long double(const TStepConfig&, long double peak)> SecondBound = nullptr;
+  // Where set: in floating point under Euler the bound holds the method's own amplification of
+  // the type's roundings (derived from its iteration, MethodRounding), which may pass 1 % of the
+  // peak whatever the type resolves.
+  bool MethodLimited = false;
+  // In the suite's share of the edges of a format or a method (OptionSweepEdges).
+  bool Edge = false;
 };
 
 // Inputs on multiples of 1/64, which every format holds.
@@ -919,6 +930,36 @@ void AddSampleHoldRows(std::vector<TStepRow>& rows, int most) {
     }
 }
 
+// Whether INVDELTAT (1/h in units of the format) leaves the C type the format's signals are kept
+// in (signed char up to 8 bits): the controlling elements move by v over it, and 4.4 at h = 0.125
+// holds 1/h = 8 as -8.
+bool InvDeltaTBeyondType(const TStepConfig& cfg, long double h) {
+  return cfg.Fixed() && cfg.IntPart + cfg.FracPart <= 8 && cfg.InvDeltaT(h) > 127;
+}
+
+// The fixed-point error of a controlling element's move in one step at rate v: v / INVDELTAT
+// with the guard bits rounded to a unit of them (KX_RateStep), against the engine's v h.
+long double MoveError(const TStepConfig& cfg, long double h, long double v) {
+  const int bits = cfg.FracPart + cfg.GuardBits();
+  const long long a = std::llround(cfg.Held(v) * std::ldexp(1.0L, cfg.FracPart)) * (1LL << bits), inv = cfg.InvDeltaT(h);
+  const long long held = (a + (a < 0 ? -inv : inv) / 2) / inv;
+  return std::fabs(std::ldexp(static_cast<long double>(held), -bits) - cfg.Held(v) * h);
+}
+
+// The fixed-point bound of a controlling element driven between its limits by a square input
+// (switching every `between` steps): the output is a limit's value again whenever it stands on
+// it, so where every ramp reaches a limit a ramp's moves keep their error (a span at its rate);
+// else the moves of the whole run do, half of them up and half down at most. The input and the
+// output round to the format.
+long double MoveBound(const TStepConfig& cfg, long double h, long double up, long double down, long double span, int between,
+                      int steps) {
+  const long double eUp = MoveError(cfg, h, up), eDown = MoveError(cfg, h, down);
+  const long double upSteps = std::ceil(span / (std::fabs(up) * h)) + 1, downSteps = std::ceil(span / (std::fabs(down) * h)) + 1;
+  const long double kept = upSteps <= between && downSteps <= between ? std::max(upSteps * eUp, downSteps * eDown)
+                                                                       : (steps / 2 + 1) * (eUp + eDown);
+  return 2 * cfg.Quantum() + kept;
+}
+
 // The controlling elements move at most a rate times h a step (a rate of 1 at h = 10 ms is
 // 0.01, less than a unit of 10.6), and the timers sum their steps: both over the step sizes,
 // the timers' times off every step's grid (17/64 of a second and its multiples), so that no
@@ -942,11 +983,14 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                         b->yMin = -0.75L, b->yMax = 0.75L, b->vPos = 1, b->vNeg = -0.5L;
                         return b;
                       },
-                      nullptr, nullptr,
+                      [](const TStepConfig&) { return std::vector<long double>{-0.75L, 0.75L, 1, -0.5L}; },
+                      [h](const TStepConfig& cfg) -> std::string {
+                        return InvDeltaTBeyondType(cfg, h) ? "1/h in units of the format leaves the signals' C type" : "";
+                      },
                       [=](const TStepConfig& cfg, long double peak) {
-                        // The move of a step held to half a unit of the guard bits, summed over
-                        // the run.
-                        if (cfg.Fixed()) return LagBound(cfg, peak, 0.5L * h, steps, 2);
+                        // The moves' error summed since the last limit (the square's quarter
+                        // run between its switches).
+                        if (cfg.Fixed()) return MoveBound(cfg, h, 1, -0.5L, 1.5L, steps / 4, steps);
                         return FloatBound(cfg, peak, steps / 4.0L, TenDigits(cfg, h, true, 10));
                       },
                       nullptr});
@@ -1430,6 +1474,83 @@ void AddStateSpaceRows(std::vector<TStepRow>& rows, int most) {
         }
 }
 
+// The roundings a floating-point controller adds to a chain of n lags under an explicit method,
+// carried to the output by the method's own iteration. The engine and the controller step the
+// companion form x' = A x + e_n u, y = K/T^n x_1 (A's last row the monic (s + 1/T)^n): x := M x
+// + N u with M = I + hA (Euler) or the fourth-order polynomial of hA (Runge-Kutta). A step
+// rounds every state by a few epsilons of the terms that form it, P (|x| + h|u| e_n) with P the
+// same polynomial of h|A| (the run's states taken from the exact discrete run of the row's input,
+// in long double); a rounding d made at step j is c^T M^(k-j) d in the output at step k. At the
+// edge of the stable region (T = h under Euler, h/2 under Runge-Kutta) M is far from normal: c^T
+// M^j grows by binomial factors before it decays, and a rounding of the states is worth
+// thousands of epsilons of the output. Under Euler the bound lies within 25 times what float
+// and double controllers show; under Runge-Kutta P's powers of h|A| put it decades above.
+long double MethodRounding(const TStepConfig& cfg, int n, long double K, long double T, long double h, int steps,
+                           const std::function<long double(int)>& input) {
+  using TMat = std::vector<std::vector<long double>>;
+  const auto size = static_cast<size_t>(n);
+  const auto product = [size](const TMat& a, const TMat& b) {
+    TMat r(size, std::vector<long double>(size, 0));
+    for (size_t i = 0; i < size; ++i)
+      for (size_t k = 0; k < size; ++k)
+        for (size_t j = 0; j < size; ++j) r[i][j] += a[i][k] * b[k][j];
+    return r;
+  };
+  const model::TCoeffs a = ChainDenominator(n, T);
+  TMat hA(size, std::vector<long double>(size, 0)), absHA = hA, m = hA, p = hA, term = hA, absTerm = hA;
+  for (size_t i = 0; i + 1 < size; ++i) hA[i][i + 1] = h;
+  for (size_t j = 0; j < size; ++j) hA[size - 1][j] -= h * a[j];
+  for (size_t i = 0; i < size; ++i)
+    for (size_t j = 0; j < size; ++j) absHA[i][j] = std::fabs(hA[i][j]);
+  for (size_t i = 0; i < size; ++i) m[i][i] = p[i][i] = term[i][i] = absTerm[i][i] = 1;
+  // M, P and the input's column N = h (I + hA/2 + (hA)^2/6 + (hA)^3/24) e_n (h e_n under Euler).
+  std::vector<long double> inputColumn(size, 0);
+  for (size_t i = 0; i < size; ++i) inputColumn[i] = i + 1 == size ? h : 0;
+  const int order = cfg.Method == 0 ? 1 : 4;
+  for (int q = 1; q <= order; ++q) {
+    term = product(term, hA), absTerm = product(absTerm, absHA);
+    for (size_t i = 0; i < size; ++i)
+      for (size_t j = 0; j < size; ++j) {
+        term[i][j] /= q, absTerm[i][j] /= q;
+        m[i][j] += term[i][j], p[i][j] += absTerm[i][j];
+      }
+    if (q < order)
+      for (size_t i = 0; i < size; ++i) inputColumn[i] += h * term[i][size - 1] / (q + 1);
+  }
+  // The exact discrete run and each step's rounding.
+  const long double gamma = 2 * (n + 2) * cfg.Epsilon(), c = K / std::pow(T, n);
+  std::vector<long double> x(size, 0);
+  std::vector<std::vector<long double>> rounding;
+  long double worst = 0;
+  for (int k = 0; k < steps; ++k) {
+    const long double u = input(k);
+    std::vector<long double> d(size, 0), next(size, 0);
+    for (size_t i = 0; i < size; ++i) {
+      for (size_t j = 0; j < size; ++j) {
+        d[i] += p[i][j] * std::fabs(x[j]);
+        next[i] += m[i][j] * x[j];
+      }
+      d[i] = gamma * (d[i] + p[i][size - 1] * h * std::fabs(u));
+      next[i] += inputColumn[i] * u;
+    }
+    rounding.push_back(d);
+    x = next;
+  }
+  // The output's share: w_j = c^T M^j, the roundings of the steps before k through them.
+  std::vector<std::vector<long double>> w(static_cast<size_t>(steps) + 1, std::vector<long double>(size, 0));
+  w[0][0] = c;
+  for (size_t j = 1; j < w.size(); ++j)
+    for (size_t col = 0; col < size; ++col)
+      for (size_t i = 0; i < size; ++i) w[j][col] += w[j - 1][i] * m[i][col];
+  for (size_t k = 1; k <= rounding.size(); ++k) {
+    long double e = 0;
+    for (size_t j = 0; j < k; ++j)
+      for (size_t i = 0; i < size; ++i) e += std::fabs(w[k - 1 - j][i]) * rounding[j][i];
+    worst = std::max(worst, e);
+  }
+  return worst;
+}
+
 // The lags over the whole range of h/T the dialogs take (T down to 1e-30, which the format holds
 // as 0 and the library as the fastest lag): PTn of every order, PT1T2, and under the matrix
 // exponential, which is exact for every T > 0, the first and second-order lags faster than a
@@ -1467,9 +1588,15 @@ void AddLagFamilyRows(std::vector<TStepRow>& rows, int most) {
                        // Ratios beyond 64 are held there, where e^-64 lies below every unit.
                        const long double series = h / t > 64 ? 0 : SeriesBound(cfg, n, ChainDenominator(n, t), h, jumps);
                        if (cfg.Fixed()) return LagBound(cfg, peak, std::min<long double>(h / t, 64), keep, 2) + series;
-                       return FloatBound(cfg, peak, keep, TenDigits(cfg, h, Dyadic(T), n * std::max<long double>(1, perStep))) + series;
+                       // At Euler's edge (T = h) the method's own iteration carries the type's
+                       // roundings (MethodRounding).
+                       const long double edge =
+                           cfg.Method == 0 && perStep <= 1 ? MethodRounding(cfg, n, 1.25L, T, h, steps, [steps](int k) { return StepInput(k, steps); }) : 0;
+                       return FloatBound(cfg, peak, keep, TenDigits(cfg, h, Dyadic(T), n * std::max<long double>(1, perStep))) + series + edge;
                      },
                      nullptr};
+        row.MethodLimited = perStep <= 1;
+        row.Edge = perStep == 1 && h == 0.01L && (n == 4 || n == 8);
         row.Guard = perStep < 0.25L && (n == 1 || n == 2 || n == 8) && (h == 0.1L || h == 0.01L);
         row.Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
           auto* b = c.Marked(new blocks::TPTN(&c.Form), {u});
@@ -1572,29 +1699,41 @@ void AddIntegratorAndDifferentiatorRows(std::vector<TStepRow>& rows, int most) {
         const int p = k % 256;
         return std::ldexp(static_cast<long double>(p < 128 ? p - 64 : 192 - p), -6);
       };
+      // The triangle as the format holds it, for the engine as for the controller: a format
+      // coarser than 1/64 (14.3) gives the controller a staircase, which it differentiates into
+      // pulses of TD/h times a quantum; the engine given the triangle itself would answer with
+      // its constant slope instead.
+      const auto held = [triangle](TEngineCompare& c, const TStepConfig& cfg) {
+        return c.Source([triangle, cfg](int k) { return cfg.Held(triangle(k)); });
+      };
+      // The largest change of the input in a step as the format holds it.
+      const auto change = [](const TStepConfig& cfg) { return cfg.Fixed() ? std::max(1 / 64.0L, cfg.Quantum()) : 1 / 64.0L; };
       rows.push_back({"D", "triangle 1/64 a step h=" + Fmt(h) + " TD/h=" + Fmt(perStep), h, steps, core, triangle,
-                      [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
-                        auto* b = c.Marked(new blocks::TD(&c.Form), {u});
+                      [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+                        auto* b = c.Marked(new blocks::TD(&c.Form), {held(c, cfg)});
                         b->TV = cfg.Held(T), b->Y0 = 0.25L;
                         return b;
                       },
                       [T](const TStepConfig&) { return std::vector<long double>{T, 0.25L}; },
                       [=](const TStepConfig& cfg) -> std::string {
                         if (cfg.Fixed() && T < cfg.Quantum()) return "the time constant lies below the format's quantum";
-                        if (cfg.Fixed() && perStep / 64 > cfg.SignalMax()) return "the output TD/(64 h) lies beyond the format";
+                        if (cfg.Fixed() && perStep * change(cfg) > cfg.SignalMax()) return "the output TD/h times the input's change lies beyond the format";
                         if (cfg.Fixed() && 1 / h > cfg.SignalMax()) return "1/h lies beyond the format";
                         return "";
                       },
                       [=](const TStepConfig& cfg, long double peak) {
-                        // (u - u_prev) TD/h: the change is exact (1/64), TD/h is formed from TD
-                        // and 1/h as the format holds it (1/h truncated: TD 2^-F, the product
+                        // (u - u_prev) TD/h: the change is exact (1/64, or a quantum of a
+                        // coarser format), TD/h is formed from TD and 1/h as the format holds
+                        // it (1/h truncated: TD times what it is held off, the product
                         // truncated: 2^-F), times the change; the output rounds once.
-                        if (cfg.Fixed()) return 1.5L * cfg.Quantum() + (cfg.Held(T) + 2) * cfg.Quantum() / 64;
+                        const long double invError = std::fabs(static_cast<long double>(cfg.InvDeltaT(h)) * cfg.Quantum() - 1 / h);
+                        if (cfg.Fixed()) return 1.5L * cfg.Quantum() + (cfg.Held(T) * invError + 2 * cfg.Quantum()) * change(cfg);
                         return FloatBound(cfg, peak, 1, TenDigits(cfg, h, Dyadic(T)));
                       },
                       nullptr});
-      rows.back().Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
-        auto* b = c.Marked(new blocks::TD(&c.Form), {u});
+      rows.back().Edge = h == 0.01L && (perStep == 100 || perStep == 10);
+      rows.back().Mutant = [=](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TD(&c.Form), {held(c, cfg)});
         b->TV = OffByAQuantum(cfg, T), b->Y0 = 0.25L;
         return b;
       };
@@ -1726,14 +1865,18 @@ void AddActuatorRateRows(std::vector<TStepRow>& rows, int most) {
                         b->yMin = -0.75L, b->yMax = 0.75L, b->vPos = cfg.Held(rate), b->vNeg = -cfg.Held(rate / 2);
                         return b;
                       },
-                      nullptr, nullptr,
+                      // A rate beyond the format (10 in 4.12) is refused with error 3.
+                      [rate](const TStepConfig&) { return std::vector<long double>{-0.75L, 0.75L, rate, -rate / 2}; },
+                      [h](const TStepConfig& cfg) -> std::string {
+                        return InvDeltaTBeyondType(cfg, h) ? "1/h in units of the format leaves the signals' C type" : "";
+                      },
                       [=](const TStepConfig& cfg, long double peak) {
-                        // A unit of the guard bits a step over the run (the move rate h is
-                        // a sum of such units, not a ratio to the signal).
-                        if (cfg.Fixed()) return LagBound(cfg, peak, 1, steps, 2);
+                        // The moves' error summed since the last limit.
+                        if (cfg.Fixed()) return MoveBound(cfg, h, cfg.Held(rate), -cfg.Held(rate / 2), 1.5L, steps / 4, steps);
                         return FloatBound(cfg, peak, steps / 4.0L, TenDigits(cfg, h, true, 10));
                       },
                       nullptr});
+      rows.back().Edge = h == 0.1L;
     }
 }
 
@@ -1937,6 +2080,59 @@ void AddDrivingCurveRows(std::vector<TStepRow>& rows, int most) {
         auto* b = c.Marked(new blocks::TDrivingCurve(&c.Form, 0, 0, false, -1), {});
         b->Amplitude = 1.5L, b->TRunUp = OffByAQuantum(cfg, th * h), b->TSmooth = cfg.Held(tv * h);
         return b;
+      };
+      rows.push_back(row);
+    }
+  // The controllable driving curve over its five times as multiples of the step, whole and not:
+  // the run-up, the dwell and the braking for a target of 1.5, started again by a rising edge of
+  // the trigger after the profile has ended. Ramps steeper than a few units a second move by
+  // their slope times what the time is held to.
+  for (long double h : {0.1L, 0.01L, 0.003L, 0.001L})
+    for (const auto& [th, tv1, tw, tb, tv2] : {std::tuple{100.0L, 20.0L, 30.0L, 80.0L, 25.0L}, std::tuple{37.3L, 7.7L, 10.0L, 20.5L, 4.9L},
+                                              std::tuple{10.0L, 3.7L, 3.0L, 10.0L, 2.5L}}) {
+      const int profile = static_cast<int>(std::ceil(th + tw + tb)), restart = profile + 10;
+      const int steps = std::min(most, restart + profile + 20);
+      const auto make = [=](TEngineCompare& c, model::TBlock* trigger, const TStepConfig& cfg, long double runUp) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TCtrlDrivingCurve(&c.Form), {c.Source([](int) { return 1.5L; }), trigger});
+        b->TH = runUp, b->TV1 = cfg.Held(tv1 * h), b->TW = cfg.Held(tw * h), b->TB = cfg.Held(tb * h), b->TV2 = cfg.Held(tv2 * h);
+        return b;
+      };
+      // The steepest slope of the profile (its linear pieces), as the format holds the times.
+      const auto slope = [=](const TStepConfig& cfg) {
+        return 1.5L / std::min(cfg.Held(th * h) - cfg.Held(tv1 * h), cfg.Held(tb * h) - cfg.Held(tv2 * h));
+      };
+      const auto profileBound = [=](const TStepConfig& cfg, long double peak) {
+        // Fixed point: a quotient q held a unit low, its square truncated (3 units of q^2), times
+        // a (at most half the target), a and b truncated and the product truncated; the time of a
+        // step held to a part of a unit below k h, and off by 1/h as the format holds it over the
+        // profile's length, moves a ramp by its slope times that. Floating point as the driving
+        // curve.
+        if (cfg.Fixed())
+          return (3 * 0.75L + 4) * cfg.Quantum() + slope(cfg) * (SourceTimePart(cfg) + profile * h * TimeScaleError(cfg, h));
+        return 64 * cfg.Epsilon() * peak + 2 * TenDigits(cfg, h, false) * peak;
+      };
+      TStepRow row{"CtrlDrivingCurve", "TH " + Fmt(th) + " h TV1 " + Fmt(tv1) + " h TW " + Fmt(tw) + " h TB " + Fmt(tb) + " h TV2 " +
+                                           Fmt(tv2) + " h, h=" + Fmt(h),
+                   h, steps, false, [restart](int k) { return k == restart ? 5.0L : 0.0L; },
+                   [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) { return make(c, u, cfg, cfg.Held(th * h)); },
+                   [=](const TStepConfig&) { return std::vector<long double>{1.5L, th * h, tv1 * h, tw * h, tb * h, tv2 * h}; },
+                   [=](const TStepConfig& cfg) -> std::string {
+                     if (cfg.Fixed() && 1 / h > cfg.SignalMax()) return "1/h lies beyond the format";
+                     if (cfg.Fixed() && !(cfg.Held(th * h) > 2 * cfg.Held(tv1 * h) && cfg.Held(tb * h) > 2 * cfg.Held(tv2 * h)))
+                       return "TH > 2 TV1 and TB > 2 TV2 do not hold as the format holds the times";
+                     return "";
+                   },
+                   profileBound, nullptr};
+      // The change per step over h: the profile's error at two steps over h, the quotient
+      // truncated, and the change off by the share 1/h is held off.
+      row.SecondBound = [=](const TStepConfig& cfg, long double peak) {
+        const long double y = profileBound(cfg, 1.5L);
+        if (cfg.Fixed()) return 2 * y / h * (1 + TimeScaleError(cfg, h)) + cfg.Quantum() + peak * TimeScaleError(cfg, h);
+        return 2 * y / h + 8 * cfg.Epsilon() * peak + 2 * TenDigits(cfg, h, false) * peak;
+      };
+      row.UserShare = h == 0.01L && th == 10;
+      row.Mutant = [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+        return make(c, u, cfg, OffByAQuantum(cfg, th * h));
       };
       rows.push_back(row);
     }
@@ -2552,11 +2748,25 @@ const std::vector<TPendingMend>& PendingMends() {
 // passes 1 % of their peak. The integrator under Runge-Kutta loses up to three units of the
 // guard bits a step (two truncated products and the half): with the five of 16.16, over the
 // 8000 steps of the full sweep's run, that passes 1 % of its peak of 0.5 (Euler's one unit
-// does not).
+// does not). A chain of four to eight lags at T = h/2 under Runge-Kutta runs a transient of the
+// method far above its final value (38 times it at n = 8): float and double controllers differ
+// from the engine by their roundings carried through it (float 1.3 at a peak of 38), and the ten
+// digits of 1/h by 3e-9 at 3 ms; the companion form's componentwise bound (MethodRounding) lies
+// five decades above what is measured there, so no derived bound holds them yet. The
+// floating-point bound of the second all-pass at T = 1000 h and more (h = 0.01 .. 0.125) counts
+// the output's weight on top of the peak: it lets 14 % of the peak pass where float shows 1e-6 of
+// it; the second all-pass at 1 ms to 0.125 s and T = 1000 h and more in 16.16 meets the five
+// guard bits of the slow lags (its bound up to 1.4 % of the peak). The second all-pass at
+// T = 0.685 h (h = 0.01, the held model) under the matrix exponential in double is 2.5e-10 off,
+// its bound 2.05e-10.
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
       {"^I$", "TI/h=1000", "open: the integrator's bound under Runge-Kutta with five guard bits (16.16)", 32, 5, false, 1},
       {"^TransFct order n, m=n$", "^n=[78]", "open: the seventh and eighth-order transfer function's bound under Runge-Kutta", 32},
+      {"^Allpass2$", "^h=[0-9.]+ T/h=1[0-9]{3}", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
+      {"^Allpass2$", "^h=0.01 T/h=0.685 ", "open: the matrix exponential's second all-pass at T = 0.685 h in double", -1, 99, true},
+      {"^Allpass2$", "^h=0.0?1(25)? T/h=1[0-9]{3}", "open: the floating-point state-space bound of a slow all-pass", -1, 99, true},
+      {"^PTn$", "^n=[4-8] h=.* T/h=0.5$", "open: Runge-Kutta's transient at T = h/2 carries the type's roundings", 32, 99, true},
   };
   return l;
 }
@@ -2691,7 +2901,20 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       const auto expected = std::vector<long double>(engine.begin(), engine.begin() + r.Steps + 1);
       long double peak = 0;
       for (long double v : expected) peak = std::max(peak, std::fabs(v));
-      const long double bound = r.Bound(cfg, peak);
+      if (cfg.Fixed() && peak > cfg.SignalMax()) {
+        // The diagram's signal itself leaves the format (the second all-pass at T = 1280 h swings
+        // to 77, 4.12 holds 8): the controller stops at the range, the engine runs on.
+        ++tally.Skipped[r.Family + ": the engine's output leaves the format's range"];
+        if (oi == 0) --tally.Ran, --tally.RanPerFamily[r.Family];
+        break;
+      }
+      const long double bound = oi == 1 && r.SecondBound ? r.SecondBound(cfg, peak) : r.Bound(cfg, peak);
+      if (cfg.Fixed() && bound > peak / 4 && oi > 0) {
+        // A later output the format does not resolve (a difference over a short step): the
+        // outputs before it were compared.
+        ++tally.Skipped[r.Family + ": output " + std::to_string(oi + 1) + " beyond what the format resolves: the derived bound reaches a quarter of the engine's peak"];
+        break;
+      }
       if (cfg.Fixed() && bound > peak / 4) {
         // A coarse format (4.0, 14.3, 22.5 ...): what its quantum and guard bits allow, derived
         // as for every format, reaches a quarter of this row's signal.
@@ -2704,7 +2927,10 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       EXPECT_LE(bound, peak / 4) << c.Names[o] << ": the bound is not far below the signal";
       // Where the format resolves a thousandth of the peak, no bound may let an output pass a
       // hundredth of it.
-      if (pending.empty() && (!cfg.Fixed() || cfg.Quantum() <= peak / 1000)) {
+      // (A second output that is a change over the step resolves a quantum over h.)
+      const long double resolution = oi == 1 && r.SecondBound ? cfg.Quantum() / r.H : cfg.Quantum();
+      const bool methodLimited = r.MethodLimited && !cfg.Fixed() && cfg.Method == 0;
+      if (pending.empty() && !methodLimited && (!cfg.Fixed() || resolution <= peak / 1000)) {
         EXPECT_LE(bound, peak / 100) << c.Names[o] << ": the format resolves 0.1 % of the peak, the bound lets 1 % pass";
       }
       long double worst = 0;
@@ -2897,6 +3123,22 @@ TEST_P(OptionSweepUserSettings, FollowTheEngine) {
 INSTANTIATE_TEST_SUITE_P(Core, OptionSweepUserSettings, ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{} : UserConfigs()),
                          [](const auto& info) { return info.param.Name; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepUserSettings);
+
+// The edges of a format or a method: a format coarser than the rows' inputs of 1/64 (14.3, the
+// differentiator given the staircase it holds), one that cannot hold a rate of 10 (4.12: refused
+// with error 3), and chains of lags at T = h under Euler in float (the method's own iteration
+// carries the type's roundings). The full sweep runs them in every configuration.
+std::vector<TStepConfig> EdgeConfigs() { return {Fixed(0, 14, 3, 9), Fixed(0, 4, 12, 9), Float(0, 0)}; }
+
+class OptionSweepEdges : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepEdges, RowsFollowTheEngine) {
+  RunConfig(GetParam(), [](const TStepRow& r) { return r.Edge; });
+}
+
+INSTANTIATE_TEST_SUITE_P(Core, OptionSweepEdges, ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{} : EdgeConfigs()),
+                         [](const auto& info) { return info.param.Name; });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepEdges);
 
 // The formats a user picks first with the Modus values the product leaves them without: shift
 // operations off (the division path: 0, 8, 12), arithmetic right shift on (3, 11), the methods
