@@ -76,6 +76,9 @@
 // open: password dialog, boxes    | locked file: Abbrechen, wrong password,   | refused with an error box, the system
 //                                 |   right password; read-only file: Esc;    |   kept; "Paßwort fehlerhaft!", text
 //                                 |   a file the header check refuses         |   selected; opened; opened read-only
+// control panel: Start on a plant | an output beyond the range; real-time     | the run ends with a warning box (the
+//   made to fail                  |   steps late; the box's Return            |   block named; the lateness); after it
+//                                 |                                           |   no run, buttons as the rules give
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -89,6 +92,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 #include <unistd.h>
 
@@ -178,37 +182,39 @@ TEST(GesturesOnX11, EveryGestureOfTheOperatorPlotAndPictureWindows) {
 
 // The panel's side, an entry of its own: the stand-in of the notification icon, the tray, the
 // message window, the settings dialog and the save question's "Ja", on the small plant.
-// The plant with another file-access line (line 4: the mode, three blanks and the password with
-// every bit of each character inverted; line 5: the stored number).
-void WriteProtectedPlant(const fs::path& dir, const std::string& name, const std::string& mode, const std::string& stored) {
+// The plant with some of its text replaced (each piece found once).
+void WritePlant(const fs::path& dir, const std::string& name, const std::vector<std::pair<std::string, std::string>>& changes) {
   std::ifstream in(dir / "PT2.BSY", std::ios::binary);
   std::stringstream all;
   all << in.rdbuf();
   std::string text = all.str();
-  std::vector<std::string> lines;
-  for (size_t at = 0, end; at < text.size(); at = end + 2) {
-    end = text.find("\r\n", at);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(at, end - at));
+  for (const auto& [from, to] : changes) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    ASSERT_EQ(text.find(from, at + 1), std::string::npos) << from;
+    text.replace(at, from.size(), to);
   }
-  ASSERT_GT(lines.size(), 5u);
-  ASSERT_EQ(lines[2], "[File Access]");
-  lines[3] = mode, lines[4] = stored;
-  std::ofstream out(dir / name, std::ios::binary);
-  for (const std::string& line : lines) out << line << "\r\n";
+  std::ofstream(dir / name, std::ios::binary) << text;
 }
-std::string Inverted(std::string password) {
+// The file-access lines: the mode, three blanks and the password with every bit of each
+// character inverted; then the stored number.
+std::pair<std::string, std::string> Access(const std::string& mode, std::string password, const std::string& stored) {
   for (char& c : password) c = static_cast<char>(~static_cast<unsigned char>(c));
-  return password;
+  return {"[File Access]\r\n100   \r\n46100\r\n", "[File Access]\r\n" + mode + "   " + password + "\r\n" + stored + "\r\n"};
 }
 
-// Some forty seconds.
-TEST(GesturesPanelOnX11, TheStandInTrayMessageWindowSettingsAndTheBoxesOfAnOpen) {
-  RunSweep("panel", {"PT2.BSY"}, 35, 180000, [](const fs::path& dir) {
-    WriteProtectedPlant(dir, "LOCKED.BSY", "2   " + Inverted("ab"), "46102");
-    WriteProtectedPlant(dir, "READONLY.BSY", "1   " + Inverted("ab"), "46101");
+// Some fifty seconds.
+TEST(GesturesPanelOnX11, TheStandInTrayMessageWindowSettingsAndTheBoxesOfAnOpenAndARun) {
+  RunSweep("panel", {"PT2.BSY"}, 39, 180000, [](const fs::path& dir) {
+    WritePlant(dir, "LOCKED.BSY", {Access("2", "ab", "46102")});
+    WritePlant(dir, "READONLY.BSY", {Access("1", "ab", "46101")});
     // Mode 0 asks for the day of the file's last write as the stored number: no file has day 1.
-    WriteProtectedPlant(dir, "REFUSED.BSY", "0   ", "1");
+    WritePlant(dir, "REFUSED.BSY", {Access("0", "", "1")});
+    // The step's height (the generator's first number) far beyond the outputs' range.
+    WritePlant(dir, "RANGE.BSY", {{" 1.00000000000000E+0000    0.00000000000000E+0000    5.00000000000000E-0001",
+                                   " 1.00000000000000E+0025    0.00000000000000E+0000    5.00000000000000E-0001"}});
+    // Real-time steps of 0.1 microseconds, lateness not tolerated: no step keeps its time.
+    WritePlant(dir, "LATE.BSY", {{"1.00000000000000E-0002   1   2   1", "1.00000000000000E-0007   1   2   0"}});
   });
 }
 

@@ -27,11 +27,12 @@
 // dialog "Anpassen" (untouched OK, Esc, "Abbrechen", a change kept by OK and one dropped by
 // "Abbrechen", the button clicked twice at once), the save question's "Ja", and the boxes of an
 // open (a locked file's password dialog with "Abbrechen", a wrong and the right password, a
-// read-only file's Esc, a file the header check refuses).
+// read-only file's Esc, a file the header check refuses), and the warning boxes a run ends with
+// (an output beyond the range, lateness).
 //
 // Windows a user reaches that this sweep does not walk (yet), with the reason:
-// - the background window: it takes no input; the run's boxes (algebraic loop, lateness,
-//   range): not walked yet; the history entry during a run: not reachable, the open button and
+// - the background window: it takes no input; the run's box of an algebraic loop: not walked
+//   yet (it needs a system of its own with a loop; range and lateness are walked); the history entry during a run: not reachable, the open button and
 //   the icon menu's open are disabled while a run goes on (rows hold that); the lock
 //   password on restoring: reached only after "Verriegeln...", a command of the main window,
 //   which this program never shows;
@@ -1282,6 +1283,7 @@ class TSweep : public QObject {
       Form().Modified = false;
     });
     OpenBoxRows(plant);
+    RunBoxRows();
   }
 
   // ---- the boxes of an open -------------------------------------------------------------------
@@ -1384,6 +1386,40 @@ class TSweep : public QObject {
     Row("open: refusal box", "click OK", TPhase::Before, "closed; READONLY.BSY kept, still read-only",
         [this] { return ClickWidget(ButtonOf(QuestionBox(), QStringLiteral("OK"))); },
         [this, readOnly] { return Kept(readOnly) && Form().ReadOnly; }, [this] { return SystemSeen(); });
+    Do([this] { holdDialogs_ = false; });
+  }
+
+  // The boxes a run ends with, as the program shows them to the user who started it: an output
+  // beyond the range (the block named; caption "Bereichsüberschreitung"), real-time steps late by
+  // more than a step ("RT-VELIX"); each a warning, and after it the panel as the rules give it.
+  void RunBoxRows() {
+    const struct {
+      const char* File;
+      const char* Caption;
+      const char* Names;
+      const char* What;
+    } runs[] = {{"RANGE.BSY", "Bereichsüberschreitung", "Sprung", "the step's output beyond the range"},
+                {"LATE.BSY", "RT-VELIX", "", "steps of 0.1 microseconds in real time, lateness not tolerated"}};
+    for (const auto& r : runs) {
+      const std::string path = folder_ + "/" + r.File, file = r.File;
+      const QString caption = QString::fromUtf8(r.Caption), names = QString::fromUtf8(r.Names);
+      TypeInFileDialog(path);
+      Do([] { ReturnInFileDialog(); }, [this, path] { return Kept(path); });
+      SeeFirst([this] { return PanelTool(velix::shell::kPanelStart); });
+      Row("control panel (" + file + ")", std::string("click Simulation starten: ") + r.What, TPhase::Before,
+          "the run ends with a warning box [" + std::string(r.Caption) + "]" + (names.isEmpty() ? "" : " naming " + std::string(r.Names)),
+          [this] { return ClickWidget(PanelTool(velix::shell::kPanelStart)); },
+          [caption, names] {
+            QMessageBox* box = QuestionBox();
+            return box != nullptr && box->windowTitle() == caption && box->icon() == QMessageBox::Warning &&
+                   box->text().contains(names);
+          },
+          [] { return BoxSeen(); });
+      Row("run: warning box", "Return", TPhase::After, "closed; no run; the panel's buttons as the rules give them",
+          [] { return XDo({"key", "Return"}); },
+          [this] { return QApplication::activeModalWidget() == nullptr && !Form().Running && PanelAgrees(); },
+          [this] { return SystemSeen(); });
+    }
     Do([this] { holdDialogs_ = false; });
   }
 
