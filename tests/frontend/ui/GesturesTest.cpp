@@ -79,6 +79,9 @@
 // control panel: Start on a plant | an output beyond the range; real-time     | the run ends with a warning box (the
 //   made to fail                  |   steps late; the box's Return            |   block named; the lateness); after it
 //                                 |                                           |   no run, buttons as the rules give
+// time plot's tool bar            | Raster, Linienbreite 2 / 1, Getrennte /   | the setting changed, every button's
+//                                 |   Gemeinsame Diagramme, Kurven einfrieren,|   down state as the settings give it,
+//                                 |   before and during a run                 |   the modified mark as before
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -203,9 +206,9 @@ std::pair<std::string, std::string> Access(const std::string& mode, std::string 
   return {"[File Access]\r\n100   \r\n46100\r\n", "[File Access]\r\n" + mode + "   " + password + "\r\n" + stored + "\r\n"};
 }
 
-// Some fifty seconds.
-TEST(GesturesPanelOnX11, TheStandInTrayMessageWindowSettingsAndTheBoxesOfAnOpenAndARun) {
-  RunSweep("panel", {"PT2.BSY"}, 39, 180000, [](const fs::path& dir) {
+// Some fifty seconds on a quiet machine, up to twice that under a build.
+TEST(GesturesPanelOnX11, TheStandInTrayMessageWindowSettingsBoxesOfAnOpenAndARunAndThePlotTools) {
+  RunSweep("panel", {"PT2.BSY"}, 51, 180000, [](const fs::path& dir) {
     WritePlant(dir, "LOCKED.BSY", {Access("2", "ab", "46102")});
     WritePlant(dir, "READONLY.BSY", {Access("1", "ab", "46101")});
     // Mode 0 asks for the day of the file's last write as the stored number: no file has day 1.

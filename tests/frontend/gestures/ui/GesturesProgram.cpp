@@ -28,7 +28,8 @@
 // "Abbrechen", the button clicked twice at once), the save question's "Ja", and the boxes of an
 // open (a locked file's password dialog with "Abbrechen", a wrong and the right password, a
 // read-only file's Esc, a file the header check refuses), and the warning boxes a run ends with
-// (an output beyond the range, lateness).
+// (an output beyond the range, lateness); then the time plot's tool-bar toggles before and during
+// a run.
 //
 // Windows a user reaches that this sweep does not walk (yet), with the reason:
 // - the background window: it takes no input; the run's box of an algebraic loop: not walked
@@ -36,7 +37,8 @@
 //   the icon menu's open are disabled while a run goes on (rows hold that); the lock
 //   password on restoring: reached only after "Verriegeln...", a command of the main window,
 //   which this program never shows;
-// - the time plot's menus and tool bar with its measuring, tolerance and PID design dialogs, the
+// - the time plot's menus, its tool bar's measuring mode, save, print, export and clipboard
+//   buttons, and its measuring, tolerance and PID design dialogs (its toggles are walked), the
 //   tool bars and menus of the other plots beyond Reset and the value columns, the multi-plot's
 //   popup commands and title dialog, typing into the spin edit, the industrial PID faceplate, the
 //   fuzzy window: not walked yet;
@@ -89,7 +91,9 @@
 #include "blocks/display/OutputBlock.h"
 #include "blocks/display/Recorder.h"
 #include "blocks/display/Scope.h"
+#include "blocks/display/TimePlot.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
+#include "blocks/display/ui/TimePlotWindow.h"
 #include "shell/CommandTable.h"
 #include "shell/MainForm.h"
 #include "shell/ui/MainWindow.h"
@@ -266,6 +270,7 @@ class TSweep : public QObject {
     steps_.push_back({[this, state, act, quiet, failedToAct] {
                         state->Dialogs = dialogs_.size(), state->Popups = popups_.size();
                         state->Marker = markerClicks_;
+                        miss_.clear();
                         *failedToAct = !act();
                         if (quiet && !*failedToAct) ClickMarker();
                       },
@@ -278,7 +283,7 @@ class TSweep : public QObject {
                       open.empty() ? kGiveUpMs : 3000});
     steps_.push_back({[this, window, gesture, phase, expected, holds, result, failedToAct, open] {
                         const bool ok = !*failedToAct && holds();
-                        std::string r = *failedToAct ? "the gesture could not be given" : result();
+                        std::string r = *failedToAct ? "the gesture could not be given" + (miss_.empty() ? "" : ": " + miss_) : result();
                         std::ostringstream line;
                         // A row still open is printed with what keeps it open, not counted as failed.
                         line << (ok ? "PASS" : open.empty() ? "FAIL" : "OPEN") << '\t' << window << '\t' << gesture << '\t' << PhaseName(phase)
@@ -1054,14 +1059,20 @@ class TSweep : public QObject {
   QWidget* StandIn() { return program_.Panel ? program_.Panel->TrayStandIn() : nullptr; }
   // The widget the display shows under a screen point is the target or one of its children: a
   // click there is the target's (another window over it would take it).
+  // (A tool bar's buttons may leave the mouse to the bar: then the display has the bar's window
+  // there, and the button is drawn unobscured under the point.)
   static bool Under(QWidget* target, QPoint global) {
     QWidget* at = QApplication::widgetAt(global);
-    return target != nullptr && at != nullptr && (at == target || target->isAncestorOf(at));
+    if (target == nullptr || at == nullptr) return false;
+    if (at == target || target->isAncestorOf(at)) return true;
+    const QPoint local = target->mapFromGlobal(global);
+    return at->window() == target->window() && at->isAncestorOf(target) && target->visibleRegion().contains(local);
   }
   // A click on the middle of a widget the user sees there; a widget hidden or covered cannot be
   // clicked, and the row's gesture fails.
   bool ClickWidget(QWidget* w, int button = 1) {
-    if (w == nullptr || !w->isVisible()) return false;
+    miss_ = w == nullptr ? "no such widget" : !w->isVisible() ? "the widget is not shown" : "";
+    if (!miss_.empty()) return false;
     QPoint at = w->rect().center();
     // A check box takes clicks on its box and its text only, and a layout may stretch it wider.
     if (auto* box = qobject_cast<QCheckBox*>(w)) {
@@ -1070,14 +1081,21 @@ class TSweep : public QObject {
       at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
     }
     const QPoint p = w->mapToGlobal(at);
-    return Under(w, p) && Click(p, button);
+    if (!Under(w, p)) {
+      QWidget* shown = QApplication::widgetAt(p);
+      miss_ = "the display shows " + std::string(shown == nullptr ? "no window of the program" : shown->metaObject()->className()) +
+              " [" + (shown == nullptr ? std::string() : shown->window()->windowTitle().toStdString()) + "] at " +
+              std::to_string(p.x()) + "," + std::to_string(p.y());
+      return false;
+    }
+    return Click(p, button);
   }
   // Waits until the user sees the widget: shown, and the display has it under its middle.
   void SeeFirst(std::function<QWidget*()> target) {
-    Do(nullptr, [target] {
-      QWidget* w = target();
-      return w != nullptr && w->isVisible() && Under(w, w->mapToGlobal(w->rect().center()));
-    });
+    steps_.push_back({nullptr, [target] {
+                        QWidget* w = target();
+                        return w != nullptr && w->isVisible() && Under(w, w->mapToGlobal(w->rect().center()));
+                      }, 5000});
   }
   // A window the window manager has mapped where the program placed it.
   static bool OnScreen(QWidget* w) {
@@ -1284,6 +1302,7 @@ class TSweep : public QObject {
     });
     OpenBoxRows(plant);
     RunBoxRows();
+    TimePlotToolRows(plant);
   }
 
   // ---- the boxes of an open -------------------------------------------------------------------
@@ -1421,6 +1440,91 @@ class TSweep : public QObject {
           [this] { return SystemSeen(); });
     }
     Do([this] { holdDialogs_ = false; });
+  }
+
+  // The time plot's tool bar: each toggle clicked before and during a run, followed by the
+  // block's setting and every button's down state as the settings give them; the modified mark
+  // stays as it was (the buttons change the view, not the system).
+  velix::display::TZeitverlauf* TimePlot() { return dynamic_cast<velix::display::TZeitverlauf*>(Block("Zeitverlauf")); }
+  QToolButton* PlotTool(int id) {
+    auto* w = dynamic_cast<velix::display::ui::TZeitverlaufWindow*>(WindowOf("Zeitverlauf"));
+    return w != nullptr ? w->Toolbar().FindByTag(id) : nullptr;
+  }
+  static constexpr int kPlotToggles[] = {1016, 1019, 1020, 1021, 1022, 1043};
+  // The down states as shown ("1016v" down, "1016^" up) and as the block's settings give them.
+  std::string PlotToolsShow() {
+    std::string s;
+    for (int id : kPlotToggles) {
+      QToolButton* b = PlotTool(id);
+      s += std::to_string(id) + (b == nullptr ? "?" : b->isChecked() ? "v" : "^") + " ";
+    }
+    return s;
+  }
+  std::string PlotToolsExpected() {
+    const velix::display::TTimePlotData& d = TimePlot()->Plot;
+    const bool down[] = {d.Grid == 1, d.LineWidth == 1, d.LineWidth == 2, d.OneDiagram == 0, d.OneDiagram == 1,
+                         d.FreezeCurves == 1};
+    std::string s;
+    for (size_t i = 0; i < std::size(kPlotToggles); ++i) s += std::to_string(kPlotToggles[i]) + (down[i] ? "v" : "^") + " ";
+    return s;
+  }
+  // The settings the toggles change.
+  struct TPlotToggles {
+    int Grid, LineWidth, OneDiagram, Freeze;
+  };
+  TPlotToggles Toggles() {
+    const velix::display::TTimePlotData& d = TimePlot()->Plot;
+    return {d.Grid, d.LineWidth, d.OneDiagram, d.FreezeCurves};
+  }
+  void TimePlotToolRows(const std::string& plant) {
+    TypeInFileDialog(plant);
+    Do([] { ReturnInFileDialog(); }, [this, plant] { return Kept(plant) && TimePlot() != nullptr; });
+    // The window where the plant's record puts it, below the panel, wide enough for its whole
+    // tool bar, once the display shows it so.
+    Do([this] {
+         holdDialogs_ = false;
+         if (QWidget* w = WindowOf("Zeitverlauf")) w->resize(std::max(w->width(), 700), w->height());
+       },
+       [this] {
+         QToolButton* last = PlotTool(kPlotToggles[std::size(kPlotToggles) - 1]);
+         return OnScreen(WindowOf("Zeitverlauf")) && last != nullptr && last->isVisible();
+       });
+    const struct {
+      int Id;
+      const char* Hint;
+      std::function<bool(const TPlotToggles& before, const TPlotToggles& after)> Done;
+    } tools[] = {
+        {1016, "Raster ein/aus", [](const auto& b, const auto& a) { return a.Grid == 1 - b.Grid; }},
+        {1020, "Linienbreite 2 Pixel", [](const auto&, const auto& a) { return a.LineWidth == 2; }},
+        {1019, "Linienbreite 1 Pixel", [](const auto&, const auto& a) { return a.LineWidth == 1; }},
+        {1021, "Getrennte Diagramme", [](const auto&, const auto& a) { return a.OneDiagram == 0; }},
+        {1022, "Gemeinsames Diagramm", [](const auto&, const auto& a) { return a.OneDiagram == 1; }},
+        {1043, "Kurven einfrieren", [](const auto& b, const auto& a) { return a.Freeze == 1 - b.Freeze; }},
+    };
+    for (TPhase phase : {TPhase::Before, TPhase::During}) {
+      if (phase == TPhase::During) StartRun();
+      for (const auto& t : tools) {
+        const int id = t.Id;
+        const auto done = t.Done;
+        const auto before = std::make_shared<TPlotToggles>();
+        const auto modified = std::make_shared<bool>(false);
+        SeeFirst([this, id] { return PlotTool(id); });
+        Row("Zeitverlauf (time plot)", std::string("click ") + t.Hint, phase,
+            "the setting changed; every button's down state as the settings give it; modified mark as before",
+            [this, id, before, modified] {
+              *before = Toggles(), *modified = Form().Modified;
+              return ClickWidget(PlotTool(id));
+            },
+            [this, done, before, modified] {
+              return done(*before, Toggles()) && PlotToolsShow() == PlotToolsExpected() && Form().Modified == *modified;
+            },
+            [this, modified] {
+              return "buttons " + PlotToolsShow() + "(the settings give " + PlotToolsExpected() + "), modified " +
+                     std::to_string(*modified) + " -> " + std::to_string(Form().Modified);
+            });
+      }
+    }
+    StopRun();
   }
 
   // The message window from the panel's button; its options locked during a run; its list
@@ -2203,6 +2307,8 @@ class TSweep : public QObject {
   std::map<std::string, QPoint> targets_;
   // While set, the rows made are open ones: a failure is printed as OPEN with this reason.
   std::string open_;
+  // Why the last click on a widget could not be given ("" when it was).
+  std::string miss_;
   bool holdDialogs_ = false;
   QWidget* marker_ = nullptr;
   int markerClicks_ = 0, shots_ = 0;
