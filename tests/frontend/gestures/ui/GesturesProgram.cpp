@@ -33,10 +33,10 @@
 //
 // Windows a user reaches that this sweep does not walk (yet), with the reason:
 // - the background window: it takes no input; the run's box of an algebraic loop: not walked
-//   yet (it needs a system of its own with a loop; range and lateness are walked); the history entry during a run: not reachable, the open button and
-//   the icon menu's open are disabled while a run goes on (rows hold that); the lock
-//   password on restoring: reached only after "Verriegeln...", a command of the main window,
-//   which this program never shows;
+//   yet (it needs a system of its own with a loop; range and lateness are walked); the history
+//   entry during a run: not reachable, the open button and the icon menu's open are disabled
+//   while a run goes on (rows hold that); the lock password on restoring: reached only after
+//   "Verriegeln...", a command of the main window, which this program never shows;
 // - the time plot's menus, its tool bar's measuring mode, save, print, export and clipboard
 //   buttons, and its measuring, tolerance and PID design dialogs (its toggles are walked), the
 //   tool bars and menus of the other plots beyond Reset and the value columns, the multi-plot's
