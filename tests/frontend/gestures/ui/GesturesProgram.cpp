@@ -928,7 +928,9 @@ class TSweep : public QObject {
              [this] { return Form().Paused; });
     PanelRow("click Einzelschritt ausführen", TPhase::Before, "a run starts and holds after its first step",
              [this, runs] { *runs = runs_; return ClickPanel(velix::shell::kPanelStep); },
-             [this, runs] { return Form().Running && Form().Paused && runs_ == *runs + 1; });
+             // Its first step counted, so that the next row's step is measured from it.
+             [this, runs] { return Form().Running && Form().Paused && runs_ == *runs + 1 && Form().StepCount == 1; },
+             [this] { return "steps " + std::to_string(Form().StepCount); });
     const auto steps = std::make_shared<int>(0);
     for (int i = 1; i <= 2; ++i)
       PanelRow("click Einzelschritt ausführen (" + std::to_string(i) + ")", TPhase::Pause, "one step more, held again",
