@@ -327,14 +327,15 @@ QAction* TMainWindow::Action(const std::string& caption) const {
   return it == actions_.end() ? nullptr : it->second;
 }
 
-void TMainWindow::PostCommand(const std::string& caption) {
+void TMainWindow::PostCommand(const std::string& caption, bool clicked) {
   QMetaObject::invokeMethod(
       this,
-      [this, caption] {
+      [this, caption, clicked] {
+        if (clicked && caption != shell::kCmdStop && QApplication::activeModalWidget() != nullptr) return;
         // Never inside a step (a block's box handles events there): the command waits. A stop
         // only marks the run, so it is taken at once: it ends a wait a block holds its step in.
         if (InStep() && caption != shell::kCmdStop) {
-          QTimer::singleShot(5, this, [this, caption] { PostCommand(caption); });
+          QTimer::singleShot(5, this, [this, caption, clicked] { PostCommand(caption, clicked); });
           return;
         }
         // A program that is ending carries out nothing the command line posted behind its end.

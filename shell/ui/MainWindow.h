@@ -71,8 +71,12 @@ class TMainWindow : public QMainWindow {
 
   // ---- command table ----
   QAction* Action(const std::string& caption) const;
-  // Runs the item's handler later, when it is still enabled then.
-  void PostCommand(const std::string& caption);
+  // Runs the item's handler later, when it is still enabled then. `clicked`: posted by a click on
+  // a window of the program (the control panel's buttons). A dialog that opened before it came to
+  // run (the command of an earlier click opened it) holds the program's input: the click counts as
+  // one on a window that dialog blocks, and nothing runs (a second click on the settings button
+  // does not bring a second dialog after the first). A stop is never dropped.
+  void PostCommand(const std::string& caption, bool clicked = false);
   // Runs the item's handler now when the item is enabled; false when it is not.
   bool RunCommand(const std::string& caption);
   // Runs the item's handler now whatever the item's state (a tool button has its own enabling);

@@ -135,7 +135,7 @@ void TRTControlForm::AddButton(const std::string& key, const QString& hint, int 
   buttons_[key] = b;
 }
 
-void TRTControlForm::Post(const char* caption) { main_.PostCommand(caption); }
+void TRTControlForm::Post(const char* caption) { main_.PostCommand(caption, true); }
 
 void TRTControlForm::CreateButtons() {
   using namespace shell;

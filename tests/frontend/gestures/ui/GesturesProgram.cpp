@@ -20,13 +20,25 @@
 // run). After every click on the control panel its buttons are held against the enabling rules
 // for the state reached.
 //
+// VELIX_GESTURES_WALK=panel walks the panel's side instead, on the small plant the command line
+// opens: the stand-in of the notification icon (double click, right click and "Wiederherstellen"),
+// the panel's tray, message-window and settings buttons, the message window (its list emptied,
+// an option, the file options during and after a run, its close box and Alt+F4), the settings
+// dialog "Anpassen" (untouched OK, Esc, "Abbrechen", a change kept by OK and one dropped by
+// "Abbrechen", the button clicked twice at once), the save question's "Ja", and the boxes of an
+// open (a locked file's password dialog with "Abbrechen", a wrong and the right password, a
+// read-only file's Esc, a file the header check refuses), and the warning boxes a run ends with
+// (an output beyond the range, lateness); then the time plot's tool-bar toggles before and during
+// a run.
+//
 // Windows a user reaches that this sweep does not walk (yet), with the reason:
-// - the notification icon or its stand-in (double click, "Wiederherstellen"), the panel's tray,
-//   message-window and settings buttons, the settings dialog, the message window, the background
-//   window, the password and refusal boxes of an open, the run's boxes (algebraic loop, lateness,
-//   range), the history entry during a run and the save question's "Ja": not walked yet; the
-//   sweep brings the panel back by a call;
-// - the time plot's menus and tool bar with its measuring, tolerance and PID design dialogs, the
+// - the background window: it takes no input; the run's box of an algebraic loop: not walked
+//   yet (it needs a system of its own with a loop; range and lateness are walked); the history
+//   entry during a run: not reachable, the open button and the icon menu's open are disabled
+//   while a run goes on (rows hold that); the lock password on restoring: reached only after
+//   "Verriegeln...", a command of the main window, which this program never shows;
+// - the time plot's menus, its tool bar's measuring mode, save, print, export and clipboard
+//   buttons, and its measuring, tolerance and PID design dialogs (its toggles are walked), the
 //   tool bars and menus of the other plots beyond Reset and the value columns, the multi-plot's
 //   popup commands and title dialog, typing into the spin edit, the industrial PID faceplate, the
 //   fuzzy window: not walked yet;
@@ -38,6 +50,7 @@
 //   is opened by the program's own command and walked as far as its rows go.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -54,6 +67,7 @@
 #include <QToolButton>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionSlider>
 #include <QWidget>
 #include <QWindow>
@@ -77,14 +91,22 @@
 #include "blocks/display/OutputBlock.h"
 #include "blocks/display/Recorder.h"
 #include "blocks/display/Scope.h"
+#include "blocks/display/TimePlot.h"
 #include "blocks/display/ui/PlotBlockWindows.h"
+#include "blocks/display/ui/TimePlotWindow.h"
 #include "shell/CommandTable.h"
 #include "shell/MainForm.h"
 #include "shell/ui/MainWindow.h"
 #include "shell/ui/ProgramMain.h"
 #include "shell/ui/RTControlForm.h"
 #include "shell/ui/RuntimeProgram.h"
+#include "blocks/display/MessageList.h"
+#include "blocks/display/SinkEnvironment.h"
+#include "foundation/NumberEditRules.h"
 #include "platform/rtl/TextFile.h"
+#include "shell/SettingsValues.h"
+#include "shell/ui/GetFilePwdDialog.h"
+#include "shell/ui/SettingsDialog.h"
 #include "platform/ui/ApplicationTitle.h"
 #include "studies/BatchPar.h"
 #include "studies/BatchRun.h"
@@ -130,10 +152,11 @@ struct TStep {
 
 class TSweep : public QObject {
  public:
-  TSweep(velix::ui::TRuntimeProgram& program, std::string table, std::string folder, bool full, bool german)
+  TSweep(velix::ui::TRuntimeProgram& program, std::string table, std::string folder, bool full, bool german,
+         std::string walk)
       : QObject(program.Main.get()),
         program_(program), main_(*program.Main), table_(std::move(table)), folder_(std::move(folder)), full_(full),
-        german_(german) {
+        german_(german), walk_(std::move(walk)) {
     std::ofstream(table_, std::ios::trunc);
     // The marker: a small window of the sweep that takes no focus; a click on it after a gesture
     // whose expected effect is "nothing" tells that the gesture's events have all been served
@@ -144,8 +167,9 @@ class TSweep : public QObject {
     marker_->setGeometry(1880, 1240, 30, 30);
     marker_->installEventFilter(this);
     marker_->show();
-    // The control panel, brought back from the notification area as a user does to start a run.
-    if (program_.Panel) {
+    // The control panel, brought back from the notification area as a user does to start a run
+    // (the walk of the panel's side brings it back by the user's gestures).
+    if (program_.Panel && walk_ != "panel") {
       program_.Panel->Restore();
       program_.Panel->move(0, 0);
     }
@@ -246,6 +270,7 @@ class TSweep : public QObject {
     steps_.push_back({[this, state, act, quiet, failedToAct] {
                         state->Dialogs = dialogs_.size(), state->Popups = popups_.size();
                         state->Marker = markerClicks_;
+                        miss_.clear();
                         *failedToAct = !act();
                         if (quiet && !*failedToAct) ClickMarker();
                       },
@@ -258,7 +283,7 @@ class TSweep : public QObject {
                       open.empty() ? kGiveUpMs : 3000});
     steps_.push_back({[this, window, gesture, phase, expected, holds, result, failedToAct, open] {
                         const bool ok = !*failedToAct && holds();
-                        std::string r = *failedToAct ? "the gesture could not be given" : result();
+                        std::string r = *failedToAct ? "the gesture could not be given" + (miss_.empty() ? "" : ": " + miss_) : result();
                         std::ostringstream line;
                         // A row still open is printed with what keeps it open, not counted as failed.
                         line << (ok ? "PASS" : open.empty() ? "FAIL" : "OPEN") << '\t' << window << '\t' << gesture << '\t' << PhaseName(phase)
@@ -548,44 +573,54 @@ class TSweep : public QObject {
     b->WriteToFile(w);
     return w.Bytes();
   }
-  // The block's dialog, opened by a double click on its window, closed by the user's Return (an
-  // untouched OK), Esc or a click on "Abbrechen": OK marks the system modified (what the save
-  // question 1126 asks about), the others do not, and no value of the block's record changes.
-  void CloseRows(const std::string& window, TPhase phase, double fx = 0.5, double fy = 0.5) {
+  // A dialog `open` brings up, closed by the user's Return (an untouched OK), Esc or a click on
+  // "Abbrechen": no value of what `record` reads changes, and OK marks the system modified when
+  // `okMarks` says so (what the save question 1126 asks about), the others never.
+  void DialogCloseRows(const std::string& window, TPhase phase, const std::string& what, std::function<void()> open,
+                       std::function<std::string()> record, bool okMarks) {
     const struct {
       const char* What;
       int How;
     } closes[] = {{"dialog: untouched OK (Return)", 0}, {"dialog: Esc", 1}, {"dialog: click Abbrechen", 2}};
     for (const auto& c : closes) {
       const int how = c.How;
-      auto record = std::make_shared<std::string>();
-      Do([this, window, fx, fy] {
+      const bool marks = how == 0 && okMarks;
+      auto before = std::make_shared<std::string>();
+      Do([this, open] {
            holdDialogs_ = true;
-           if (Raise(WindowOf(window))) DoubleClick(ClientPoint(window, fx, fy));
+           open();
          },
          [this] { return HeldDialog() != nullptr && HeldDialog()->isActiveWindow(); });
       Row(window, c.What, phase,
-          how == 0 ? "closed, system modified, record unchanged" : "closed, system not modified, record unchanged",
-          [this, window, record, how] {
+          std::string(marks ? "closed, system modified, " : "closed, system not modified, ") + what + " unchanged",
+          [this, record, before, how] {
             QDialog* d = HeldDialog();
             if (d == nullptr) return false;
-            // What the double click itself did (a push button's click) is no part of the row.
+            // What the gesture that opened it did (a push button's click) is no part of the row.
             Form().Modified = false;
-            *record = RecordText(window);
+            *before = record();
             if (how == 0) return XDo({"key", "Return"});
             if (how == 1) return XDo({"key", "Escape"});
             QAbstractButton* cancel = CancelOf(*d);
             return cancel != nullptr && Click(cancel->mapToGlobal(cancel->rect().center()));
           },
-          [this, window, record, how] {
-            return HeldDialog() == nullptr && Form().Modified == (how == 0) && RecordText(window) == *record;
-          },
-          [this, window, record] {
+          [this, record, before, marks] { return HeldDialog() == nullptr && Form().Modified == marks && record() == *before; },
+          [this, record, before, what] {
             return std::string(HeldDialog() != nullptr ? "dialog still open" : "closed") + ", modified " +
-                   std::to_string(Form().Modified) + (RecordText(window) == *record ? ", record unchanged" : ", record changed");
+                   std::to_string(Form().Modified) + (record() == *before ? ", " + what + " unchanged" : ", " + what + " changed");
           });
       Do([this] { holdDialogs_ = false; });
     }
+  }
+  // The block's dialog, opened by a double click on its window: an untouched OK marks the system
+  // modified, and no value of the block's record changes.
+  void CloseRows(const std::string& window, TPhase phase, double fx = 0.5, double fy = 0.5) {
+    DialogCloseRows(
+        window, phase, "record",
+        [this, window, fx, fy] {
+          if (Raise(WindowOf(window))) DoubleClick(ClientPoint(window, fx, fy));
+        },
+        [this, window] { return RecordText(window); }, true);
   }
 
   // ---- the batch window -----------------------------------------------------------------------
@@ -740,6 +775,24 @@ class TSweep : public QObject {
     auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     return d != nullptr && d->isVisible() && d->isActiveWindow() ? d : nullptr;
   }
+  // "Systemdatei öffnen..." from the open button's drop-down, and the name typed into its file
+  // dialog (the dialogs are held open meanwhile).
+  void TypeInFileDialog(const std::string& path) {
+    PickFromOpenMenu(0, [] { return FileDialog() != nullptr; });
+    Do([path] {
+         if (XDo({"key", "ctrl+a"})) XDo({"type", "--delay", "8", QString::fromStdString(path)});
+       },
+       [path] {
+         QFileDialog* d = FileDialog();
+         auto* edit = d != nullptr ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+         return edit != nullptr && edit->text().toStdString() == path;
+       });
+  }
+  static bool ReturnInFileDialog() {
+    // The name field's completion list, where it is shown, takes the first Return.
+    if (QApplication::activePopupWidget() != nullptr && !XDo({"key", "Escape"})) return false;
+    return XDo({"key", "Return"});
+  }
   static QMessageBox* QuestionBox() {
     auto* d = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     return d != nullptr && d->isVisible() && d->isActiveWindow() ? d : nullptr;
@@ -792,22 +845,10 @@ class TSweep : public QObject {
         });
     // The name typed and Return: the dialog asks nothing about the changes (the open command has
     // no such question), the system is read, the history's first entry names it at once.
-    PickFromOpenMenu(0, [] { return FileDialog() != nullptr; });
-    Do([plant] {
-         if (XDo({"key", "ctrl+a"})) XDo({"type", "--delay", "8", QString::fromStdString(plant)});
-       },
-       [plant] {
-         QFileDialog* d = FileDialog();
-         auto* edit = d != nullptr ? d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
-         return edit != nullptr && edit->text().toStdString() == plant;
-       });
+    TypeInFileDialog(plant);
     Row("control panel", "Systemdatei öffnen..., file dialog: type the name, Return (system modified)", TPhase::Before,
         "no question; PT2.BSY open; caption (4 Blöcke geladen); title RT-VELIX - PT2.BSY; history &1 names it",
-        [] {
-          // The name field's completion list, where it is shown, takes the first Return.
-          if (QApplication::activePopupWidget() != nullptr && !XDo({"key", "Escape"})) return false;
-          return XDo({"key", "Return"});
-        },
+        [] { return ReturnInFileDialog(); },
         [this, plant] {
           QAction* first = OpenMenuItem(2);
           return QApplication::activeModalWidget() == nullptr && Form().SystemFileName == plant &&
@@ -887,7 +928,9 @@ class TSweep : public QObject {
              [this] { return Form().Paused; });
     PanelRow("click Einzelschritt ausführen", TPhase::Before, "a run starts and holds after its first step",
              [this, runs] { *runs = runs_; return ClickPanel(velix::shell::kPanelStep); },
-             [this, runs] { return Form().Running && Form().Paused && runs_ == *runs + 1; });
+             // Its first step counted, so that the next row's step is measured from it.
+             [this, runs] { return Form().Running && Form().Paused && runs_ == *runs + 1 && Form().StepCount == 1; },
+             [this] { return "steps " + std::to_string(Form().StepCount); });
     const auto steps = std::make_shared<int>(0);
     for (int i = 1; i <= 2; ++i)
       PanelRow("click Einzelschritt ausführen (" + std::to_string(i) + ")", TPhase::Pause, "one step more, held again",
@@ -1006,6 +1049,659 @@ class TSweep : public QObject {
                    (RecordText(window) == *record ? ", record as before" : ", record changed");
           });
     }
+  }
+
+  // ---- the panel's side: the icon's stand-in, the tray, the message window, the settings -------
+  static std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }
+  QWidget* StandIn() { return program_.Panel ? program_.Panel->TrayStandIn() : nullptr; }
+  // The widget the display shows under a screen point is the target or one of its children: a
+  // click there is the target's (another window over it would take it).
+  // (A tool bar's buttons may leave the mouse to the bar: then the display has the bar's window
+  // there, and the button is drawn unobscured under the point.)
+  static bool Under(QWidget* target, QPoint global) {
+    QWidget* at = QApplication::widgetAt(global);
+    if (target == nullptr || at == nullptr) return false;
+    if (at == target || target->isAncestorOf(at)) return true;
+    const QPoint local = target->mapFromGlobal(global);
+    return at->window() == target->window() && at->isAncestorOf(target) && target->visibleRegion().contains(local);
+  }
+  // A click on the middle of a widget the user sees there; a widget hidden or covered cannot be
+  // clicked, and the row's gesture fails.
+  bool ClickWidget(QWidget* w, int button = 1) {
+    miss_ = w == nullptr ? "no such widget" : !w->isVisible() ? "the widget is not shown" : "";
+    if (!miss_.empty()) return false;
+    QPoint at = w->rect().center();
+    // A check box takes clicks on its box and its text only, and a layout may stretch it wider.
+    if (auto* box = qobject_cast<QCheckBox*>(w)) {
+      QStyleOptionButton option;
+      option.initFrom(box);
+      at = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box).center();
+    }
+    const QPoint p = w->mapToGlobal(at);
+    if (!Under(w, p)) {
+      QWidget* shown = QApplication::widgetAt(p);
+      miss_ = "the display shows " + std::string(shown == nullptr ? "no window of the program" : shown->metaObject()->className()) +
+              " [" + (shown == nullptr ? std::string() : shown->window()->windowTitle().toStdString()) + "] at " +
+              std::to_string(p.x()) + "," + std::to_string(p.y());
+      return false;
+    }
+    return Click(p, button);
+  }
+  // Waits until the user sees the widget: shown, and the display has it under its middle.
+  void SeeFirst(std::function<QWidget*()> target) {
+    steps_.push_back({nullptr, [target] {
+                        QWidget* w = target();
+                        return w != nullptr && w->isVisible() && Under(w, w->mapToGlobal(w->rect().center()));
+                      }, 5000});
+  }
+  // A window the window manager has mapped where the program placed it.
+  static bool OnScreen(QWidget* w) {
+    return w != nullptr && w->isVisible() && !w->isMinimized() && w->windowHandle() != nullptr &&
+           w->windowHandle()->isExposed() && ShownAt(*w) == w->mapToGlobal(QPoint(0, 0));
+  }
+  // The icon's menu as it is shown: "+" enabled, "-" disabled, "[x]" / "[ ]" for a check mark.
+  std::string TrayMenuShows() {
+    QMenu* m = program_.Panel ? program_.Panel->TrayMenu() : nullptr;
+    if (m == nullptr) return "no menu";
+    std::string s;
+    for (QAction* a : m->actions()) {
+      if (a->isSeparator()) continue;
+      s += std::string(s.empty() ? "" : ",") + (a->isEnabled() ? "+" : "-") + a->text().toStdString();
+      if (a->isCheckable()) s += a->isChecked() ? "[x]" : "[ ]";
+    }
+    return s;
+  }
+  // The same by the rules of the system commands: 94 and 95 always enabled and checked while the
+  // panel or the background window is shown; start grey while running or without blocks, endless
+  // start also with the real-time process; stop enabled while running; open grey while running.
+  std::string TrayMenuExpected() {
+    velix::TMainForm& f = Form();
+    const bool R = f.Running, N = f.BlockList.Count() >= 1;
+    const bool panel = program_.Panel && program_.Panel->isVisible(), back = program_.Back && program_.Back->isVisible();
+    const auto item = [](bool on, const char* text) { return std::string(on ? "+" : "-") + text; };
+    return item(true, "Wiederherstellen") + "," + item(true, "Control Panel") + (panel ? "[x]" : "[ ]") + "," +
+           item(true, "Hintergrund") + (back ? "[x]" : "[ ]") + "," + item(!R && N, "Start") + "," +
+           item(!R && !f.RealTimeProcess && N, "Start Endlos") + "," + item(R, "Stopp") + "," + item(!R, "Datei öffnen...");
+  }
+  // The panel as the user sees it: shown where it was placed, out of the tray, the icon's menu
+  // following the rules; or hidden in the tray with the stand-in left to bring it back.
+  bool PanelBack() {
+    return !program_.Panel->InTray() && OnScreen(program_.Panel.get()) && TrayMenuShows() == TrayMenuExpected() &&
+           PanelAgrees();
+  }
+  bool PanelInTray() {
+    return program_.Panel->InTray() && !program_.Panel->isVisible() && OnScreen(StandIn()) &&
+           TrayMenuShows() == TrayMenuExpected();
+  }
+  std::string PanelSideSeen() {
+    return std::string(program_.Panel->InTray() ? "in the tray" : "not in the tray") + ", panel " +
+           (program_.Panel->isVisible() ? OnScreen(program_.Panel.get()) ? "on the screen" : "shown, not yet on the screen"
+                                        : "hidden") +
+           ", stand-in " + (OnScreen(StandIn()) ? "on the screen" : "not on the screen") + ", icon menu " +
+           TrayMenuShows() + " (the rules give " + TrayMenuExpected() + "); " + PanelSeen();
+  }
+  QAction* TrayMenuItem(const QString& text) {
+    QMenu* m = program_.Panel ? program_.Panel->TrayMenu() : nullptr;
+    if (m != nullptr)
+      for (QAction* a : m->actions())
+        if (a->text() == text) return a;
+    return nullptr;
+  }
+  QWidget* MessageWindow() { return program_.Messages.get(); }
+  QAction* MessagesItem() { return main_.Action("&Meldungen/Alarme"); }
+  bool MessagesShown() {
+    return OnScreen(MessageWindow()) && MessageWindow()->windowTitle() == QStringLiteral("Meldungen / Alarme") &&
+           MessagesItem() != nullptr && MessagesItem()->isChecked();
+  }
+  std::string MessagesSeen() {
+    QWidget* w = MessageWindow();
+    if (w == nullptr) return "no message window";
+    return std::string(w->isVisible() ? OnScreen(w) ? "on the screen" : "shown, not yet on the screen" : "hidden") +
+           " [" + w->windowTitle().toStdString() + "], menu item " +
+           (MessagesItem() == nullptr ? "missing" : MessagesItem()->isChecked() ? "checked" : "not checked");
+  }
+  // The file options of the message window (online saving, its name and "...", online printing):
+  // "+" enabled, "-" disabled.
+  std::string FileOptionsShow() {
+    auto* m = program_.Messages.get();
+    std::string s;
+    for (QWidget* w : std::initializer_list<QWidget*>{m->CB(1), m->MsgFileNameEdit(), m->FileButton(), m->CB(5)})
+      s += w->isEnabled() ? "+" : "-";
+    return s;
+  }
+  // The user settings the dialog edits, every page's, as one text.
+  std::string SettingsText() {
+    const velix::shell::TSettingsValues v = velix::shell::SettingsOf(Form(), velix::ConversionTable());
+    std::ostringstream s;
+    for (const std::string& p : v.SearchPaths) s << p << ';';
+    s << '|' << int(v.StartDirMode) << v.DefStartDir << '|' << v.ConnectionStyle << v.GreyPassiveConnections << v.ShowKnots
+      << v.ShowBlockIndex << '|' << v.NewConnectionColour << ',' << v.BackgroundColour << '|' << v.DefaultBlockSize << ','
+      << v.DefaultTextFontSize << '|' << v.ShowGrid << v.SnapToGrid << v.GridPitchX << ',' << v.GridPitchY << '|'
+      << int(v.MiddleButtonFunction) << ',' << v.ScrollSpeed << '|' << v.BlockFontName << '|' << int(v.NewBlockMode);
+    for (const velix::shell::TUnitRow& u : v.Units) s << '|' << u.Name << '=' << u.FactorText;
+    return s.str();
+  }
+  velix::ui::TSettingsDialog* SettingsDialog() {
+    auto* d = dynamic_cast<velix::ui::TSettingsDialog*>(HeldDialog());
+    return d != nullptr && d->isActiveWindow() ? d : nullptr;
+  }
+  void OpenSettings() {
+    Do([this] {
+         holdDialogs_ = true;
+         Raise(program_.Panel.get());
+         ClickWidget(PanelTool("panel:settings"));
+       },
+       [this] { return SettingsDialog() != nullptr; });
+  }
+  std::string SearchList() {
+    velix::ui::TSettingsDialog* d = SettingsDialog();
+    if (d == nullptr) return "no dialog";
+    return std::to_string(d->ListBox1->count()) + " folder(s), Sel. Eintrag löschen " +
+           (d->DelItemButton->isEnabled() ? "enabled" : "disabled") + ", Alle löschen " +
+           (d->DelAllButton->isEnabled() ? "enabled" : "disabled");
+  }
+
+  // The panel's side on a small plant the command line opened: the panel comes back from the
+  // stand-in of the notification icon and goes there again by its button; the message window
+  // and the settings come from its buttons; the history entry's save question is answered "Ja".
+  void PanelSideSystem() {
+    if (StandIn() == nullptr) {
+      Skip("RT-VELIX (notification icon)", "every gesture", "-",
+           "the desktop has a notification area: the icon is the desktop's, out of reach of the sweep's events");
+      return;
+    }
+    const std::string plant = folder_ + "/PT2.BSY";
+    // The panel is hidden after start-up, as the program leaves it; it comes back where the
+    // sweep places it, clear of the other windows.
+    Do([this] {
+         program_.Panel->move(0, 0);
+         Form().RealTime = true;
+         Form().EndTime = 600;
+       },
+       [this] { return OnScreen(StandIn()) && !program_.Panel->isVisible(); });
+    Row("RT-VELIX (stand-in)", "double click", TPhase::Before,
+        "control panel shown; icon menu: Control Panel checked; buttons as the rules give them",
+        [this] { Raise(StandIn()); return Under(StandIn(), StandIn()->mapToGlobal(StandIn()->rect().center())) &&
+                                          DoubleClick(StandIn()->mapToGlobal(StandIn()->rect().center())); },
+        [this] { return PanelBack(); }, [this] { return PanelSideSeen(); });
+    Row("control panel", "click Programm in System Tray ablegen", TPhase::Before,
+        "panel hidden, in the tray, the stand-in left; icon menu: Control Panel not checked",
+        [this] { return ClickWidget(PanelTool("panel:tray")); }, [this] { return PanelInTray(); },
+        [this] { return PanelSideSeen(); });
+    // The stand-in's right button: the icon's menu, held open while the row looks at it.
+    Row("RT-VELIX (stand-in)", "right click", TPhase::Before,
+        "the icon's menu opens: Wiederherstellen, then the system commands as the rules give them",
+        [this] {
+          holdDialogs_ = true;
+          return ClickWidget(StandIn(), 3);
+        },
+        [this] {
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          return menu != nullptr && menu == program_.Panel->TrayMenu() && menu->isVisible() &&
+                 TrayMenuShows() == TrayMenuExpected();
+        },
+        [this] {
+          return std::string(QApplication::activePopupWidget() == program_.Panel->TrayMenu() ? "the icon's menu" : "no menu") +
+                 ": " + TrayMenuShows() + " (the rules give " + TrayMenuExpected() + ")";
+        });
+    Row("RT-VELIX (icon menu)", "click Wiederherstellen", TPhase::Before, "control panel shown, the menu closed",
+        [this] {
+          QMenu* m = program_.Panel->TrayMenu();
+          QAction* a = TrayMenuItem(QStringLiteral("Wiederherstellen"));
+          if (a == nullptr || !m->isVisible()) return false;
+          const QPoint p = m->mapToGlobal(m->actionGeometry(a).center());
+          return Under(m, p) && Click(p);
+        },
+        [this] { return QApplication::activePopupWidget() == nullptr && PanelBack(); },
+        [this] { return PanelSideSeen(); });
+    Do([this] { holdDialogs_ = false; });
+    // Two commands at once: the tray button, and the stand-in's double click before the panel
+    // has gone: the panel comes back.
+    Row("control panel", "click Programm in System Tray ablegen, double click the stand-in at once", TPhase::Before,
+        "control panel shown again",
+        [this] {
+          const QPoint standIn = StandIn()->mapToGlobal(StandIn()->rect().center());
+          return ClickWidget(PanelTool("panel:tray")) && DoubleClick(standIn);
+        },
+        [this] { return PanelBack(); }, [this] { return PanelSideSeen(); });
+    MessageWindowRows();
+    SettingsRows();
+    // The history entry with the system changed (a new end time, as the parameters' dialog
+    // leaves it): the save question's "Ja" writes the system to its file, then reads it again.
+    const auto before = std::make_shared<std::string>();
+    Do([this, plant, before] {
+      *before = FileText(plant);
+      Form().EndTime = 12.5L;
+      Form().Modified = true;
+      Form().UpdateControls();
+    });
+    PickFromOpenMenu(2, [] { return QuestionBox() != nullptr; });
+    Row("control panel", "history entry &1 (system modified), question: Ja", TPhase::Before,
+        "the system saved to its file, read again from it: end time 12.5, not modified",
+        [this] {
+          QMessageBox* box = QuestionBox();
+          return box != nullptr && box->text().contains(QString::fromUtf8("Änderungen speichern?")) &&
+                 ClickWidget(ButtonOf(box, QStringLiteral("Ja")));
+        },
+        [this, plant, before] {
+          return QApplication::activeModalWidget() == nullptr && Form().SystemFileName == plant && !Form().Modified &&
+                 Form().EndTime == 12.5L && FileText(plant) != *before &&
+                 Caption() == CaptionFor(4) && PanelAgrees();
+        },
+        [this, plant, before] {
+          return std::string(QApplication::activeModalWidget() ? "a dialog open" : "no dialog") + ", file " +
+                 (FileText(plant) != *before ? "written" : "as before") + ", end time " +
+                 Num(Form().EndTime) + ", modified " + std::to_string(Form().Modified) + "; " + PanelSeen();
+        });
+    Do([this] {
+      holdDialogs_ = false;
+      Form().Modified = false;
+    });
+    OpenBoxRows(plant);
+    RunBoxRows();
+    TimePlotToolRows(plant);
+  }
+
+  // ---- the boxes of an open -------------------------------------------------------------------
+  velix::ui::TGetFilePwdDialog* PasswordDialog() {
+    auto* d = dynamic_cast<velix::ui::TGetFilePwdDialog*>(HeldDialog());
+    return d != nullptr && d->isActiveWindow() ? d : nullptr;
+  }
+  // The password dialog for a file: its name shown, the locked or the read-only text, the field
+  // empty and taking the keys.
+  bool AsksPassword(const std::string& file, bool readOnly) {
+    velix::ui::TGetFilePwdDialog* d = PasswordDialog();
+    return d != nullptr && d->FilenameLabel->text().contains(QString::fromStdString(file)) &&
+           d->LockedLabel->isVisible() == !readOnly && d->ReadOnlyLabel->isVisible() == readOnly &&
+           d->Edit1->text().isEmpty() && d->Edit1->hasFocus();
+  }
+  std::string PasswordSeen() {
+    velix::ui::TGetFilePwdDialog* d = PasswordDialog();
+    if (d == nullptr) {
+      QWidget* m = QApplication::activeModalWidget();
+      return m == nullptr ? "no dialog" : "[" + m->windowTitle().toStdString() + "] open";
+    }
+    return "password dialog [" + d->FilenameLabel->text().toStdString() + "], " +
+           (d->LockedLabel->isVisible() ? "locked text" : d->ReadOnlyLabel->isVisible() ? "read-only text" : "no text") +
+           ", field [" + d->Edit1->text().toStdString() + "]" + (d->Edit1->hasFocus() ? " with the focus" : "");
+  }
+  // An error box ("Fehler", error icon) whose text holds `text` (empty: any).
+  static bool ErrorBox(const QString& text = {}) {
+    QMessageBox* box = QuestionBox();
+    return box != nullptr && box->windowTitle() == QStringLiteral("Fehler") && box->icon() == QMessageBox::Critical &&
+           (text.isEmpty() || box->text().contains(text));
+  }
+  static std::string BoxSeen() {
+    QMessageBox* box = QuestionBox();
+    if (box == nullptr) return QApplication::activeModalWidget() ? "another dialog" : "no box";
+    return "box [" + box->windowTitle().toStdString() + "] " + box->text().toStdString();
+  }
+  // The system the user had stays: its file, its blocks, the title, not modified.
+  bool Kept(const std::string& path) {
+    return QApplication::activeModalWidget() == nullptr && Form().SystemFileName == path && Form().BlockList.Count() == 4 &&
+           !Form().Modified && Caption() == CaptionFor(4) &&
+           velix::ui::ApplicationTitle().startsWith(QString::fromStdString("RT-VELIX - " + FilePart(path))) && PanelAgrees();
+  }
+  std::string SystemSeen() {
+    return std::string(QApplication::activeModalWidget() ? "a dialog open, " : "") + "file " + FilePart(Form().SystemFileName) +
+           ", " + std::to_string(Form().BlockList.Count()) + " block(s), modified " + std::to_string(Form().Modified) +
+           ", read-only " + std::to_string(Form().ReadOnly) + ", title " + velix::ui::ApplicationTitle().toStdString() + "; " +
+           PanelSeen();
+  }
+  // The open button's file dialog on protected and refused files (the test's folder holds them,
+  // each the plant with another file-access line): a locked file's password dialog refused by
+  // "Abbrechen", a wrong password, the right one; a read-only file's Esc; a header that fails.
+  void OpenBoxRows(const std::string& kept) {
+    const std::string locked = folder_ + "/LOCKED.BSY", readOnly = folder_ + "/READONLY.BSY",
+                      refused = folder_ + "/REFUSED.BSY";
+    TypeInFileDialog(locked);
+    Row("open: file dialog", "type LOCKED.BSY, Return", TPhase::Before,
+        "the password dialog: the file's name, the locked text, an empty field with the focus",
+        [] { return ReturnInFileDialog(); }, [this] { return AsksPassword("LOCKED.BSY", false); },
+        [this] { return PasswordSeen(); });
+    Row("open: password dialog (locked)", "click Abbrechen", TPhase::Before, "the file refused: an error box",
+        [this] { return PasswordDialog() != nullptr && ClickWidget(CancelOf(*PasswordDialog())); },
+        [] { return ErrorBox(); }, [] { return BoxSeen(); });
+    Row("open: refusal box", "Return", TPhase::Before, "closed; the system before kept",
+        [] { return XDo({"key", "Return"}); }, [this, kept] { return Kept(kept); }, [this] { return SystemSeen(); });
+    TypeInFileDialog(locked);
+    Do([] { ReturnInFileDialog(); }, [this] { return AsksPassword("LOCKED.BSY", false); });
+    Row("open: password dialog (locked)", "type a wrong password, Return", TPhase::Before,
+        "box \"Paßwort fehlerhaft!\" (Fehler, error icon)",
+        [] { return XDo({"type", "--delay", "8", "xy"}) && XDo({"key", "Return"}); },
+        [] { return ErrorBox(QString::fromUtf8("Paßwort fehlerhaft!")); }, [] { return BoxSeen(); });
+    Row("open: password box", "Return", TPhase::Before, "the password dialog again, its text selected, the focus in it",
+        [] { return XDo({"key", "Return"}); },
+        [this] {
+          velix::ui::TGetFilePwdDialog* d = PasswordDialog();
+          return d != nullptr && d->Edit1->hasFocus() && d->Edit1->selectedText() == QStringLiteral("xy");
+        },
+        [this] { return PasswordSeen(); });
+    // Typing replaces the selected text.
+    Row("open: password dialog (locked)", "type the password, Return", TPhase::Before,
+        "LOCKED.BSY open and editable; caption (4 Blöcke geladen); history &1 names it",
+        [] { return XDo({"type", "--delay", "8", "ab"}) && XDo({"key", "Return"}); },
+        [this, locked] {
+          QAction* first = OpenMenuItem(2);
+          return Kept(locked) && !Form().ReadOnly && first != nullptr && first->text().toStdString() == "&1 " + locked;
+        },
+        [this] { return SystemSeen() + ", menu " + MenuText(); });
+    TypeInFileDialog(readOnly);
+    Do([] { ReturnInFileDialog(); }, [this] { return AsksPassword("READONLY.BSY", true); });
+    Row("open: password dialog (read-only)", "Esc", TPhase::Before,
+        "READONLY.BSY open read-only: the title marks it", [] { return XDo({"key", "Escape"}); },
+        [this, readOnly] {
+          return Kept(readOnly) && Form().ReadOnly && velix::ui::ApplicationTitle().endsWith(QStringLiteral(")")) &&
+                 velix::ui::ApplicationTitle().startsWith(QStringLiteral("RT-VELIX - READONLY.BSY ("));
+        },
+        [this] { return SystemSeen(); });
+    TypeInFileDialog(refused);
+    Row("open: file dialog", "type REFUSED.BSY (its date check fails), Return", TPhase::Before,
+        "the file refused: an error box", [] { return ReturnInFileDialog(); }, [] { return ErrorBox(); },
+        [] { return BoxSeen(); });
+    Row("open: refusal box", "click OK", TPhase::Before, "closed; READONLY.BSY kept, still read-only",
+        [this] { return ClickWidget(ButtonOf(QuestionBox(), QStringLiteral("OK"))); },
+        [this, readOnly] { return Kept(readOnly) && Form().ReadOnly; }, [this] { return SystemSeen(); });
+    Do([this] { holdDialogs_ = false; });
+  }
+
+  // The boxes a run ends with, as the program shows them to the user who started it: an output
+  // beyond the range (the block named; caption "Bereichsüberschreitung"), real-time steps late by
+  // more than a step ("RT-VELIX"); each a warning, and after it the panel as the rules give it.
+  void RunBoxRows() {
+    const struct {
+      const char* File;
+      const char* Caption;
+      const char* Names;
+      const char* What;
+    } runs[] = {{"RANGE.BSY", "Bereichsüberschreitung", "Sprung", "the step's output beyond the range"},
+                {"LATE.BSY", "RT-VELIX", "", "steps of 0.1 microseconds in real time, lateness not tolerated"}};
+    for (const auto& r : runs) {
+      const std::string path = folder_ + "/" + r.File, file = r.File;
+      const QString caption = QString::fromUtf8(r.Caption), names = QString::fromUtf8(r.Names);
+      TypeInFileDialog(path);
+      Do([] { ReturnInFileDialog(); }, [this, path] { return Kept(path); });
+      SeeFirst([this] { return PanelTool(velix::shell::kPanelStart); });
+      Row("control panel (" + file + ")", std::string("click Simulation starten: ") + r.What, TPhase::Before,
+          "the run ends with a warning box [" + std::string(r.Caption) + "]" + (names.isEmpty() ? "" : " naming " + std::string(r.Names)),
+          [this] { return ClickWidget(PanelTool(velix::shell::kPanelStart)); },
+          [caption, names] {
+            QMessageBox* box = QuestionBox();
+            return box != nullptr && box->windowTitle() == caption && box->icon() == QMessageBox::Warning &&
+                   box->text().contains(names);
+          },
+          [] { return BoxSeen(); });
+      Row("run: warning box", "Return", TPhase::After, "closed; no run; the panel's buttons as the rules give them",
+          [] { return XDo({"key", "Return"}); },
+          [this] { return QApplication::activeModalWidget() == nullptr && !Form().Running && PanelAgrees(); },
+          [this] { return SystemSeen(); });
+    }
+    Do([this] { holdDialogs_ = false; });
+  }
+
+  // The time plot's tool bar: each toggle clicked before and during a run, followed by the
+  // block's setting and every button's down state as the settings give them; the modified mark
+  // stays as it was (the buttons change the view, not the system).
+  velix::display::TZeitverlauf* TimePlot() { return dynamic_cast<velix::display::TZeitverlauf*>(Block("Zeitverlauf")); }
+  QToolButton* PlotTool(int id) {
+    auto* w = dynamic_cast<velix::display::ui::TZeitverlaufWindow*>(WindowOf("Zeitverlauf"));
+    return w != nullptr ? w->Toolbar().FindByTag(id) : nullptr;
+  }
+  static constexpr int kPlotToggles[] = {1016, 1019, 1020, 1021, 1022, 1043};
+  // The down states as shown ("1016v" down, "1016^" up) and as the block's settings give them.
+  std::string PlotToolsShow() {
+    std::string s;
+    for (int id : kPlotToggles) {
+      QToolButton* b = PlotTool(id);
+      s += std::to_string(id) + (b == nullptr ? "?" : b->isChecked() ? "v" : "^") + " ";
+    }
+    return s;
+  }
+  std::string PlotToolsExpected() {
+    const velix::display::TTimePlotData& d = TimePlot()->Plot;
+    const bool down[] = {d.Grid == 1, d.LineWidth == 1, d.LineWidth == 2, d.OneDiagram == 0, d.OneDiagram == 1,
+                         d.FreezeCurves == 1};
+    std::string s;
+    for (size_t i = 0; i < std::size(kPlotToggles); ++i) s += std::to_string(kPlotToggles[i]) + (down[i] ? "v" : "^") + " ";
+    return s;
+  }
+  // The settings the toggles change.
+  struct TPlotToggles {
+    int Grid, LineWidth, OneDiagram, Freeze;
+  };
+  TPlotToggles Toggles() {
+    const velix::display::TTimePlotData& d = TimePlot()->Plot;
+    return {d.Grid, d.LineWidth, d.OneDiagram, d.FreezeCurves};
+  }
+  void TimePlotToolRows(const std::string& plant) {
+    TypeInFileDialog(plant);
+    Do([] { ReturnInFileDialog(); }, [this, plant] { return Kept(plant) && TimePlot() != nullptr; });
+    // The window where the plant's record puts it, below the panel, wide enough for its whole
+    // tool bar, once the display shows it so.
+    Do([this] {
+         holdDialogs_ = false;
+         if (QWidget* w = WindowOf("Zeitverlauf")) w->resize(std::max(w->width(), 700), w->height());
+       },
+       [this] {
+         QToolButton* last = PlotTool(kPlotToggles[std::size(kPlotToggles) - 1]);
+         return OnScreen(WindowOf("Zeitverlauf")) && last != nullptr && last->isVisible();
+       });
+    const struct {
+      int Id;
+      const char* Hint;
+      std::function<bool(const TPlotToggles& before, const TPlotToggles& after)> Done;
+    } tools[] = {
+        {1016, "Raster ein/aus", [](const auto& b, const auto& a) { return a.Grid == 1 - b.Grid; }},
+        {1020, "Linienbreite 2 Pixel", [](const auto&, const auto& a) { return a.LineWidth == 2; }},
+        {1019, "Linienbreite 1 Pixel", [](const auto&, const auto& a) { return a.LineWidth == 1; }},
+        {1021, "Getrennte Diagramme", [](const auto&, const auto& a) { return a.OneDiagram == 0; }},
+        {1022, "Gemeinsames Diagramm", [](const auto&, const auto& a) { return a.OneDiagram == 1; }},
+        {1043, "Kurven einfrieren", [](const auto& b, const auto& a) { return a.Freeze == 1 - b.Freeze; }},
+    };
+    for (TPhase phase : {TPhase::Before, TPhase::During}) {
+      if (phase == TPhase::During) StartRun();
+      for (const auto& t : tools) {
+        const int id = t.Id;
+        const auto done = t.Done;
+        const auto before = std::make_shared<TPlotToggles>();
+        const auto modified = std::make_shared<bool>(false);
+        SeeFirst([this, id] { return PlotTool(id); });
+        Row("Zeitverlauf (time plot)", std::string("click ") + t.Hint, phase,
+            "the setting changed; every button's down state as the settings give it; modified mark as before",
+            [this, id, before, modified] {
+              *before = Toggles(), *modified = Form().Modified;
+              return ClickWidget(PlotTool(id));
+            },
+            [this, done, before, modified] {
+              return done(*before, Toggles()) && PlotToolsShow() == PlotToolsExpected() && Form().Modified == *modified;
+            },
+            [this, modified] {
+              return "buttons " + PlotToolsShow() + "(the settings give " + PlotToolsExpected() + "), modified " +
+                     std::to_string(*modified) + " -> " + std::to_string(Form().Modified);
+            });
+      }
+    }
+    StopRun();
+  }
+
+  // The message window from the panel's button; its options locked during a run; its list
+  // emptied by "Meldungen löschen"; closed by the frame's close box and shown again.
+  void MessageWindowRows() {
+    SeeFirst([this] { return PanelTool("panel:messages"); });
+    Row("control panel", "click Meldungsfenster anzeigen", TPhase::Before,
+        "message window \"Meldungen / Alarme\" shown, its menu item checked; the panel stays shown",
+        [this] { return ClickWidget(PanelTool("panel:messages")); },
+        [this] { return MessagesShown() && PanelBack(); }, [this] { return MessagesSeen() + "; " + PanelSideSeen(); });
+    // Two entries as a run's message blocks leave them.
+    Do([this] {
+      velix::display::TMessageList& list = velix::display::MessagesOf(&Form());
+      list.Add({"Grenzwert", 2, "T = 1", "Meldung1"}, false, "");
+      list.Add({"Normal", 0, "T = 2", "Meldung1"}, false, "");
+    }, [this] { return program_.Messages->ListView()->topLevelItemCount() >= 2; });
+    SeeFirst([this] { return ButtonOf(MessageWindow(), QString::fromUtf8("Meldungen löschen")); });
+    Row("Meldungen / Alarme", "click Meldungen löschen", TPhase::Before, "the list emptied",
+        [this] {
+          Raise(MessageWindow());
+          return ClickWidget(ButtonOf(MessageWindow(), QString::fromUtf8("Meldungen löschen")));
+        },
+        [this] { return program_.Messages->ListView()->topLevelItemCount() == 0 && velix::display::MessagesOf(&Form()).Entries.empty(); },
+        [this] { return std::to_string(program_.Messages->ListView()->topLevelItemCount()) + " row(s)"; });
+    // Clicked twice: off and on again, or on and off.
+    for (int i = 0; i < 2; ++i) {
+      const auto was = std::make_shared<bool>(false);
+      Row("Meldungen / Alarme", "click Löschen vor jeder Simulation", TPhase::Before, "the option switched",
+          [this, was] {
+            *was = velix::display::MessagesOf(&Form()).Options().MsgAutoClear;
+            return ClickWidget(program_.Messages->CB(2));
+          },
+          [this, was] {
+            return velix::display::MessagesOf(&Form()).Options().MsgAutoClear == !*was &&
+                   program_.Messages->CB(2)->isChecked() == !*was;
+          },
+          [this, was] {
+            return std::string("the option ") + (*was ? "on" : "off") + " -> " +
+                   (velix::display::MessagesOf(&Form()).Options().MsgAutoClear ? "on" : "off");
+          });
+    }
+    StartRun();
+    Row("Meldungen / Alarme", "look at the file options", TPhase::During,
+        "online saving, its name, \"...\" and online printing disabled", [] { return true; },
+        [this] { return FileOptionsShow() == "----"; }, [this] { return FileOptionsShow(); });
+    // No other file while the run goes on: the open button and the icon menu's open are disabled.
+    const auto mark = std::make_shared<int>(0);
+    const auto popups = std::make_shared<size_t>(0);
+    Row("control panel", "click Systemdatei öffnen", TPhase::During, "nothing: the button disabled, no menu",
+        [this, mark, popups] {
+          *mark = markerClicks_, *popups = popups_.size();
+          Raise(program_.Panel.get());
+          return Click(PanelButton(velix::shell::kPanelOpen)) && ClickMarker();
+        },
+        [this, mark, popups] { return markerClicks_ > *mark && popups_.size() == *popups && PanelAgrees(); },
+        [this, popups] { return std::string(popups_.size() > *popups ? "a menu opened; " : "no menu; ") + PanelSeen(); });
+    Row("RT-VELIX (stand-in)", "right click", TPhase::During, "the icon's menu: open and start disabled, stop enabled",
+        [this] {
+          holdDialogs_ = true;
+          return ClickWidget(StandIn(), 3);
+        },
+        [this] {
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          return menu != nullptr && menu == program_.Panel->TrayMenu() && TrayMenuShows() == TrayMenuExpected();
+        },
+        [this] { return TrayMenuShows() + " (the rules give " + TrayMenuExpected() + ")"; });
+    Do([] { XDo({"key", "Escape"}); }, [] { return QApplication::activePopupWidget() == nullptr; });
+    Do([this] { holdDialogs_ = false; });
+    StopRun();
+    Row("Meldungen / Alarme", "look at the file options", TPhase::After, "enabled again", [] { return true; },
+        [this] { return FileOptionsShow() == "++++"; }, [this] { return FileOptionsShow(); });
+    Row("Meldungen / Alarme", "close box of the frame", TPhase::After, "hidden, its menu item not checked",
+        [this] { return Raise(MessageWindow()) && Click(CloseBox(*MessageWindow())); },
+        [this] { return !MessageWindow()->isVisible() && MessagesItem() != nullptr && !MessagesItem()->isChecked(); },
+        [this] { return MessagesSeen(); });
+    Row("control panel", "click Meldungsfenster anzeigen", TPhase::After, "the same window shown again, its menu item checked",
+        [this] { Raise(program_.Panel.get()); return ClickWidget(PanelTool("panel:messages")); },
+        [this] { return MessagesShown(); }, [this] { return MessagesSeen(); });
+    Row("Meldungen / Alarme", "Alt+F4", TPhase::After, "hidden, its menu item not checked",
+        [this] { return Raise(MessageWindow()) && XDo({"key", "alt+F4"}); },
+        [this] { return !MessageWindow()->isVisible() && MessagesItem() != nullptr && !MessagesItem()->isChecked(); },
+        [this] { return MessagesSeen(); });
+  }
+
+  // "Anpassen" from the panel's button: closed untouched in the three ways, then a change kept by
+  // OK and one dropped by "Abbrechen"; the settings change nothing of the system.
+  void SettingsRows() {
+    // Three search folders, as the settings read at start-up may give them (the program folder
+    // last).
+    Do([this] {
+      std::vector<std::string>& paths = Form().SearchPaths;
+      paths.insert(paths.begin(), {folder_ + "/Superbloecke", folder_ + "/Bibliothek"});
+    });
+    DialogCloseRows("Anpassen (settings)", TPhase::Before, "settings",
+                    [this] {
+                      Raise(program_.Panel.get());
+                      ClickWidget(PanelTool("panel:settings"));
+                    },
+                    [this] { return SettingsText(); }, false);
+    const auto count = std::make_shared<int>(0);
+    const auto folders = std::make_shared<std::vector<std::string>>();
+    OpenSettings();
+    SeeFirst([this] { return SettingsDialog() != nullptr ? SettingsDialog()->DelItemButton : nullptr; });
+    Row("Anpassen (settings)", "click Sel. Eintrag löschen", TPhase::Before,
+        "the first folder gone; both delete buttons enabled while folders are left",
+        [this, count, folders] {
+          *folders = Form().SearchPaths;
+          velix::ui::TSettingsDialog* d = SettingsDialog();
+          if (d == nullptr) return false;
+          *count = d->ListBox1->count();
+          return *count >= 2 && ClickWidget(d->DelItemButton);
+        },
+        [this, count] {
+          velix::ui::TSettingsDialog* d = SettingsDialog();
+          return d != nullptr && d->ListBox1->count() == *count - 1 && d->DelItemButton->isEnabled() && d->DelAllButton->isEnabled();
+        },
+        [this] { return SearchList(); });
+    Row("Anpassen (settings)", "click OK", TPhase::Before, "closed; the search folders without the first; system not modified",
+        [this] {
+          Form().Modified = false;
+          velix::ui::TSettingsDialog* d = SettingsDialog();
+          return d != nullptr && ClickWidget(d->Button1);
+        },
+        [this, folders] {
+          return HeldDialog() == nullptr && !Form().Modified &&
+                 Form().SearchPaths == std::vector<std::string>(folders->begin() + 1, folders->end());
+        },
+        [this] {
+          return std::string(HeldDialog() ? "dialog still open" : "closed") + ", " + std::to_string(Form().SearchPaths.size()) +
+                 " folder(s), modified " + std::to_string(Form().Modified);
+        });
+    Do([this] { holdDialogs_ = false; });
+    const auto settings = std::make_shared<std::string>();
+    OpenSettings();
+    SeeFirst([this] { return SettingsDialog() != nullptr ? SettingsDialog()->DelAllButton : nullptr; });
+    Row("Anpassen (settings)", "click Alle löschen", TPhase::Before, "the list empty; both delete buttons disabled",
+        [this, settings] {
+          *settings = SettingsText();
+          velix::ui::TSettingsDialog* d = SettingsDialog();
+          return d != nullptr && ClickWidget(d->DelAllButton);
+        },
+        [this] {
+          velix::ui::TSettingsDialog* d = SettingsDialog();
+          return d != nullptr && d->ListBox1->count() == 0 && !d->DelItemButton->isEnabled() && !d->DelAllButton->isEnabled();
+        },
+        [this] { return SearchList(); });
+    Row("Anpassen (settings)", "click Abbrechen", TPhase::Before, "closed; the settings as before",
+        [this] {
+          velix::ui::TSettingsDialog* d = SettingsDialog();
+          return d != nullptr && ClickWidget(d->Button2);
+        },
+        [this, settings] { return HeldDialog() == nullptr && SettingsText() == *settings; },
+        [this, settings] {
+          return std::string(HeldDialog() ? "dialog still open" : "closed") + ", settings " +
+                 (SettingsText() == *settings ? "as before" : "changed");
+        });
+    Do([this] { holdDialogs_ = false; });
+    // The button clicked twice before the first click's dialog is up: one dialog. The sweep
+    // closes what opens; a click on its marker, once the first is closed, tells that every event
+    // of the clicks has been served and whatever they posted has run.
+    const auto seen = std::make_shared<size_t>(0);
+    SeeFirst([this] { return PanelTool("panel:settings"); });
+    Row("control panel", "click Such- und Startverzeichnisse einstellen twice at once", TPhase::Before,
+        "the dialog \"Anpassen\" opens",
+        [this, seen] {
+          *seen = dialogs_.size();
+          QToolButton* b = PanelTool("panel:settings");
+          const QPoint p = b->mapToGlobal(b->rect().center());
+          return Click(p) && Click(p);
+        },
+        [this, seen] { return dialogs_.size() > *seen && HeldDialog() == nullptr; },
+        [this, seen] { return std::to_string(dialogs_.size() - *seen) + " dialog(s)"; });
+    Row("control panel", "then nothing more", TPhase::Before, "no second dialog", [] { return true; },
+        [this, seen] { return dialogs_.size() == *seen + 1 && dialogs_.back() == QStringLiteral("Anpassen"); },
+        [this, seen] { return std::to_string(dialogs_.size() - *seen) + " dialog(s)"; }, true);
   }
 
   // ---- the systems ------------------------------------------------------------------------
@@ -1597,6 +2293,10 @@ class TSweep : public QObject {
 
   // The rows of each system are made when it is open (its blocks are those the rows watch).
   void BuildScript() {
+    if (walk_ == "panel") {
+      PanelSideSystem();
+      return;
+    }
     OperatorSystem();
     PlotSystem();
   }
@@ -1605,9 +2305,12 @@ class TSweep : public QObject {
   TMainWindow& main_;
   std::string table_, folder_;
   bool full_, german_;
+  std::string walk_;  // "panel": the panel's side only; empty: the display and operator windows
   std::map<std::string, QPoint> targets_;
   // While set, the rows made are open ones: a failure is printed as OPEN with this reason.
   std::string open_;
+  // Why the last click on a widget could not be given ("" when it was).
+  std::string miss_;
   bool holdDialogs_ = false;
   QWidget* marker_ = nullptr;
   int markerClicks_ = 0, shots_ = 0;
@@ -1642,10 +2345,11 @@ int main(int argc, char* argv[]) {
     return 4;
   }
   const bool full = std::getenv("VELIX_FULL_SWEEP") != nullptr;
+  const char* walk = std::getenv("VELIX_GESTURES_WALK");
   // The keyboard is a German one where the display server takes the layout.
   const bool german = std::system("setxkbmap de >/dev/null 2>&1; xmodmap -pke 2>/dev/null | grep -qw adiaeresis") == 0;
-  return velix::ui::RunProgram(argc, argv, [table, full, german](velix::ui::TRuntimeProgram& program) {
+  return velix::ui::RunProgram(argc, argv, [table, full, german, walk](velix::ui::TRuntimeProgram& program) {
     const std::string folder = std::filesystem::path(table).parent_path().string();
-    new TSweep(program, table, folder, full, german);  // a child of the main window, which ends with the program
+    new TSweep(program, table, folder, full, german, walk != nullptr ? walk : "");  // a child of the main window, which ends with the program
   });
 }
