@@ -155,10 +155,8 @@ std::shared_ptr<const TFigurePixels> Capture(QImage& scratch, const QPen& pen, b
   return figure;
 }
 
-}  // namespace
-
-namespace {
 thread_local long long handed = 0;  // kept pixels handed out, for KeptFiguresHanded
+
 }  // namespace
 
 void SetFigureKeeping(bool on) { keeping = on; }
@@ -172,14 +170,14 @@ std::shared_ptr<const TFigurePixels> KeptFigure(std::span<const int> geometry, c
   thread_local TFigures figures;
   std::vector<int>& key = figures.Key;
   key.assign(geometry.begin(), geometry.end());
-  // The width as Qt holds it (a real); equal widths give equal keys.
-  const double width = pen.widthF();
-  int widthBits[2];
-  static_assert(sizeof widthBits == sizeof width);
-  std::memcpy(widthBits, &width, sizeof width);
+  // The width and miter limit as Qt holds them (reals); equal values give equal keys.
+  const double reals[] = {pen.widthF(), pen.miterLimit()};
+  int realBits[4];
+  static_assert(sizeof realBits == sizeof reals);
+  std::memcpy(realBits, reals, sizeof reals);
   key.insert(key.end(), {device.width(), device.height(), withBrush ? 1 : 0, static_cast<int>(pen.style()),
-                         static_cast<int>(pen.capStyle()), static_cast<int>(pen.joinStyle()), widthBits[0],
-                         widthBits[1], pen.isCosmetic() ? 1 : 0});
+                         static_cast<int>(pen.capStyle()), static_cast<int>(pen.joinStyle()), realBits[0],
+                         realBits[1], realBits[2], realBits[3], pen.isCosmetic() ? 1 : 0});
   const uint64_t hash = KeyHash(key);
   if (figures.Seen.Count(hash) < kFigureSightings) return nullptr;
   if (auto kept = figures.Kept.Find(hash, key)) {
