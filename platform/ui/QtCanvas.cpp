@@ -328,6 +328,20 @@ bool PlainRows(const QImage& image) {
   return image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32;
 }
 
+// Sets the pixels of runs (Row, Left, Right exclusive) inside `area` (part of a 32-bit image) to
+// `colour`, straight in the rows.
+template <class Run>
+void WriteRowRuns(QImage& image, const QRect& area, const std::vector<Run>& runs, QRgb colour) {
+  colour |= 0xFF000000u;
+  auto* bits = reinterpret_cast<QRgb*>(image.bits());
+  const qsizetype stride = image.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+  for (const Run& r : runs) {
+    if (r.Row < area.top() || r.Row > area.bottom()) continue;
+    const int from = std::max(r.Left, area.left()), to = std::min(r.Right, area.right() + 1);
+    if (from < to) std::fill(bits + r.Row * stride + from, bits + r.Row * stride + to, colour);
+  }
+}
+
 // Sets the points inside `area` (part of a 32-bit image) to `colour`, straight in the rows.
 void WriteRowPoints(QImage& image, const QRect& area, std::span<const TPoint> points, TColor colour) {
   const QRgb c = TQtCanvas::ToQColor(colour).rgb() | 0xFF000000u;
@@ -376,18 +390,8 @@ void TQtCanvas::DrawFigure(std::span<const int> geometry, const TFigureReach& re
       const QRect inReach(QPoint(near(reach.Left - reach.Grow, w), near(reach.Top - reach.Grow, h)),
                           QPoint(near(reach.Right + reach.Grow, w), near(reach.Bottom + reach.Grow, h)));
       if (const auto kept = KeptFigure(geometry, image_->size(), QtPen(), brush, inReach, draw)) {
-        auto* bits = reinterpret_cast<QRgb*>(image_->bits());
-        const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-        const auto write = [&](const std::vector<TFigureRun>& runs, TColor c) {
-          const QRgb colour = ToQColor(c).rgb() | 0xFF000000u;
-          for (const TFigureRun& r : runs) {
-            if (r.Row < area.top() || r.Row > area.bottom()) continue;
-            const int from = std::max(r.Left, area.left()), to = std::min(r.Right, area.right() + 1);
-            if (from < to) std::fill(bits + r.Row * stride + from, bits + r.Row * stride + to, colour);
-          }
-        };
-        if (brush) write(kept->Inside, Brush.Color);
-        write(kept->Outline, Pen.Color);
+        if (brush) WriteRowRuns(*image_, area, kept->Inside, ToQColor(Brush.Color).rgb());
+        WriteRowRuns(*image_, area, kept->Outline, ToQColor(Pen.Color).rgb());
         return;
       }
     }
@@ -732,16 +736,7 @@ void TQtCanvas::ArcShape(int kind, int x1, int y1, int x2, int y2, int x3, int y
       raster::CachedArcShape(kind, x1, y1, x2, y2, x3, y3, x4, y4, window, window);
   if (const QRect area = DirectArea(); !area.isNull()) {
     // Straight into the image's rows: the inside run by run, then the outline over it.
-    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
-    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    if (Brush.Style == bsSolid) {
-      const QRgb colour = ToQColor(Brush.Color).rgb() | 0xFF000000u;
-      for (const raster::PixelRun& r : shape->Interior) {
-        if (r.Row < area.top() || r.Row > area.bottom()) continue;
-        const int from = std::max(r.Left, area.left()), to = std::min(r.Right, area.right() + 1);
-        if (from < to) std::fill(bits + r.Row * stride + from, bits + r.Row * stride + to, colour);
-      }
-    }
+    if (Brush.Style == bsSolid) WriteRowRuns(*image_, area, shape->Interior, ToQColor(Brush.Color).rgb());
     if (Pen.Style == psSolid) WriteRowPoints(*image_, area, shape->Outline, Pen.Color);
     return;
   }
@@ -926,14 +921,7 @@ void TQtCanvas::FloodFill(int x, int y, TColor c, TFillStyle style) {
   if (const QRect area = DirectArea(); !area.isNull() && b.style() == Qt::SolidPattern) {
     // A solid brush sets each pixel of the runs to its colour: written straight into the rows
     // (Qt's cost per run is the larger part for a label's few short runs).
-    const QRgb colour = b.color().rgb() | 0xFF000000u;
-    auto* bits = reinterpret_cast<QRgb*>(image_->bits());
-    const qsizetype stride = image_->bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
-    for (const TFloodRun& r : runs) {
-      if (r.Row < area.top() || r.Row > area.bottom()) continue;
-      const int from = std::max(r.Left, area.left()), to = std::min(r.Right, area.right() + 1);
-      std::fill(bits + r.Row * stride + from, bits + r.Row * stride + std::max(from, to), colour);
-    }
+    WriteRowRuns(*image_, area, runs, b.color().rgb());
     return;
   }
   for (const TFloodRun& r : runs) p_->fillRect(QRect(r.Left, r.Row, r.Right - r.Left, 1), b);  // row by row in runs

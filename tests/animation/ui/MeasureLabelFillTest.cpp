@@ -14,6 +14,7 @@
 #include "animation/elements/process/Measure.h"
 #include "platform/RasterCanvas.h"
 #include "platform/ui/QtCanvas.h"
+#include "tests/platform/ui/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,7 @@ constexpr int kWidth = 120, kHeight = 100;
 constexpr TColor kFill = clLime;
 constexpr TColor kWiped = RGB(255, 0, 255);  // no element in these scenes draws it
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "test";
-  static char* argv[] = {name, nullptr};
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
-  return *qApp;
-}
+QApplication& App() { return velix::test::TestApp(); }
 
 struct TGrid {
   std::vector<TColor> Pixels = std::vector<TColor>(kWidth * kHeight, clWhite);

@@ -1097,7 +1097,7 @@ class TSweep : public QObject {
     steps_.push_back({nullptr, [target] {
                         QWidget* w = target();
                         return w != nullptr && w->isVisible() && Under(w, w->mapToGlobal(w->rect().center()));
-                      }, 5000});
+                      }});
   }
   // A window the window manager has mapped where the program placed it.
   static bool OnScreen(QWidget* w) {
