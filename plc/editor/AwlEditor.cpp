@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "plc/compiler/Compile.h"
 #include "plc/compiler/SourceText.h"
@@ -92,7 +93,36 @@ bool TAWLEditor::Format() {
   }
   View.SetCaret(at);
   Compile();
+  // The layout moves the interface's lines: the protection follows them, not the old count.
+  if (formatted && View.ProtectedLineCount() > 0)
+    if (const int n = InterfaceLines(); n > 0) View.SetProtectedLineCount(n);
   return formatted.has_value();
+}
+
+int InterfaceLineCount(const std::string& text, int firstCodeLine) {
+  int open = 0, count = 0, index = 0;
+  for (size_t a = 0; a <= text.size(); ++index) {
+    // The line of the first instruction is still scanned: an END_VAR before the code on that
+    // line closes a section too.
+    if (firstCodeLine > 0 && index >= firstCodeLine) break;
+    size_t b = text.find('\n', a);
+    if (b == std::string::npos) b = text.size();
+    const std::string_view line(text.data() + a, b - a);
+    if (line.find("VAR_INPUT") != std::string_view::npos) ++open;
+    if (line.find("VAR_OUTPUT") != std::string_view::npos) ++open;
+    if (line.find("END_VAR") != std::string_view::npos && open > 0) {
+      --open;
+      count = index + 1;
+    }
+    a = b + 1;
+  }
+  return count;
+}
+
+int TAWLEditor::InterfaceLines() {
+  int firstCodeLine = 0;
+  if (Run->IsCompiled() && Run->ProgramCode().Count() > 0) firstCodeLine = Run->ProgramCode().GetCommand(0).GetSourceLine();
+  return InterfaceLineCount(View.Text(), firstCodeLine);
 }
 
 void TAWLEditor::SetFileName(const std::string& name) {

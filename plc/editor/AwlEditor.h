@@ -29,6 +29,11 @@ namespace velix::plc::editor {
 // The text "Neu" leaves: empty, or with protected lines those lines and the start of a body
 // (an empty line, a line of four blanks, "    RET").
 std::string NewProgramText(const std::string& text, int protectedLines);
+// How many lines at the top of a program hold its interface, protected when the host asks for
+// them: the lines up to the last "END_VAR" that closes a "VAR_INPUT" or "VAR_OUTPUT" section
+// (the words case-sensitive, anywhere in a line), scanned up to the line of the first
+// instruction (from 1; 0 scans every line). 0 when there is none.
+int InterfaceLineCount(const std::string& text, int firstCodeLine);
 // A chosen file name without an extension gets the dialog's default one ("AWL", "RTF").
 std::string WithDefaultExtension(const std::string& path, const std::string& extension);
 // The message of a file that could not be written.
@@ -90,6 +95,8 @@ class TAWLEditor {
   void GutterClick(int line, bool leftButton);
   void ShowCurrentInstruction(int32_t index);
   bool Format();
+  // The interface lines of the text as it stands, by the compiled program's first instruction.
+  int InterfaceLines();
 
   // Code completion at the caret (line and column from 1, in characters): the candidates from
   // a compile into the completion PLC; the editor's compiled flag is cleared.

@@ -15,7 +15,10 @@ namespace {
 constexpr int kSymbolMargin = 1;
 }
 
-AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(this)) {
+AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent) {
+  // Made here, once every field stands: a child made reaches the control's event handler, where
+  // the protected lines' door reads them.
+  Lexer = new AwlLexer(this);
   BuildPopups();
   setLexer(Lexer);
   setUtf8(true);
@@ -71,6 +74,7 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
   // next paint (the control reports it then).
   connect(this, &QsciScintilla::selectionChanged, this, [this] {
     if (hasSelectedText()) KeepCaretOutOfProtectedLines();
+    if (!StatusDetached) emit selectionStatusChanged();
   });
   // Scrolling takes the error line's mark away (the scroll that brought the line into view
   // came before the mark and keeps it).
@@ -82,21 +86,17 @@ AwlEdit::AwlEdit(QWidget* parent) : QsciScintilla(parent), Lexer(new AwlLexer(th
     KeepCaretOutOfProtectedLines();
     // The notice can come late (with the next paint): only a real move hides the pop-up.
     if (!AcceptingGuess && std::make_pair(line, index) != GuessCaret) HideGuess();
+    if (!StatusDetached) emit caretStatusChanged(line, index);
   });
+  // The door learns which changes begin inside the protected lines, and whether by an undo.
+  connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+          [this](int position, int type, const char*, int, int, int, int, int, int, int) { WatchChange(type, position); });
 }
 
 int AwlEdit::CaretLine() const {
   int line = 0, index = 0;
   getCursorPosition(&line, &index);
   return line + 1;
-}
-
-void AwlEdit::SetProtectedLines(int count) {
-  if (count == Protected) return;
-  Protected = count;
-  RefreshProtectedMarks();
-  ApplyReadOnlyRule();
-  KeepCaretOutOfProtectedLines();
 }
 
 void AwlEdit::RefreshProtectedMarks() {
@@ -121,7 +121,7 @@ void AwlEdit::KeepCaretOutOfProtectedLines() {
       // The caret needs a line after the protected ones; making it is no change of the user's.
       const bool modified = isModified();
       setReadOnly(false);
-      append(QStringLiteral("\n"));
+      QsciScintilla::append(QStringLiteral("\n"));  // a line end after them is no change of theirs
       if (!modified) setModified(false);
     }
     setCursorPosition(std::min(Protected, lines() - 1), 0);

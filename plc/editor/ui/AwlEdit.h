@@ -47,6 +47,30 @@ class AwlEdit : public QsciScintilla {
   // Marks the protected lines again after the whole text was replaced.
   void RefreshProtectedMarks();
   int ProtectedLines() const { return Protected; }
+  // Where the first line after the protected ones begins (a position past the text when the
+  // text has no such line): a change before it would change a protected line.
+  long ProtectedEnd() const;
+
+  // ---- the one door of every change ----
+  // Every change of the text, whichever path it takes (typing, the edit commands, a replace,
+  // completion, undo and redo, drag and drop, a middle-click paste, the component's own key
+  // commands), ends inside a guarded step: an event of the control or one of the operations
+  // below. A step that leaves the protected lines other than it found them is taken back whole
+  // (through the component's undo, or its redo for an undo step), so the protected lines read
+  // as before and the undo history stays whole. Only the program's own replacement of the whole
+  // text (loading, New, the formatter) passes with the lines it brings.
+  void setText(const QString& text) override;
+  void undo() override;
+  void redo() override;
+  void cut() override;
+  void paste() override;
+  void clear() override;
+  void insert(const QString& text) override;
+  void insertAt(const QString& text, int line, int index) override;
+  void append(const QString& text) override;
+  void removeSelectedText() override;
+  void replaceSelectedText(const QString& text) override;
+  void replace(const QString& replaceStr) override;
   // Lines from 1; 0 or less removes the mark.
   void SetCurrentLine(int line);
   void SetErrorLine(int line);
@@ -113,18 +137,35 @@ class AwlEdit : public QsciScintilla {
   bool PrintSource(const QString& pdfPath, const QString& fileName);
 
  signals:
+  // The control's status-change event (caret moved, selection changed), after the control's own
+  // rules; a search and replace detaches it for its duration.
+  void caretStatusChanged(int line, int index);
+  void selectionStatusChanged();
   void gutterClicked(int line, bool leftButton);
   void completionRequested();
   void wordHelpRequested(const QString& word);
   void overwriteModeChanged();
 
  protected:
+  bool event(QEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  // One guarded step (see the door above); steps nest, each takes back what it did itself.
+  class Step;
+  friend class Step;
+  template <class F> void Guarded(F&& change);
+  // The program's own change that the protected lines follow (the whole text, the caret line
+  // made after them): the door is open and takes the lines as they are then.
+  template <class F> void Sanctioned(F&& change);
+  QByteArray ProtectedBytes() const;
+  bool ProtectedLinesWhole() const;
+  void TakeBackProtectedChange(bool byRedo);
+  void WatchChange(int modificationType, int position);
   void ApplyReadOnlyRule();
   void KeepCaretOutOfProtectedLines();
   void SetMarkLine(int& field, int line, int marker);
@@ -134,11 +175,11 @@ class AwlEdit : public QsciScintilla {
   void KeyStartsCompletionTimer();
   void StopCompletionTimer();
   bool AskReplace(const QString& found);
-  // DoSearchReplace's work while the control's notices are held back; replaced tells whether
+  // DoSearchReplace's work while the window's status event is detached; replaced tells whether
   // a text was replaced.
-  bool SearchReplaceQuietly(bool replace, bool backwards, bool& replaced);
+  bool SearchAndReplace(bool replace, bool backwards, bool& replaced);
 
-  AwlLexer* Lexer;
+  AwlLexer* Lexer = nullptr;
   int Protected = 0;
   int Current = 0;
   int Error = 0;
@@ -152,6 +193,13 @@ class AwlEdit : public QsciScintilla {
   QTimer* CompletionTimer;
   QTimer* HintTimer;
   QLabel* Hint;
+  QByteArray ProtectedText;  // the protected lines as the door keeps them
+  int StepDepth = 0;
+  int SanctionDepth = 0;
+  bool StepTouched = false;  // a change of the current step began before ProtectedEnd
+  bool TouchedByUndo = false;  // ... and was an undo step (taken back by redo)
+  bool Restoring = false;  // a step is being taken back
+  bool StatusDetached = false;
   bool ReplaceAll = false;
   bool ReplaceCancelled = false;
   bool AcceptingGuess = false;

@@ -197,28 +197,21 @@ bool AwlEdit::AskReplace(const QString& found) {
 }
 
 bool AwlEdit::DoSearchReplace(bool replace, bool backwards) {
-  QSignalBlocker quiet(this);  // no status changes while searching and replacing
+  // Only the window's status event is detached for the duration: the control's own rules (the
+  // read-only rule, the caret kept out of the protected lines) and the component's own
+  // bookkeeping of selection and modified state keep acting on every step.
+  StatusDetached = true;
   bool replaced = false;
-  const bool found = SearchReplaceQuietly(replace, backwards, replaced);
-  quiet.unblock();
-  // The control keeps track of its selection only through the notices held back above: it
-  // learns now of the occurrence selected (or of the selection collapsed), so that the edit
-  // commands and the next search see it.
-  emit QSCN_SELCHANGED(SendScintilla(SCI_GETSELECTIONSTART) != SendScintilla(SCI_GETSELECTIONEND));
-  // So does its modified state: it follows the component's save-point notices, and a
-  // replacement that left the save point must mark the text modified, or New, Open and Close
-  // would throw it away without asking.
-  if (const bool modified = SendScintilla(SCI_GETMODIFY) != 0; modified != isModified()) {
-    if (modified) emit SCN_SAVEPOINTLEFT();
-    else emit SCN_SAVEPOINTREACHED();
-  }
-  // The text change itself must reach the editor too (its compiled program no longer matches
-  // the text).
-  if (replaced) emit textChanged();
+  const bool found = SearchAndReplace(replace, backwards, replaced);
+  StatusDetached = false;
+  int line = 0, index = 0;
+  getCursorPosition(&line, &index);
+  emit caretStatusChanged(line, index);
+  emit selectionStatusChanged();
   return found;
 }
 
-bool AwlEdit::SearchReplaceQuietly(bool replace, bool backwards, bool& replaced) {
+bool AwlEdit::SearchAndReplace(bool replace, bool backwards, bool& replaced) {
   const SearchState& st = SearchSettings;
   const QString expr = Q(st.searchText);
   int line = -1, index = -1;
@@ -239,14 +232,21 @@ bool AwlEdit::SearchReplaceQuietly(bool replace, bool backwards, bool& replaced)
   // test: an occurrence that is no whole word is passed over here.
   const QString folded = FoldedPattern(expr, st.caseSensitive);
   const bool pattern = !folded.isEmpty();
+  // The occurrence found is the component's target: the selection made of it may already have
+  // been moved by the caret rule (an occurrence inside the protected lines).
   const auto wordMissed = [&](bool hit) {
     return hit && pattern && st.wholeWords &&
-           SendScintilla(SCI_ISRANGEWORD, static_cast<unsigned long>(SendScintilla(SCI_GETSELECTIONSTART)),
-                         SendScintilla(SCI_GETSELECTIONEND)) == 0;
+           SendScintilla(SCI_ISRANGEWORD, static_cast<unsigned long>(SendScintilla(SCI_GETTARGETSTART)),
+                         SendScintilla(SCI_GETTARGETEND)) == 0;
+  };
+  // A replace passes over the occurrences inside the protected lines without asking: they
+  // cannot change.
+  const auto unchangeable = [&](bool hit) {
+    return hit && replace && SendScintilla(SCI_GETTARGETSTART) < ProtectedEnd();
   };
   const auto findFurther = [&] {
     bool hit = findNext();
-    while (wordMissed(hit)) hit = findNext();
+    while (wordMissed(hit) || unchangeable(hit)) hit = findNext();
     return hit;
   };
   const QString what = pattern ? folded : expr;
@@ -254,7 +254,7 @@ bool AwlEdit::SearchReplaceQuietly(bool replace, bool backwards, bool& replaced)
                    ? findFirstInSelection(what, pattern, st.caseSensitive, st.wholeWords, !backwards, true, false, pattern)
                    : findFirst(what, pattern, st.caseSensitive, st.wholeWords, false, !backwards, line, index, true, false,
                                pattern);
-  if (wordMissed(found)) found = findFurther();
+  if (wordMissed(found) || unchangeable(found)) found = findFurther();
   if (!found) {
     if (hadSelection) {
       if (backwards) setCursorPosition(l1, i1);

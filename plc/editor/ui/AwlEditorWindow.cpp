@@ -60,14 +60,14 @@ AwlEditorWindow::AwlEditorWindow(const std::string& modulePath, const std::strin
   Editor = std::make_unique<TAWLEditor>(*this, modulePath, sideFileFolder);
   BuildToolWindows();
   connect(EditControl, &QsciScintilla::textChanged, this, &AwlEditorWindow::OnTextChanged);
-  connect(EditControl, &QsciScintilla::cursorPositionChanged, this, [this](int line, int index) {
+  connect(EditControl, &AwlEdit::caretStatusChanged, this, [this](int line, int index) {
     // A moved caret takes the error line's mark away; the notice of the move that showed the
     // message can come late (with the next paint), so that place keeps it.
     if (EditControl->ErrorLine() > 0 && std::make_pair(line, index) != ErrorCaret) EditControl->SetErrorLine(0);
     UpdateStatus();
     Editor->UpdateCommands();
   });
-  connect(EditControl, &QsciScintilla::selectionChanged, this, [this] {
+  connect(EditControl, &AwlEdit::selectionStatusChanged, this, [this] {
     UpdateStatus();
     Editor->UpdateCommands();
   });

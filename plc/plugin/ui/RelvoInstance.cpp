@@ -161,28 +161,8 @@ bool TRelvoInstance::ShowFromPipe(bool protectDeclarations) {
   // Every request brings a shown editor back from the task bar and to the front.
   if (EditorWindow->isMinimized()) EditorWindow->ShowWindow();
   if (EditorWindow->isVisible()) EditorWindow->BringToFront();
-  if (protectDeclarations) {
-    TRelvo_Class& plc = core.RunPlc();
-    const std::string text = EditorWindow->Text();
-    int firstCodeLine = 0;
-    if (plc.IsCompiled() && plc.ProgramCode().Count() > 0) firstCodeLine = plc.ProgramCode().GetCommand(0).GetSourceLine();
-    int open = 0, index = 0;
-    for (size_t a = 0; a <= text.size(); ++index) {
-      // The line of the first instruction is still scanned: an END_VAR before the code on
-      // that line closes a section too.
-      if (firstCodeLine > 0 && index >= firstCodeLine) break;
-      size_t b = text.find('\n', a);
-      if (b == std::string::npos) b = text.size();
-      const std::string line = text.substr(a, b - a);
-      if (line.find("VAR_INPUT") != std::string::npos) ++open;
-      if (line.find("VAR_OUTPUT") != std::string::npos) ++open;
-      if (line.find("END_VAR") != std::string::npos && open > 0) {
-        --open;
-        EditorWindow->SetProtectedLineCount(index + 1);
-      }
-      a = b + 1;
-    }
-  }
+  if (protectDeclarations)
+    if (const int n = core.InterfaceLines(); n > 0) EditorWindow->SetProtectedLineCount(n);
   core.History().SetFilter(std::filesystem::path(core.CurrentFile()).filename().string());
   core.UpdateCommands();
   if (core.Mode() != editor::kModeEditing) {
