@@ -99,14 +99,18 @@ const std::vector<Golden> kSemantic = {
     {"LD %MB25\n", "1:5 [Fehler: 1031] Die Adresse %MB25 liegt außerhalb des Merkerspeichers!"},
 };
 
-// A warning takes the turn of the next error's message (one fault, one message), never its
-// failure: the text after it does not compile.
+// A warning never holds back the error right after it: the text fails, and the log names the
+// error with its own message after the warning (a failed compile always says why).
 const std::vector<Golden> kErrorAfterWarning = {
     {"VAR CONSTANT A : INT; A : REAL := 2.5; END_VAR\nVAR X : REAL; END_VAR\nLD A\nST X\n",  // A again
-     "1:22 [Warnung: 1027] Konstanten ohne Initialisierung (hier: A) wird 0 zugewiesen!"},
-    {"VAR CONSTANT A : INT; END_VR\nVAR X : INT; END_VAR\nLD 1\nST X\n", "1:22 [Warnung: 1027] Konstanten ohne Initialisierung (hier: A) wird 0 zugewiesen!"},  // misspelt END_VAR
+     "1:22 [Warnung: 1027] Konstanten ohne Initialisierung (hier: A) wird 0 zugewiesen!\n"
+     "1:24 [Fehler: 1016] Der Bezeichner \"A\" ist bereits definiert!"},
+    {"VAR CONSTANT A : INT; END_VR\nVAR X : INT; END_VAR\nLD 1\nST X\n",  // misspelt END_VAR
+     "1:22 [Warnung: 1027] Konstanten ohne Initialisierung (hier: A) wird 0 zugewiesen!\n2:2 [Fehler: 826] \":\" erwarted"},
     {"VAR_INPUT X : INT := 5 END_VAR\nLD X\n",  // no ";"
-     "1:23 [Warnung: 1018] Initialisierung von Eingangsvariablen hat keinen Effekt!"},
+     "1:23 [Warnung: 1018] Initialisierung von Eingangsvariablen hat keinen Effekt!\n1:25 [Fehler: 819] \";\" erwarted"},
+    {"VAR CONSTANT A : INT; END_VAR\n",  // no body after the warning
+     "1:22 [Warnung: 1027] Konstanten ohne Initialisierung (hier: A) wird 0 zugewiesen!\n2:2 [Fehler: 801] ident erwarted"},
 };
 
 void CheckTable(const std::vector<Golden>& table) {
@@ -122,7 +126,7 @@ void CheckTable(const std::vector<Golden>& table) {
 TEST(CompileMessages, DeclarationSyntax) { CheckTable(kDeclarationSyntax); }
 TEST(CompileMessages, InstructionSyntax) { CheckTable(kInstructionSyntax); }
 TEST(CompileMessages, Semantic) { CheckTable(kSemantic); }
-TEST(CompileMessages, AnErrorRightAfterAWarningStillFailsTheText) { CheckTable(kErrorAfterWarning); }
+TEST(CompileMessages, AnErrorRightAfterAWarningFailsTheTextAndIsNamedAfterIt) { CheckTable(kErrorAfterWarning); }
 
 TEST(CompileMessages, TheLastStatementNeedsItsLineBreakButEditorTextGetsOne) {
   TRelvo_Class plc(20, 20, 20);
