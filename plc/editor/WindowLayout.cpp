@@ -20,13 +20,11 @@ namespace {
 // form UTF-8 by chance) could not be told from a name in UTF-8.
 const std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
+// A file without the mark is Windows-1252, whatever its bytes would also form: a name such as
+// "Ã¼bersicht" (C3 BC ...) comes back as written, as does every file a Windows peer writes.
 std::string DesktopFileText(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return std::string(bytes.substr(kUtf8Mark.size()));
-  // Earlier builds wrote UTF-8 without the mark; their files read so where the UTF-8 reading
-  // holds only Windows-1252 letters (which this writer would have written in that code page).
-  std::string text = rtl::Cp1252ToUtf8(bytes);
-  if (rtl::IsUtf8(bytes) && rtl::FitsCp1252(bytes) && text != bytes) return std::string(bytes);
-  return text;
+  return rtl::Cp1252ToUtf8(bytes);
 }
 
 const char kEditorSection[] = "[AWLEDITOR-DLG]";

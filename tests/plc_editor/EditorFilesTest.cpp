@@ -499,8 +499,8 @@ TEST_F(FileFixture, SaveAndOpenRoundTripTheProgram) {
 // Every stored height maps to a size without leaving the int range: negative heights are point
 // sizes at 96 dpi, positive ones pixel heights; the writer gives back what the reader takes.
 // The side files are Windows-1252 text: paths, font and desktop names keep their letters, a text
-// with a character beyond Windows-1252 keeps its UTF-8 bytes, and files earlier builds wrote in
-// UTF-8 read back the same.
+// with a character beyond Windows-1252 keeps its UTF-8 bytes, and history and settings files
+// earlier builds wrote in UTF-8 read back the same.
 TEST(SideFiles, TextsAreStoredInWindows1252AndReadBackLetterForLetter) {
   TempFolder dir;
   const std::string program = dir.Touch("M\u00FCller.awl");
@@ -540,19 +540,22 @@ TEST(SideFiles, TextsAreStoredInWindows1252AndReadBackLetterForLetter) {
   d.Store("B\u00FCro", "[X]\r\n");
   ASSERT_TRUE(d.Save(dir.File("d.DSK")));
   EXPECT_EQ(ReadAll(dir.File("d.DSK")), "[SECTIONS-IN-THIS-FILE]\r\n1\r\nB\xFCro\r\n0\r\n<B\xFCro>\r\n[X]\r\n");
-  for (const std::string& bytes : {ReadAll(dir.File("d.DSK")), d.Text()}) {
+  // The desktop file without the mark is Windows-1252 only: the UTF-8 text in memory, written
+  // so by earlier builds, reads as the Windows-1252 letters of its bytes.
+  for (const auto& [bytes, name] : {std::pair{ReadAll(dir.File("d.DSK")), std::string("B\u00FCro")},
+                                    std::pair{d.Text(), std::string("B\u00C3\u00BCro")}}) {
     std::ofstream(dir.File("in.DSK"), std::ios::binary) << bytes;
     TDesktopFile back;
     back.Load(dir.File("in.DSK"));
-    EXPECT_EQ(back.Names(), std::vector<std::string>{"B\u00FCro"});
+    EXPECT_EQ(back.Names(), std::vector<std::string>{name});
     EXPECT_EQ(back.LayoutOf(0), "[X]\r\n");
   }
 }
 
 // The desktop file is read in the code page that wrote it: Windows-1252 letters that form UTF-8
-// by chance ("\u00C4\u20AC" is C4 80, "\u00DF\u00B0" DF B0) come back as written, a name beyond
-// Windows-1252 (the file then written in UTF-8, marked) too, and a file of earlier builds in
-// UTF-8 without the mark still reads.
+// by chance ("\u00C4\u20AC" is C4 80, "\u00DF\u00B0" DF B0, "\u00C3\u00BC" C3 BC) come back as
+// written, a name beyond Windows-1252 (the file then written in UTF-8, marked) too. A file
+// without the mark is Windows-1252 whatever else its bytes could be.
 TEST(Desktops, NamesComeBackInTheCodePageTheFileWasWrittenIn) {
   TempFolder dir;
   const struct {
@@ -562,6 +565,8 @@ TEST(Desktops, NamesComeBackInTheCodePageTheFileWasWrittenIn) {
                {"Ma\u00DF\u00B0", "Ma\xDF\xB0"},
                {"Gr\u00F6\u00DFe", "Gr\xF6\xDF" "e"},
                {"\u00DC\u00B2-Regler", "\xDC\xB2-Regler"},
+               {"\u00C3\u00BCbersicht", "\xC3\xBC" "bersicht"},
+               {"\u00C2\u00B0C Anzeige", "\xC2\xB0" "C Anzeige"},
                {"\u4E2D \u00C4\u20AC", "\xE4\xB8\xAD \xC3\x84\xE2\x82\xAC"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -575,13 +580,14 @@ TEST(Desktops, NamesComeBackInTheCodePageTheFileWasWrittenIn) {
     EXPECT_EQ(back.SelectedName(), c.Name);
     EXPECT_EQ(back.LayoutOf(0), "[X]\r\n");
   }
-  // Earlier builds wrote the whole file in UTF-8 without the mark.
-  std::ofstream(dir.File("old.DSK"), std::ios::binary)
+  // A peer's file without the mark: its bytes are Windows-1252 letters even where they would
+  // form UTF-8 (C3 B6 is "\u00C3\u00B6", not "\u00F6").
+  std::ofstream(dir.File("peer.DSK"), std::ios::binary)
       << "[SECTIONS-IN-THIS-FILE]\r\n1\r\nGr\xC3\xB6\xC3\x9F" "e\r\n0\r\n<Gr\xC3\xB6\xC3\x9F" "e>\r\n[X]\r\n";
-  TDesktopFile old;
-  old.Load(dir.File("old.DSK"));
-  EXPECT_EQ(old.Names(), std::vector<std::string>{"Gr\u00F6\u00DFe"});
-  EXPECT_EQ(old.LayoutOf(0), "[X]\r\n");
+  TDesktopFile peer;
+  peer.Load(dir.File("peer.DSK"));
+  EXPECT_EQ(peer.Names(), std::vector<std::string>{"Gr\u00C3\u00B6\u00C3\u0178e"});
+  EXPECT_EQ(peer.LayoutOf(0), "[X]\r\n");
 }
 
 // Paths in the history and folders in the settings are Windows-1252 letters. Letters such as
