@@ -114,7 +114,9 @@ bool THeapList::Put(const void* data, int16_t length) {
         if (length > 0) std::memcpy(FCurrent->Data.data(), bytes, static_cast<size_t>(length));
         return true;
     }
-    if (!found && Count >= PastEnd - 1) return false;
+    // The count is 16 bits wide: 65,535 nodes fit (the last one's position and "past the end"
+    // are then the same number, which every operation reads alike); a 65,536th would wrap it.
+    if (!found && Count == PastEnd) return false;
     TNode* node = new (std::nothrow) TNode;
     if (!node) return false;
     try {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -76,6 +77,31 @@ TEST(HeapList, EmptyListAndWalkEnds) {
     EXPECT_EQ(list.Position, THeapList::PastEnd);
     list.Seek(9);
     EXPECT_STREQ(reinterpret_cast<const char*>(list.CurrentData()), "B");
+}
+
+// Put refuses only what the 16-bit count cannot hold: the 65,535th node is stored and walked, a
+// 65,536th is refused with the list unchanged; replacing an equal record still works when full.
+TEST(HeapList, HoldsAsManyNodesAsItsCountCanCount) {
+    THeapList list;
+    list.Init(CompareKeys);
+    char record[16];
+    for (unsigned i = 1; i <= 65535; ++i) {
+        std::snprintf(record, sizeof record, "%05u=1", i);
+        ASSERT_TRUE(Put(list, record)) << i;
+    }
+    EXPECT_EQ(list.Count, 65535);
+    EXPECT_FALSE(Put(list, "99999=1"));
+    EXPECT_FALSE(Put(list, "00000=1"));
+    EXPECT_EQ(list.Count, 65535);
+    EXPECT_TRUE(Put(list, "65535=22"));
+    const std::vector<std::string> walked = Walk(list);
+    ASSERT_EQ(walked.size(), 65535u);
+    EXPECT_EQ(walked.front(), "00001=1");
+    EXPECT_EQ(walked.back(), "65535=22");
+    EXPECT_EQ(list.Position, THeapList::PastEnd);
+    const std::string key = "32768";
+    EXPECT_TRUE(list.Find(key.data(), static_cast<int16_t>(key.size())));
+    EXPECT_EQ(list.Position, 32768);
 }
 
 TEST(HeapList, PublishesContextForCompare) {
