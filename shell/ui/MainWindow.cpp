@@ -59,6 +59,7 @@
 #include "shell/RunOutcome.h"
 #include "shell/SuperblockExpansion.h"
 #include "shell/ui/SystemToolbar.h"
+#include "shell/ui/TerminationSignals.h"
 #include "studies/ui/DialogRegistry.h"
 #include "studies/ui/StudyCommands.h"
 #include "blocks/coupling/userdll/ui/DialogRegistry.h"
@@ -191,8 +192,9 @@ void TMainWindow::ShowSplash() {
   splash.show();
   QElapsedTimer shown;
   shown.start();
-  // Painted, but nobody's input is taken while it stands.
-  while (shown.elapsed() < 2000) {
+  // Painted, but nobody's input is taken while it stands; a stop signal ends it at once.
+  PassStartStage("splash");
+  while (shown.elapsed() < 2000 && !TerminationSignalPending()) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     QThread::msleep(10);
   }

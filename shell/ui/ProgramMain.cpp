@@ -1,6 +1,7 @@
 #include "shell/ui/ProgramMain.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -33,6 +34,11 @@ void BatchMessageFilter(QtMsgType type, const QMessageLogContext& context, const
 }  // namespace
 
 int RunProgram(int argc, char* argv[], const std::function<void(TRuntimeProgram&)>& started) {
+  // SIGTERM and SIGINT are caught before anything is made: a signal during the start-up ends
+  // the program as one during a run does (with 128 + the signal, every file whole), never by
+  // the signal's default action half-way through a settings write.
+  CatchTerminationSignals();
+  PassStartStage("start");
   // A write beyond a file-size limit then fails with EFBIG and is reported as any other failed
   // write, instead of the kernel's signal ending the program without a word mid-line.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -47,6 +53,7 @@ int RunProgram(int argc, char* argv[], const std::function<void(TRuntimeProgram&
   const std::string startFolder = std::filesystem::current_path().string();
 
   TGuardedApplication app(argc, argv);
+  PassStartStage("application");
   app.setQuitOnLastWindowClosed(false);
   InstallQtTranslations();
   InstallDialogStacking();
@@ -66,12 +73,16 @@ int RunProgram(int argc, char* argv[], const std::function<void(TRuntimeProgram&
   options.ShowSplash = !unattended;
   TRuntimeProgram program;
   program.Open(options);
+  PassStartStage("windows");
   // Before the command line: a system it loads may open a dialog (an element of a picture stored
   // pressed), which must know already whether anybody can answer it.
   SetWaitEnds(program.Main->WaitEnds());
-  program.Main->ApplyCommandLine(args);
+  // A program asked to end before it took its command line loads and starts nothing.
+  if (!TerminationSignalPending()) program.Main->ApplyCommandLine(args);
+  PassStartStage("command line");
   const TTerminationSignals terminationSignals(*program.Main);
   if (started) started(program);
+  QTimer::singleShot(0, &app, [] { PassStartStage("event loop"); });
   const int status = terminationSignals.ExitStatus(app.exec());
   ClearWaitEnds();
   SetAppUiServices(nullptr);

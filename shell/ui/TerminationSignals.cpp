@@ -14,6 +14,8 @@ namespace velix::ui {
 namespace {
 
 int signalPipe[2] = {-1, -1};
+volatile std::sig_atomic_t pending = 0;
+void (*startStageHook)(const char*) = nullptr;
 
 // A signal the program was started with ignored (a job started in the background of a shell
 // without job control, nohup) stays ignored.
@@ -43,6 +45,7 @@ void OnSignal(int signal) {
   // to come back to the event loop: the next signal ends the program at once, whatever the main
   // thread is doing.
   RestoreDefaults();
+  pending = 1;
   const char byte = static_cast<char>(signal);
   [[maybe_unused]] const ssize_t written = ::write(signalPipe[1], &byte, 1);
   errno = saved;
@@ -50,12 +53,31 @@ void OnSignal(int signal) {
 
 }  // namespace
 
-TTerminationSignals::TTerminationSignals(TMainWindow& window) : window_(window) {
-  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
-  notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
-  connect(notifier_, &QSocketNotifier::activated, this, [this] { Arrived(); });
+void CatchTerminationSignals() {
+  if (signalPipe[0] >= 0) return;
+  if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+    signalPipe[0] = signalPipe[1] = -1;
+    return;
+  }
+  pending = 0;
   for (const int signal : {SIGTERM, SIGINT})
     if (!Ignored(signal)) Handle(signal, OnSignal);
+}
+
+bool TerminationSignalPending() { return pending != 0; }
+
+void PassStartStage(const char* stage) {
+  if (startStageHook != nullptr) startStageHook(stage);
+}
+
+void SetStartStageHook(void (*hook)(const char* stage)) { startStageHook = hook; }
+
+TTerminationSignals::TTerminationSignals(TMainWindow& window) : window_(window) {
+  CatchTerminationSignals();
+  if (signalPipe[0] < 0) return;
+  // The pipe holds what came meanwhile: the notifier reports it as soon as the loop runs.
+  notifier_ = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, this);
+  connect(notifier_, &QSocketNotifier::activated, this, [this] { Arrived(); });
 }
 
 TTerminationSignals::~TTerminationSignals() {
@@ -65,12 +87,18 @@ TTerminationSignals::~TTerminationSignals() {
   ::close(signalPipe[0]);
   ::close(signalPipe[1]);
   signalPipe[0] = signalPipe[1] = -1;
+  pending = 0;
 }
 
-void TTerminationSignals::Arrived() {
+void TTerminationSignals::Take() const {
+  if (signalPipe[0] < 0) return;
   char byte = 0;
   while (::read(signalPipe[0], &byte, 1) == 1)
     if (received_ == 0) received_ = byte;
+}
+
+void TTerminationSignals::Arrived() {
+  Take();
   if (received_ == 0) return;
   notifier_->setEnabled(false);
   // The program ends once the run has ended, its files written and closed, and a study has
