@@ -170,7 +170,9 @@ TEST_F(StartSignalsTest, ASignalAtEveryStartUpStageEndsTheProgramWithItsStatusAn
     SCOPED_TRACE(row.Stage + (row.Display ? " display " : " offscreen ") + std::to_string(row.Signal));
     ASSERT_GE(row.Status, 0) << "did not end";
     EXPECT_TRUE(WIFEXITED(row.Status)) << "ended by signal " << WTERMSIG(row.Status);
-    if (WIFEXITED(row.Status)) EXPECT_EQ(WEXITSTATUS(row.Status), 128 + row.Signal) << ReadAll(row.Folder / "err.txt");
+    if (WIFEXITED(row.Status)) {
+      EXPECT_EQ(WEXITSTATUS(row.Status), 128 + row.Signal) << ReadAll(row.Folder / "err.txt");
+    }
     std::vector<std::string> temporaries;
     for (const auto& entry : fs::recursive_directory_iterator(row.Folder))
       if (entry.path().filename().string().find(".~") != std::string::npos)

@@ -90,15 +90,17 @@ struct DoorFixture : ::testing::Test, DoorApp {
 const std::string kProtectedText =
     "PROGRAM P\nVAR_INPUT\n    Start : BOOL;\n    Y : INT;\nEND_VAR\n";
 
-TEST_F(DoorFixture, TypingAndPastingAtACaretPlacedInAProtectedLineChangeNothing) {
+// The paste comes first: a key press applies the read-only rule, which would then hold the
+// paste back by itself.
+TEST_F(DoorFixture, PastingAndTypingAtACaretPlacedInAProtectedLineChangeNothing) {
+  QApplication::clipboard()->setText(QStringLiteral("QQ"));
+  CaretIntoProtectedLine();
+  ASSERT_FALSE(edit.isReadOnly());
+  edit.paste();  // "Ein&fügen" of the window's edit menu
+  EXPECT_EQ(window.Text(), kInterfaceProgram);
   CaretIntoProtectedLine();
   Type(&edit, "x");
   Key(&edit, Qt::Key_Delete);
-  EXPECT_EQ(ProtectedPart(), kProtectedText);
-  QApplication::clipboard()->setText(QStringLiteral("QQ"));
-  CaretIntoProtectedLine();
-  edit.paste();  // "Ein&fügen" of the window's edit menu
-  EXPECT_EQ(ProtectedPart(), kProtectedText);
   EXPECT_EQ(window.Text(), kInterfaceProgram);
   // On a free line the same paste lands.
   edit.setCursorPosition(6, 0);
