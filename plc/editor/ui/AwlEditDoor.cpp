@@ -59,10 +59,14 @@ void AwlEdit::Guarded(F&& change) {
 
 template <class F>
 void AwlEdit::Sanctioned(F&& change) {
-  ++SanctionDepth;
+  struct Open {
+    AwlEdit& Edit;
+    explicit Open(AwlEdit& e) : Edit(e) { ++Edit.SanctionDepth; }
+    ~Open() {
+      if (--Edit.SanctionDepth == 0) Edit.ProtectedText = Edit.ProtectedBytes();
+    }
+  } open(*this);
   change();
-  --SanctionDepth;
-  if (SanctionDepth == 0) ProtectedText = ProtectedBytes();
 }
 
 void AwlEdit::SetProtectedLines(int count) {
