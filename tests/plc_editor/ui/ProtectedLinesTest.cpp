@@ -262,6 +262,21 @@ TEST_F(DoorFixture, ReplaceOneAndAllChangeOnlyTheFreeLines) {
   EXPECT_EQ(ProtectedPart(), kProtectedText);
 }
 
+// Whoever silences the control's signals silences its view, never the rule: with every signal
+// blocked (the caret and selection rules then do not run), an occurrence selected inside the
+// protected lines and replaced still leaves them as they were.
+TEST_F(DoorFixture, BlockedSignalsDoNotOpenTheDoor) {
+  const QSignalBlocker quiet(&edit);
+  edit.setSelection(2, 4, 2, 9);  // "Start"
+  ASSERT_EQ(edit.SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART), edit.positionFromLineIndex(2, 4));
+  edit.replaceSelectedText(QStringLiteral("Beginn"));
+  EXPECT_EQ(window.Text(), kInterfaceProgram);
+  edit.setSelection(6, 0, 6, 6);  // "Anfang" on a free line
+  edit.replaceSelectedText(QStringLiteral("Beginn"));
+  EXPECT_EQ(Line(7), "Beginn:  LD    Y\n");
+  EXPECT_EQ(ProtectedPart(), kProtectedText);
+}
+
 // "Formatieren" lays the text out anew: the protection follows the interface's lines to where
 // the layout put them, and still holds.
 TEST_F(DoorFixture, TheFormatterMovesTheProtectionWithTheInterfaceLines) {
