@@ -16,9 +16,10 @@ namespace {
 
 // The set a radio button joins when the program gave it none: a button group owned by the parent.
 constexpr const char* kSiblingSet = "velixSiblingRadios";
-// Set on a window once a field in it received the focus; cleared when the window is hidden, so a
-// window shown again opens with its field selected, and one merely activated again keeps the caret.
-constexpr const char* kFocusEntered = "velixFocusEntered";
+// Set on a window when another window took the activation from it; cleared when the window is
+// hidden. A window activated again gives the focus back to its field with the caret where it was;
+// a window shown anew opens with the field selected.
+constexpr const char* kLeft = "velixActivationLeft";
 
 void JoinSiblingSet(QRadioButton& radio) {
   if (!radio.autoExclusive()) return;
@@ -48,15 +49,12 @@ QLineEdit* TypedLine(QObject* receiver) {
 void SelectOnEntry(QObject* receiver, const QFocusEvent& event) {
   auto* widget = qobject_cast<QWidget*>(receiver);
   if (widget == nullptr) return;
-  QWidget* window = widget->window();
-  const bool entered = window->property(kFocusEntered).toBool();
-  if (!entered) window->setProperty(kFocusEntered, true);
   switch (event.reason()) {
     case Qt::MouseFocusReason:  // the click places the caret
     case Qt::PopupFocusReason:  // back from a menu or a list: the field keeps its caret
       return;
-    case Qt::ActiveWindowFocusReason:  // back from another window: only the first entry selects
-      if (entered) return;
+    case Qt::ActiveWindowFocusReason:  // back from another window: the field keeps its caret
+      if (widget->window()->property(kLeft).toBool()) return;
       break;
     default:
       break;
@@ -86,10 +84,12 @@ bool TControlConventions::Apply(QObject* receiver, QEvent* event, bool& result) 
     case QEvent::ParentChange:
       if (auto* radio = qobject_cast<QRadioButton*>(receiver)) JoinSiblingSet(*radio);
       return false;
+    case QEvent::WindowDeactivate:
     case QEvent::Hide:
-      if (auto* widget = qobject_cast<QWidget*>(receiver); widget != nullptr && widget->isWindow() &&
-                                                           widget->property(kFocusEntered).isValid())
-        widget->setProperty(kFocusEntered, QVariant());
+      if (auto* widget = qobject_cast<QWidget*>(receiver); widget != nullptr && widget->isWindow()) {
+        const bool left = event->type() == QEvent::WindowDeactivate;
+        if (widget->property(kLeft).toBool() != left) widget->setProperty(kLeft, left ? QVariant(true) : QVariant());
+      }
       return false;
     case QEvent::FocusIn:
       SelectOnEntry(receiver, *static_cast<QFocusEvent*>(event));
@@ -106,6 +106,19 @@ bool TControlConventions::Apply(QObject* receiver, QEvent* event, bool& result) 
     }
     default:
       return false;
+  }
+}
+
+void TControlConventions::UncheckRadios(const QList<QRadioButton*>& radios) {
+  for (QRadioButton* b : radios) {
+    QButtonGroup* set = b->group();
+    const bool exclusive = set != nullptr && set->exclusive();
+    if (exclusive) set->setExclusive(false);
+    const bool autoExclusive = b->autoExclusive();
+    b->setAutoExclusive(false);
+    b->setChecked(false);
+    b->setAutoExclusive(autoExclusive);
+    if (exclusive) set->setExclusive(true);
   }
 }
 

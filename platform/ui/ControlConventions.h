@@ -14,8 +14,11 @@
 // - Alt with a letter (not AltGr, not Ctrl+Alt) types nothing: the key is handed on without its
 //   text, so a widget's own Alt keys still see it, and access keys and menu shortcuts, which Qt
 //   takes before the key reaches a widget, keep working.
+#include <QList>
+
 class QEvent;
 class QObject;
+class QRadioButton;
 
 namespace velix::ui {
 
@@ -24,6 +27,9 @@ class TControlConventions {
   // Applies the conventions to an event before it is delivered. Returns true when the event was
   // taken here (then `result` is what its delivery returned).
   static bool Apply(QObject* receiver, QEvent* event, bool& result);
+  // Unchecks every button of the radio sets given (a stored choice none of them shows): an
+  // exclusive set keeps its checked button otherwise.
+  static void UncheckRadios(const QList<QRadioButton*>& radios);
 };
 
 }  // namespace velix::ui
