@@ -466,7 +466,12 @@ class TControlSweep {
 };
 
 // The program's own windows; Qt's dialogs (files, colours, fonts, printers) are not the program's.
-inline bool Ours(QWidget& w) { return std::string(typeid(w).name()).find("velix") != std::string::npos; }
+inline bool Ours(QWidget& w) {
+  if (std::string(typeid(w).name()).find("velix") != std::string::npos) return true;
+  // A window the program built from Qt's plain classes.
+  const std::string plain = w.metaObject()->className();
+  return plain == "QDialog" || plain == "QWidget" || plain == "QMainWindow";
+}
 
 inline std::string Title(QWidget& w) { return ClassName(&w) + " \"" + w.windowTitle().toStdString() + "\""; }
 
