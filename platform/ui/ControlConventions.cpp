@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QRadioButton>
 #include <QVariant>
 
@@ -96,7 +97,8 @@ bool TControlConventions::Apply(QObject* receiver, QEvent* event, bool& result) 
       return false;
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
-      if (!receiver->isWidgetType() || !AltWithText(*key)) return false;
+      // An open menu takes Alt with its items' letters as the letters themselves.
+      if (!receiver->isWidgetType() || qobject_cast<QMenu*>(receiver) != nullptr || !AltWithText(*key)) return false;
       // The same key without its text: the widget's own Alt keys still see it, no field types it.
       QKeyEvent bare(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                      key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count(), key->device());

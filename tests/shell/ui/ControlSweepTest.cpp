@@ -125,6 +125,14 @@ TEST_F(ControlSweep, EveryWindowOfTheProgramKeepsThePlatformsControlRules) {
     const QString t = a.text();
     if (t.contains("Drucken") || t.contains("drucken")) return "prints (the print options are walked from the main menu)";
     if (t.contains("Schließen") || t.contains("Beenden")) return "closes the window";
+    if (t == "&?" || t.contains("Hilfe")) return "opens the help viewer, a program outside";
+    return "";
+  };
+  walker.RefusedButton = [](QAbstractButton& b) -> std::string {
+    const QString t = b.text().isEmpty() ? b.toolTip() : b.text();
+    if (t.contains("Druck") || t.contains("druck")) return "prints (the print options are walked from the main menu)";
+    if (t.contains("Hilfe")) return "opens the help viewer, a program outside";
+    if (t.contains("Schließen")) return "closes the window";
     return "";
   };
 

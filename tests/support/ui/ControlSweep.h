@@ -482,6 +482,7 @@ class TWalker {
   explicit TWalker(TControlSweep& sweep) : sweep_(sweep) {}
   std::function<bool(QWidget&, const std::string&)> WalkCommandsOf;  // a window left open
   std::function<std::string(QAction&)> Refused;                      // why a command is not given
+  std::function<std::string(QAbstractButton&)> RefusedButton;        // why a button is not clicked
   int Windows = 0;
   int Dialogs = 0;  // modal dialogs of the program's closed by Esc
 
@@ -557,14 +558,30 @@ class TWalker {
         sweep_.NotOpened(at, why);
         continue;
       }
-      if (!a->isEnabled()) continue;
+      if (!a->isEnabled()) {
+        sweep_.NotOpened(at, "not enabled in the walk's state");
+        continue;
+      }
       Run([&] { a->trigger(); }, at);
     }
     if (w.isNull() || qobject_cast<QDialog*>(w.data()) != nullptr) return;
-    for (QPushButton* b : window.findChildren<QPushButton*>()) {
-      if (w.isNull() || !w->isVisible() || !b->isVisibleTo(w) || !b->isEnabled()) continue;
-      const std::string at = where + " > button \"" + b->text().toStdString() + "\"";
-      Run([b] { b->click(); }, at);
+    // Its push buttons and the tool buttons that stand for no item above.
+    std::vector<QPointer<QAbstractButton>> buttons;
+    for (QAbstractButton* b : window.findChildren<QAbstractButton*>()) {
+      auto* tool = qobject_cast<QToolButton*>(b);
+      if (qobject_cast<QPushButton*>(b) != nullptr || (tool != nullptr && tool->defaultAction() == nullptr))
+        buttons.emplace_back(b);
+    }
+    for (const QPointer<QAbstractButton>& b : buttons) {
+      if (b.isNull() || w.isNull() || !w->isVisible() || !b->isVisibleTo(w) || !b->isEnabled()) continue;
+      if (qobject_cast<QToolButton*>(b.data()) != nullptr && b->text().isEmpty() && b->toolTip().isEmpty()) continue;
+      const std::string at =
+          where + " > button \"" + (b->text().isEmpty() ? b->toolTip() : b->text()).toStdString() + "\"";
+      if (const std::string why = RefusedButton ? RefusedButton(*b) : ""; !why.empty()) {
+        sweep_.NotOpened(at, why);
+        continue;
+      }
+      Run([&] { b->click(); }, at);
     }
   }
 
