@@ -306,7 +306,7 @@ class TControlSweep {
                     (focus ? Named(focus) : std::string("nothing")));
       if (toggled != nullptr && qobject_cast<QCheckBox*>(toggled) != nullptr && toggled->isChecked() == wasChecked)
         Finding(where, "access", "Alt+" + QString(key).toStdString() + " does not toggle " + Named(owner));
-      ReportTyped(window, texts, where, "access", "Alt+" + QString(key).toStdString());
+      ReportTyped(window, texts, where, "access", key, "Alt+" + QString(key).toStdString());
       if (qobject_cast<QCheckBox*>(toggled) != nullptr && toggled->isChecked() != wasChecked) toggled->click();
       for (QRadioButton* r : checkedRadios) r->setChecked(true);
       QApplication::processEvents();
@@ -330,7 +330,7 @@ class TControlSweep {
       QPointer<QWidget> guard(&window);
       Key(window, free.toUpper().unicode(), Qt::AltModifier, QString(free));
       if (guard.isNull()) return;
-      ReportTyped(window, texts, where, "alt", "Alt+" + QString(free).toStdString() + " in " + Named(w));
+      ReportTyped(window, texts, where, "alt", free, "Alt+" + QString(free).toStdString() + " in " + Named(w));
     }
   }
 
@@ -450,12 +450,15 @@ class TControlSweep {
     return QChar();
   }
 
+  // A field that holds the letter once more than before took it as typed text; a field whose
+  // text changed otherwise (a read-out that follows an option the key toggled) did not.
   void ReportTyped(QWidget& window, const std::map<QWidget*, QString>& before, const std::string& where,
-                   const std::string& row, const std::string& key) {
+                   const std::string& row, QChar letter, const std::string& key) {
     const std::map<QWidget*, QString> after = Texts(window);
     for (const auto& [w, text] : before) {
       auto it = after.find(w);
-      if (it != after.end() && it->second != text)
+      if (it == after.end() || it->second == text) continue;
+      if (it->second.count(letter, Qt::CaseInsensitive) > text.count(letter, Qt::CaseInsensitive))
         Finding(where, row,
                 key + " typed into " + Named(w) + ": \"" + text.toStdString() + "\" -> \"" + it->second.toStdString() + "\"");
     }
