@@ -124,7 +124,7 @@ TEST_F(ControlSweep, EveryWindowOfTheProgramKeepsThePlatformsControlRules) {
   walker.Refused = [](QAction& a) -> std::string {
     const QString t = a.text();
     if (t.contains("Drucken") || t.contains("drucken")) return "prints (the print options are walked from the main menu)";
-    if (t.contains("Schließen") || t.contains("Beenden")) return "closes the window";
+    if (t.contains("Schließen")) return "closes the window";
     if (t == "&?" || t.contains("Hilfe")) return "opens the help viewer, a program outside";
     return "";
   };
