@@ -1,6 +1,7 @@
 #include "foundation/ui/ToolBar.h"
 
 #include <QIcon>
+#include <QLayout>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -93,6 +94,9 @@ TKXHToolBar::TKXHToolBar(QWidget* ownerForm) : QToolBar(ownerForm) {
   setFloatable(false);
   setIconSize(QSize(18, 18));
   setToolButtonStyle(Qt::ToolButtonIconOnly);
+  // The buttons stand side by side as the platform's tool bar sets them, so the window's first
+  // size shows them all.
+  if (layout() != nullptr) layout()->setSpacing(0);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, QColor(192, 192, 192));  // the button-face colour

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/ui/ControlConventions.h"
 #include "platform/ui/QtUiServices.h"
 
 namespace velix::ui {
@@ -10,6 +11,8 @@ TGuardedApplication::TGuardedApplication(int& argc, char** argv) : QApplication(
 
 bool TGuardedApplication::notify(QObject* receiver, QEvent* event) {
   try {
+    bool taken = false;
+    if (TControlConventions::Apply(receiver, event, taken)) return taken;
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
     Report(e.what());

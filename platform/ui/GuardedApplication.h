@@ -2,7 +2,8 @@
 // The program's application object. Qt does not let an exception pass through its event
 // dispatch, so one that escapes an event handler (a button, a menu item, a timer, a socket
 // notifier) would end the program. Here it ends at the dispatch instead: the error is shown
-// with its text and the program keeps running.
+// with its text and the program keeps running. Its dispatch also keeps the conventions of the
+// platform's controls (ControlConventions.h) for every window of the program and its plug-ins.
 #include <QApplication>
 
 #include <functional>

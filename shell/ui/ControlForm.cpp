@@ -43,6 +43,9 @@ void TControlForm::Enter(QMainWindow& main, QToolBar& toolBar) {
   main.removeToolBar(&toolBar);
   Panel1->layout()->addWidget(&toolBar);
   toolBar.show();
+  // At its first size the window shows every button of the tool bar (the window system's default
+  // size for a new window may be narrower).
+  if (width() < sizeHint().width()) resize(sizeHint().width(), height());
   show();
   raise();
   main.hide();

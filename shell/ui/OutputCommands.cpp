@@ -43,14 +43,26 @@ class TOutputState : public QObject {
       }
     };
   }
-  // Without a printer of the system the output goes to a PDF named after the system file.
+  // Without a printer of the system the output goes to a PDF named after the system file. The
+  // printer is kept as the user sets it up (orientation, output file) until the program ends;
+  // only while its output file is still the one the program proposed does the next print
+  // propose the system's name again, unused, so an earlier PDF stays.
   void PreparePrinter() {
     if (printer.outputFormat() != QPrinter::PdfFormat) return;
+    if (!pdfFallbackMade) {
+      pdfFallbackMade = true;
+      if (printer.outputFileName().isEmpty()) MakePdfPrinter(printer, ProposedFileName());
+    } else if (printer.outputFileName() == proposedFile) {
+      printer.setOutputFileName(ProposedFileName());
+    }
+    window.Form().Overview.Printer = PrinterMetrics(printer);
+  }
+  QString ProposedFileName() {
     const QFileInfo system(QString::fromStdString(window.Form().SystemFileName));
     const QString name = system.completeBaseName().contains('*') ? QString("System") : system.completeBaseName();
     const QString dir = system.completeBaseName().contains('*') ? QDir::homePath() : system.path();
-    MakePdfPrinter(printer, UnusedFileName(dir + "/" + name + ".pdf"));  // an earlier PDF stays
-    window.Form().Overview.Printer = PrinterMetrics(printer);
+    proposedFile = UnusedFileName(dir + "/" + name + ".pdf");
+    return proposedFile;
   }
   bool PrintOptions() {
     PreparePrinter();
@@ -62,6 +74,8 @@ class TOutputState : public QObject {
 
   TMainWindow& window;
   QPrinter printer{QPrinter::HighResolution};
+  bool pdfFallbackMade = false;
+  QString proposedFile;  // the output file the program last proposed
   TOverviewForm* overview;
   TRichEditForm* viewer;
 };
@@ -85,6 +99,7 @@ void InstallOutputCommands(TMainWindow& w) {
   auto* s = new TOutputState(w);
   TMainForm& f = w.Form();
   w.BindCommand("Druck&ereinrichtung...", [s] {
+    s->PreparePrinter();  // the setup starts from the printer the next print uses
     QPrintDialog dlg(&s->printer, &s->window);
     if (::velix::ui::ExecModal(dlg) == QDialog::Accepted) s->window.Form().Overview.Printer = PrinterMetrics(s->printer);
   });

@@ -363,7 +363,6 @@ bool TScopeDialog::OKBtnClickChecked() {
 
 TMultiPlotDialog::TMultiPlotDialog(QWidget* owner, TMultiPlot& block) : TVeBlockDialog(owner, block) {
   setWindowTitle("Mehrfach-Plotter");
-  SetClientSize(300, 100);
   CheckedOk(*this, [this] { return OKBtnClickChecked(); });
   NoteFilled();
 }

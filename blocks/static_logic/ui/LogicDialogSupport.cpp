@@ -8,6 +8,7 @@
 
 #include "foundation/ui/NumberEdits.h"
 #include "model/ui/DialogControls.h"
+#include "platform/ui/ControlConventions.h"
 
 namespace velix::ui {
 
@@ -33,12 +34,8 @@ void SelectByTag(QGroupBox* group, int tag) {
     found->setChecked(true);
     return;
   }
-  // Nothing selected: exclusive buttons cannot all be cleared without lifting the exclusion.
-  for (QRadioButton* b : group->findChildren<QRadioButton*>()) {
-    b->setAutoExclusive(false);
-    b->setChecked(false);
-    b->setAutoExclusive(true);
-  }
+  // Nothing selected.
+  velix::ui::TControlConventions::UncheckRadios(group->findChildren<QRadioButton*>());
 }
 
 int SelectedTag(QGroupBox* group) {

@@ -9,9 +9,12 @@
 #include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <QStyle>
@@ -47,6 +50,22 @@
 namespace velix::plc::editor {
 
 namespace {
+
+// Cut, copy and paste have no picture among the style's: the icon theme's, else the letter of
+// their key, so that each shows as a button of its own size and not as its caption.
+QIcon EditIcon(const char* theme, QChar key) {
+  QIcon icon = QIcon::fromTheme(QString::fromLatin1(theme));
+  if (!icon.isNull()) return icon;
+  QPixmap picture(16, 16);
+  picture.fill(Qt::transparent);
+  QPainter p(&picture);
+  QFont font = p.font();
+  font.setBold(true);
+  font.setPixelSize(12);
+  p.setFont(font);
+  p.drawText(picture.rect(), Qt::AlignCenter, QString(key));
+  return QIcon(picture);
+}
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 const char kNoDesktop[] = "<kein>";
 }  // namespace
@@ -133,6 +152,10 @@ void AwlEditorWindow::BuildToolBar() {
   QToolBar* bar = addToolBar(QStringLiteral("FileToolbar"));
   bar->setObjectName(QStringLiteral("FileToolbar"));
   bar->setIconSize(QSize(16, 16));
+  // The buttons stand side by side as the platform's tool bar sets them, without a grip, so the
+  // window at its first size shows them all.
+  bar->setMovable(false);
+  if (bar->layout() != nullptr) bar->layout()->setSpacing(0);
   auto icon = [this](QStyle::StandardPixmap p) { return style()->standardIcon(p); };
   auto button = [&](C c, QStyle::StandardPixmap p, const QString& hint, void (AwlEditorWindow::*slot)()) {
     auto* a = bar->addAction(icon(p), hint);
@@ -159,6 +182,9 @@ void AwlEditorWindow::BuildToolBar() {
   button(C::SaveButton, QStyle::SP_DialogSaveButton, QStringLiteral("Speichern"), &AwlEditorWindow::SaveClicked);
   mirror(C::Print, QStyle::SP_FileDialogDetailedView, QStringLiteral("Drucken"));
   bar->addSeparator();
+  Actions[C::Cut]->setIcon(EditIcon("edit-cut", u'X'));
+  Actions[C::Copy]->setIcon(EditIcon("edit-copy", u'C'));
+  Actions[C::Paste]->setIcon(EditIcon("edit-paste", u'V'));
   for (C c : {C::Cut, C::Copy, C::Paste}) bar->addAction(Actions[c]);
   bar->addSeparator();
   button(C::Compile, QStyle::SP_BrowserReload, QStringLiteral("Übersetzen der AWL"), &AwlEditorWindow::CompileClicked);
@@ -183,6 +209,10 @@ void AwlEditorWindow::BuildToolBar() {
   mirror(C::DeleteDesktop, QStyle::SP_TrashIcon, QStringLiteral("Löschen der aktuell eingestellten SPS-Ansicht..."));
   bar->addSeparator();
   button(C::CloseButton, QStyle::SP_DialogCloseButton, QStringLiteral("Schließen"), &AwlEditorWindow::CloseClicked);
+  // The platform's button size (23 x 22; the drop-down button with its arrow beside).
+  for (QAction* a : bar->actions())
+    if (auto* b = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+      b->setFixedSize(b->popupMode() == QToolButton::MenuButtonPopup ? 35 : 23, 22);
 }
 
 void AwlEditorWindow::BuildToolWindows() {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCloseEvent>
+#include <iostream>
 #include <cmath>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@
 #include "platform/ui/ScreenCursors.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/platform/ui/QtTestApp.h"
+#include "tests/support/ui/ControlSweep.h"
 
 namespace velix::display::test {
 namespace {
@@ -288,6 +290,35 @@ TEST_F(TMeasureWindow, ToleranceMenuShowsTheBandAtOnce) {
   for (int y = 0; y < with.height(); ++y)
     for (int x = 0; x < with.width(); ++x) changed += with.pixel(x, y) != without.pixel(x, y) && with.pixel(x, y) == qRgb(128, 128, 128);
   EXPECT_GT(changed, Window->PaintBox().width() / 4);
+}
+
+// The control sweep (tests/support/ui/ControlSweep.h) over the time plot window after a run: its
+// menus and tool bar given one by one, measuring mode with its dialog by the menu and by the
+// tool, the tolerance band, the PID design and the settings dialogs, each closed by Esc.
+TEST_F(TMeasureWindow, TheWindowItsMeasuringModeAndItsDialogsKeepThePlatformsControlRules) {
+  ASSERT_TRUE(RunSystem(F.Form));
+  Window->PaintBox().RebuildImage();
+  velix::test::sweep::TControlSweep sweep;
+  velix::test::sweep::TWalker walker(sweep);
+  walker.WalkCommandsOf = [](QWidget& w, const std::string&) { return qobject_cast<QDialog*>(&w) == nullptr; };
+  walker.Refused = [](QAction& a) -> std::string {
+    if (a.text() == "&Drucken") return "prints (the PDF of a print is checked by the print tests)";
+    if (a.text() == "&?") return "opens the help viewer, a program outside";
+    return "";
+  };
+  walker.RefusedButton = [](QAbstractButton& b) -> std::string {
+    return b.toolTip() == "Drucken" ? "prints (the PDF of a print is checked by the print tests)" : "";
+  };
+  sweep.Opened("time plot window");
+  sweep.Check(*Window, "time plot window");
+  walker.WalkCommands(*Window, "time plot window");
+  walker.Run([&] { ClickTool(1036); }, "time plot window > measuring tool");
+  EXPECT_EQ(Plot->Measure.Measuring, 0) << "closing the measuring dialog ends measuring mode";
+  std::cout << sweep.Header();
+  EXPECT_EQ(sweep.Findings(), "");
+  const std::string header = sweep.Header();
+  for (const char* window : {"TVeMeasureDlg", "TVeToleranceDlg", "TZeitverlaufDialog"})
+    EXPECT_NE(header.find(window), std::string::npos) << window << " was not swept";
 }
 
 }  // namespace

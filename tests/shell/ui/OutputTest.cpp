@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTextBlock>
@@ -57,16 +58,13 @@
 #include "shell/ui/PrintOptionsDialog.h"
 #include "shell/ui/DiagramView.h"
 #include "model/PaintWindow.h"
+#include "tests/platform/ui/QtTestApp.h"
 #include "tests/support/ui/WindowManager.h"
 
 namespace velix::ui {
 namespace {
 
 namespace fs = std::filesystem;
-
-int argc = 1;
-char arg0[] = "test";
-char* argv[] = {arg0, nullptr};
 
 std::string Shell(const std::string& command) {
   std::string out;
@@ -91,7 +89,7 @@ std::vector<std::string> Words(const std::string& text) {
 class Output : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+    velix::test::TestApp();  // the suite's application, as the program's
     if (LoadResString(1581).empty()) LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt");
     // The program loads its tool glyphs and hints at start; the viewer's tool bar takes them.
     // (An earlier test of this binary may have loaded them from a folder without them.)
@@ -364,6 +362,70 @@ TEST_F(Output, PrintCommandSaysWhereThePdfWentOrThatItFailed) {
   }
 }
 
+// The printer as the user set it up stays until the program ends: the setup dialog's orientation
+// and output file reach every later "Druck-Optionen..." and "Drucken..." (the setup turns the
+// printer it is given; here its result is set on that printer as the dialog's OK sets it). While
+// the output file is still the one the program proposed, each print proposes an unused name.
+TEST_F(Output, ThePrinterSetUpByTheUserStaysForTheNextPrints) {
+  for (const bool ownFile : {true, false}) {
+    SCOPED_TRACE(ownFile ? "a file of the user's" : "the proposed file");
+    TScriptedUiServices boxes;
+    TMainWindow::TOptions options;
+    options.ShowSplash = false;
+    options.Ui = &boxes;
+    options.ReadSettings = false;
+    TMainWindow w(options);
+    w.Form().BlockList.Add(new model::TBlock(&w.Form(), "PT1", 314, 1, 1, 100, 100, 72, 52, false, -1));
+    w.Form().SystemFileName = (dir / "anlage.bsy").string();
+    w.UpdateControls();
+    QPrinter* printer = nullptr;
+    QString proposed;
+    QTimer::singleShot(0, [&] {
+      if (auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())) {
+        printer = d->printer();
+        proposed = printer->outputFileName();
+        d->reject();
+      }
+    });
+    ASSERT_TRUE(w.RunCommand("Druck&ereinrichtung..."));
+    ASSERT_NE(printer, nullptr);
+    EXPECT_EQ(proposed.toStdString(), (dir / "anlage.pdf").string()) << "the setup starts from the printer a print uses";
+    const std::string mine = (dir / "mein Plan.pdf").string();
+    printer->setPageOrientation(QPageLayout::Landscape);
+    if (ownFile) printer->setOutputFileName(QString::fromStdString(mine));
+    w.Form().Overview.Printer = PrinterMetrics(*printer);
+
+    const auto accept = [] {
+      QTimer::singleShot(0, [] {
+        if (auto* d = dynamic_cast<TPrintOptionsDialog*>(QApplication::activeModalWidget())) d->accept();
+      });
+    };
+    accept();
+    ASSERT_TRUE(w.RunCommand("Druck-&Optionen..."));
+    EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape);
+    EXPECT_TRUE(w.Form().Overview.Printer.Landscape);
+    const std::vector<std::string> expected =
+        ownFile ? std::vector<std::string>{mine, mine} : std::vector<std::string>{(dir / "anlage.pdf").string(), (dir / "anlage (2).pdf").string()};
+    for (size_t print = 0; print < expected.size(); ++print) {
+      accept();
+      ASSERT_TRUE(w.RunCommand("&Drucken..."));
+      EXPECT_EQ(printer->pageLayout().orientation(), QPageLayout::Landscape) << "print " << print;
+      ASSERT_TRUE(fs::exists(expected[print])) << expected[print];
+      ASSERT_EQ(boxes.Boxes().size(), print + 1);
+      EXPECT_NE(boxes.Boxes()[print].Text.find(expected[print]), std::string::npos) << boxes.Boxes()[print].Text;
+      // The page the PDF holds is wider than high.
+      std::ifstream in(expected[print], std::ios::binary);
+      const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      std::smatch box;
+      ASSERT_TRUE(std::regex_search(bytes, box, std::regex(R"(/MediaBox \[0 0 ([0-9.]+) ([0-9.]+)\])")));
+      EXPECT_GT(std::stod(box[1]), std::stod(box[2])) << box[0];
+    }
+    EXPECT_EQ(fs::exists(dir / "anlage.pdf"), !ownFile);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+}
+
 // A block whose face cannot be drawn: the fault ends the print command.
 class TFaultyFace : public model::TBlock {
  public:
@@ -490,7 +552,7 @@ TEST_F(Output, PrintWithCanvasPageBreaksOnAVirtualDisplay) {
 }
 
 TEST(OutputOnX11, PrintWithCanvasPageBreaksOnAVirtualDisplay) {
-  if (QApplication::instance() == nullptr) new QApplication(argc, argv);
+  velix::test::TestApp();  // the suite's application, as the program's
   velix::test::RunUnderVirtualDisplay("Output.PrintWithCanvasPageBreaksOnAVirtualDisplay");
 }
 
