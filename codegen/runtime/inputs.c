@@ -40,18 +40,22 @@ MEM_ATTRIBUTE SVartyp SimulationTime(SIMTIMEStruct *p)
 /*Sinus generator (floatingpoint)*/
 #include <tgmath.h>
 #INSERTBLOCK /*Source time*/
+#INSERTBLOCK /*Decimal time*/
 /* Amplitude sin(w (t - delay) + phase) + offset, the offset alone before the delay; with
-   ZeroStart the first sample is 0. */
+   ZeroStart the first sample is 0. The delay compares the times as the simulator forms them
+   (the step count times the decimal step against the decimal delay, in long double): a delay
+   that is a whole multiple of the step ends in the simulator's step. */
 MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 {
   const SVartyp t = KX_SampleTime(p->Counter);
+  const long double at = (long double)p->Counter * KX_DecimalStep();
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
     p->ZeroStart = 0;
     return 0;
   }
-  if (t < p->DelayTime) return p->Offset;
+  if (at < KX_DecimalTime(p->DelayTime)) return p->Offset;
   return p->Amplitude * sin(p->AngularFrequency * (t - p->DelayTime) + p->Phase) + p->Offset;
 }
 /*END*/
@@ -117,15 +121,18 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 #else
 #include <tgmath.h>
 #INSERTBLOCK /*Source time*/
+#INSERTBLOCK /*Decimal time*/
 /* Run-up from 0 to A in TH: parabolic for TV at both ends, straight between. */
 MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
 {
   const SVartyp t = KX_SampleTime(p->Counter), a = p->A, tv = p->TV, th = p->TH;
+  const long double at = (long double)p->Counter * KX_DecimalStep();
   SVartyp d, half, r;
   p->Counter = p->Counter + 1;
-  /* As the simulator: only overlapping pieces (TH <= 2 TV), TH = TV and NaN give the step; a
-     TV of 0 or below and an infinite TH run by the pieces (t < TV is then no time of a run). */
-  if (!(th > 2 * tv && th != tv)) return t >= th ? a : 0;
+  /* As the simulator: only overlapping pieces (TH <= 2 TV), TH = TV and NaN give the step, at
+     TH as the simulator's times reach it; a TV of 0 or below and an infinite TH run by the
+     pieces (t < TV is then no time of a run). */
+  if (!(th > 2 * tv && th != tv)) return at >= KX_DecimalTime(th) ? a : 0;
   d = th - tv;
   half = a * tv * (SVartyp)0.5 / d;
   if (t < tv) return t * (t * a) * (SVartyp)0.5 / d / tv;
@@ -154,20 +161,22 @@ MEM_ATTRIBUTE uint32_t KX_NextSeed(void)
 
 /*Noise generator (floatingpoint)*/
 #INSERTBLOCK /*Random seed*/
-#INSERTBLOCK /*Source time*/
+#INSERTBLOCK /*Decimal time*/
 /* The value seed' / 2^32. */
 MEM_ATTRIBUTE SVartyp KX_NextRandom(void) { return (SVartyp)KX_NextSeed() / (SVartyp)4294967296.0; }
-/* Uniform in [offset - amplitude, offset + amplitude); the offset alone before the delay. */
+/* Uniform in [offset - amplitude, offset + amplitude); the offset alone before the delay, whose
+   end the times decide as the simulator forms them (as the sine's): a draw a step early would
+   run the shared sequence one draw ahead for the rest of the run. */
 MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
 {
-  const SVartyp t = KX_SampleTime(p->Counter);
+  const long double t = (long double)p->Counter * KX_DecimalStep();
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
     p->ZeroStart = 0;
     return 0;
   }
-  if (t < p->DelayTime) return p->Offset;
+  if (t < KX_DecimalTime(p->DelayTime)) return p->Offset;
   return KX_NextRandom() * (2 * p->Amplitude) - p->Amplitude + p->Offset;
 }
 /*END*/
@@ -284,7 +293,7 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
       if (p->n == capacity)
       {
         const long more = capacity == 0 ? 64 : capacity * 2;
-        KXSourceTime *nt = (KXSourceTime *)realloc(p->t, sizeof(KXSourceTime) * (size_t)more);
+        KXLineTime *nt = (KXLineTime *)realloc(p->t, sizeof(KXLineTime) * (size_t)more);
         SVartyp *ny = nt == 0 ? 0 : (SVartyp *)realloc(p->y, sizeof(SVartyp) * (size_t)more);
         if (nt != 0) p->t = nt;
         if (ny == 0)
@@ -303,7 +312,7 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
 
 /* The value at the time: held from the last line whose time has come or interpolated (and
    extrapolated along the first or last two lines). */
-static SVartyp KX_FileStep(FILEINPUTStruct *p, KXSourceTime time)
+static SVartyp KX_FileStep(FILEINPUTStruct *p, KXLineTime time)
 {
   if (time < p->T2) return p->interpolate ? KX_FileInterpolated(p, time) : p->Y1;
   while (!p->AtEnd && time >= p->T2)
@@ -444,8 +453,11 @@ MEM_ATTRIBUTE void Clock_fct(CLOCKStruct *p, SVartyp *h, SVartyp *m, SVartyp *s,
 #else
 #INSERTBLOCK /*Source time*/
 static void KX_TabToUnits(TABFILEINPUTStruct *p) { (void)p; }
-static SVartyp KX_TabTime(long long k) { return KX_SampleTime((SVartyp)k); }
-static SVartyp KX_TabBetween(SVartyp time, double tb, double span, double v1, SVartyp vb)
+typedef SVartyp KXTabTime;
+static KXTabTime KX_TabTime(long long k) { return KX_SampleTime((SVartyp)k); }
+static double KX_TabRowTime(double t) { return t; }
+static double KX_TabSearch(KXTabTime time) { return (double)time; }
+static SVartyp KX_TabBetween(KXTabTime time, double tb, double span, double v1, SVartyp vb)
 {
   return (time - (SVartyp)tb) / (SVartyp)span * ((SVartyp)v1 - vb) + vb;
 }
@@ -696,14 +708,14 @@ static int KX_TabFindRow(const TABFILEINPUTStruct *p, int tc, double x)
 static void KX_TabStep(TABFILEINPUTStruct *p, SVartyp *a)
 {
   const int tc = p->TimeCol - 1, rows = p->rows;
-  const SVartyp time = KX_TabTime(p->Counter);
+  const KXTabTime time = KX_TabTime(p->Counter);
   const double *d = p->data;
   int b, k, out = 0;
   double span;
   if (p->cols == 0 || rows == 0 || tc < 0 || tc >= p->cols) return;
-  if (time <= d[tc]) b = 0;
-  else if (time > d[(size_t)(rows - 1) * p->cols + tc]) b = rows - 2;
-  else b = KX_TabFindRow(p, tc, (double)time);
+  if (time <= KX_TabRowTime(d[tc])) b = 0;
+  else if (time > KX_TabRowTime(d[(size_t)(rows - 1) * p->cols + tc])) b = rows - 2;
+  else b = KX_TabFindRow(p, tc, KX_TabSearch(time));
   /* After the time of a single row the segment would start before the table: the outputs stay. */
   if (b < 0) return;
   span = b + 1 < rows ? d[(size_t)(b + 1) * p->cols + tc] - d[(size_t)b * p->cols + tc] : 0.0;
