@@ -181,8 +181,8 @@ MEM_ATTRIBUTE SVartyp RSFlipFlop_init(RS_FLIP_FLOPStruct *p, SVartyp s, SVartyp 
   p->Y = p->Y0;
   return p->Y ? HIGHLEVEL : LOWLEVEL;
 }
-/* Set and reset at high level (dynamic: on the rising edge); both at once follow the block's
-   rule: 0 toggle, 1 set dominates, 2 reset dominates, any other value holds the output. */
+/* Set and reset at high level (dynamic: on the rising edge); both at once toggle (the block's
+   own rule for that case has no field in the generated code). */
 MEM_ATTRIBUTE SVartyp RSFlipFlop_fct(RS_FLIP_FLOPStruct *p, SVartyp s, SVartyp r)
 {
   const int sh = s > THRESHOLD, rh = r > THRESHOLD;
@@ -190,7 +190,7 @@ MEM_ATTRIBUTE SVartyp RSFlipFlop_fct(RS_FLIP_FLOPStruct *p, SVartyp s, SVartyp r
   const int reset = p->dynamic ? rh && !(p->X1 > THRESHOLD) : rh;
   if (set && !reset) p->Y = 1;
   else if (reset && !set) p->Y = 0;
-  else if (set && reset) p->Y = p->rule == 0 ? !p->Y : p->rule == 1 ? 1 : p->rule == 2 ? 0 : p->Y;
+  else if (set && reset) p->Y = !p->Y;
   p->X0 = sh ? HIGHLEVEL : LOWLEVEL;
   p->X1 = rh ? HIGHLEVEL : LOWLEVEL;
   return p->Y ? HIGHLEVEL : LOWLEVEL;

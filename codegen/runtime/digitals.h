@@ -22,7 +22,7 @@ typedef struct { int mode, n; } LOGICNStruct;
 typedef struct { int mode; } COMPARATORStruct;
 
 /* X0, X1: the S and R inputs of the previous step; dynamic 1: set and reset on rising edges. */
-typedef struct { SVartyp X0, X1; int Y0, Y, dynamic, rule; } RS_FLIP_FLOPStruct;
+typedef struct { SVartyp X0, X1; int Y0, Y, dynamic; } RS_FLIP_FLOPStruct;
 /* X1: the clock of the previous step. */
 typedef struct { SVartyp X1; int Y; } D_FLIP_FLOPStruct;
 typedef struct { SVartyp X1; int Y; } JK_FLIP_FLOPStruct;
