@@ -914,12 +914,16 @@ void AddLogic(std::vector<TSweepRow>& rows) {
           if (dominates) {
             r.Kind = TRowKind::Intended;
             r.Why = "the emitter writes no field for the rule of set and reset high together; the library toggles";
-            r.Check = [](const TRowResult& x, const TOracle&) {
+            // The levels held as high together show the rule in the diagram (with edges, set
+            // and reset rise together only where the output already stands as reset leaves it).
+            r.Check = [shows = edge == 0 || rule == blocks::TRSFlipFlop::kSetDominates](const TRowResult& x, const TOracle&) {
               ASSERT_EQ(x.Engine.size(), 2u);
               ASSERT_EQ(x.Compiled[0].size(), x.Engine[1].size());
               EXPECT_EQ(x.Compiled[0], x.Engine[1]) << x.Names[0] << ": the controller toggles";
               EXPECT_EQ(x.Compiled[1], x.Engine[1]) << x.Names[1];
-              EXPECT_NE(x.Engine[0], x.Engine[1]) << x.Names[0] << ": the block's rule shows in the diagram";
+              if (shows) {
+                EXPECT_NE(x.Engine[0], x.Engine[1]) << x.Names[0] << ": the block's rule shows in the diagram";
+              }
             };
           }
           rows.push_back(r);
