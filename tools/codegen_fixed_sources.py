@@ -168,6 +168,8 @@ def pulse_run(fmt, zero_start, amp, off, delay, width, period, rise, fall):
     out = []
     for k in range(STEPS + 1):
         fine = fmt.time_ordered(k)
+        # A time held a part below its sample's standing on the top's end lies beyond it.
+        exact = (k * sub * fmt.one * fmt.one) % fmt.invdt == 0
         if zero_start and k == 0:
             out.append(0)
             continue
@@ -180,7 +182,7 @@ def pulse_run(fmt, zero_start, amp, off, delay, width, period, rise, fall):
         c, r = f // sub, f % sub
         if f < Tr * sub and Tr != 0:
             out.append(fmt.rng(trunc_div(c * A, Tr) + trunc_div(r * A, Tr * sub) + O))
-        elif Tr * sub <= f <= (Wd - Tf) * sub:
+        elif Tr * sub <= f and (f < (Wd - Tf) * sub or (exact and f == (Wd - Tf) * sub)):
             out.append(fmt.rng(A + O))
         elif f < Wd * sub and Tf != 0:
             out.append(fmt.rng(trunc_div(A * (Wd - c), Tf) - trunc_div(r * A, Tf * sub) + O))
@@ -269,6 +271,14 @@ def vco_run(fmt, linear, base, amp, off):
     return out
 
 
+def step_sum(n):
+    """The simulator's timer after n steps: h = 1/10 summed n times in long double."""
+    h, total = numpy.longdouble(1) / numpy.longdouble(INV_STEP), numpy.longdouble(0)
+    for _ in range(n):
+        total += h
+    return total
+
+
 def c_mod(a, b):
     """a % b as C computes it (the sign of a)."""
     return a - b * trunc_div(a, b)
@@ -313,6 +323,11 @@ def fk_run(fmt, th_, tb_, tw_, tv1_, tv2_):
         if trigger_prev < threshold <= r:
             steps = 0
         f = fmt.time_fine(steps)
+        # The simulator sums the step since the start: an exact fine time its long double sum
+        # lies below is a part less.
+        if f > 0 and (steps * sub * fmt.one * fmt.one) % fmt.invdt == 0 and \
+                step_sum(steps) < numpy.longdouble(f) / numpy.longdouble(sub * fmt.one):
+            f -= 1
         end = (TH + TW) * sub
         v = fk_ramp(fmt, x, f, TH, TV1) if f < end else \
             (x - fk_ramp(fmt, x, f - end, TB, TV2) if f - end < TB * sub else 0)

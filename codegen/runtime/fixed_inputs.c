@@ -149,15 +149,19 @@ MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 #INSERTBLOCK /*Fixed-point source time*/
 /* Rise, top, fall and base of a period, f the time since the delay in parts of a unit
    (KX_FixSub); the ramps as (c + r/s) A / TRise and A (TWidth - c - r/s) / TFall in long long
-   from the whole units c and the parts r. */
-static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long long f)
+   from the whole units c and the parts r. The top lasts up to TWidth - TFall inclusive (the
+   simulator's tolerance); a time held a part below its sample time (`exact` 0) that stands on
+   that end lies beyond it. */
+static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long long f, int exact)
 {
   const long long a = p->Amplitude, off = p->Offset, one = KX_FixSub();
   long long c, r;
   if (f >= (long long)p->TPeriod * one) f %= (long long)p->TPeriod * one;
   c = f / one, r = f % one;
   if (f < (long long)p->TRise * one && p->TRise != 0) return RANGE(c * a / p->TRise + r * a / ((long long)p->TRise * one) + off);
-  if (f >= (long long)p->TRise * one && f <= ((long long)p->TWidth - p->TFall) * one) return RANGE(a + off);
+  if (f >= (long long)p->TRise * one && (f < ((long long)p->TWidth - p->TFall) * one ||
+                                         (exact && f == ((long long)p->TWidth - p->TFall) * one)))
+    return RANGE(a + off);
   if (f < (long long)p->TWidth * one && p->TFall != 0)
     return RANGE(a * (p->TWidth - c) / p->TFall - r * a / ((long long)p->TFall * one) + off);
   return p->Offset;
@@ -166,6 +170,7 @@ MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
 {
   long long t, rest;
   const long long fine = KX_FixTimeOrdered(p->Counter, &t, &rest);
+  const int exact = KX_FixTimesExact(p->Counter * KX_FixSub());
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
@@ -174,7 +179,7 @@ MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
   }
   (void)t, (void)rest;
   if (fine < (long long)p->DelayTime * KX_FixSub()) return p->Offset;
-  return p->TPeriod > 0 ? KX_PulseValue(p, fine - (long long)p->DelayTime * KX_FixSub()) : p->Offset;
+  return p->TPeriod > 0 ? KX_PulseValue(p, fine - (long long)p->DelayTime * KX_FixSub(), exact) : p->Offset;
 }
 /*END*/
 
@@ -384,6 +389,11 @@ MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, S
   p->Steps = p->Steps + 1;
   if (p->TriggerPrev < THRESHOLD && r >= THRESHOLD) p->Steps = 0;
   fine = KX_FixTimeFine(p->Steps, &t, &rest);
+  /* The simulator sums the step since the start: where the fine time is exact and that sum in
+     long double lies below it, a phase that ends there ends a step later, as there. */
+  if (fine > 0 && KX_FixTimesExact(p->Steps * KX_FixSub()) &&
+      KX_StepSum(p->Steps) < (long double)fine / ((long double)KX_FixSub() * (long double)One))
+    --fine, t = fine / KX_FixSub();
   (void)rest;
   p->Tau = RANGE(t);
   v = RANGE(KX_FKProfile(p, x, fine));

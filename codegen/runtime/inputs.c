@@ -25,6 +25,7 @@ MEM_ATTRIBUTE int Constant_GetParam(void *v, int number, double *value)
 /*END*/
 
 /*Simulationtime*/
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Simulationtime (fixedpoint)*/
 #else
@@ -61,11 +62,11 @@ MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 /*END*/
 
 /*Pulse generator*/
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Pulse generator (fixedpoint)*/
 #else
 #include <tgmath.h>
-#INSERTBLOCK /*Decimal time*/
 /* Rise, top, fall and base of a period; c is the time since the delay. The times in long
    double from the times as the user gave them, as the simulator forms them: a pulse that ends
    at a whole multiple of the step ends in the simulator's step. */
@@ -116,12 +117,12 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 /*END*/
 
 /*Driving curve*/
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Driving curve (fixedpoint)*/
 #else
 #include <tgmath.h>
 #INSERTBLOCK /*Source time*/
-#INSERTBLOCK /*Decimal time*/
 /* Run-up from 0 to A in TH: parabolic for TV at both ends, straight between. */
 MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
 {
@@ -185,10 +186,10 @@ MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*File input (fixedpoint)*/
 #else
-#INSERTBLOCK /*Decimal time*/
 /* The lines' times as read, in long double, and the run's time as the simulator forms it
    (the step count times the step): a line at a whole multiple of the step comes in the
    simulator's step, which the signal type's own sum would miss by one. */
@@ -353,10 +354,10 @@ MEM_ATTRIBUTE void FileInput_free(FILEINPUTStruct *p)
 /*END*/
 
 /*Controllable Driving curve*/
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Controllable Driving curve (fixedpoint)*/
 #else
-#INSERTBLOCK /*Decimal time*/
 /* The profile for target x at the time T since its start: an S-shaped run-up in TH, the dwell
    TW, an S-shaped braking in TB, rounded parabolically over TV1 and TV2. */
 static long double KX_FKProfile(const FKGENStruct *p, long double x, long double T)
@@ -448,6 +449,7 @@ MEM_ATTRIBUTE void Clock_fct(CLOCKStruct *p, SVartyp *h, SVartyp *m, SVartyp *s,
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Tabfile input (fixedpoint)*/
 #else
