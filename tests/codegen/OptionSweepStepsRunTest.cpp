@@ -1096,10 +1096,26 @@ void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
                    [build](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) {
                      return build(c, u, [cfg](long double v) { return cfg.Held(v); });
                    },
-                   nullptr, nullptr, rowBound ? rowBound : bound, nullptr};
+                   nullptr,
+                   [h](const TStepConfig& cfg) -> std::string {
+                     return InvDeltaTBeyondType(cfg, h) ? "1/h in units of the format leaves the signals' C type" : "";
+                   },
+                   rowBound ? rowBound : bound, nullptr};
       row.Decimal = true;
       rows.push_back(row);
       return &rows.back();
+    };
+    // Fixed point: a row whose levels the format does not hold (-0.5 without a fraction bit), or
+    // whose period it holds below the step (the block refuses the run), is not the row's diagram.
+    const auto needs = [h](std::vector<long double> levels, std::vector<long double> periods) {
+      return [h, levels, periods](const TStepConfig& cfg) -> std::string {
+        if (InvDeltaTBeyondType(cfg, h)) return "1/h in units of the format leaves the signals' C type";
+        for (long double v : levels)
+          if (cfg.Held(v) != v) return "the format does not hold the row's levels";
+        for (long double t : periods)
+          if (cfg.Held(t) < h) return "the format holds the period below the step (the block refuses the run)";
+        return "";
+      };
     };
     for (long double t : tt.Mono)
       add("MonoFlop", "decimal T=" + Fmt(t), pulses, [t](TEngineCompare& c, model::TBlock* u, const THeld& held) -> model::TBlock* {
@@ -1144,12 +1160,14 @@ void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
             return g;
           },
           ramp ? std::function<long double(const TStepConfig&, long double)>(ramps) : nullptr)
-          ->Outside = [h](const TStepConfig& cfg) -> std::string {
+          ->Outside = [h, needs, ramp](const TStepConfig& cfg) -> std::string {
         // The pulse's ends are times the decimal step reaches exactly (the top ends at its end,
         // inclusive); a step the format's 1/h does not hold (1/0.003 in units) puts them a
         // fraction of a part of a unit to either side, where the held step's count is the
         // controller's (the step-count rows assert it).
-        if (!cfg.Fixed() || static_cast<long double>(cfg.InvDeltaT(h)) == std::ldexp(1 / h, cfg.FracPart)) return "";
+        if (!cfg.Fixed()) return "";
+        if (const std::string why = needs({2, -0.5L}, {(ramp ? 50 : 30) * h})(cfg); !why.empty()) return why;
+        if (static_cast<long double>(cfg.InvDeltaT(h)) == std::ldexp(1 / h, cfg.FracPart)) return "";
         return "the format does not hold 1/h: the pulse's ends lie off the engine's decimal ties";
       };
     // The controllable driving curve with rounding times longer than half the run-up and the
@@ -1200,7 +1218,9 @@ void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
           auto* b = c.Marked(new blocks::TPWM(&c.Form), {u});
           b->T0 = held(period), b->x0 = 10;
           return b;
-        });
+        })
+        ->Outside = needs({}, {period});
+    rows.back().Written = [](const TStepConfig&) { return std::vector<long double>{10}; };
   }
 }
 
@@ -1226,11 +1246,20 @@ std::vector<int> TieEdges(long double h, long double T, int steps, int gap) {
 // from 10 ms to 0.1 ms. Floating and fixed point alike switch in the engine's step.
 void AddTieRows(std::vector<TStepRow>& rows) {
   const auto levels = [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; };
+  // Each row's times and levels are exact in the formats it is meant for: a format that holds
+  // one of them otherwise (1/64 s with fewer than six fraction bits) has no tie there.
   const auto add = [&rows, levels](const std::string& family, const std::string& options, long double h, int steps,
                                    std::function<long double(int)> input,
                                    std::function<model::TBlock*(TEngineCompare&, model::TBlock*, const TStepConfig&)> build,
-                                   std::function<long double(const TStepConfig&, long double)> bound = nullptr) {
-    TStepRow row{family, options + ", h=" + Fmt(h), h, steps, false, std::move(input), std::move(build), nullptr, nullptr,
+                                   std::function<long double(const TStepConfig&, long double)> bound = nullptr,
+                                   std::vector<long double> exact = {}) {
+    TStepRow row{family, options + ", h=" + Fmt(h), h, steps, false, std::move(input), std::move(build), nullptr,
+                 [exact, h](const TStepConfig& cfg) -> std::string {
+                   if (InvDeltaTBeyondType(cfg, h)) return "1/h in units of the format leaves the signals' C type";
+                   for (long double v : exact)
+                     if (cfg.Held(v) != v) return "the format does not hold the row's times and levels: no tie there";
+                   return "";
+                 },
                  bound ? bound : levels, nullptr};
     row.Decimal = true;
     rows.push_back(row);
@@ -1247,17 +1276,20 @@ void AddTieRows(std::vector<TStepRow>& rows) {
     const auto pulses = [n](int k) { return k % (3 * n / 2) >= 3 && k % (3 * n / 2) < 6 ? 5.0L : 0.0L; };
     const auto spans = [n](int k) { return k % (27 * n / 10) < 13 * n / 10 ? 5.0L : 0.0L; };
     for (const long double t : {1.0L, 0.5L}) {
-      add("MonoFlop", "tie T=" + Fmt(t), h, steps, pulses, [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
-        auto* b = c.Marked(new blocks::TMonoFlop(&c.Form), {u});
-        b->T = t;
-        return b;
-      });
+      add("MonoFlop", "tie T=" + Fmt(t), h, steps, pulses,
+          [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+            auto* b = c.Marked(new blocks::TMonoFlop(&c.Form), {u});
+            b->T = t;
+            return b;
+          },
+          nullptr, {t});
       add("Discriminator", "tie T=" + Fmt(t), h, steps, spans,
           [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
             auto* b = c.Marked(new blocks::TDiscriminator(&c.Form), {u});
             b->Mode = blocks::TDiscriminator::kInside, b->xMin = 2.5L, b->xMax = 6, b->TMin = t;
             return b;
-          });
+          },
+          nullptr, {t, 2.5L});
     }
     const int gap = n + n / 5 + 2;
     add("OnDelay", "tie T1=1", h, steps, edgesInput(TieEdges(h, 1, steps, gap)),
@@ -1271,32 +1303,45 @@ void AddTieRows(std::vector<TStepRow>& rows) {
           auto* b = c.Marked(new blocks::TOffDelay(&c.Form), {u});
           b->T1 = 0.5L;
           return b;
-        });
+        },
+        nullptr, {0.5L});
     add("OnOffDelay", "tie T1=1 T2=0.5", h, steps, edgesInput(TieEdges(h, 1, steps, gap)),
         [](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
           auto* b = c.Marked(new blocks::TOnOffDelay(&c.Form), {u});
           b->T1 = 1, b->T2 = 0.5L;
           return b;
-        });
+        },
+        nullptr, {0.5L});
   }
   // The modulator at its dialog's defaults at the default step (periods of 10 steps), the input
-  // 2.5 (a width of 5 steps) and then on 1/8 between 0 and 5.
-  add("PWM", "defaults T0=1 x0=5 u=2.5", 0.1L, 400, [](int k) { return k < 120 ? 2.5L : ((k * 7) % 41) / 8.0L; },
+  // 2.5 (a width of 5 steps) and then whole numbers from 0 to 5 (widths of whole steps).
+  add("PWM", "defaults T0=1 x0=5 u=2.5", 0.1L, 400, [](int k) { return k < 120 ? 2.5L : static_cast<long double>((k / 10 * 7) % 6); },
       [](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
         auto* b = c.Marked(new blocks::TPWM(&c.Form), {u});
         b->T0 = 1, b->x0 = 5;
         return b;
-      });
+      },
+      nullptr, {2.5L});
   // Widths off the format's grid: T0 = 0.1, x0 = 10, u = 3.3 (the diagram's 31-step pulse at
   // 1 ms, 16 steps with the width held to a quantum of 10.6), a ramp of inputs; and a width below
   // a quantum of 10.6 (T0 = 2.5 h, u/x0 = 1/4: 0.0078 s, one step of every four high).
+  // (The input as the format holds it, given to both; a period the format holds below the step
+  // is refused by the block.)
+  const auto period = [](long double t0, long double h) {
+    return [t0, h](const TStepConfig& cfg) -> std::string {
+      if (InvDeltaTBeyondType(cfg, h)) return "1/h in units of the format leaves the signals' C type";
+      return cfg.Held(t0) < h ? "the format holds T0 below the step (the block refuses it)" : "";
+    };
+  };
   for (const long double h : {0.01L, 0.001L}) {
-    add("PWM", "T0=0.1 x0=10 u=3.3", h, 1000, [](int k) { return k < 500 ? 3.3L : std::ldexp(static_cast<long double>(k % 640), -6); },
-        [](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+    add("PWM", "T0=0.1 x0=10 u=3.3", h, 1000, [](int) { return 0.0L; },
+        [](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+          model::TBlock* u = c.Source([cfg](int k) { return cfg.Held(k < 500 ? 3.3L : std::ldexp(static_cast<long double>(k % 640), -6)); });
           auto* b = c.Marked(new blocks::TPWM(&c.Form), {u});
           b->T0 = cfg.Held(0.1L), b->x0 = 10;
           return b;
         });
+    rows.back().Outside = period(0.1L, h);
   }
   add("PWM", "T0=2.5h x0=4 u=1", 0.01L, 400, [](int) { return 1.0L; },
       [](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
@@ -1304,6 +1349,7 @@ void AddTieRows(std::vector<TStepRow>& rows) {
         b->T0 = cfg.Held(0.025L), b->x0 = 4;
         return b;
       });
+  rows.back().Outside = period(0.025L, 0.01L);
   // Generators with a delay of 1 s at 1 ms (1000 steps of 0.001 lie below 1 s in long double:
   // the delay ends a step later than the integers say), a pulse of 1/64 s every 1/32 s with and
   // without it (its periods end at 0.125 s, 125 steps).
@@ -1318,7 +1364,8 @@ void AddTieRows(std::vector<TStepRow>& rows) {
             g->SignalType = blocks::TGenerator::kPulse, g->Amplitude = 2, g->Offset = -0.5L;
             g->TWidth = 1.0L / 64, g->TPeriod = 1.0L / 32, g->TDelay = delay;
             return g;
-          });
+          },
+          nullptr, {1.0L / 64, 0.5L});
     add("Generator", "sine delay 1 omega 2 phase 90", h, steps, none,
         [](TEngineCompare& c, model::TBlock*, const TStepConfig&) -> model::TBlock* {
           auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
@@ -1332,7 +1379,8 @@ void AddTieRows(std::vector<TStepRow>& rows) {
           // at the end of the run), the sine's own rounding, the phase's ten digits.
           if (cfg.Fixed()) return 5 * cfg.Quantum() + 2 * SourceTimePart(cfg) + cfg.Quantum() / 2;
           return (16 + 4 * 2 * steps * h) * cfg.Epsilon() * peak + TenDigits(cfg, h, false) * peak;
-        });
+        },
+        {0.5L});
     add("Generator", "noise delay 1", h, steps, none,
         [](TEngineCompare& c, model::TBlock*, const TStepConfig&) -> model::TBlock* {
           auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
@@ -2896,7 +2944,6 @@ const std::vector<TStepRow>& Rows() {
     AddSampleHoldRows(l, most);
     AddRateAndTimerRows(l, most);
     AddDecimalTimeRows(l);
-    AddTieRows(l);
     AddStateSpaceRows(l, most);
     AddLagFamilyRows(l, most);
     AddIntegratorAndDifferentiatorRows(l, most);
@@ -2911,6 +2958,7 @@ const std::vector<TStepRow>& Rows() {
     AddHighOrderRows(l, most);
     AddLightDampingRows(l, most);
     AddNearRangeRows(l, most);
+    AddTieRows(l);
     for (size_t k = before; k < l.size(); ++k) l[k].UserSetting = true;
     return l;
   }();
