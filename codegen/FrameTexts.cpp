@@ -183,7 +183,9 @@ void TCodeGenerator::PassText(int pass) {
       body.AddLine("");
       body.AddLine("");
       if (Settings.AsExample == 0) {
-        if (Settings.MainFctName != Config.NoneText() && !Settings.MainFctName.empty())
+        // An empty name is no "none": its block "/**/" is looked up in the I/O description file
+        // like any other, and a missing one ends the generation with its error.
+        if (Settings.MainFctName != Config.NoneText())
           InsertIOFileBlock("/*" + Settings.MainFctName + "*/");
       } else if (Settings.AsExample == 1 || Settings.AsExample == 2) {
         WriteMainFunction();

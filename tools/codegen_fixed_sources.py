@@ -34,6 +34,8 @@ import math
 import os
 import sys
 
+import numpy
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_codegen_fixedpoint import Shifted, to_fixed, trunc_div, wrap  # noqa: E402
 
@@ -66,6 +68,16 @@ class Format(Shifted):
 
     def time_fine(self, k):
         return trunc_div(k * self.sub() * self.one * self.one, self.invdt)
+
+    def time_ordered(self, k):
+        # The fine time as the simulator's long double product k h orders it: a part less where
+        # the fine time is exact and the product (h = 1/10 in long double) lies below it.
+        fine = self.time_fine(k)
+        exact = (k * self.sub() * self.one * self.one) % self.invdt == 0
+        step = numpy.longdouble(1) / numpy.longdouble(INV_STEP)
+        if fine > 0 and exact and numpy.longdouble(k) * step < numpy.longdouble(fine) / numpy.longdouble(self.sub() * self.one):
+            fine -= 1
+        return fine
 
     def fmul(self, a, b):
         return trunc_div(a * b, self.one)
@@ -137,11 +149,11 @@ def sine_run(fmt, zero_start, amp, off, delay, omega, phase):
     sub = fmt.sub()
     out = []
     for k in range(STEPS + 1):
-        fine = fmt.time_fine(k)
+        fine = fmt.time_ordered(k)
         t, rest = fine // sub, fine % sub
         if zero_start and k == 0:
             out.append(0)
-        elif t < D:
+        elif fine < D * sub:
             out.append(O)
         else:
             out.append(fmt.rng(fmt.mul(A, fmt.sin(W * (t - D) + trunc_div(W * rest, sub) + P * fmt.one)) + O))
@@ -155,7 +167,9 @@ def pulse_run(fmt, zero_start, amp, off, delay, width, period, rise, fall):
     sub = fmt.sub()
     out = []
     for k in range(STEPS + 1):
-        fine = fmt.time_fine(k)
+        fine = fmt.time_ordered(k)
+        # A time held a part below its sample's standing on the top's end lies beyond it.
+        exact = (k * sub * fmt.one * fmt.one) % fmt.invdt == 0
         if zero_start and k == 0:
             out.append(0)
             continue
@@ -168,7 +182,7 @@ def pulse_run(fmt, zero_start, amp, off, delay, width, period, rise, fall):
         c, r = f // sub, f % sub
         if f < Tr * sub and Tr != 0:
             out.append(fmt.rng(trunc_div(c * A, Tr) + trunc_div(r * A, Tr * sub) + O))
-        elif Tr * sub <= f <= (Wd - Tf) * sub:
+        elif Tr * sub <= f and (f < (Wd - Tf) * sub or (exact and f == (Wd - Tf) * sub)):
             out.append(fmt.rng(A + O))
         elif f < Wd * sub and Tf != 0:
             out.append(fmt.rng(trunc_div(A * (Wd - c), Tf) - trunc_div(r * A, Tf * sub) + O))
@@ -191,12 +205,12 @@ def noise_runs(fmt, noises):
     seed = Seed()
     outs = [[] for _ in noises]
     for k in range(STEPS + 1):
-        t = fmt.time(k)
+        fine = fmt.time_ordered(k)
         for out, (zero_start, amp, off, delay) in zip(outs, noises):
             A, O = fmt.conv(amp), fmt.conv(off)
             if zero_start and k == 0:
                 out.append(0)
-            elif t < fmt.conv(delay):
+            elif fine < fmt.conv(delay) * fmt.sub():
                 out.append(O)
             else:
                 out.append(fmt.rng(trunc_div((seed.next() >> 16) * 2 * A, 65536) - A + O))
@@ -208,7 +222,7 @@ def drive_run(fmt, amp, th_, tv_):
     sub = fmt.sub()
     out = []
     for k in range(STEPS + 1):
-        fine = fmt.time_fine(k)
+        fine = fmt.time_ordered(k)
         t, rest = fine // sub, fine % sub
         if not (TV > 0 and TH > 2 * TV):
             out.append(A if fine >= TH * sub else 0)
@@ -257,6 +271,14 @@ def vco_run(fmt, linear, base, amp, off):
     return out
 
 
+def step_sum(n):
+    """The simulator's timer after n steps: h = 1/10 summed n times in long double."""
+    h, total = numpy.longdouble(1) / numpy.longdouble(INV_STEP), numpy.longdouble(0)
+    for _ in range(n):
+        total += h
+    return total
+
+
 def c_mod(a, b):
     """a % b as C computes it (the sign of a)."""
     return a - b * trunc_div(a, b)
@@ -301,6 +323,11 @@ def fk_run(fmt, th_, tb_, tw_, tv1_, tv2_):
         if trigger_prev < threshold <= r:
             steps = 0
         f = fmt.time_fine(steps)
+        # The simulator sums the step since the start: an exact fine time its long double sum
+        # lies below is a part less.
+        if f > 0 and (steps * sub * fmt.one * fmt.one) % fmt.invdt == 0 and \
+                step_sum(steps) < numpy.longdouble(f) / numpy.longdouble(sub * fmt.one):
+            f -= 1
         end = (TH + TW) * sub
         v = fk_ramp(fmt, x, f, TH, TV1) if f < end else \
             (x - fk_ramp(fmt, x, f - end, TB, TV2) if f - end < TB * sub else 0)
@@ -329,8 +356,14 @@ def write_data_files():
         out.write("Zeit\tA\tB\n" + "".join("%r\t%r\t%r\n" % row for row in TABLE_ROWS))
 
 
+def run_time(fmt, k):
+    """The file inputs' time of sample k: the ordered fine time, held at the signal range's end."""
+    return min(fmt.time_ordered(k), fmt.hi * fmt.sub())
+
+
 def file_run(fmt, interpolate):
-    ts = [fmt.conv(t) for t, _ in FILE_SAMPLES]
+    """Line times and the run's time in parts of a unit; a value between lines at the parts."""
+    ts = [fmt.conv(t) * fmt.sub() for t, _ in FILE_SAMPLES]
     ys = [fmt.conv(y) for _, y in FILE_SAMPLES]
     n = len(ts)
     st = {"T1": ts[0], "T2": ts[1], "Y1": ys[0], "Y2": ys[1], "next": 2, "end": n < 2}
@@ -354,23 +387,25 @@ def file_run(fmt, interpolate):
             return st["Y2"] if st["end"] else st["Y1"]
         return between(time)
 
-    return [step(fmt.rng(fmt.time(k))) for k in range(STEPS + 1)]
+    return [step(run_time(fmt, k)) for k in range(STEPS + 1)]
 
 
 def table_run(fmt, column):
     rows = [[fmt.conv(v) for v in row] for row in TABLE_ROWS]
     out = []
+    sub = fmt.sub()
     for k in range(STEPS + 1):
-        time = fmt.rng(fmt.time(k))
-        if time <= rows[0][0]:
+        time = run_time(fmt, k)
+        if time <= rows[0][0] * sub:
             b = 0
-        elif time > rows[-1][0]:
+        elif time > rows[-1][0] * sub:
             b = len(rows) - 2
         else:
-            b = max(j for j, row in enumerate(rows) if row[0] <= time)
+            b = max(j for j, row in enumerate(rows) if row[0] <= time // sub)
         vb = rows[b][column]
         if b + 1 < len(rows) and rows[b + 1][0] != rows[b][0]:
-            out.append(fmt.rng(trunc_div((time - rows[b][0]) * (rows[b + 1][column] - vb), rows[b + 1][0] - rows[b][0]) + vb))
+            out.append(fmt.rng(trunc_div((time - rows[b][0] * sub) * (rows[b + 1][column] - vb),
+                                         (rows[b + 1][0] - rows[b][0]) * sub) + vb))
         else:
             out.append(vb)
     return out

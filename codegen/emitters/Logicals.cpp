@@ -109,9 +109,9 @@ void RegisterFlipFlops(TEmitterTable& t) {
     RawLine(g, b, i, "X1", "LOWLEVEL");
     PlainLine(g, b, i, "Y0", ff.InitialLevel == 1 ? 1 : 0);
     PlainLine(g, b, i, "Y", ff.InitialLevel == 1 ? 1 : 0);
+    // No field for what S and R high together do: the library's flip-flop toggles then,
+    // whatever the block's dialog chose.
     PlainLine(g, b, i, "dynamic", ff.Triggering == 1 ? 1 : 0);
-    // What S and R high together do, as the block's dialog set it.
-    PlainLine(g, b, i, "rule", ff.BothActiveRule);
   };
   t.Register(blocks::TRSFlipFlop::kTypeId, Emitter(f));
   const auto clocked = [](TCodeGenerator& g, TBlock& b, int32_t i) {

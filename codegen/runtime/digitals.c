@@ -82,15 +82,16 @@ MEM_ATTRIBUTE SVartyp Comparator_fct(COMPARATORStruct *p, SVartyp e1, SVartyp e2
 /*END*/
 
 /*Decimal time*/
-#ifdef FLOATINGPOINT
-/* Times as the simulator forms them, whatever the signal type: in long double, from the step
-   and the time parameters as the user gave them. The generator writes both with ten
-   significant digits (1/h = 333.3333333 at h = 0.003) and the signal type holds them to its own
-   precision (0.3 in a double is 0.29999999999999998890); rounded back to the digits that type
-   holds of them they are the decimals again, which long double holds as the simulator does.
-   Formed in the signal type instead, a time that is a whole multiple of the step ends a step
-   apart from the diagram (30 steps of 0.01 exceed 0.3 in double). */
-#define KX_TIME_DIGITS (sizeof(SVartyp) < sizeof(double) ? 6 : 10)
+/* Times as the simulator forms them, whatever the number format: in long double, from the step
+   and the time parameters as the simulator is given them. Floating point: the generator writes
+   both with ten significant digits (1/h = 333.3333333 at h = 0.003) and the signal type holds
+   them to its own precision (0.3 in a double is 0.29999999999999998890); rounded back to the
+   digits that type holds of them they are the decimals again, which long double holds as the
+   simulator does. Formed in the signal type instead, a time that is a whole multiple of the step
+   ends a step apart from the diagram (30 steps of 0.01 exceed 0.3 in double). Fixed point: a
+   time is the value the format holds (exact in long double), the step 1/h back at its decimal
+   digits (1/h = 10 in 10.6 is h = 0.1 again). */
+#define KX_TIME_DIGITS ((SVartyp)0.5 == 0 || sizeof(SVartyp) >= sizeof(double) ? 10 : 6)
 /* v rounded to `digits` significant decimal digits, in long double. */
 static long double KX_Decimal(long double v, int digits)
 {
@@ -106,7 +107,11 @@ static long double KX_Decimal(long double v, int digits)
   return v < 0 ? -m : m;
 }
 /* A time parameter as the simulator holds it. */
+#ifdef FLOATINGPOINT
 MEM_ATTRIBUTE long double KX_DecimalTime(SVartyp t) { return KX_Decimal(t, KX_TIME_DIGITS); }
+#else
+MEM_ATTRIBUTE long double KX_DecimalTime(SVartyp t) { return (long double)t / (long double)One; }
+#endif
 /* The step h: 1/INVDELTAT with INVDELTAT and h each back at their decimal digits (h keeps one
    digit less: INVDELTAT's own rounding moves 1/INVDELTAT by up to a unit of h's last digit).
    Formed again only when INVDELTAT changes. */
@@ -117,11 +122,24 @@ MEM_ATTRIBUTE long double KX_DecimalStep(void)
   if (!(INVDELTAT == inverse))
   {
     inverse = INVDELTAT;
-    width = INVDELTAT > 0 ? KX_Decimal(1 / KX_Decimal(INVDELTAT, KX_TIME_DIGITS), KX_TIME_DIGITS - 1) : 0;
+    width = INVDELTAT > 0 ? KX_Decimal(1 / KX_Decimal((long double)INVDELTAT / (long double)One, KX_TIME_DIGITS),
+                                       KX_TIME_DIGITS - 1)
+                          : 0;
   }
   return width;
 }
-#endif
+/* The simulator's timer after n steps: the step summed n times in long double from 0, as its
+   blocks sum it. The last sum is kept, so a timer that asks again (or asks for a longer time)
+   adds only the steps since; a new step or a shorter time sums afresh. */
+MEM_ATTRIBUTE long double KX_StepSum(long long n)
+{
+  static long long count = 0;
+  static long double sum = 0, width = 0;
+  const long double h = KX_DecimalStep();
+  if (!(h == width) || n < count) count = 0, sum = 0, width = h;
+  for (; count < n; ++count) sum += h;
+  return sum;
+}
 /*END*/
 
 /*Logic step width*/
@@ -137,22 +155,18 @@ MEM_ATTRIBUTE KXTime KX_StepTime(long long counter) { return (long double)counte
 #else
 /* Fixed point: h held in the format is off by up to half a unit (h = 0.01 as 1/64 in 10.6, a
    timer 56 % fast), so a timer counts its steps, and a time t has passed once ET h > t:
-   ET One^2 > t INVDELTAT, exact on the integers. */
+   ET One^2 > t INVDELTAT, exact on the integers. Where t is a whole number n of steps, the
+   simulator's sum of n steps decides, which its rounding leaves just above or below t (10 steps
+   of 0.1 exceed 1, 3 steps of 0.1 do not exceed 0.3): the side is taken from the same sum in
+   long double (KX_StepSum), once the timer has counted those n steps. */
 MEM_ATTRIBUTE KXTime KX_Time(SVartyp t) { return t; }
 MEM_ATTRIBUTE KXTimerValue KX_TimerStep(KXTimerValue et) { return et < 2000000000 ? et + 1 : et; }
 MEM_ATTRIBUTE int KX_TimerPast(KXTimerValue et, KXTime t)
 {
-  const long long limit = (long long)t * INVDELTAT;
-  return limit < 0 || et > limit / ((long long)One * One);
-}
-/* The time of step `counter`: counter One^2 / INVDELTAT on the integers (truncated), from the
-   quotient and remainder of One^2 by INVDELTAT, so that it stays within a unit however long
-   the run. */
-MEM_ATTRIBUTE KXTime KX_StepTime(int counter)
-{
-  const long long oneOne = (long long)One * One;
-  if (INVDELTAT <= 0) return 0;
-  return RANGE((long long)counter * (oneOne / INVDELTAT) + (long long)counter * (oneOne % INVDELTAT) / INVDELTAT);
+  const long long limit = (long long)t * INVDELTAT, oneOne = (long long)One * One, whole = limit / oneOne;
+  if (limit < 0 || et > whole) return 1;
+  if (et < whole || limit % oneOne != 0) return 0;
+  return KX_StepSum(et) > KX_DecimalTime(t);
 }
 #endif
 /*END*/
@@ -167,8 +181,8 @@ MEM_ATTRIBUTE SVartyp RSFlipFlop_init(RS_FLIP_FLOPStruct *p, SVartyp s, SVartyp 
   p->Y = p->Y0;
   return p->Y ? HIGHLEVEL : LOWLEVEL;
 }
-/* Set and reset at high level (dynamic: on the rising edge); both at once follow the block's
-   rule: 0 toggle, 1 set dominates, 2 reset dominates, any other value holds the output. */
+/* Set and reset at high level (dynamic: on the rising edge); both at once toggle (the block's
+   own rule for that case has no field in the generated code). */
 MEM_ATTRIBUTE SVartyp RSFlipFlop_fct(RS_FLIP_FLOPStruct *p, SVartyp s, SVartyp r)
 {
   const int sh = s > THRESHOLD, rh = r > THRESHOLD;
@@ -176,7 +190,7 @@ MEM_ATTRIBUTE SVartyp RSFlipFlop_fct(RS_FLIP_FLOPStruct *p, SVartyp s, SVartyp r
   const int reset = p->dynamic ? rh && !(p->X1 > THRESHOLD) : rh;
   if (set && !reset) p->Y = 1;
   else if (reset && !set) p->Y = 0;
-  else if (set && reset) p->Y = p->rule == 0 ? !p->Y : p->rule == 1 ? 1 : p->rule == 2 ? 0 : p->Y;
+  else if (set && reset) p->Y = !p->Y;
   p->X0 = sh ? HIGHLEVEL : LOWLEVEL;
   p->X1 = rh ? HIGHLEVEL : LOWLEVEL;
   return p->Y ? HIGHLEVEL : LOWLEVEL;
@@ -334,15 +348,62 @@ MEM_ATTRIBUTE SVartyp LogChange_fct(LOGCHANGEStruct *p, SVartyp x)
 
 /*PWM*/
 #INSERTBLOCK /*Logic step width*/
+#ifdef FLOATINGPOINT
+/* The pulse width x T0 / x0 of the input at the period's start, in long double as the simulator
+   forms it. */
+static void KX_PwmWidth(PWMStruct *p, SVartyp x) { p->TD = (long double)x * KX_Time(p->T0) / KX_Time(p->x0); }
+static int KX_PwmHigh(const PWMStruct *p) { return p->TD > 0; }
+static int KX_PwmWidthPast(const PWMStruct *p) { return KX_TimerPast(p->ET, p->TD); }
+#else
+/* Fixed point: TD keeps the input of the period's start, and the width x T0 / x0 is never held
+   in the format (a quantum of time is 16 steps of 1 ms in 10.6: a pulse 15 steps short, a width
+   below it no pulse at all). It has passed once ET h > x T0 / x0, compared on the integers at
+   full width: ET x0 One^2 against x T0 INVDELTAT, each side a product of two factors below
+   2^63 formed in two 64-bit words. Where the two are equal the simulator's long double sum of ET
+   steps against its long double width decides, as for the period. */
+static void KX_Wide64(unsigned long long a, unsigned long long b, unsigned long long *hi, unsigned long long *lo)
+{
+  const unsigned long long m = 0xFFFFFFFFull, a0 = a & m, a1 = a >> 32, b0 = b & m, b1 = b >> 32;
+  const unsigned long long low = a0 * b0, cross1 = a1 * b0, cross2 = a0 * b1;
+  const unsigned long long middle = (low >> 32) + (cross1 & m) + (cross2 & m);
+  *lo = (middle << 32) | (low & m);
+  *hi = a1 * b1 + (cross1 >> 32) + (cross2 >> 32) + (middle >> 32);
+}
+/* -1, 0 or 1 as a b is below, equal to or above c d. */
+static int KX_WideCompare(unsigned long long a, unsigned long long b, unsigned long long c, unsigned long long d)
+{
+  unsigned long long h1, l1, h2, l2;
+  KX_Wide64(a, b, &h1, &l1);
+  KX_Wide64(c, d, &h2, &l2);
+  if (h1 != h2) return h1 < h2 ? -1 : 1;
+  return l1 < l2 ? -1 : l1 > l2;
+}
+static void KX_PwmWidth(PWMStruct *p, SVartyp x) { p->TD = x; }
+/* The sign of x T0 / x0. */
+static int KX_PwmSign(const PWMStruct *p)
+{
+  const int a = p->TD > 0 ? 1 : p->TD < 0 ? -1 : 0, b = p->T0 > 0 ? 1 : p->T0 < 0 ? -1 : 0, c = p->x0 > 0 ? 1 : -1;
+  return p->x0 == 0 ? 0 : a * b * c;
+}
+static int KX_PwmHigh(const PWMStruct *p) { return KX_PwmSign(p) > 0; }
+static int KX_PwmWidthPast(const PWMStruct *p)
+{
+  const long long x = p->TD, t0 = p->T0, x0 = p->x0;
+  const unsigned long long oneOne = (unsigned long long)One * (unsigned long long)One;
+  const unsigned long long et = (unsigned long long)p->ET, ax0 = (unsigned long long)(x0 < 0 ? -x0 : x0);
+  const unsigned long long xt = (unsigned long long)(x < 0 ? -x : x) * (unsigned long long)(t0 < 0 ? -t0 : t0);
+  int side;
+  if (KX_PwmSign(p) <= 0 || INVDELTAT <= 0) return 1;
+  side = KX_WideCompare(et * ax0, oneOne, xt, (unsigned long long)INVDELTAT);
+  if (side != 0) return side > 0;
+  return KX_StepSum(p->ET) > KX_DecimalTime(p->TD) * KX_DecimalTime(p->T0) / KX_DecimalTime(p->x0);
+}
+#endif
 static SVartyp KX_PwmPeriod(PWMStruct *p, SVartyp x)
 {
   p->ET = 0;
-#ifdef FLOATINGPOINT
-  p->TD = (long double)x * KX_Time(p->T0) / KX_Time(p->x0);
-#else
-  p->TD = DIV(MUL(x, p->T0), p->x0);
-#endif
-  p->Y = p->TD > 0;
+  KX_PwmWidth(p, x);
+  p->Y = KX_PwmHigh(p);
   return p->Y ? HIGHLEVEL : LOWLEVEL;
 }
 /* A period starts with the pulse width x T0 / x0 of the present input. */
@@ -351,7 +412,7 @@ MEM_ATTRIBUTE SVartyp PWM_fct(PWMStruct *p, SVartyp x)
 {
   p->ET = KX_TimerStep(p->ET);
   if (KX_TimerPast(p->ET, KX_Time(p->T0))) return KX_PwmPeriod(p, x);
-  if (KX_TimerPast(p->ET, p->TD)) p->Y = 0;
+  if (KX_PwmWidthPast(p)) p->Y = 0;
   return p->Y ? HIGHLEVEL : LOWLEVEL;
 }
 /*END*/
@@ -366,7 +427,9 @@ static int KX_Falling(SVartyp prev, SVartyp x) { return x < THRESHOLD && prev > 
    reaches the edge's time plus t, as the block compares them. Fixed point: due at the first step
    whose count since the edge reaches t, exact on the integers ((step - counter) h >= t with
    h = One / INVDELTAT): the time of a step held in the format is off by up to a unit, more than
-   half a step at short steps, and ends at the format's range. */
+   half a step at short steps, and ends at the format's range. Where t is a whole number n of
+   steps, the simulator's long double product decides at this edge, whose rounding may leave
+   (counter + n) h just below counter h + t: then the switch comes a step later, as there. */
 static void KX_SetDue(KXTime *time, long long *step, long long counter, SVartyp t)
 {
 #ifdef FLOATINGPOINT
@@ -375,7 +438,12 @@ static void KX_SetDue(KXTime *time, long long *step, long long counter, SVartyp 
 #else
   const long long oneOne = (long long)One * One;
   const long long limit = (long long)t * INVDELTAT;
-  const long long steps = limit <= 0 ? 0 : (limit + oneOne - 1) / oneOne;
+  long long steps = limit <= 0 ? 0 : (limit + oneOne - 1) / oneOne;
+  if (steps > 0 && limit % oneOne == 0 && steps < LLONG_MAX - counter)
+  {
+    const long double h = KX_DecimalStep();
+    if ((long double)(counter + steps) * h < (long double)counter * h + KX_DecimalTime(t)) ++steps;
+  }
   *step = steps > LLONG_MAX - counter ? LLONG_MAX : counter + steps;
   (void)time;
 #endif

@@ -22,7 +22,7 @@ typedef struct { int mode, n; } LOGICNStruct;
 typedef struct { int mode; } COMPARATORStruct;
 
 /* X0, X1: the S and R inputs of the previous step; dynamic 1: set and reset on rising edges. */
-typedef struct { SVartyp X0, X1; int Y0, Y, dynamic, rule; } RS_FLIP_FLOPStruct;
+typedef struct { SVartyp X0, X1; int Y0, Y, dynamic; } RS_FLIP_FLOPStruct;
 /* X1: the clock of the previous step. */
 typedef struct { SVartyp X1; int Y; } D_FLIP_FLOPStruct;
 typedef struct { SVartyp X1; int Y; } JK_FLIP_FLOPStruct;
@@ -40,7 +40,8 @@ typedef struct { int MODE; SVartyp X1; int Started; } ZERODETECTORStruct;
    X1: the previous input as a level. */
 typedef struct { int MODE, Y; SVartyp X1; } LOGCHANGEStruct;
 /* x0: the input of the full pulse width; T0: the period; ET: the time in the period; TD: the
-   pulse width of the period; Y: the output state. */
+   pulse width of the period (fixed point: the input at the period's start, whose width
+   x T0 / x0 the library compares on the integers); Y: the output state. */
 typedef struct { SVartyp x0, T0; KXTimerValue ET; KXTime TD; int Y; } PWMStruct;
 /* The delays count the steps (Counter): a pending switch is due at the time SwitchTime (OnTime,
    OffTime) in floating point, at the step Due (OnDue, OffDue) in fixed point; Prev is the

@@ -5,6 +5,7 @@
 
 /*Fixed-point source time*/
 #include <limits.h>
+#INSERTBLOCK /*Decimal time*/
 /* v One One / INVDELTAT (v h in units of the format when v is), truncated towards zero; formed
    as v q + v rem / INVDELTAT from the quotient and remainder of One One / INVDELTAT, which is
    the same value without the overflow of v One One. */
@@ -40,6 +41,40 @@ MEM_ATTRIBUTE long long KX_FixTimeFine(long long k, long long *t, long long *res
   const long long sub = KX_FixSub(), fine = KX_FixTimes(k * sub);
   *t = fine / sub, *rest = fine % sub;
   return fine;
+}
+/* Whether v One One / INVDELTAT is a whole number: the time KX_FixTimes gives is then exact. */
+static int KX_FixTimesExact(long long v)
+{
+  const long long oneOne = (long long)One * One;
+  long long rest;
+  if (INVDELTAT <= 0) return 0;
+  rest = oneOne % INVDELTAT;
+  if (rest != 0 && (v > LLONG_MAX / rest || v < -(LLONG_MAX / rest))) return 0;
+  return v * rest % INVDELTAT == 0;
+}
+/* The fine time of sample k (KX_FixTimeFine) as the simulator orders it against a time it is
+   compared with: the simulator forms k h in long double from the decimal step, whose rounding
+   may leave it just below a time the format's integers reach exactly (1000 steps of 0.001 lie
+   below 1 s). Where the fine time is exact and the simulator's product lies below it, the time
+   is a part of a unit less, so that a delay, a period, a line of a file or a jump at that time
+   comes in the simulator's step. */
+MEM_ATTRIBUTE long long KX_FixTimeOrdered(long long k, long long *t, long long *rest)
+{
+  const long long sub = KX_FixSub();
+  long long fine = KX_FixTimes(k * sub);
+  if (fine > 0 && KX_FixTimesExact(k * sub) &&
+      (long double)k * KX_DecimalStep() < (long double)fine / ((long double)sub * (long double)One))
+    --fine;
+  *t = fine / sub, *rest = fine % sub;
+  return fine;
+}
+/* A value between two points of a line at a fine time: d dy / (span s) truncated towards zero, d in parts of a unit, span in whole units: d split
+   into whole units and parts of the same sign, so the quotient of the whole units, its rest and
+   the parts' share add up without a second truncation. */
+MEM_ATTRIBUTE long long KX_FixBetween(long long d, long long dy, long long span)
+{
+  const long long s = KX_FixSub(), whole = d / s, part = d % s, a = whole * dy;
+  return a / span + (a % span * s + part * dy) / (span * s);
 }
 /* a b / One in long long, truncated towards zero. */
 MEM_ATTRIBUTE long long KX_FixMul(long long a, long long b) { return a * b / One; }
@@ -96,14 +131,14 @@ MEM_ATTRIBUTE SVartyp KX_FixSin(long long x)
 MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 {
   long long t, rest;
-  KX_FixTimeFine(p->Counter, &t, &rest);
+  const long long fine = KX_FixTimeOrdered(p->Counter, &t, &rest);
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
     p->ZeroStart = 0;
     return 0;
   }
-  if (t < p->DelayTime) return p->Offset;
+  if (fine < (long long)p->DelayTime * KX_FixSub()) return p->Offset;
   return RANGE(MUL(p->Amplitude, KX_FixSin((long long)p->AngularFrequency * (t - p->DelayTime) +
                                           (long long)p->AngularFrequency * rest / KX_FixSub() + (long long)p->Phase * One)) +
                p->Offset);
@@ -114,15 +149,19 @@ MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 #INSERTBLOCK /*Fixed-point source time*/
 /* Rise, top, fall and base of a period, f the time since the delay in parts of a unit
    (KX_FixSub); the ramps as (c + r/s) A / TRise and A (TWidth - c - r/s) / TFall in long long
-   from the whole units c and the parts r. */
-static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long long f)
+   from the whole units c and the parts r. The top lasts up to TWidth - TFall inclusive (the
+   simulator's tolerance); a time held a part below its sample time (`exact` 0) that stands on
+   that end lies beyond it. */
+static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long long f, int exact)
 {
   const long long a = p->Amplitude, off = p->Offset, one = KX_FixSub();
   long long c, r;
   if (f >= (long long)p->TPeriod * one) f %= (long long)p->TPeriod * one;
   c = f / one, r = f % one;
   if (f < (long long)p->TRise * one && p->TRise != 0) return RANGE(c * a / p->TRise + r * a / ((long long)p->TRise * one) + off);
-  if (f >= (long long)p->TRise * one && f <= ((long long)p->TWidth - p->TFall) * one) return RANGE(a + off);
+  if (f >= (long long)p->TRise * one && (f < ((long long)p->TWidth - p->TFall) * one ||
+                                         (exact && f == ((long long)p->TWidth - p->TFall) * one)))
+    return RANGE(a + off);
   if (f < (long long)p->TWidth * one && p->TFall != 0)
     return RANGE(a * (p->TWidth - c) / p->TFall - r * a / ((long long)p->TFall * one) + off);
   return p->Offset;
@@ -130,7 +169,8 @@ static SVartyp KX_PulseValue(const PULSEGENERATORStruct *p, long long f)
 MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
 {
   long long t, rest;
-  const long long fine = KX_FixTimeFine(p->Counter, &t, &rest);
+  const long long fine = KX_FixTimeOrdered(p->Counter, &t, &rest);
+  const int exact = KX_FixTimesExact(p->Counter * KX_FixSub());
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
@@ -139,7 +179,7 @@ MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
   }
   (void)t, (void)rest;
   if (fine < (long long)p->DelayTime * KX_FixSub()) return p->Offset;
-  return p->TPeriod > 0 ? KX_PulseValue(p, fine - (long long)p->DelayTime * KX_FixSub()) : p->Offset;
+  return p->TPeriod > 0 ? KX_PulseValue(p, fine - (long long)p->DelayTime * KX_FixSub(), exact) : p->Offset;
 }
 /*END*/
 
@@ -150,14 +190,16 @@ MEM_ATTRIBUTE SVartyp PulseGenerator(PULSEGENERATORStruct *p)
    the offset; the offset alone before the delay. */
 MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
 {
-  const long long t = KX_FixTime(p->Counter), a = p->Amplitude;
+  long long t, rest;
+  const long long fine = KX_FixTimeOrdered(p->Counter, &t, &rest), a = p->Amplitude;
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
     p->ZeroStart = 0;
     return 0;
   }
-  if (t < p->DelayTime) return p->Offset;
+  (void)t, (void)rest;
+  if (fine < (long long)p->DelayTime * KX_FixSub()) return p->Offset;
   return RANGE((long long)(KX_NextSeed() >> 16) * (2 * a) / 65536 - a + p->Offset);
 }
 /*END*/
@@ -173,7 +215,7 @@ MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
   long long t, rest, d, half, q;
   /* The time in parts of a unit: q = t/TV of it, the linear piece from the whole units and
      the parts. */
-  const long long fine = KX_FixTimeFine(p->Counter, &t, &rest);
+  const long long fine = KX_FixTimeOrdered(p->Counter, &t, &rest);
   p->Counter = p->Counter + 1;
   /* As the simulator: TV = 0 divides only in pieces no time of a run reaches. */
   if (!(th > 2 * tv && th != tv)) return fine >= th * one ? p->A : 0;
@@ -347,6 +389,11 @@ MEM_ATTRIBUTE void FKGen_fct(FKGENStruct *p, SVartyp x, SVartyp r, SVartyp *y, S
   p->Steps = p->Steps + 1;
   if (p->TriggerPrev < THRESHOLD && r >= THRESHOLD) p->Steps = 0;
   fine = KX_FixTimeFine(p->Steps, &t, &rest);
+  /* The simulator sums the step since the start: where the fine time is exact and that sum in
+     long double lies below it, a phase that ends there ends a step later, as there. */
+  if (fine > 0 && KX_FixTimesExact(p->Steps * KX_FixSub()) &&
+      KX_StepSum(p->Steps) < (long double)fine / ((long double)KX_FixSub() * (long double)One))
+    --fine, t = fine / KX_FixSub();
   (void)rest;
   p->Tau = RANGE(t);
   v = RANGE(KX_FKProfile(p, x, fine));
@@ -379,15 +426,25 @@ MEM_ATTRIBUTE SVartyp KX_RealToFix(long double x)
 /*File input (fixedpoint)*/
 #INSERTBLOCK /*Fixed-point source time*/
 #INSERTBLOCK /*Fixed-point real value*/
-/* The file's times and values in units; a value between two lines
-   (time - T1) (Y2 - Y1) / (T2 - T1) + Y1 in long long. */
+/* The file's values in units, its times and the run's time in parts of a unit (KX_FixSub; the
+   run's time as the simulator orders it against a line's, KX_FixTimeOrdered, and held at the
+   end of the signal range): a line comes in the simulator's step, and a value between two lines
+   is (time - T1) (Y2 - Y1) / (T2 - T1) + Y1 at the time's parts, truncated once: at the time
+   held to a whole unit a ramp of 8 a second would lag by 8 units of time's worth. The product
+   is formed from the whole units and the parts apart, so that it keeps the size it has on whole
+   units. */
 static SVartyp KX_FileValue(long double x) { return KX_RealToFix(x); }
-static SVartyp KX_FileLineTime(long double x) { return KX_RealToFix(x); }
-static SVartyp KX_FileTime(long long k) { return RANGE(KX_FixTime(k)); }
-static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, SVartyp time)
+static KXLineTime KX_FileLineTime(long double x) { return (long long)KX_RealToFix(x) * KX_FixSub(); }
+static KXLineTime KX_FileTime(long long k)
+{
+  long long t, rest;
+  const long long fine = KX_FixTimeOrdered(k, &t, &rest), most = (long long)SignalMax * KX_FixSub();
+  return fine > most ? most : fine;
+}
+static SVartyp KX_FileInterpolated(const FILEINPUTStruct *p, KXLineTime time)
 {
   if (!(p->T2 > p->T1)) return p->Y2;
-  return RANGE(((long long)time - p->T1) * ((long long)p->Y2 - p->Y1) / ((long long)p->T2 - p->T1) + p->Y1);
+  return RANGE(KX_FixBetween(time - p->T1, (long long)p->Y2 - p->Y1, (p->T2 - p->T1) / KX_FixSub()) + p->Y1);
 }
 /*END*/
 
@@ -401,9 +458,19 @@ static void KX_TabToUnits(TABFILEINPUTStruct *p)
   size_t i;
   for (i = 0; i < (size_t)p->rows * (size_t)p->cols; ++i) p->data[i] = (double)KX_RealToFix(p->data[i]);
 }
-static SVartyp KX_TabTime(long long k) { return RANGE(KX_FixTime(k)); }
-static SVartyp KX_TabBetween(SVartyp time, double tb, double span, double v1, SVartyp vb)
+/* The run's time in parts of a unit (held at the end of the signal range); the row is searched
+   on its whole units, the value between two rows taken at its parts (KX_FixBetween). */
+typedef long long KXTabTime;
+static KXTabTime KX_TabTime(long long k)
 {
-  return RANGE(((long long)time - (long long)tb) * ((long long)v1 - vb) / (long long)span + vb);
+  long long t, rest;
+  const long long fine = KX_FixTimeOrdered(k, &t, &rest), most = (long long)SignalMax * KX_FixSub();
+  return fine > most ? most : fine;
+}
+static long long KX_TabRowTime(double t) { return (long long)t * KX_FixSub(); }
+static double KX_TabSearch(KXTabTime time) { return (double)(time / KX_FixSub()); }
+static SVartyp KX_TabBetween(KXTabTime time, double tb, double span, double v1, SVartyp vb)
+{
+  return RANGE(KX_FixBetween(time - KX_TabRowTime(tb), (long long)v1 - vb, (long long)span) + vb);
 }
 /*END*/

@@ -25,6 +25,7 @@ MEM_ATTRIBUTE int Constant_GetParam(void *v, int number, double *value)
 /*END*/
 
 /*Simulationtime*/
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Simulationtime (fixedpoint)*/
 #else
@@ -40,28 +41,32 @@ MEM_ATTRIBUTE SVartyp SimulationTime(SIMTIMEStruct *p)
 /*Sinus generator (floatingpoint)*/
 #include <tgmath.h>
 #INSERTBLOCK /*Source time*/
+#INSERTBLOCK /*Decimal time*/
 /* Amplitude sin(w (t - delay) + phase) + offset, the offset alone before the delay; with
-   ZeroStart the first sample is 0. */
+   ZeroStart the first sample is 0. The delay compares the times as the simulator forms them
+   (the step count times the decimal step against the decimal delay, in long double): a delay
+   that is a whole multiple of the step ends in the simulator's step. */
 MEM_ATTRIBUTE SVartyp SinusGenerator(SINUSGENERATORStruct *p)
 {
   const SVartyp t = KX_SampleTime(p->Counter);
+  const long double at = (long double)p->Counter * KX_DecimalStep();
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
     p->ZeroStart = 0;
     return 0;
   }
-  if (t < p->DelayTime) return p->Offset;
+  if (at < KX_DecimalTime(p->DelayTime)) return p->Offset;
   return p->Amplitude * sin(p->AngularFrequency * (t - p->DelayTime) + p->Phase) + p->Offset;
 }
 /*END*/
 
 /*Pulse generator*/
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Pulse generator (fixedpoint)*/
 #else
 #include <tgmath.h>
-#INSERTBLOCK /*Decimal time*/
 /* Rise, top, fall and base of a period; c is the time since the delay. The times in long
    double from the times as the user gave them, as the simulator forms them: a pulse that ends
    at a whole multiple of the step ends in the simulator's step. */
@@ -112,6 +117,7 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 /*END*/
 
 /*Driving curve*/
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Driving curve (fixedpoint)*/
 #else
@@ -121,11 +127,13 @@ MEM_ATTRIBUTE SVartyp VCO_fct(VCOStruct *p, SVartyp u)
 MEM_ATTRIBUTE SVartyp DrivingCurve(DRIVINGCURVEStruct *p)
 {
   const SVartyp t = KX_SampleTime(p->Counter), a = p->A, tv = p->TV, th = p->TH;
+  const long double at = (long double)p->Counter * KX_DecimalStep();
   SVartyp d, half, r;
   p->Counter = p->Counter + 1;
-  /* As the simulator: only overlapping pieces (TH <= 2 TV), TH = TV and NaN give the step; a
-     TV of 0 or below and an infinite TH run by the pieces (t < TV is then no time of a run). */
-  if (!(th > 2 * tv && th != tv)) return t >= th ? a : 0;
+  /* As the simulator: only overlapping pieces (TH <= 2 TV), TH = TV and NaN give the step, at
+     TH as the simulator's times reach it; a TV of 0 or below and an infinite TH run by the
+     pieces (t < TV is then no time of a run). */
+  if (!(th > 2 * tv && th != tv)) return at >= KX_DecimalTime(th) ? a : 0;
   d = th - tv;
   half = a * tv * (SVartyp)0.5 / d;
   if (t < tv) return t * (t * a) * (SVartyp)0.5 / d / tv;
@@ -154,20 +162,22 @@ MEM_ATTRIBUTE uint32_t KX_NextSeed(void)
 
 /*Noise generator (floatingpoint)*/
 #INSERTBLOCK /*Random seed*/
-#INSERTBLOCK /*Source time*/
+#INSERTBLOCK /*Decimal time*/
 /* The value seed' / 2^32. */
 MEM_ATTRIBUTE SVartyp KX_NextRandom(void) { return (SVartyp)KX_NextSeed() / (SVartyp)4294967296.0; }
-/* Uniform in [offset - amplitude, offset + amplitude); the offset alone before the delay. */
+/* Uniform in [offset - amplitude, offset + amplitude); the offset alone before the delay, whose
+   end the times decide as the simulator forms them (as the sine's): a draw a step early would
+   run the shared sequence one draw ahead for the rest of the run. */
 MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
 {
-  const SVartyp t = KX_SampleTime(p->Counter);
+  const long double t = (long double)p->Counter * KX_DecimalStep();
   p->Counter = p->Counter + 1;
   if (p->ZeroStart)
   {
     p->ZeroStart = 0;
     return 0;
   }
-  if (t < p->DelayTime) return p->Offset;
+  if (t < KX_DecimalTime(p->DelayTime)) return p->Offset;
   return KX_NextRandom() * (2 * p->Amplitude) - p->Amplitude + p->Offset;
 }
 /*END*/
@@ -176,10 +186,10 @@ MEM_ATTRIBUTE SVartyp NoiseGenerator(NOISEGENERATORStruct *p)
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*File input (fixedpoint)*/
 #else
-#INSERTBLOCK /*Decimal time*/
 /* The lines' times as read, in long double, and the run's time as the simulator forms it
    (the step count times the step): a line at a whole multiple of the step comes in the
    simulator's step, which the signal type's own sum would miss by one. */
@@ -284,7 +294,7 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
       if (p->n == capacity)
       {
         const long more = capacity == 0 ? 64 : capacity * 2;
-        KXSourceTime *nt = (KXSourceTime *)realloc(p->t, sizeof(KXSourceTime) * (size_t)more);
+        KXLineTime *nt = (KXLineTime *)realloc(p->t, sizeof(KXLineTime) * (size_t)more);
         SVartyp *ny = nt == 0 ? 0 : (SVartyp *)realloc(p->y, sizeof(SVartyp) * (size_t)more);
         if (nt != 0) p->t = nt;
         if (ny == 0)
@@ -303,7 +313,7 @@ static void KX_ReadDataFile(FILEINPUTStruct *p)
 
 /* The value at the time: held from the last line whose time has come or interpolated (and
    extrapolated along the first or last two lines). */
-static SVartyp KX_FileStep(FILEINPUTStruct *p, KXSourceTime time)
+static SVartyp KX_FileStep(FILEINPUTStruct *p, KXLineTime time)
 {
   if (time < p->T2) return p->interpolate ? KX_FileInterpolated(p, time) : p->Y1;
   while (!p->AtEnd && time >= p->T2)
@@ -344,10 +354,10 @@ MEM_ATTRIBUTE void FileInput_free(FILEINPUTStruct *p)
 /*END*/
 
 /*Controllable Driving curve*/
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Controllable Driving curve (fixedpoint)*/
 #else
-#INSERTBLOCK /*Decimal time*/
 /* The profile for target x at the time T since its start: an S-shaped run-up in TH, the dwell
    TW, an S-shaped braking in TB, rounded parabolically over TV1 and TV2. */
 static long double KX_FKProfile(const FKGENStruct *p, long double x, long double T)
@@ -439,13 +449,17 @@ MEM_ATTRIBUTE void Clock_fct(CLOCKStruct *p, SVartyp *h, SVartyp *m, SVartyp *s,
 #include <stdlib.h>
 #include <string.h>
 #include <time.h>
+#INSERTBLOCK /*Decimal time*/
 #ifndef FLOATINGPOINT
 #INSERTBLOCK /*Tabfile input (fixedpoint)*/
 #else
 #INSERTBLOCK /*Source time*/
 static void KX_TabToUnits(TABFILEINPUTStruct *p) { (void)p; }
-static SVartyp KX_TabTime(long long k) { return KX_SampleTime((SVartyp)k); }
-static SVartyp KX_TabBetween(SVartyp time, double tb, double span, double v1, SVartyp vb)
+typedef SVartyp KXTabTime;
+static KXTabTime KX_TabTime(long long k) { return KX_SampleTime((SVartyp)k); }
+static double KX_TabRowTime(double t) { return t; }
+static double KX_TabSearch(KXTabTime time) { return (double)time; }
+static SVartyp KX_TabBetween(KXTabTime time, double tb, double span, double v1, SVartyp vb)
 {
   return (time - (SVartyp)tb) / (SVartyp)span * ((SVartyp)v1 - vb) + vb;
 }
@@ -696,14 +710,14 @@ static int KX_TabFindRow(const TABFILEINPUTStruct *p, int tc, double x)
 static void KX_TabStep(TABFILEINPUTStruct *p, SVartyp *a)
 {
   const int tc = p->TimeCol - 1, rows = p->rows;
-  const SVartyp time = KX_TabTime(p->Counter);
+  const KXTabTime time = KX_TabTime(p->Counter);
   const double *d = p->data;
   int b, k, out = 0;
   double span;
   if (p->cols == 0 || rows == 0 || tc < 0 || tc >= p->cols) return;
-  if (time <= d[tc]) b = 0;
-  else if (time > d[(size_t)(rows - 1) * p->cols + tc]) b = rows - 2;
-  else b = KX_TabFindRow(p, tc, (double)time);
+  if (time <= KX_TabRowTime(d[tc])) b = 0;
+  else if (time > KX_TabRowTime(d[(size_t)(rows - 1) * p->cols + tc])) b = rows - 2;
+  else b = KX_TabFindRow(p, tc, KX_TabSearch(time));
   /* After the time of a single row the segment would start before the table: the outputs stay. */
   if (b < 0) return;
   span = b + 1 < rows ? d[(size_t)(b + 1) * p->cols + tc] - d[(size_t)b * p->cols + tc] : 0.0;

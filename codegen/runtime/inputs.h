@@ -40,18 +40,25 @@ typedef long double KXSourceTime;
 #else
 typedef SVartyp KXSourceTime;
 #endif
+/* A file input's times: floating point long double, as the simulator forms them; fixed point in
+   parts of a unit (KX_FixSub), so that a value between two lines is taken at the time's parts. */
+#ifdef FLOATINGPOINT
+typedef long double KXLineTime;
+#else
+typedef long long KXLineTime;
+#endif
 /* The file input: the file's samples t[0..n-1], y[0..n-1] read by the init function; the two
-   current lines (T1, Y1), (T2, Y2); Counter counts the calls (the time is Counter h). The
-   times are the source's time type, so that a line's time is reached in the simulator's step. */
+   current lines (T1, Y1), (T2, Y2); Counter counts the calls (the time is Counter h). A line's
+   time is reached in the simulator's step. */
 typedef struct
 {
   char filename[260];
   int interpolate, AtEnd;
   long long Counter;
   long n, next;
-  KXSourceTime T1, T2;
+  KXLineTime T1, T2;
   SVartyp Y1, Y2;
-  KXSourceTime *t;
+  KXLineTime *t;
   SVartyp *y;
 } FILEINPUTStruct;
 /* The controllable driving curve: run-up, braking, dwell and the two rounding times; Tau the

@@ -127,18 +127,22 @@ TMarked MarkRow(TEngineCompare& c, const TModelRow& r, int fracPart) {
               return am * (angle + 4 * u) + 2 * u;
             }};
   }
+  // The part of a unit of time the sources take their time to (2^-F of a unit up to 16 fraction
+  // bits, 2^(F-32) beyond), in seconds.
+  const long double part = std::ldexp(u, -(fracPart <= 16 ? fracPart : 32 - fracPart));
   if (kind == "FILE") {
-    // Held: the value's rounding (half a unit); interpolated: the steepest slope over a unit of
-    // time, both ends' rounding and the truncation.
+    // Held: the value's rounding (half a unit); interpolated: the steepest slope over a part of a
+    // unit of time (the time is taken to its parts, not to whole units), both ends' rounding and
+    // the truncation.
     auto* in = c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {});
     in->FileName = FixtureDir() + "/fixed_sources_input.sim";
     in->Interpolation = r.Words[3] == "1" ? blocks::TFileInput::kLinear : blocks::TFileInput::kHold;
-    const long double bound = r.Words[3] == "1" ? SteepestSlope(DataRow("FILEDATA"), 1, 2, 1) * u + 2 * u : u / 2;
+    const long double bound = r.Words[3] == "1" ? SteepestSlope(DataRow("FILEDATA"), 1, 2, 1) * part + 2 * u : u / 2;
     return {in, [=](long double) { return bound; }};
   }
   if (kind == "TAB") {
     // Interpolated as the file input; its second column is the second output of the block.
-    const long double bound = SteepestSlope(DataRow("TABDATA"), 2, 3, r.Real(3) == 1 ? 1 : 2) * u + 2 * u;
+    const long double bound = SteepestSlope(DataRow("TABDATA"), 2, 3, r.Real(3) == 1 ? 1 : 2) * part + 2 * u;
     if (r.Words[3] != "1") return {nullptr, [=](long double) { return bound; }};
     auto* tab = new blocks::TTabFileInput(&c.Form);
     tab->FileName = FixtureDir() + "/fixed_sources_table.txt";

@@ -160,6 +160,28 @@ TEST(IOFileFrame, NoneEntryWritesNoFrame) {
   EXPECT_EQ(c.substr(c.size() - tail.size()), tail);
 }
 
+// An empty main-function name (the settings' default) is not the "none" entry: its block "/**/"
+// is looked up in the I/O description file, and with the default "*.c" (no such file) the
+// generation ends with error 16, so the user learns that no main function was made. A file that
+// holds the block gives its text.
+TEST(IOFileFrame, EmptyNameLooksUpItsBlock) {
+  TChain missing(1.0L);
+  missing.Config.Params.AsExample = 0;
+  missing.Config.Params.MainFctName = "";
+  ASSERT_EQ(missing.Config.IOFileName, "*.c");
+  EXPECT_EQ(missing.Generate(), 16);
+
+  TChain held(1.0L);
+  held.Config.Params.AsExample = 0;
+  held.Config.Params.MainFctName = "";
+  const std::string io = held.Dir / "io_empty.c";
+  std::ofstream(io) << "/**/\nint main(void) { return 0; }\n/*END*/\n";
+  held.Config.IOFileName = io;
+  ASSERT_EQ(held.Generate(), 0);
+  const std::string c = ReadAll(held.Dir / "ctrl.c");
+  EXPECT_NE(c.find("int main(void) { return 0; }"), std::string::npos) << c;
+}
+
 }  // namespace
 }  // namespace velix::codegen::test
 

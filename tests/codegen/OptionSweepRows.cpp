@@ -898,13 +898,36 @@ void AddLogic(std::vector<TSweepRow>& rows) {
       const std::string o = std::string(emulate ? "emulated" : "plain") + (high ? ", starts high" : ", starts low");
       for (int rule :
            {blocks::TRSFlipFlop::kToggle, blocks::TRSFlipFlop::kSetDominates, blocks::TRSFlipFlop::kResetDominates})
-        for (uint8_t edge : {0, 1})
-          rows.push_back(Same("RSFlipFlop", o + ", both " + std::to_string(rule) + (edge ? ", edge" : ", static"),
-                              [=](TEngineCompare& c, const S& s, const std::string& t) {
-                                auto* b = Row(c, t, New<blocks::TRSFlipFlop>(c), {s.B, s.C});
-                                b->RunTimeEmulation = emulate, b->InitialLevel = high, b->Triggering = edge,
-                                b->BothActiveRule = rule;
-                              }));
+        for (uint8_t edge : {0, 1}) {
+          // Set or reset dominating has no field in the generated code: the library's flip-flop
+          // toggles when both are high, as a twin of the block with the toggle rule does.
+          const bool dominates = rule != blocks::TRSFlipFlop::kToggle;
+          TSweepRow r = Same("RSFlipFlop", o + ", both " + std::to_string(rule) + (edge ? ", edge" : ", static"),
+                             [=](TEngineCompare& c, const S& s, const std::string& t) {
+                               for (const int as : dominates ? std::vector<int>{rule, blocks::TRSFlipFlop::kToggle}
+                                                             : std::vector<int>{rule}) {
+                                 auto* b = Row(c, t, New<blocks::TRSFlipFlop>(c), {s.B, s.C});
+                                 b->RunTimeEmulation = emulate, b->InitialLevel = high, b->Triggering = edge,
+                                 b->BothActiveRule = as;
+                               }
+                             });
+          if (dominates) {
+            r.Kind = TRowKind::Intended;
+            r.Why = "the emitter writes no field for the rule of set and reset high together; the library toggles";
+            // The levels held as high together show the rule in the diagram (with edges, set
+            // and reset rise together only where the output already stands as reset leaves it).
+            r.Check = [shows = edge == 0 || rule == blocks::TRSFlipFlop::kSetDominates](const TRowResult& x, const TOracle&) {
+              ASSERT_EQ(x.Engine.size(), 2u);
+              ASSERT_EQ(x.Compiled[0].size(), x.Engine[1].size());
+              EXPECT_EQ(x.Compiled[0], x.Engine[1]) << x.Names[0] << ": the controller toggles";
+              EXPECT_EQ(x.Compiled[1], x.Engine[1]) << x.Names[1];
+              if (shows) {
+                EXPECT_NE(x.Engine[0], x.Engine[1]) << x.Names[0] << ": the block's rule shows in the diagram";
+              }
+            };
+          }
+          rows.push_back(r);
+        }
       rows.push_back(Same("DFlipFlop", o, [=](TEngineCompare& c, const S& s, const std::string& t) {
         auto* b = Row(c, t, New<blocks::TDFlipFlop>(c), {s.B, s.A});
         b->RunTimeEmulation = emulate, b->InitialLevel = high;

@@ -31,8 +31,15 @@
 // | and on-off delay)        | format's range; decimal times that are whole multiples of | longer than a format can hold as a time (4.12: 8 s);  |
 // |                          | h = 0.01 and 0.003 (0.3, 0.2, 0.1, 0.07, 0.045 s ...),    | the ties the engine's long double sum decides         |
 // |                          | both sides of the engine's rounding                       |                                                       |
-// | pulse-width modulator    | T0 = 1 s at h = 0.01 over 20 periods, 0.3 s at 0.003 over | a period summed from steps, over many periods         |
-// |                          | 12, the input changed between periods                     |                                                       |
+// | ties of the sum and the  | times the format holds that are whole numbers of decimal  | the dialogs' defaults (T = T0 = 1, x0 = 5) at the     |
+// | product                  | steps: mono-flop, discriminator, delays 1 and 0.5 s at    | default step; the engine's long double sum or product |
+// |                          | 0.1 and 1 ms (edges where the product falls below);       | leaves a whole number of steps on either side         |
+// |                          | generators' delay 1 s, pulse period 1/32 s, the driving   |                                                       |
+// |                          | curve's jump and a file's lines at whole seconds at 1 ms  |                                                       |
+// | pulse-width modulator    | T0 = 1 s at h = 0.01 over 20 periods, 0.3 s at 0.003 over | a period summed from steps, over many periods; a      |
+// |                          | 12, the input changed between periods; the defaults at    | width off the format's grid and below its quantum     |
+// |                          | 0.1; T0 = 0.1, x0 = 10, u = 3.3 at 10 and 1 ms; T0 = 2.5h |                                                       |
+// | file and table input     | a ramp of 8/s and -16/s at 10, 1 and 0.1 ms, interpolated | a user's file at any step: the time's parts           |
 // | run length               | 200 .. 4000 steps; controllers driven into their limits  | a controller that saturates, winds up (or not) and    |
 // |                          | with both anti-windups and back                          | comes back                                            |
 // | end time                 | not a multiple of h: 1.0 and 0.05 at 3 ms, 0.1 at 10 ms; | the run's Round(end/h) steps against the programs     |
@@ -127,6 +134,7 @@
 #include "blocks/static_logic/EdgeBlocks.h"
 #include "blocks/static_logic/Statistics.h"
 #include "blocks/static_logic/Switches.h"
+#include "blocks/static_logic/TabFileInput.h"
 #include "blocks/static_logic/Timers.h"
 #include "blocks/static_logic/VarDelay.h"
 #include "model/MatOp.h"
@@ -1006,20 +1014,8 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
     const auto timerBound = [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; };
     // A format with three fraction bits or fewer holds 17/64 s as 0.25 s, 25 steps of 0.01: a
     // tie the engine decides by the rounding of its long double sum of steps (25 steps of 0.01
-    // exceed 0.25 there), the controller on the integers (it has passed after 26). The decimal
-    // time rows take such ties in floating point, where the controller sums as the engine does.
-    const auto tie = [h](std::initializer_list<long double> times) {
-      std::vector<long double> l(times);
-      return [h, l](const TStepConfig& cfg) -> std::string {
-        if (!cfg.Fixed() || Dyadic(h)) return "";
-        for (long double t : l) {
-          const long double steps = cfg.Held(t) / h;
-          if (std::fabs(steps - std::nearbyint(steps)) < 1e-9L)
-            return "the time as the format holds it is a whole number of decimal steps: a tie of the engine's summed step";
-        }
-        return "";
-      };
-    };
+    // exceed 0.25 there) or, at an edge, of its product; the controller takes the side from the
+    // same sum or product, and such rows are asserted as every other.
     rows.push_back({"MonoFlop", "T=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                       auto* b = c.Marked(new blocks::TMonoFlop(&c.Form), {u});
@@ -1027,9 +1023,7 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       return b;
                     },
                     nullptr,
-                    [t, h, tie](const TStepConfig& cfg) -> std::string {
-                      return t < 2 * h ? "the pulse is shorter than two steps" : tie({t})(cfg);
-                    },
+                    [t, h](const TStepConfig&) -> std::string { return t < 2 * h ? "the pulse is shorter than two steps" : ""; },
                     timerBound, nullptr});
     rows.push_back({"Discriminator", "T=17/64 s, h=" + Fmt(h), h, steps, false, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
@@ -1037,21 +1031,21 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                       b->Mode = blocks::TDiscriminator::kInside, b->xMin = 2.5L, b->xMax = 6, b->TMin = cfg.Held(t);
                       return b;
                     },
-                    nullptr, tie({t}), timerBound, nullptr});
+                    nullptr, nullptr, timerBound, nullptr});
     rows.push_back({"OnDelay", "T1=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                       auto* b = c.Marked(new blocks::TOnDelay(&c.Form), {u});
                       b->T1 = cfg.Held(t);
                       return b;
                     },
-                    nullptr, tie({t}), timerBound, nullptr});
+                    nullptr, nullptr, timerBound, nullptr});
     rows.push_back({"OffDelay", "T1=17/64 s, h=" + Fmt(h), h, steps, core, pulses,
                     [t](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
                       auto* b = c.Marked(new blocks::TOffDelay(&c.Form), {u});
                       b->T1 = cfg.Held(t);
                       return b;
                     },
-                    nullptr, tie({t}), timerBound, nullptr});
+                    nullptr, nullptr, timerBound, nullptr});
     for (const bool modes : {false, true})
       rows.push_back({"OnOffDelay", std::string("T1=17/64 s, T2=9/64 s, trigger and retrigger ") + (modes ? "1" : "0") + ", h=" + Fmt(h),
                       h, steps, core, pulses,
@@ -1061,7 +1055,7 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
                         b->TriggerMode = modes, b->RetriggerMode = modes;
                         return b;
                       },
-                      nullptr, tie({t, 9.0L / 64}), timerBound, nullptr});
+                      nullptr, nullptr, timerBound, nullptr});
   }
 }
 
@@ -1070,14 +1064,16 @@ void AddRateAndTimerRows(std::vector<TStepRow>& rows, int most) {
 // on whichever side its rounding falls: at h = 0.01 a mono-flop of 0.3 s lasts 31 steps, one of
 // 0.2 s 20 (20 steps of 0.01 exceed 0.2), at h = 0.003 one of 0.3 s 101 steps, one of 0.045 s
 // 15; a modulator of period 1 s at h = 0.01 runs periods of 101 steps. The controller must
-// switch in the engine's step, in every floating-point type; a format quantises the time
-// instead (the step-count rows assert the count that gives).
+// switch in the engine's step, in every floating-point type. A format holds the times as its
+// quantum gives them (0.3 s as 19/64 in 10.6): the engine is given those, and the controller
+// follows it, the ties included where the held time is a whole number of steps.
 void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
   struct TTimes {
     long double H;
     int Steps;
     long double Mono[2], On[2], Off, OnOff[2], Period;
   };
+  using THeld = std::function<long double(long double)>;
   for (const TTimes& tt : {TTimes{0.01L, 2000, {0.3L, 0.2L}, {0.1L, 0.07L}, 0.1L, {0.13L, 0.05L}, 1},
                            TTimes{0.003L, 1200, {0.3L, 0.045L}, {0.09L, 0.3L}, 0.3L, {0.3L, 0.06L}, 0.3L}}) {
     const long double h = tt.H;
@@ -1085,85 +1081,129 @@ void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
       const long double t = k * h, f = t - std::floor(t);
       return (f >= 0.1L && f < 0.6L) || (f >= 0.75L && f < 0.85L) ? 5.0L : 0.0L;
     };
-    const auto bound = [](const TStepConfig&, long double) { return 0.0L; };
-    const auto floating = [](const TStepConfig& cfg) -> std::string {
-      return cfg.Fixed() ? "a decimal time the format quantises (the step-count rows assert its count)" : "";
+    // Levels: exact in every number type.
+    const auto bound = [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; };
+    // The sources' ramps: formed in long double as the engine's, rounded once to the type; in
+    // fixed point the steepest ramp (2 over 5 steps) over the part of a unit the time is taken
+    // to, and two quanta.
+    const auto ramps = [h](const TStepConfig& cfg, long double peak) {
+      return cfg.Fixed() ? 2 / (5 * h) * SourceTimePart(cfg) + 2 * cfg.Quantum() : 4 * cfg.Epsilon() * peak;
     };
-    // The sources' ramps: formed in long double as the engine's, rounded once to the type.
-    const auto ramps = [](const TStepConfig& cfg, long double peak) { return 4 * cfg.Epsilon() * peak; };
     const auto add = [&](const std::string& family, const std::string& options, std::function<long double(int)> input,
-                         std::function<model::TBlock*(TEngineCompare&, model::TBlock*)> build, bool levels = true) {
+                         std::function<model::TBlock*(TEngineCompare&, model::TBlock*, const THeld&)> build,
+                         std::function<long double(const TStepConfig&, long double)> rowBound = nullptr) {
       TStepRow row{family, options + ", h=" + Fmt(h), h, tt.Steps, false, std::move(input),
-                   [build](TEngineCompare& c, model::TBlock* u, const TStepConfig&) { return build(c, u); },
-                   nullptr, floating, levels ? bound : ramps, nullptr};
+                   [build](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) {
+                     return build(c, u, [cfg](long double v) { return cfg.Held(v); });
+                   },
+                   nullptr,
+                   [h](const TStepConfig& cfg) -> std::string {
+                     return InvDeltaTBeyondType(cfg, h) ? "1/h in units of the format leaves the signals' C type" : "";
+                   },
+                   rowBound ? rowBound : bound, nullptr};
       row.Decimal = true;
       rows.push_back(row);
+      return &rows.back();
+    };
+    // Fixed point: a row whose levels the format does not hold (-0.5 without a fraction bit), or
+    // whose period it holds below the step (the block refuses the run), is not the row's diagram.
+    const auto needs = [h](std::vector<long double> levels, std::vector<long double> periods) {
+      return [h, levels, periods](const TStepConfig& cfg) -> std::string {
+        if (InvDeltaTBeyondType(cfg, h)) return "1/h in units of the format leaves the signals' C type";
+        for (long double v : levels)
+          if (cfg.Held(v) != v) return "the format does not hold the row's levels";
+        for (long double t : periods)
+          if (cfg.Held(t) < h) return "the format holds the period below the step (the block refuses the run)";
+        return "";
+      };
     };
     for (long double t : tt.Mono)
-      add("MonoFlop", "decimal T=" + Fmt(t), pulses, [t](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+      add("MonoFlop", "decimal T=" + Fmt(t), pulses, [t](TEngineCompare& c, model::TBlock* u, const THeld& held) -> model::TBlock* {
         auto* b = c.Marked(new blocks::TMonoFlop(&c.Form), {u});
-        b->T = t;
+        b->T = held(t);
         return b;
       });
-    const long double held = tt.Mono[0];
-    add("Discriminator", "decimal T=" + Fmt(held), pulses, [held](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+    const long double mono = tt.Mono[0];
+    add("Discriminator", "decimal T=" + Fmt(mono), pulses, [mono](TEngineCompare& c, model::TBlock* u, const THeld& held) -> model::TBlock* {
       auto* b = c.Marked(new blocks::TDiscriminator(&c.Form), {u});
-      b->Mode = blocks::TDiscriminator::kInside, b->xMin = 2.5L, b->xMax = 6, b->TMin = held;
+      b->Mode = blocks::TDiscriminator::kInside, b->xMin = 2.5L, b->xMax = 6, b->TMin = held(mono);
       return b;
     });
     for (long double t : tt.On)
-      add("OnDelay", "decimal T1=" + Fmt(t), pulses, [t](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+      add("OnDelay", "decimal T1=" + Fmt(t), pulses, [t](TEngineCompare& c, model::TBlock* u, const THeld& held) -> model::TBlock* {
         auto* b = c.Marked(new blocks::TOnDelay(&c.Form), {u});
-        b->T1 = t;
+        b->T1 = held(t);
         return b;
       });
     const long double off = tt.Off, on = tt.OnOff[0], onOff = tt.OnOff[1];
-    add("OffDelay", "decimal T1=" + Fmt(off), pulses, [off](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+    add("OffDelay", "decimal T1=" + Fmt(off), pulses, [off](TEngineCompare& c, model::TBlock* u, const THeld& held) -> model::TBlock* {
       auto* b = c.Marked(new blocks::TOffDelay(&c.Form), {u});
-      b->T1 = off;
+      b->T1 = held(off);
       return b;
     });
     add("OnOffDelay", "decimal T1=" + Fmt(on) + " T2=" + Fmt(onOff), pulses,
-        [on, onOff](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+        [on, onOff](TEngineCompare& c, model::TBlock* u, const THeld& held) -> model::TBlock* {
           auto* b = c.Marked(new blocks::TOnOffDelay(&c.Form), {u});
-          b->T1 = on, b->T2 = onOff;
+          b->T1 = held(on), b->T2 = held(onOff);
           return b;
         });
     // The pulse generator: a square wave whose width and period are whole multiples of h, and
     // one with a delay, ramps and a top that ends on a step.
     for (const bool ramp : {false, true})
       add("Generator", ramp ? "pulse delay 3h rise 5h fall 3h width 20h period 50h" : "pulse width 10h period 30h", pulses,
-          [ramp, h](TEngineCompare& c, model::TBlock*) -> model::TBlock* {
+          [ramp, h](TEngineCompare& c, model::TBlock*, const THeld& held) -> model::TBlock* {
             auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
             g->SignalType = blocks::TGenerator::kPulse, g->Amplitude = 2, g->Offset = -0.5L;
-            const auto decimal = [h](int n) { return std::strtold(Fmt(n * h).c_str(), nullptr); };
+            const auto decimal = [h, &held](int n) { return held(std::strtold(Fmt(n * h).c_str(), nullptr)); };
             g->TWidth = decimal(ramp ? 20 : 10), g->TPeriod = decimal(ramp ? 50 : 30);
             if (ramp) g->TDelay = decimal(3), g->TRise = decimal(5), g->TFall = decimal(3);
             return g;
           },
-          false);
+          ramp ? std::function<long double(const TStepConfig&, long double)>(ramps) : nullptr)
+          ->Outside = [h, needs, ramp](const TStepConfig& cfg) -> std::string {
+        // The pulse's ends are times the decimal step reaches exactly (the top ends at its end,
+        // inclusive); a step the format's 1/h does not hold (1/0.003 in units) puts them a
+        // fraction of a part of a unit to either side, where the held step's count is the
+        // controller's (the step-count rows assert it).
+        if (!cfg.Fixed()) return "";
+        if (const std::string why = needs({2, -0.5L}, {(ramp ? 50 : 30) * h})(cfg); !why.empty()) return why;
+        if (static_cast<long double>(cfg.InvDeltaT(h)) == std::ldexp(1 / h, cfg.FracPart)) return "";
+        return "the format does not hold 1/h: the pulse's ends lie off the engine's decimal ties";
+      };
     // The controllable driving curve with rounding times longer than half the run-up and the
     // braking: its profile jumps where the phases meet (at TV1 and TB - TV2 after the start),
     // so the step in which a phase ends shows in both outputs.
-    add("CtrlDrivingCurve", "TH 20h TV1 15h TW 10h TB 30h TV2 20h, restarted every second",
+    const auto profile = [](const TStepConfig& cfg, long double peak) { return 4 * cfg.Epsilon() * peak; };
+    TStepRow* curve = add(
+        "CtrlDrivingCurve", "TH 20h TV1 15h TW 10h TB 30h TV2 20h, restarted every second",
         [h](int k) { return k % static_cast<int>(std::lround(1 / h)) == 5 ? 5.0L : 0.0L; },
-        [h](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+        [h](TEngineCompare& c, model::TBlock* u, const THeld& held) -> model::TBlock* {
           auto* curve = c.Marked(new blocks::TCtrlDrivingCurve(&c.Form), {c.Source([](int) { return 1.5L; }), u});
-          const auto decimal = [h](int n) { return std::strtold(Fmt(n * h).c_str(), nullptr); };
+          const auto decimal = [h, &held](int n) { return held(std::strtold(Fmt(n * h).c_str(), nullptr)); };
           curve->TH = decimal(20), curve->TV1 = decimal(15), curve->TW = decimal(10), curve->TB = decimal(30),
           curve->TV2 = decimal(20);
           return curve;
         },
-        false);
+        profile);
+    // Fixed point: ramps of 5 steps, whose estimate and change per step pass a quarter of the
+    // profile in 10.6 and 24.8; the sum since the trigger decides a phase's end as the engine's
+    // (the other rows here) and the driving-curve rows take the controllable curve's values.
+    curve->Outside = [](const TStepConfig& cfg) -> std::string {
+      return cfg.Fixed() ? "ramps of 5 steps: the driving-curve rows take the fixed-point controllable curve" : "";
+    };
     // The file input holding a file's values from times written as decimals that are whole
-    // multiples of h: a line's value comes in the step in which the engine's time (the step count
-    // times h, in long double) reaches the line's time, read in long double.
-    add("FileInput", "held, line times decimal multiples of h",
-        [](int) { return 0.0L; },
-        [h, steps = tt.Steps](TEngineCompare& c, model::TBlock*) -> model::TBlock* {
+    // multiples of h (fixed point: as the format holds them, written in full): a line's value
+    // comes in the step in which the engine's time (the step count times h, in long double)
+    // reaches the line's time, read in long double.
+    add("FileInput", "held, line times decimal multiples of h", [](int) { return 0.0L; },
+        [h, steps = tt.Steps](TEngineCompare& c, model::TBlock*, const THeld& held) -> model::TBlock* {
           std::ofstream file(c.Dir / "dezimal.sim");
           for (int n : {0, 7, 20, 30, 31, 45, 50, 70, 100, 101, 130, 300, 333, 700, 1000, 1100})
-            if (n < steps) file << Fmt(n * h) << ' ' << (n % 7) - 3 << '\n';
+            if (n < steps) {
+              char text[64];
+              std::snprintf(text, sizeof text, "%.21Lg", held(std::strtold(Fmt(n * h).c_str(), nullptr)));
+              file << text << ' ' << (n % 7) - 3 << '\n';
+            }
           file.close();
           auto* in = c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {});
           in->FileName = c.Dir / "dezimal.sim", in->Interpolation = blocks::TFileInput::kHold;
@@ -1174,11 +1214,219 @@ void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
     const long double period = tt.Period;
     add("PWM", "decimal T0=" + Fmt(period) + " x0=10, " + std::to_string(tt.Steps) + " steps",
         [](int k) { return k < 250 ? 3.0L : 7.0L; },
-        [period](TEngineCompare& c, model::TBlock* u) -> model::TBlock* {
+        [period](TEngineCompare& c, model::TBlock* u, const THeld& held) -> model::TBlock* {
           auto* b = c.Marked(new blocks::TPWM(&c.Form), {u});
-          b->T0 = period, b->x0 = 10;
+          b->T0 = held(period), b->x0 = 10;
+          return b;
+        })
+        ->Outside = needs({}, {period});
+    rows.back().Written = [](const TStepConfig&) { return std::vector<long double>{10}; };
+  }
+}
+
+// Edges for a delay of T at step h: each step k at which the engine's product (k + n) h falls
+// below k h + T (n = T/h), so that a switch set there comes a step after n, taken when it lies
+// `gap` steps after the edge before; where none comes for three gaps, an edge without a tie.
+std::vector<int> TieEdges(long double h, long double T, int steps, int gap) {
+  const long n = std::lround(T / h);
+  std::vector<int> edges;
+  int last = 0;
+  for (int k = 1; k + gap < steps; ++k)
+    if (k - last >= gap &&
+        (static_cast<long double>(k + n) * h < static_cast<long double>(k) * h + T || k - last >= 3 * gap))
+      edges.push_back(k), last = k;
+  return edges;
+}
+
+// Times the format holds exactly (1, 0.5, 1/64, 1/32 s) that are whole numbers of decimal steps
+// (the dialogs' defaults T = T0 = 1 at the default step 0.1; delays of 1 s at 1 ms), where the
+// engine decides by the rounding of its long double sum (timers, the modulator) or product
+// (delays, generators, file lines) on which side of the tie the switch falls; the modulator's
+// width x T0 / x0 off the format's grid and below its quantum; a ramp read from a file at steps
+// from 10 ms to 0.1 ms. Floating and fixed point alike switch in the engine's step.
+void AddTieRows(std::vector<TStepRow>& rows) {
+  const auto levels = [](const TStepConfig& cfg, long double) { return cfg.Fixed() ? cfg.Quantum() / 2 : 0.0L; };
+  // Each row's times and levels are exact in the formats it is meant for: a format that holds
+  // one of them otherwise (1/64 s with fewer than six fraction bits) has no tie there.
+  const auto add = [&rows, levels](const std::string& family, const std::string& options, long double h, int steps,
+                                   std::function<long double(int)> input,
+                                   std::function<model::TBlock*(TEngineCompare&, model::TBlock*, const TStepConfig&)> build,
+                                   std::function<long double(const TStepConfig&, long double)> bound = nullptr,
+                                   std::vector<long double> exact = {}) {
+    TStepRow row{family, options + ", h=" + Fmt(h), h, steps, false, std::move(input), std::move(build), nullptr,
+                 [exact, h](const TStepConfig& cfg) -> std::string {
+                   if (InvDeltaTBeyondType(cfg, h)) return "1/h in units of the format leaves the signals' C type";
+                   for (long double v : exact)
+                     if (cfg.Held(v) != v) return "the format does not hold the row's times and levels: no tie there";
+                   return "";
+                 },
+                 bound ? bound : levels, nullptr};
+    row.Decimal = true;
+    rows.push_back(row);
+  };
+  const auto edgesInput = [](std::vector<int> edges) {
+    return [edges](int k) {
+      return (std::upper_bound(edges.begin(), edges.end(), k) - edges.begin()) % 2 == 1 ? 5.0L : 0.0L;
+    };
+  };
+  for (const long double h : {0.1L, 0.001L}) {
+    const int steps = h == 0.1L ? 400 : 3500, n = static_cast<int>(std::lround(1 / h));
+    // Pulses of three steps every 1.5 s; inside the discriminator's range for 1.3 s of every
+    // 2.7 s.
+    const auto pulses = [n](int k) { return k % (3 * n / 2) >= 3 && k % (3 * n / 2) < 6 ? 5.0L : 0.0L; };
+    const auto spans = [n](int k) { return k % (27 * n / 10) < 13 * n / 10 ? 5.0L : 0.0L; };
+    for (const long double t : {1.0L, 0.5L}) {
+      add("MonoFlop", "tie T=" + Fmt(t), h, steps, pulses,
+          [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+            auto* b = c.Marked(new blocks::TMonoFlop(&c.Form), {u});
+            b->T = t;
+            return b;
+          },
+          nullptr, {t});
+      add("Discriminator", "tie T=" + Fmt(t), h, steps, spans,
+          [t](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+            auto* b = c.Marked(new blocks::TDiscriminator(&c.Form), {u});
+            b->Mode = blocks::TDiscriminator::kInside, b->xMin = 2.5L, b->xMax = 6, b->TMin = t;
+            return b;
+          },
+          nullptr, {t, 2.5L});
+    }
+    const int gap = n + n / 5 + 2;
+    add("OnDelay", "tie T1=1", h, steps, edgesInput(TieEdges(h, 1, steps, gap)),
+        [](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+          auto* b = c.Marked(new blocks::TOnDelay(&c.Form), {u});
+          b->T1 = 1;
           return b;
         });
+    add("OffDelay", "tie T1=0.5", h, steps, edgesInput(TieEdges(h, 0.5L, steps, gap)),
+        [](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+          auto* b = c.Marked(new blocks::TOffDelay(&c.Form), {u});
+          b->T1 = 0.5L;
+          return b;
+        },
+        nullptr, {0.5L});
+    add("OnOffDelay", "tie T1=1 T2=0.5", h, steps, edgesInput(TieEdges(h, 1, steps, gap)),
+        [](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+          auto* b = c.Marked(new blocks::TOnOffDelay(&c.Form), {u});
+          b->T1 = 1, b->T2 = 0.5L;
+          return b;
+        },
+        nullptr, {0.5L});
+  }
+  // The modulator at its dialog's defaults at the default step (periods of 10 steps), the input
+  // 2.5 (a width of 5 steps) and then whole numbers from 0 to 5 (widths of whole steps).
+  add("PWM", "defaults T0=1 x0=5 u=2.5", 0.1L, 400, [](int k) { return k < 120 ? 2.5L : static_cast<long double>((k / 10 * 7) % 6); },
+      [](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TPWM(&c.Form), {u});
+        b->T0 = 1, b->x0 = 5;
+        return b;
+      },
+      nullptr, {2.5L});
+  // Widths off the format's grid: T0 = 0.1, x0 = 10, u = 3.3 (the diagram's 31-step pulse at
+  // 1 ms, 16 steps with the width held to a quantum of 10.6), a ramp of inputs; and a width below
+  // a quantum of 10.6 (T0 = 2.5 h, u/x0 = 1/4: 0.0078 s, one step of every four high).
+  // (The input as the format holds it, given to both; a period the format holds below the step
+  // is refused by the block.)
+  const auto period = [](long double t0, long double h) {
+    return [t0, h](const TStepConfig& cfg) -> std::string {
+      if (InvDeltaTBeyondType(cfg, h)) return "1/h in units of the format leaves the signals' C type";
+      return cfg.Held(t0) < h ? "the format holds T0 below the step (the block refuses it)" : "";
+    };
+  };
+  for (const long double h : {0.01L, 0.001L}) {
+    add("PWM", "T0=0.1 x0=10 u=3.3", h, 1000, [](int) { return 0.0L; },
+        [](TEngineCompare& c, model::TBlock*, const TStepConfig& cfg) -> model::TBlock* {
+          model::TBlock* u = c.Source([cfg](int k) { return cfg.Held(k < 500 ? 3.3L : std::ldexp(static_cast<long double>(k % 640), -6)); });
+          auto* b = c.Marked(new blocks::TPWM(&c.Form), {u});
+          b->T0 = cfg.Held(0.1L), b->x0 = 10;
+          return b;
+        });
+    rows.back().Outside = period(0.1L, h);
+  }
+  add("PWM", "T0=2.5h x0=4 u=1", 0.01L, 400, [](int) { return 1.0L; },
+      [](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TPWM(&c.Form), {u});
+        b->T0 = cfg.Held(0.025L), b->x0 = 4;
+        return b;
+      });
+  rows.back().Outside = period(0.025L, 0.01L);
+  // Generators with a delay of 1 s at 1 ms (1000 steps of 0.001 lie below 1 s in long double:
+  // the delay ends a step later than the integers say), a pulse of 1/64 s every 1/32 s with and
+  // without it (its periods end at 0.125 s, 125 steps).
+  {
+    const long double h = 0.001L;
+    const int steps = 3500;
+    const auto none = [](int) { return 0.0L; };
+    for (const long double delay : {1.0L, 0.0L})
+      add("Generator", "pulse width 1/64 period 1/32 delay " + Fmt(delay), h, steps, none,
+          [delay](TEngineCompare& c, model::TBlock*, const TStepConfig&) -> model::TBlock* {
+            auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+            g->SignalType = blocks::TGenerator::kPulse, g->Amplitude = 2, g->Offset = -0.5L;
+            g->TWidth = 1.0L / 64, g->TPeriod = 1.0L / 32, g->TDelay = delay;
+            return g;
+          },
+          nullptr, {1.0L / 64, 0.5L});
+    add("Generator", "sine delay 1 omega 2 phase 90", h, steps, none,
+        [](TEngineCompare& c, model::TBlock*, const TStepConfig&) -> model::TBlock* {
+          auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+          g->SignalType = blocks::TGenerator::kSine, g->Amplitude = 1, g->Offset = 0.5L, g->Omega = 2, g->Phase = 90,
+          g->TDelay = 1;
+          return g;
+        },
+        [steps, h](const TStepConfig& cfg, long double peak) {
+          // The sine's bound (the sine rows'), and the phase pi/2 held to half a quantum.
+          // Floating point: the time k h formed in the type (a few epsilons of it, times omega
+          // at the end of the run), the sine's own rounding, the phase's ten digits.
+          if (cfg.Fixed()) return 5 * cfg.Quantum() + 2 * SourceTimePart(cfg) + cfg.Quantum() / 2;
+          return (16 + 4 * 2 * steps * h) * cfg.Epsilon() * peak + TenDigits(cfg, h, false) * peak;
+        },
+        {0.5L});
+    add("Generator", "noise delay 1", h, steps, none,
+        [](TEngineCompare& c, model::TBlock*, const TStepConfig&) -> model::TBlock* {
+          auto* g = c.Marked(new blocks::TGenerator(&c.Form, 0, 0, false, -1), {});
+          g->SignalType = blocks::TGenerator::kNoise, g->Amplitude = 1, g->Offset = 0, g->TDelay = 1;
+          blocks::SetRandSeed(0);  // the controller's generator starts from 0
+          return g;
+        },
+        [](const TStepConfig& cfg, long double peak) {
+          // The value taken to 16 bits and truncated in fixed point.
+          return cfg.Fixed() ? 2 * std::ldexp(1.0L, -16) + 2 * cfg.Quantum() : 4 * cfg.Epsilon() * peak;
+        });
+    // A file's lines at 0, 1, 2 and 3 s, held.
+    add("FileInput", "held, lines at whole seconds", h, steps, none,
+        [](TEngineCompare& c, model::TBlock*, const TStepConfig&) -> model::TBlock* {
+          std::ofstream(c.Dir / "sekunden.sim") << "0 1\n1 -2\n2 3\n3 -4\n";
+          auto* in = c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {});
+          in->FileName = c.Dir / "sekunden.sim", in->Interpolation = blocks::TFileInput::kHold;
+          return in;
+        });
+  }
+  // A ramp of 8 a second and -16 read from a file and a table, interpolated: taken at the time's
+  // parts in fixed point, the ramp lies within two quanta and its slope over a part of a unit
+  // (at the time held to a whole unit, 15 quanta off in every format).
+  const auto ramp = [](const TStepConfig& cfg, long double peak) {
+    return cfg.Fixed() ? 16 * SourceTimePart(cfg) + 2 * cfg.Quantum() : 16 * cfg.Epsilon() * peak;
+  };
+  for (const long double h : {0.01L, 0.001L, 0.0001L}) {
+    const int steps = h == 0.0001L ? 12000 : static_cast<int>(std::lround(3.2L / h));
+    add("FileInput", "linear, slope 8/s", h, steps, [](int) { return 0.0L; },
+        [](TEngineCompare& c, model::TBlock*, const TStepConfig&) -> model::TBlock* {
+          std::ofstream(c.Dir / "rampe.sim") << "0 0\n1 8\n2 -8\n3 0\n";
+          auto* in = c.Marked(new blocks::TFileInput(&c.Form, 0, 0, false, -1), {});
+          in->FileName = c.Dir / "rampe.sim", in->Interpolation = blocks::TFileInput::kLinear;
+          return in;
+        },
+        ramp);
+    add("TabFileInput", "slope 8/s", h, steps, [](int) { return 0.0L; },
+        [](TEngineCompare& c, model::TBlock*, const TStepConfig&) -> model::TBlock* {
+          std::ofstream(c.Dir / "rampe.txt") << "Zeit\tA\n0\t0\n1\t8\n2\t-8\n3\t0\n";
+          auto* tab = new blocks::TTabFileInput(&c.Form);
+          tab->FileName = c.Dir / "rampe.txt", tab->SepMode = blocks::TTabFileInput::kTab, tab->FirstLine = 2,
+          tab->TimeColumn = 1;
+          tab->ReadTable();
+          return c.Marked(tab, {});
+        },
+        ramp);
   }
 }
 
@@ -2710,6 +2958,7 @@ const std::vector<TStepRow>& Rows() {
     AddHighOrderRows(l, most);
     AddLightDampingRows(l, most);
     AddNearRangeRows(l, most);
+    AddTieRows(l);
     for (size_t k = before; k < l.size(); ++k) l[k].UserSetting = true;
     return l;
   }();
@@ -3073,8 +3322,9 @@ INSTANTIATE_TEST_SUITE_P(Core, OptionSweepSlowLags, ::testing::ValuesIn(FullSwee
                          [](const auto& info) { return info.param.Name; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepSlowLags);
 
-// The timers at decimal times in every floating-point type (the full sweep runs them in every
-// configuration).
+// The timers, delays, generators and file inputs at decimal times and at ties of the engine's
+// sum or product, in every floating-point type and in the default format, 16.16 and 24.8 (the
+// full sweep runs them in every configuration).
 class OptionSweepDecimalTimes : public ::testing::TestWithParam<TStepConfig> {};
 
 TEST_P(OptionSweepDecimalTimes, SwitchInTheEnginesStep) {
@@ -3083,7 +3333,9 @@ TEST_P(OptionSweepDecimalTimes, SwitchInTheEnginesStep) {
 
 INSTANTIATE_TEST_SUITE_P(Core, OptionSweepDecimalTimes,
                          ::testing::ValuesIn(FullSweep() ? std::vector<TStepConfig>{}
-                                                         : std::vector<TStepConfig>{Float(0, 0), Float(0, 1), Float(0, 2)}),
+                                                         : std::vector<TStepConfig>{Float(0, 0), Float(0, 1), Float(0, 2),
+                                                                                    Fixed(0, 10, 6, 13), Fixed(0, 16, 16, 9),
+                                                                                    Fixed(0, 24, 8, 1)}),
                          [](const auto& info) { return info.param.Name; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepDecimalTimes);
 
