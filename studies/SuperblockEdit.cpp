@@ -3,11 +3,12 @@
 #include <filesystem>
 
 #include "platform/ProcessStart.h"
+#include "platform/rtl/FileExtension.h"
 
 namespace velix::studies {
 
 std::string SuperblockEditFileName(const std::string& fileName) {
-  return fileName.find('.') == std::string::npos ? fileName + ".SBL" : fileName;
+  return rtl::HasFileExtension(fileName) ? fileName : fileName + ".SBL";
 }
 
 std::vector<std::string> SuperblockEditArguments(const std::string& programPath,

@@ -12,6 +12,7 @@
 #include "platform/rtl/TextCase.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
+#include "platform/rtl/FileExtension.h"
 
 namespace velix::display {
 
@@ -24,7 +25,7 @@ std::string BatchCreatedLine(const std::string& systemFileName, double now) {
 }
 
 std::string TFileOutput::WithDefaultExtension(const std::string& name) {
-  return name.find('.') == std::string::npos ? name + ".SIM" : name;
+  return rtl::HasFileExtension(name) ? name : name + ".SIM";
 }
 
 std::string TFileOutput::ResolveBatchName(const std::string& name) const {

@@ -335,7 +335,7 @@ TEST(DisplayShapes, BoundsAndDragging) {
 }
 
 TEST(DisplayShapes, ParallelogramCornersFollowTheIndependentModel) {
-  std::ifstream in(VELIX_TEST_DATA "/animation/parall_corners.txt");
+  std::ifstream in((std::string(VELIX_TEST_DATA) + "/animation/parall_corners.txt"));
   ASSERT_TRUE(in);
   TPicture p;
   TParallGraph g(p, p.Values);

@@ -35,7 +35,7 @@ int VariableNumber(const std::string& upperName) {
 }
 
 TEST(ExpressionTable, TokenBytesErrorsAndValuesMatchTheReference) {
-  std::ifstream in(VELIX_TEST_DATA "/animation/anx_expressions.txt", std::ios::binary);
+  std::ifstream in((std::string(VELIX_TEST_DATA) + "/animation/anx_expressions.txt"), std::ios::binary);
   ASSERT_TRUE(in) << "reference table missing";
   std::string line;
   int cases = 0, values = 0;
@@ -87,7 +87,7 @@ TEST(ExpressionTable, TokenBytesErrorsAndValuesMatchTheReference) {
 }
 
 TEST(ExpressionTable, RandomFollowsTheGeneratorModel) {
-  std::ifstream in(VELIX_TEST_DATA "/animation/anx_random.txt");
+  std::ifstream in((std::string(VELIX_TEST_DATA) + "/animation/anx_random.txt"));
   ASSERT_TRUE(in);
   const uint32_t saved = AnxRandom().Seed;
   AnxRandom().Seed = 0;  // as when the plug-in is loaded

@@ -17,7 +17,7 @@ namespace velix::anx {
 namespace {
 
 TBitmap ReadPpm(const std::string& name) {
-  std::ifstream in(std::string(VELIX_TEST_DATA "/animation/") + name, std::ios::binary);
+  std::ifstream in(std::string((std::string(VELIX_TEST_DATA) + "/animation/")) + name, std::ios::binary);
   std::string magic;
   int w = 0, h = 0, max = 0;
   in >> magic >> w >> h >> max;
@@ -32,7 +32,7 @@ TBitmap ReadPpm(const std::string& name) {
 }
 
 TEST(FillColor, FillsExactlyWhatTheReferenceFloodFillFills) {
-  std::ifstream cases(VELIX_TEST_DATA "/animation/fill_cases.txt");
+  std::ifstream cases((std::string(VELIX_TEST_DATA) + "/animation/fill_cases.txt"));
   ASSERT_TRUE(cases);
   int count = 0;
   for (std::string row; std::getline(cases, row); ++count) {

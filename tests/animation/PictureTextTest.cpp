@@ -18,7 +18,7 @@ namespace velix::anx {
 namespace {
 
 std::string Slurp(const std::string& name) {
-  std::ifstream in(std::string(VELIX_TEST_DATA "/animation/") + name, std::ios::binary);
+  std::ifstream in(std::string((std::string(VELIX_TEST_DATA) + "/animation/")) + name, std::ios::binary);
   std::stringstream s;
   s << in.rdbuf();
   return s.str();

@@ -1,6 +1,7 @@
 // The animation plug-in in the simulator's plug-in host: its exports, pictures stored in the
 // system file and read back byte for byte with the host resuming after each record, and the
 // refusal when its window manager library is missing.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "animation/PictureText.h"
 #include "platform/rtl/Cp1252.h"
@@ -17,7 +18,7 @@ namespace {
 
 const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
 // The plug-in takes file names in Windows-1252, as a system file holds them.
-const std::string kGolden = rtl::Utf8ToCp1252(VELIX_TEST_DATA "/animation/golden.anx");
+const std::string kGolden = rtl::Utf8ToCp1252((std::string(VELIX_TEST_DATA) + "/animation/golden.anx"));
 
 // The plug-in reads its settings and search paths at start: from a private folder here, never
 // from the user's own.

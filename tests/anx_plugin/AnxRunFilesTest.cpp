@@ -6,6 +6,7 @@
 // The files a picture reads during the run (an info text's file, a sound, a clip, the file a
 // dialog button shows, the image files its bitmaps, metafiles and operator elements draw) are
 // noted with the run's readers through the same service.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "animation/Picture.h"
 #include "animation/PictureText.h"

@@ -92,7 +92,7 @@ class CommunicateProgram : public frontend::test::ProgramTest {
   pid_t Start(const std::string& system) {
     const std::string command = "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
                                 " XDG_CONFIG_HOME='" + (dir / "config").string() + "' VELIX_CONTROL_SOCKET='" +
-                                ControlSocket() + "' timeout 120 '" VELIX_BINARY_DIR "/RTVelix' " + system +
+                                ControlSocket() + (std::string("' timeout 120 '") + VELIX_BINARY_DIR + "/RTVelix' ") + system +
                                 " /S /C 2>err.txt >/dev/null";
     const pid_t pid = fork();
     if (pid == 0) {

@@ -17,7 +17,7 @@ struct TFormulaRow {
 };
 
 std::vector<TFormulaRow> FormulaRows() {
-  std::ifstream in(VELIX_TEST_DATA "/formula_table.txt");
+  std::ifstream in((std::string(VELIX_TEST_DATA) + "/formula_table.txt"));
   std::vector<TFormulaRow> rows;
   for (std::string line; std::getline(in, line);) {
     if (line.empty() || line[0] == '#') continue;

@@ -17,7 +17,6 @@ if(TARGET test_coupling)
   velix_hw_test_library(velix_test_hwrec HWREC ${velix_hw_test_dir}/drv ${CMAKE_CURRENT_SOURCE_DIR}/coupling/drivers/hwrec.c)
   velix_hw_test_library(velix_test_hwno18 XNO18 ${velix_hw_test_dir}/drv ${CMAKE_CURRENT_SOURCE_DIR}/coupling/drivers/hwrec.c)
   target_compile_definitions(velix_test_hwno18 PRIVATE HWREC_WITHOUT_ENTRY_18)
-  target_compile_definitions(test_coupling PRIVATE VELIX_HW_PROGRAM_DIR="${velix_hw_test_dir}/")
 endif()
 
 # ---- the model-library stand-in under the three library names, in the same program folder ---
@@ -33,7 +32,6 @@ endif()
 
 if(TARGET test_coupling_ui)
   add_dependencies(test_coupling_ui test_coupling)
-  target_compile_definitions(test_coupling_ui PRIVATE VELIX_HW_PROGRAM_DIR="${velix_hw_test_dir}/")
 endif()
 
 # The hardware example runs the program itself.

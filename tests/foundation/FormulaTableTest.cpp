@@ -35,7 +35,7 @@ struct TRow {
 };
 
 std::vector<TRow> ReadTable() {
-  std::ifstream in(VELIX_TEST_DATA "/formula_table.txt");
+  std::ifstream in((std::string(VELIX_TEST_DATA) + "/formula_table.txt"));
   std::vector<TRow> rows;
   std::string line;
   while (std::getline(in, line)) {

@@ -671,7 +671,7 @@ class CommandSequenceSecondProgram : public TracedProgramTest {
     const std::string command = "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
                                 " XDG_CONFIG_HOME='" + (dir / "config").string() + "' XDG_RUNTIME_DIR='" +
                                 RuntimeFolder() + "' VELIX_CONTROL_SOCKET='" + ControlSocket() +
-                                "' '" VELIX_BINARY_DIR "/RTVelix' '" + system + "' " + switches +
+                                (std::string("' '") + VELIX_BINARY_DIR + "/RTVelix' '") + system + "' " + switches +
                                 " >/dev/null 2>second.txt";
     const pid_t pid = SpawnShell(command);
     EXPECT_GT(pid, 0);

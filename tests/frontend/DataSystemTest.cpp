@@ -40,7 +40,7 @@ class DataSystemTest : public ::testing::Test {
   int Run(const std::string& system, std::string& err) {
     const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM" +
                                 " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " VELIX_CONTROL_SOCKET='" +
-                                (sockets / "control.sock") + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' '" +
+                                (sockets / "control.sock") + (std::string("' timeout 60 '") + VELIX_BINARY_DIR + "/RTVelix' '") +
                                 (dir / "work" / system).string() + "' /S /C 2>err.txt >/dev/null";
     const int status = std::system(command.c_str());
     std::ifstream f(dir / "err.txt");

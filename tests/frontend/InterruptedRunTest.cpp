@@ -74,7 +74,7 @@ class InterruptedRunTest : public ProgramTest {
   pid_t Spawn(const std::string& system, const std::string& shell = {}) {
     const std::string command = shell + "cd '" + dir.string() + "' && exec env -u DISPLAY -u WAYLAND_DISPLAY" +
                                 " -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + (dir / "config").string() +
-                                "' VELIX_CONTROL_SOCKET='" + ControlSocket() + "' '" VELIX_BINARY_DIR
+                                "' VELIX_CONTROL_SOCKET='" + ControlSocket() + "' '" + VELIX_BINARY_DIR +
                                 "/RTVelix' '" + system + "' /S /C 2>err.txt >/dev/null";
     const pid_t pid = SpawnShell(command);
     EXPECT_GT(pid, 0);

@@ -127,13 +127,13 @@ class JobsSweep : public TracedProgramTest {
 
   // The program on `system` with `switches`, `shell` before it; its pid (the shell execs it).
   pid_t Spawn(const std::string& system, const std::string& switches, const std::string& shell = {}) {
-    return SpawnCommand(shell, "'" VELIX_BINARY_DIR "/RTVelix' '" + system + "' " + switches);
+    return SpawnCommand(shell, (std::string("'") + VELIX_BINARY_DIR + "/RTVelix' '") + system + "' " + switches);
   }
 
   // The program on `system` with a user who starts its batch run from the batch window
   // (tests/frontend/batchjob/BatchJobProgram.cpp); "BATCH.END" tells when the sweep is over.
   pid_t SpawnBatch(const std::string& system, const std::string& shell = {}) {
-    return SpawnCommand(shell, "'" VELIX_BINARY_DIR "/velix_batch_job' '" + system + "'");
+    return SpawnCommand(shell, (std::string("'") + VELIX_BINARY_DIR + "/velix_batch_job' '") + system + "'");
   }
   fs::path BatchEnd() const { return dir / "BATCH.END"; }
   // The runs the batch window's log lists (its lines but the opening line and the empty one).
@@ -500,7 +500,7 @@ TEST_F(JobsSweep, ThePictureBlocksFilesEndAJobOnTheirFailure) {
     std::ofstream(system, std::ios::binary) << PictureSystem(c.Sequence ? "" : stored, c.Sequence ? stored : "");
     const std::string display = c.Sequence ? "QT_QPA_PLATFORM=offscreen " : "";
     const pid_t pid =
-        SpawnCommand(c.Shell, display + "'" VELIX_BINARY_DIR "/RTVelix' '" + system.string() + "' " + c.Switches);
+        SpawnCommand(c.Shell, display + (std::string("'") + VELIX_BINARY_DIR + "/RTVelix' '") + system.string() + "' " + c.Switches);
     ASSERT_GT(pid, 0);
     const int status = Wait(pid);  // a hang fails the row after a minute
     const std::string err = ReadAll(dir / "err.txt");

@@ -40,7 +40,7 @@ TEST_F(ProgramTest, OptimiseSwitchFitsProtocolsAndRunsOnce) {
 TEST_F(ProgramTest, OptimiseSwitchWithoutGoalIndexBlockEnds) {
   std::string err;
   // A refused start ends the unattended program with status 1.
-  EXPECT_EQ(Run("'" VELIX_SOURCE_DIR "/examples/PT2.BSY' /O /C", err), 1);
+  EXPECT_EQ(Run((std::string("'") + VELIX_SOURCE_DIR + "/examples/PT2.BSY' /O /C"), err), 1);
   EXPECT_NE(err.find("Güteindex-Block"), std::string::npos) << err;
 }
 

@@ -95,7 +95,7 @@ class ProgramTest : public ::testing::Test {
   int Run(const std::string& args, std::string& err, const std::string& environment = "") {
     const std::string command = "cd '" + dir.string() + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
                                 environment + " XDG_CONFIG_HOME='" + (dir / "config").string() + "'" + " XDG_RUNTIME_DIR='" +
-                                RuntimeFolder() + "'" + " VELIX_CONTROL_SOCKET='" + ControlSocket() + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' " +
+                                RuntimeFolder() + "'" + " VELIX_CONTROL_SOCKET='" + ControlSocket() + (std::string("' timeout 60 '") + VELIX_BINARY_DIR + "/RTVelix' ") +
                                 args + " 2>err.txt >/dev/null";
     const int status = std::system(command.c_str());
     std::ifstream f(dir / "err.txt");

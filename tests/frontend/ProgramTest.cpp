@@ -404,7 +404,7 @@ TEST_F(ProgramTest, WithADisplayFailuresEndTheProgram) {
   // One virtual display for all cases, the programs side by side (each shows its splash first).
   std::string script;
   for (size_t i = 0; i < std::size(cases); ++i)
-    script += "(timeout 20 '" VELIX_BINARY_DIR "/RTVelix' " + cases[i].Args + " 2>err" + std::to_string(i) +
+    script += (std::string("(timeout 20 '") + VELIX_BINARY_DIR + "/RTVelix' ") + cases[i].Args + " 2>err" + std::to_string(i) +
               ".txt >/dev/null; echo $? > status" + std::to_string(i) + ".txt) &\n";
   script += "wait\n";
   std::ofstream(dir / "cases.sh") << script;

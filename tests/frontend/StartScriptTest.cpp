@@ -20,8 +20,8 @@ class StartScriptTest : public ProgramTest {
     const std::string command =
         "cd '" + dir.string() + "' && env -u XDG_RUNTIME_DIR -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM " +
         environment + " XDG_CONFIG_HOME='" + (dir / "config").string() + "' VELIX_CONTROL_SOCKET='" + ControlSocket() +
-        "' sh -c '. \"" VELIX_SOURCE_DIR "/scripts/runtime-folder.sh\"; echo \"$XDG_RUNTIME_DIR\" >folder.txt; exec timeout 60 \"" VELIX_BINARY_DIR
-        "/RTVelix\" \"" VELIX_SOURCE_DIR "/examples/PID.BSY\" /S /C' 2>err.txt >/dev/null";
+        "' sh -c '. \"" + VELIX_SOURCE_DIR + "/scripts/runtime-folder.sh\"; echo \"$XDG_RUNTIME_DIR\" >folder.txt; exec timeout 60 \"" + VELIX_BINARY_DIR +
+        "/RTVelix\" \"" + VELIX_SOURCE_DIR + "/examples/PID.BSY\" /S /C' 2>err.txt >/dev/null";
     const int status = std::system(command.c_str());
     folder = ReadAll(dir / "folder.txt");
     if (!folder.empty() && folder.back() == '\n') folder.pop_back();

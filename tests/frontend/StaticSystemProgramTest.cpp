@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 class StaticSystemProgramTest : public ProgramTest {
  protected:
   int RunSystem(const std::string& system, std::string& err) {
-    return Run("'" VELIX_TEST_DATA "/static_logic/" + system + "' /S /C", err);
+    return Run((std::string("'") + VELIX_TEST_DATA + "/static_logic/") + system + "' /S /C", err);
   }
 
   // (time, value) rows of a signal file; "!" lines are its head.
@@ -48,7 +48,7 @@ class StaticSystemProgramTest : public ProgramTest {
 TEST_F(StaticSystemProgramTest, EverySignalFileMatchesTheModel) {
   std::string err;
   ASSERT_EQ(RunSystem("STATIC.BSY", err), 0) << err;
-  std::ifstream expected(VELIX_TEST_DATA "/static_logic/static_expected.txt");
+  std::ifstream expected((std::string(VELIX_TEST_DATA) + "/static_logic/static_expected.txt"));
   std::string name;
   int count = 0, files = 0;
   while (expected >> name >> count) {

@@ -280,7 +280,7 @@ class StopMoments : public TracedProgramTest {
                                 "' && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
                                 Quoted((run.Folder / "config").string()) + "' XDG_RUNTIME_DIR='" +
                                 Quoted(run.Runtime.string()) + "' VELIX_CONTROL_SOCKET='" +
-                                Quoted((run.Runtime / "control.sock").string()) + "' '" VELIX_BINARY_DIR
+                                Quoted((run.Runtime / "control.sock").string()) + "' '" + VELIX_BINARY_DIR +
                                 "/RTVelix' '" + Quoted(run.System) + "' " + run.Kind->Switches +
                                 " >/dev/null 2>err.txt";
     return SpawnShell(command);

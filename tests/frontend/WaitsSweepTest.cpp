@@ -341,7 +341,7 @@ class WaitsSweep : public TracedProgramTest {
     const std::string program = "echo $$ > '" + folder + "/pid.txt'; echo \"$DISPLAY\" > '" + folder +
                                 "/display.txt'; exec env XDG_CONFIG_HOME='" + folder + "/config' XDG_RUNTIME_DIR='" +
                                 run.string() + "' VELIX_CONTROL_SOCKET='" + (run / "control.sock").string() +
-                                "' timeout --foreground -s KILL 90 '" VELIX_BINARY_DIR "/RTVelix' '" + system +
+                                (std::string("' timeout --foreground -s KILL 90 '") + VELIX_BINARY_DIR + "/RTVelix' '") + system +
                                 "' /S /C 2>'" + folder + "/err.txt' >/dev/null";
     // The status is the program's own, taken inside the virtual display's wrapper (whose own
     // clean-up may fail and end it with a status of its own).

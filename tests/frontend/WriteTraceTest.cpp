@@ -60,7 +60,7 @@ TEST(WriteTrace, EveryWriterOutsideTheDoorIsAFaultAndTheDoorAndPrivateFoldersAre
       velix::test::TWriteTrace trace((dir / (std::string(m.Kind) + ".trace")).string());
       const std::string extra = std::string(m.Kind) == "private" ? settings.string() : m.Extra;
       const std::string command = "XDG_CONFIG_HOME='" + settings.string() + "' XDG_RUNTIME_DIR='" + runtime.string() +
-                                  "' '" VELIX_BINARY_DIR "/velix_write_mutants' '" + std::string(m.Kind) + "' '" +
+                                  (std::string("' '") + VELIX_BINARY_DIR + "/velix_write_mutants' '") + std::string(m.Kind) + "' '" +
                                   user.string() + "' '" + extra + "'";
       EXPECT_EQ(std::system(command.c_str()), 0);
       faults = trace.Faults();
@@ -96,9 +96,9 @@ TEST(WriteTrace, TheTracedProgramWritesWhatItWritesWithoutTheTrace) {
   fs::create_directories(dir / "config");
   {
     velix::test::TWriteTrace trace((dir / "t.trace").string());
-    EXPECT_EQ(std::system(("'" VELIX_BINARY_DIR "/velix_write_mutants' door '" + dir.string() + "'").c_str()), 0);
+    EXPECT_EQ(std::system(((std::string("'") + VELIX_BINARY_DIR + "/velix_write_mutants' door '") + dir.string() + "'").c_str()), 0);
     // A folder that is not there: the door's failure, seen by the program as without the trace.
-    EXPECT_EQ(std::system(("'" VELIX_BINARY_DIR "/velix_write_mutants' door '" + (dir / "fehlt").string() + "'").c_str()),
+    EXPECT_EQ(std::system(((std::string("'") + VELIX_BINARY_DIR + "/velix_write_mutants' door '") + (dir / "fehlt").string() + "'").c_str()),
               256);
   }
   EXPECT_EQ(ReadAll(dir / "USER.TXT"), "neu\r\n");

@@ -36,7 +36,7 @@ std::vector<double> ParseDoubles(std::istringstream& in) {
 }
 
 std::vector<ZohCase> LoadZohTable() {
-  std::ifstream f(VELIX_TEST_DATA "/zoh_table.txt");
+  std::ifstream f((std::string(VELIX_TEST_DATA) + "/zoh_table.txt"));
   std::vector<ZohCase> cases;
   std::string line;
   while (std::getline(f, line)) {

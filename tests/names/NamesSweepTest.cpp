@@ -631,7 +631,7 @@ void PictureFileReadsBack(const TNameSet& n) {
   const fs::path folder = NamedFolder(dir.Path, n);
   const std::string path = (folder / (std::string(n.File) + ".anx")).string();
   anx::TPicture picture;
-  ASSERT_TRUE(anx::ReadPictureFile(picture, ReadAll(VELIX_TEST_DATA "/animation/golden.anx")));
+  ASSERT_TRUE(anx::ReadPictureFile(picture, ReadAll((std::string(VELIX_TEST_DATA) + "/animation/golden.anx"))));
   picture.Settings.Caption = n.Name;
   picture.Settings.OutNames[1] = n.File;
   picture.Settings.HelpFile = (folder / "Hilfe.htm").string();

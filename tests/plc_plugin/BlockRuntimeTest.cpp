@@ -729,7 +729,7 @@ TEST(PlugInTexts, TableTextsWinOverTheBuiltInOnes) {
   FreeStringLibrary();
   EXPECT_EQ(PlugInText(kTextJumpTo, "ende"), "---> Sprung zu \"ende\"");
   TStringTable shipped;
-  ASSERT_TRUE(shipped.LoadFromFile(VELIX_SOURCE_DIR "/resources/KXSTRING6.txt"));
+  ASSERT_TRUE(shipped.LoadFromFile((std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt")));
   EXPECT_EQ(shipped.Find(kTextJumpTo), "---> Sprung zu \"%s\"");
 }
 

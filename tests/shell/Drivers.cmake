@@ -15,11 +15,7 @@ if(TARGET test_shell)
   velix_shell_hw_library(velix_shell_hwloader HWLoader ${with_driver} ${velix_shell_hw_src}/HWLoader.c)
   velix_shell_hw_library(velix_shell_simio SIMIO ${with_driver}/drv ${velix_shell_hw_src}/SIMIO.c)
   velix_shell_hw_library(velix_shell_hwloader_alone HWLoader ${without_driver} ${velix_shell_hw_src}/HWLoader.c)
-  target_compile_definitions(test_shell PRIVATE
-    VELIX_SHELL_HW_DIR="${with_driver}/" VELIX_SHELL_HW_EMPTY_DIR="${without_driver}/")
   if(TARGET test_shell_ui)  # the driver window reads the same folders
     add_dependencies(test_shell_ui test_shell)
-    target_compile_definitions(test_shell_ui PRIVATE
-      VELIX_SHELL_HW_DIR="${with_driver}/" VELIX_SHELL_HW_EMPTY_DIR="${without_driver}/")
   endif()
 endif()

@@ -131,6 +131,6 @@ class ShellTest : public ::testing::Test {
   std::filesystem::path dir;
 };
 
-inline std::string GoldenPath() { return VELIX_TEST_DATA "/shell/golden.bsy"; }
+inline std::string GoldenPath() { return (std::string(VELIX_TEST_DATA) + "/shell/golden.bsy"); }
 
 }  // namespace velix::shell::test

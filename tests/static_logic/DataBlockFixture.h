@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/rtl/RealText.h"
+#include "tests/static_logic/ParsedReal.h"
 #include "shell/RunEnvironment.h"
 #include "tests/platform/PlatformTempDir.h"
 #include "tests/sources_dynamic/RunFixture.h"
@@ -29,12 +30,6 @@ inline std::vector<std::vector<std::string>> RefLines(const std::string& rel) {
     if (!row.empty()) lines.push_back(row);
   }
   return lines;
-}
-
-inline long double Real(const std::string& text) {
-  long double v = 0;
-  if (!rtl::ParseReal(text, v)) ADD_FAILURE() << "not a number: " << text;
-  return v;
 }
 
 // Text n reads "#n" for every text these blocks show.

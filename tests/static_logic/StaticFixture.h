@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/rtl/RealText.h"
+#include "tests/static_logic/ParsedReal.h"
 #include "tests/sources_dynamic/RunFixture.h"
 
 namespace velix::blocks::test {
@@ -63,12 +64,6 @@ inline std::vector<std::string> TableLines(const std::string& name) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
-}
-
-inline long double Real(const std::string& text) {
-  long double v = 0;
-  if (!rtl::ParseReal(text, v)) ADD_FAILURE() << "no number: " << text;
-  return v;
 }
 
 inline std::vector<std::string> Words(const std::string& line) {

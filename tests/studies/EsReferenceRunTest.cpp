@@ -41,7 +41,7 @@ float Goal(const std::string& name, const TParArray<float>& x, int32_t n) {
 }
 
 TEST(EsReferenceRun, MatchesTheModelGenerationForGeneration) {
-  std::ifstream in(VELIX_TEST_DATA "/studies/es_runs.txt");
+  std::ifstream in((std::string(VELIX_TEST_DATA) + "/studies/es_runs.txt"));
   ASSERT_TRUE(in);
   std::string line;
   std::getline(in, line);
@@ -79,7 +79,7 @@ TEST(EsReferenceRun, MatchesTheModelGenerationForGeneration) {
 // the suite takes the even seeds below 1010 (an odd seed 2k + 1 starts both streams exactly as
 // 2k does, since the state minus 0.5 rounds half to even). VELIX_ES_ALL_SEEDS=1 checks all.
 TEST(EsReferenceRun, FinalResultsMatchTheModelTable) {
-  std::ifstream in(VELIX_TEST_DATA "/studies/es_stats.txt");
+  std::ifstream in((std::string(VELIX_TEST_DATA) + "/studies/es_stats.txt"));
   ASSERT_TRUE(in);
   int checked = 0;
   for (std::string goal; in >> goal;) {

@@ -15,7 +15,7 @@ namespace velix::studies {
 namespace {
 
 TEST(EsStream, ReproducesReferenceDrawsOfBothStreams) {
-  std::ifstream in(VELIX_TEST_DATA "/studies/es_streams.txt");
+  std::ifstream in((std::string(VELIX_TEST_DATA) + "/studies/es_streams.txt"));
   ASSERT_TRUE(in) << "missing reference draws";
   std::string line;
   int blocks = 0;

@@ -91,7 +91,7 @@ TEST_F(StudySystem, GoalIndexConvergesToQuadratureWhenTheStepHalves) {
   form.StudyRunning = true;
   TStudyEvaluation eval(form, Start());
   ASSERT_EQ(eval.Count(), 2);
-  std::ifstream table(VELIX_TEST_DATA "/studies/pt1_fit_q.txt");
+  std::ifstream table((std::string(VELIX_TEST_DATA) + "/studies/pt1_fit_q.txt"));
   int points = 0;
   for (double k, t, q; table >> k >> t >> q; ++points) {
     TParArray<float> x{};

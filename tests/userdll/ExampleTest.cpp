@@ -172,7 +172,7 @@ class ProgramRunTest : public UserDllTest {
     const std::string command = "cd '" + dir.string() +
                                 "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" +
                                 (dir / "config").string() + "' VELIX_CONTROL_SOCKET='" +
-                                (sockets / "control.sock") + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' '" +
+                                (sockets / "control.sock") + (std::string("' timeout 60 '") + VELIX_BINARY_DIR + "/RTVelix' '") +
                                 system.string() + "' /S /C 2>err.txt >/dev/null";
     const int status = std::system(command.c_str());
     err = ReadAll(dir / "err.txt");

@@ -10,11 +10,12 @@
 #include "platform/UiServices.h"
 #include "platform/rtl/TextFile.h"
 #include "shell/MainForm.h"
+#include "platform/rtl/FileExtension.h"
 
 namespace velix::fuzzy {
 
 std::string WithFuzzyExtension(const std::string& text) {
-  return text.find('.') == std::string::npos ? text + ".FUZ" : text;
+  return rtl::HasFileExtension(text) ? text : text + ".FUZ";
 }
 
 bool ApplyFuzzyFile(model::TBlock& block, std::string& fileName, std::string& editText,

@@ -19,6 +19,7 @@
 #include "foundation/ui/RefusedInput.h"
 #include "model/ui/DialogControls.h"
 #include "shell/MainForm.h"
+#include "platform/rtl/FileExtension.h"
 
 namespace velix::display::ui {
 
@@ -190,7 +191,7 @@ bool TTabFileOutputDialog::OKBtnClickChecked() {
   if (out_.Owner()->Running) return true;
   // As the signal file output: the name is taken only when the user edited it.
   std::string name = FilenameEdit->text().toStdString();
-  if (name.find('.') == std::string::npos) name += ".XLS";
+  if (!rtl::HasFileExtension(name)) name += ".XLS";
   Untouched.Take(out_.FileName, name, {FilenameEdit});
   Untouched.Take(out_.AppendToFile, CBAppend->isChecked(), {CBAppend});
   out_.OutputInterval = OutputIntervalEdit->Value();

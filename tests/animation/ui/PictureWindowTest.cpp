@@ -161,7 +161,7 @@ TEST(PictureWindow, APictureFileSetsCaptionBorderSizeAndColour) {
   TPicture p;
   TPictureWindow w(p);
   w.show();
-  std::ifstream in(VELIX_TEST_DATA "/animation/golden.anx", std::ios::binary);
+  std::ifstream in((std::string(VELIX_TEST_DATA) + "/animation/golden.anx"), std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), {}};
   ASSERT_TRUE(ReadPictureFile(p, bytes));
   w.ApplyPictureFileSettings();

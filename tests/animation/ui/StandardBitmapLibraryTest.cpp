@@ -22,7 +22,7 @@ std::vector<uint32_t> Pixels(const TBitmap& b) {
 
 class StandardBitmapLibraryTest : public ::testing::Test {
  protected:
-  TPictureBitmapLibraries Libraries{QStringLiteral(VELIX_BINARY_DIR)};
+  TPictureBitmapLibraries Libraries{QString::fromUtf8(VELIX_BINARY_DIR)};
 
   // The bitmap `id` of the standard library, expected at w x h; its pixels.
   std::vector<uint32_t> Load(int id, int w, int h) {

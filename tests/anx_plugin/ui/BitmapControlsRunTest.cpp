@@ -2,6 +2,7 @@
 // a button in a real run (the shell's run, the plug-in host and ANX.so, offscreen): mouse events
 // between two steps show in the signal files (*.SIM) from the next step on, never before; the
 // controls locked during a run change nothing.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "tests/anx_plugin/ui/AnxRunSupport.h"
 

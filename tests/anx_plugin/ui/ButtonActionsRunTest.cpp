@@ -6,6 +6,7 @@
 // group is printed. The print dialogs are answered by a script with PDF files rasterised with
 // pdftoppm; the save dialogs are the program's own, which without a display answer as cancelled
 // at once (the group's save order is checked on the core).
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "blocks/sources_dynamic/Generator.h"
 #include "tests/anx_plugin/ui/AnxRunSupport.h"

@@ -4,6 +4,7 @@
 // through the shell's run, the plug-in host and ANX.so (offscreen) shows the valves and the state
 // bitmap following the sine, the disabled button greyed while it runs and every animation in
 // its library frames. With VELIX_SCREENSHOT_DIR set the window is saved mid-run.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "animation/elements/operator/AnimationPresets.h"
 #include "blocks/sources_dynamic/Generator.h"

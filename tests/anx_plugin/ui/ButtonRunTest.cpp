@@ -4,6 +4,7 @@
 // files from the next step on, never before; a stop button ends the run through the host's own
 // command; a program button starts a program with the arguments of its command line exactly,
 // no shell reading them.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "tests/support/FileArrival.h"
 #include "tests/support/SocketFolder.h"

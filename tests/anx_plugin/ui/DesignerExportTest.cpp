@@ -2,6 +2,7 @@
 // leaves the host record byte for byte and no file behind; OK applies the tabs, the port record
 // shows the new inputs and the window manager lists the picture under its new caption. Also the
 // window manager's row of the host record, read and written through the real exports.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR
 #include "platform/rtl/Cp1252.h"
 #include "tests/support/TestFolder.h"
@@ -30,7 +31,7 @@ namespace {
 
 const std::string kAnx = std::string(VELIX_BINARY_DIR) + "/ANX.so";
 // The plug-in takes file names in Windows-1252, as a system file holds them.
-const std::string kGolden = rtl::Utf8ToCp1252(VELIX_TEST_DATA "/animation/golden.anx");
+const std::string kGolden = rtl::Utf8ToCp1252((std::string(VELIX_TEST_DATA) + "/animation/golden.anx"));
 
 // Settings and the runtime folder (ANX.TMP) private to the test.
 struct TPrivateFolders {

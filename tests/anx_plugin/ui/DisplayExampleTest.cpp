@@ -5,6 +5,7 @@
 // example can carry from one checkout to another). The committed file is what the program's writer makes of
 // it; a real run through the shell's run, the plug-in host and ANX.so (offscreen) fills the
 // table and the message list as the sine says.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "blocks/sources_dynamic/Generator.h"
 #include "tests/anx_plugin/ui/AnxExampleSupport.h"

@@ -3,6 +3,7 @@
 // program's enabling, pause pressed twice at once pauses once, a single step while paused runs
 // one step, and quit stops the run (its signal file complete) and then closes through the
 // program's own quit command after the run has ended.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "shell/CommandTable.h"
 #include "tests/anx_plugin/ui/AnxRunSupport.h"

@@ -3,6 +3,7 @@
 // thermometers, rollers). The committed file is what the program's writer makes of it; a real
 // run through the shell's run, the plug-in host and ANX.so (offscreen) ends with the lamps and
 // the progress bar as the sources say at t = 10.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "blocks/sources_dynamic/Generator.h"
 #include "tests/anx_plugin/ui/AnxExampleSupport.h"

@@ -5,6 +5,7 @@
 // SimEnabled 0 are disabled during the run and enabled after it. The picture is also the
 // example examples/ANX_OPERATOR.BSY (written by the program's own writer); with
 // VELIX_SCREENSHOT_DIR set the window is saved mid-run as anx_operator_run.png.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "blocks/sources_dynamic/Generator.h"
 #include "platform/rtl/Cp1252.h"

@@ -2,6 +2,7 @@
 // (the shell's run, the plug-in host and ANX.so, offscreen) whose picture holds a y(t) group
 // and an XY plot with an update rate; the last frame's curves lie where the sources' closed
 // forms put them in the plots' fixed axes.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Lag.h"

@@ -2,6 +2,7 @@
 // drive one animation block whose picture holds every process element. The committed file is
 // what the program's writer makes of it; a real run through the shell's run, the plug-in host
 // and ANX.so (offscreen) is checked frame by frame against the sources' closed forms.
+#undef VELIX_USERDLL_PLUGINS
 #define VELIX_USERDLL_PLUGINS VELIX_BINARY_DIR  // the animation plug-in sits beside the program
 #include "blocks/sources_dynamic/Generator.h"
 #include "blocks/sources_dynamic/Lag.h"

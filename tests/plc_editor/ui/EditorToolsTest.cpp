@@ -93,8 +93,8 @@ void ScreenShot(const char* name) {
     QApplication::processEvents();
     QThread::msleep(10);
   }
-  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
-  QGuiApplication::primaryScreen()->grabWindow(0).save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
+  QDir().mkpath(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots"));
+  QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots/%1.png").arg(QLatin1String(name)));
 }
 
 // Under a real X server the focus comes with the window system's activation of the window, some

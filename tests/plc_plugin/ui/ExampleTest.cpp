@@ -127,8 +127,8 @@ TEST_F(ExampleSystem, UnattendedRunWritesTheReferenceModelsTrace) {
   const std::string command = "cd '" + work.string() +
                               "' && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_CONFIG_HOME='" + dir +
                               "/config' XDG_RUNTIME_DIR='" + sockets.Path() + "' VELIX_CONTROL_SOCKET='" +
-                              (sockets / "control.sock") + "' timeout 60 '" VELIX_BINARY_DIR "/RTVelix' relvo_block.bsy /S /C "
-                              "2>err.txt >/dev/null";
+                              (sockets / "control.sock") + (std::string("' timeout 60 '") + VELIX_BINARY_DIR + "/RTVelix' relvo_block.bsy /S /C " +
+                              "2>err.txt >/dev/null");
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 0) << ReadFile(work / "err.txt");

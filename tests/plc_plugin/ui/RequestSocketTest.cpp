@@ -45,7 +45,7 @@ class RequestSocket : public RelvoHost {
   QStringList Request(const QStringList& parts, int expectedShows, bool closeShown = true) {
     QProcess client;
     client.setProgram(QStringLiteral("/usr/bin/python3"));
-    client.setArguments(QStringList{QStringLiteral(VELIX_SOURCE_DIR "/tools/relvo_request.py"),
+    client.setArguments(QStringList{QString::fromStdString(std::string(VELIX_SOURCE_DIR) + "/tools/relvo_request.py"),
                                     QStringLiteral("--socket"), QString::fromStdString(SocketPath())} +
                         parts);
     bool ended = false;

@@ -8,7 +8,7 @@ using velix::ui::TResourceLibrary;
 
 namespace {
 
-const QString kFolder = QStringLiteral(VELIX_BINARY_DIR);
+const QString kFolder = QString::fromUtf8(VELIX_BINARY_DIR);
 
 struct FaceType {
   const char* typeName;

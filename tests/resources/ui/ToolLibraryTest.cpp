@@ -11,7 +11,7 @@ using velix::ui::TResourceLibrary;
 
 namespace {
 
-const QString kFolder = QStringLiteral(VELIX_BINARY_DIR);
+const QString kFolder = QString::fromUtf8(VELIX_BINARY_DIR);
 
 // The classic 16-colour palette: the only colours a picture of the libraries may hold.
 bool InPalette(QRgb c) {

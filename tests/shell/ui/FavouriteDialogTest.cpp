@@ -35,7 +35,7 @@ std::string Cell(const TFavouriteDlg& d, int row, int column) {
 struct DialogFixture {
   DialogFixture() {
     velix::test::TestApp();
-    tools.Load("KXTOOL6.DLL", QStringLiteral(VELIX_BINARY_DIR));
+    tools.Load("KXTOOL6.DLL", QString::fromUtf8(VELIX_BINARY_DIR));
     form.MessageText = [](int id) { return "Gruppe " + std::to_string(id); };
     form.FavouriteBlocks = {"Regler|/daten/regler", "Strecken|/daten/strecken"};
     visible.fill(true);

@@ -32,7 +32,7 @@ namespace {
 // A table the table input can read, in a folder of its own for the whole test program.
 std::string TableFile() {
   static const std::string path = [] {
-    const QString dir = QStringLiteral(VELIX_BINARY_DIR "/data_dialog_test");
+    const QString dir = QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/data_dialog_test");
     QDir().mkpath(dir);
     QFile f(dir + QStringLiteral("/tabelle.txt"));
     f.open(QIODevice::WriteOnly);

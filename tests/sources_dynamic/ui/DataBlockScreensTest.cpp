@@ -25,8 +25,8 @@ QImage Picture(QWidget& w, const char* name) {
   w.show();
   QApplication::processEvents();
   const QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
-  img.save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
+  QDir().mkpath(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots"));
+  img.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots/%1.png").arg(QLatin1String(name)));
   return img;
 }
 
@@ -54,7 +54,7 @@ TEST_F(DialogTest, ScreenshotOfTheModifierDialogOverADiagram) {
 }
 
 TEST_F(DialogTest, ScreenshotOfTheTableInputWithItsFileView) {
-  const QString dir = QStringLiteral(VELIX_BINARY_DIR "/data_dialog_test");
+  const QString dir = QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/data_dialog_test");
   QDir().mkpath(dir);
   QFile f(dir + QStringLiteral("/messreihe.txt"));
   f.open(QIODevice::WriteOnly);

@@ -55,7 +55,7 @@ namespace {
 // A data file the file input can open, in a folder of its own for the whole test program.
 std::string DataFile() {
   static const std::string path = [] {
-    const QString dir = QStringLiteral(VELIX_BINARY_DIR "/dialog_test_data");
+    const QString dir = QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/dialog_test_data");
     QDir().mkpath(dir);
     QFile f(dir + QStringLiteral("/messung.SIM"));
     f.open(QIODevice::WriteOnly);

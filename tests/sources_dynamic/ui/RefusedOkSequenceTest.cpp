@@ -38,7 +38,7 @@ namespace {
 // A data file the file input can open, in a folder of its own.
 std::string OpenableFile() {
   static const std::string path = [] {
-    const QString dir = QStringLiteral(VELIX_BINARY_DIR "/refused_ok_test_data");
+    const QString dir = QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/refused_ok_test_data");
     QDir().mkpath(dir);
     QFile f(dir + QStringLiteral("/messung.SIM"));
     f.open(QIODevice::WriteOnly);

@@ -13,8 +13,8 @@ inline QImage Shot(QWidget& w, const char* name) {
   w.show();
   QApplication::processEvents();
   const QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
-  img.save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
+  QDir().mkpath(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots"));
+  img.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots/%1.png").arg(QLatin1String(name)));
   return img;
 }
 

@@ -112,8 +112,8 @@ TEST_F(DialogTest, ScreenOfTheFaceplateWindow) {
   while (shown.elapsed() < 800) QApplication::processEvents(QEventLoop::AllEvents, 20);
   const QRect frame = window.frameGeometry().adjusted(-20, -20, 20, 20);
   const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
-  EXPECT_TRUE(shot.save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/faceplate_screen.png")));
+  QDir().mkpath(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots"));
+  EXPECT_TRUE(shot.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots/faceplate_screen.png")));
   // The whole drawing fits the client area: nothing of the bottom row is cut off.
   EXPECT_EQ(window.size(), QSize(120, 240));
 }

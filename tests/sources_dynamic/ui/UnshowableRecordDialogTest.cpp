@@ -27,7 +27,7 @@ using velix::test::RecordOf;
 
 // A data file the file input can open, under `name` in a folder of this test.
 std::string DataFile(const std::string& name) {
-  const QString dir = QStringLiteral(VELIX_BINARY_DIR "/unshowable_record_test_data");
+  const QString dir = QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/unshowable_record_test_data");
   QDir().mkpath(dir);
   const QString path = dir + u'/' + QString::fromStdString(name);
   QFile f(path);

@@ -17,8 +17,8 @@ namespace velix::ui::test {
 namespace {
 
 void Save(const QImage& img, const char* name) {
-  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
-  img.save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/%1.png").arg(QLatin1String(name)));
+  QDir().mkpath(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots"));
+  img.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots/%1.png").arg(QLatin1String(name)));
 }
 
 QImage Shot(QWidget& w, const char* name) {

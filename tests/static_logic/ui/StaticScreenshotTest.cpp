@@ -49,7 +49,7 @@ TEST_F(DialogTest, ScreenshotOfTheMapDialog) {
   TKennfeldDialog d(nullptr, block);
   Shot(d, "map_dialog");
   const QImage preview = d.PaintBox->Render();
-  preview.save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/map_preview.png"));
+  preview.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots/map_preview.png"));
   // A saddle shows front cells in shades of blue and back faces in grey.
   EXPECT_GT(Count(preview, [](QRgb c) { return qBlue(c) > qRed(c) + 60 && qRed(c) == qGreen(c); }), 2000);
   EXPECT_GT(Count(preview, [](QRgb c) { return (c & 0xFFFFFF) == 0x808080; }), 100);

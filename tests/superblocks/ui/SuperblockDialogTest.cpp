@@ -432,8 +432,8 @@ TEST_F(SuperblockDialogTest, Screenshot) {
   d.show();
   QApplication::processEvents();
   const QImage shot = d.grab().toImage();
-  QDir().mkpath(QStringLiteral(VELIX_BINARY_DIR "/screenshots"));
-  ASSERT_TRUE(shot.save(QStringLiteral(VELIX_BINARY_DIR "/screenshots/superblock_dialog.png")));
+  QDir().mkpath(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots"));
+  ASSERT_TRUE(shot.save(QString::fromStdString(std::string(VELIX_BINARY_DIR) + "/screenshots/superblock_dialog.png")));
   EXPECT_EQ(d.InListbox->count(), 3);
   EXPECT_EQ(d.OutListbox->count(), 2);
 }

@@ -14,6 +14,7 @@
 #include "platform/rtl/Cp1252.h"
 #include "platform/ui/QtCanvas.h"
 #include "shell/MainForm.h"
+#include "platform/rtl/FileExtension.h"
 
 namespace velix::ui {
 
@@ -30,9 +31,9 @@ QImage ToImage(const TBitmap& bitmap) {
   return image;
 }
 
-// ".DLL" appended to a name without any dot.
+// ".DLL" appended to a name whose own part (after its folder) has no dot.
 std::string WithExtension(std::string name) {
-  if (name.find('.') == std::string::npos) name += ".DLL";
+  if (!rtl::HasFileExtension(name)) name += ".DLL";
   return name;
 }
 
