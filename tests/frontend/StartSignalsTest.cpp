@@ -128,7 +128,7 @@ class StartSignalsTest : public ::testing::Test {
       unset.push_back("DISPLAY");
       unset.push_back("QT_QPA_PLATFORM");
     }
-    row.Pid = Spawn({VELIX_BINARY_DIR "/velix_start_signal", (work / "ANX_BUTTONS.BSY").string(), "/S", "/C"}, work, set,
+    row.Pid = Spawn({(std::string(VELIX_BINARY_DIR) + "/velix_start_signal"), (work / "ANX_BUTTONS.BSY").string(), "/S", "/C"}, work, set,
                     unset, row.Folder / "err.txt");
     ASSERT_GT(row.Pid, 0);
   }
