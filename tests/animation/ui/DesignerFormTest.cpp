@@ -15,6 +15,9 @@
 #include "animation/ui/designer/IOForm.h"
 #include "foundation/ui/NumberEdits.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/QtUiServices.h"
+#include "platform/ui/FileViewer.h"
+#include "animation/designer/HelpPages.h"
 #include "platform/ui/UserWait.h"
 #include "tests/support/ui/WindowManager.h"
 
@@ -748,15 +751,106 @@ TEST_F(DesignerForm, CancelledFileDialogStillPreviews) {
   form->Button7Click();
 }
 
-// The designer's grids and the I/O window's grid have rows 16 pixels high.
-TEST_F(DesignerForm, GridRowsAre16PixelsHigh) {
+// The designer's grids and the I/O window's grid have rows 16 pixels high, or as high as the
+// font needs: an element's comment keeps its underscore and the tails of g and y inside its
+// row, so "Tank_1" and "Tank 1" are told apart in the picture of the grid.
+TEST_F(DesignerForm, GridRowsShowTheirWholeTextLine) {
+  Picture.Elements[0]->Comment = "Tank_1 gy";
+  Picture.Elements[1]->Comment = "Tank 1 gy";
   auto form = Open();
   form->Button3Click();  // the I/O window
   QApplication::processEvents();
   for (TGridView* grid : {form->ElStringGrid, form->PropStringGrid, form->IOForm->IOStringGrid}) {
-    EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 16);
-    EXPECT_EQ(grid->rowHeight(0), 16);
+    EXPECT_GE(grid->rowHeight(0), 16);
+    EXPECT_GE(grid->rowHeight(0), grid->fontMetrics().height() + 3);
   }
+  TGridView* el = form->ElStringGrid;
+  form->Core.SelectElementCell(0, 4);  // the two comments away from the current row's colours
+  QApplication::processEvents();
+  const QImage shot = el->viewport()->grab().toImage();
+  const qreal ratio = shot.devicePixelRatio();
+  auto cell = [&](int row) {
+    const QRect r = el->visualRect(el->model()->index(row, 1));
+    return shot.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
+  };
+  const QImage underscore = cell(0), blank = cell(1);
+  ASSERT_FALSE(underscore.isNull());
+  EXPECT_NE(underscore, blank) << "the underscore is cut off";
+  // The lowest ink of "gy" lies above the cell's last row: the descenders are not cut.
+  int lowest = -1;
+  for (int y = 0; y < blank.height(); ++y)
+    for (int x = 0; x < blank.width(); ++x)
+      if (qGray(blank.pixel(x, y)) < 100) lowest = y;
+  ASSERT_GE(lowest, 0);
+  EXPECT_LT(lowest, blank.height() - 2) << "the text reaches the bottom of its row";
+  form->Button7Click();
+}
+
+// "ANX-Datei speichern" writes the size the user gave the picture window, as the system's save
+// does; "ANX-Datei öffnen" puts the file's title into the title edit only, and the window
+// takes it at OK.
+TEST_F(DesignerForm, SaveWritesTheWindowsSizeAndOpenLeavesTheTitleToOk) {
+  auto form = Open();
+  Window->resize(Window->width() + 123, Window->height() + 45);  // as a drag of the frame
+  QApplication::processEvents();
+  const QSize size = Window->size();
+  const QString file = QString::fromStdString((Folder / "groesse.anx").string());
+  form->AskSaveName = [&] { return file; };
+  form->Button4Click();
+  std::ifstream in(Folder / "groesse.anx", std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(in), {}};
+  TPicture written;
+  ASSERT_TRUE(ReadPictureFile(written, saved));
+  EXPECT_EQ(written.Settings.Width, size.width());
+  EXPECT_EQ(written.Settings.Height, size.height());
+
+  TPicture other;
+  AddElement(other, "SEPARATOR", "nur eins");
+  other.Settings.Caption = "Prüfstand €";
+  other.Settings.Width = size.width(), other.Settings.Height = size.height();
+  std::ofstream(Folder / "titel.anx", std::ios::binary) << WritePictureFile(other);
+  const QString before = Window->windowTitle();
+  ASSERT_TRUE(form->OpenFrom(QString::fromStdString((Folder / "titel.anx").string())));
+  EXPECT_EQ(form->TitleEdit->text(), QStringLiteral("Prüfstand €"));
+  EXPECT_EQ(Window->windowTitle(), before);
+  form->Button1Click();
+  EXPECT_EQ(Window->windowTitle(), QStringLiteral("Prüfstand €"));
+}
+
+// F1 on an element row opens the keyword's page where there is one; a missing page and a viewer
+// that fails are passed over without a box.
+TEST_F(DesignerForm, F1OnARowPassesOverAMissingPageAndAFailingViewer) {
+  const fs::path pages = fs::path(PlugInFolder().toStdString()) / "ANX.HLP";
+  const fs::path page = pages / HelpPageFileName("RECT");
+  const bool madePage = !fs::exists(page);
+  if (madePage) {
+    fs::create_directories(pages);
+    std::ofstream(page) << "<html></html>";
+  }
+  std::vector<QString> opened;
+  const auto saved = velix::ui::ViewerStarter();
+  velix::ui::ViewerStarter() = [&](const QString& file, velix::ui::TViewerFailure failed) {
+    opened.push_back(file);
+    if (failed) failed("kein Programm zum Anzeigen gefunden");
+  };
+  TScriptedUiServices boxes;
+  velix::ui::SetAppUiServices(&boxes);
+  Picture.Elements.push_back(std::make_unique<TPlaceholderGraph>(Picture, Picture.Values, "NEUESELEMENT"));
+  auto form = Open();
+  TGridView* el = form->ElStringGrid;
+  for (const int row : {1, 5, 9}) {  // RECT, a keyword without a page, an empty row
+    form->Core.SelectElementCell(0, row);
+    el->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(el, &press);
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+  }
+  velix::ui::SetAppUiServices(nullptr);
+  velix::ui::ViewerStarter() = saved;
+  if (madePage) fs::remove(page);
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().Text;
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(fs::path(opened[0].toStdString()), fs::absolute(page));
   form->Button7Click();
 }
 

@@ -14,6 +14,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <vector>
 #include <fstream>
 #include <unistd.h>
 
@@ -21,7 +23,10 @@
 #include "blocks/display/ui/TimePlotWindow.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "foundation/KXGraphic.h"
+#include "foundation/Settings.h"
 #include "platform/SystemErrorText.h"
+#include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/display/ui/PrintFolder.h"
@@ -217,6 +222,109 @@ TEST_F(TPlotWindowRun, PidDesignNeedsAWiredInput) {
   Window->PidDesign();
   guard.stop();
   EXPECT_EQ(dialogs, 1);
+}
+
+// The value axis of a manual scale as the plot engine divides it, read off the window's picture:
+// Round(diagram height / (3 x label height)) divisions (at most ten), a grid line in every inner
+// division row and a label at every division, none between; the grid in the style of the
+// setting "Default Grid Mode" (solid, dashed, none above 4).
+struct TValueAxisRows {
+  std::vector<int> Grey;  // rows of the column that are grid grey
+  int Top = 0, Bottom = 0, Left = 0, Right = 0;
+};
+
+TValueAxisRows ReadValueAxis(const QImage& img, const TRect& diagram) {
+  TValueAxisRows a;
+  // The diagram's rectangle holds the sunken frame; the plot area lies one pixel inside.
+  a.Top = diagram.Top + 1, a.Bottom = diagram.Bottom - 1, a.Left = diagram.Left, a.Right = diagram.Right - 1;
+  const int x = (a.Left + a.Right) / 2;
+  for (int y = a.Top + 1; y < a.Bottom - 1; ++y)
+    if ((img.pixel(x, y) | 0xFF000000u) == qRgb(128, 128, 128)) a.Grey.push_back(y);
+  return a;
+}
+
+// Whether any pixel of the label column (left of the axis' tick marks) in rows [y0, y1] is dark.
+bool LabelInk(const QImage& img, int right, int y0, int y1) {
+  for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y)
+    for (int x = 0; x < right; ++x)
+      if (qGray(img.pixel(x, y)) < 80) return true;
+  return false;
+}
+
+TEST_F(TPlotWindowRun, ManualValueAxisIsDividedAndGriddedAsThePlotEngineSays) {
+  Src->C = -10;  // the curve stays below the scale, so nothing but grid and frame crosses it
+  Plot->Plot.ManualScaling = 1;
+  Plot->Plot.Grid = 1;
+  Plot->Plot.TMin = 0, Plot->Plot.TMax = 3;
+  Plot->Plot.YMin[1] = 1, Plot->Plot.YMax[1] = 5;
+  ASSERT_TRUE(RunSystem(F.Form));
+  const uint8_t gridMode = GeneralSettings().DefaultGridMode;
+  auto& box = Window->PaintBox();
+  // Sizes where the rounding and the label height give different counts (the window's first
+  // size and the examples' among them).
+  const QSize sizes[] = {{368, 231}, {560, 345}, {560, 380}, {800, 600}, {640, 900}};
+  std::set<int> counts;
+  for (const QSize& size : sizes) {
+    GeneralSettings().DefaultGridMode = 0;
+    box.resize(size);
+    box.RebuildImage();
+    const QImage img = box.Image();
+    ASSERT_EQ(img.size(), size);
+    const TValueAxisRows a = ReadValueAxis(img, box.Painter().DiagramRect[1]);
+    // The engine's label height on this picture.
+    QImage probe(size, QImage::Format_RGB32);
+    int labelPx = 0;
+    {
+      velix::ui::TQtCanvas canvas(probe);
+      TKXGraphic g(canvas, {0, 0, size.width(), size.height()});
+      g.SetMinFontSize(7);
+      g.SetPlotArea(true, 0.12f, 0.11f, 0.8f, 0.64f);  // the label size follows the area's width
+      canvas.Font.Size = g.LabelFontSize;
+      labelPx = canvas.TextHeight("");
+    }
+    const int height = a.Bottom - a.Top;
+    const int n = std::clamp(static_cast<int>(std::lround(height / (3.0 * labelPx))), 1, 10);
+    counts.insert(n);
+    const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", " +
+                             std::to_string(n) + " divisions of " + std::to_string(height) + " px";
+    ASSERT_EQ(a.Grey.size(), static_cast<size_t>(n - 1)) << what;
+    for (int k = 1; k < n; ++k) {
+      const double row = a.Bottom - k * static_cast<double>(height) / n;
+      EXPECT_NEAR(a.Grey[n - 1 - k], row, 1.5) << what << ", line " << k;
+      // solid: grey over the whole width of the plot area
+      int grey = 0;
+      for (int x = a.Left + 2; x < a.Right - 2; ++x) grey += (img.pixel(x, a.Grey[n - 1 - k]) | 0xFF000000u) == qRgb(128, 128, 128);
+      EXPECT_EQ(grey, a.Right - a.Left - 4) << what << ", line " << k;
+    }
+    // A label beside every division (its text centred on the row), and no ink half way between.
+    const int labelRight = a.Left - 6;
+    const double step = static_cast<double>(height) / n;
+    for (int k = 0; k <= n; ++k) {
+      const int row = static_cast<int>(std::lround(a.Bottom - k * step));
+      EXPECT_TRUE(LabelInk(img, labelRight, row - 2, row + 2)) << what << ", label " << k;
+      if (k < n) {
+        const int mid = static_cast<int>(std::lround(a.Bottom - (k + 0.5) * step));
+        EXPECT_FALSE(LabelInk(img, labelRight, mid - 1, mid + 1)) << what << ", between labels " << k << " and " << k + 1;
+      }
+    }
+    // The setting's other styles: dashed lines in the same rows; above 4 no grid at all.
+    GeneralSettings().DefaultGridMode = 1;
+    box.RebuildImage();
+    const QImage dashed = box.Image();
+    const TValueAxisRows d = ReadValueAxis(dashed, box.Painter().DiagramRect[1]);
+    EXPECT_EQ(d.Grey, a.Grey) << what;
+    if (!d.Grey.empty()) {
+      int grey = 0;
+      for (int x = a.Left + 2; x < a.Right - 2; ++x) grey += (dashed.pixel(x, d.Grey[0]) | 0xFF000000u) == qRgb(128, 128, 128);
+      EXPECT_GT(grey, 0) << what;
+      EXPECT_LT(grey, (a.Right - a.Left - 4) * 9 / 10) << what << ": not dashed";
+    }
+    GeneralSettings().DefaultGridMode = 5;
+    box.RebuildImage();
+    EXPECT_TRUE(ReadValueAxis(box.Image(), box.Painter().DiagramRect[1]).Grey.empty()) << what;
+  }
+  GeneralSettings().DefaultGridMode = gridMode;
+  EXPECT_GE(counts.size(), 3u) << "the sizes give too few different counts to tell the rules apart";
 }
 
 // A data file dialog that answers with a fixed name.

@@ -16,6 +16,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QPushButton>
+#include <QDialog>
+#include <QTest>
+#include <QWindow>
 #include "blocks/static_logic/ui/LevelDialog.h"
 #include "foundation/ui/InfoDialog.h"
 #include "foundation/ui/NumberEdits.h"
@@ -735,6 +738,57 @@ TEST_F(RuntimeTest, AMinimisedPanelComesBackByEveryWayBack) {
     EXPECT_FALSE(standIn->isMinimized());
     EXPECT_TRUE(standIn->isVisible());
   }
+}
+
+// While a box or a block dialog is open the stand-in still takes its double click, given as the
+// window system gives it: the panel comes back, the open box in front of it; the icon's menu
+// (other files, runs) waits until the box is closed. Two boxes, one over the other: the same.
+TEST_F(RuntimeTest, TheStandInRestoresThePanelWhileADialogIsOpen) {
+  TFakeClock clock;
+  Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  QWidget* standIn = panel.TrayStandIn();
+  if (!standIn) GTEST_SKIP() << "the desktop has a notification area";
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  };
+  QDialog dialog;
+  dialog.setWindowTitle("Zeitverlauf");
+  dialog.setModal(true);
+  QDialog box(&dialog);
+  box.setWindowTitle("Hinweis");
+  box.setModal(true);
+  for (QDialog* top : {&dialog, &box}) {
+    panel.MoveToTray();
+    top->show();
+    settle();
+    ASSERT_EQ(QApplication::activeModalWidget(), top);
+    QTest::mouseDClick(standIn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    settle();
+    EXPECT_TRUE(panel.isVisible()) << top->windowTitle().toStdString();
+    EXPECT_FALSE(panel.InTray()) << top->windowTitle().toStdString();
+    QTest::mouseClick(standIn, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), standIn->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(standIn, &menu);
+    settle();
+    EXPECT_FALSE(panel.TrayMenu()->isVisible()) << top->windowTitle().toStdString();
+    panel.TrayMenu()->hide();
+  }
+  box.hide();
+  dialog.hide();
+  settle();
+  // With every box closed the stand-in is its own window again, the menu offered.
+  ASSERT_NE(standIn->windowHandle(), nullptr);
+  EXPECT_EQ(standIn->windowHandle()->transientParent(), nullptr);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), standIn->mapToGlobal(QPoint(10, 10)));
+  QCoreApplication::sendEvent(standIn, &menu);
+  settle();
+  EXPECT_TRUE(panel.TrayMenu()->isVisible());
+  panel.TrayMenu()->hide();
+  panel.MoveToTray();
+  QTest::mouseDClick(standIn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  settle();
+  EXPECT_TRUE(panel.isVisible());
 }
 
 // The stand-in for the notification-area icon cannot be closed away: its close box brings the
