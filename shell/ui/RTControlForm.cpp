@@ -52,7 +52,10 @@ QString TipText(const QString& title) { return title.size() <= 63 ? title : titl
 // windows.
 class TTrayStandIn : public QWidget {
  public:
-  TTrayStandIn(TRTControlForm& panel) : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), panel_(panel) {
+  // A tool window with its title and no border icons, as the panel.
+  TTrayStandIn(TRTControlForm& panel)
+      : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+        panel_(panel) {
     new TKeepAbove(*this);
     setWindowTitle("RT-VELIX");
     auto* layout = new QHBoxLayout(this);
@@ -83,10 +86,14 @@ class TTrayStandIn : public QWidget {
     own->setTransientParent(box);
     // Free again when that box closes (blocked anew by one still open, it joins that one).
     QObject::disconnect(boxClosed_);
-    boxClosed_ = QObject::connect(box, &QWindow::visibleChanged, this, [this, box](bool visible) {
-      if (visible || windowHandle() == nullptr || windowHandle()->transientParent() != box) return;
-      windowHandle()->setTransientParent(nullptr);
-    });
+    // Queued: the box leaves the program's list of modal windows only after it has said so.
+    boxClosed_ = QObject::connect(
+        box, &QWindow::visibleChanged, this,
+        [this, box](bool visible) {
+          if (visible || windowHandle() == nullptr || windowHandle()->transientParent() != box) return;
+          windowHandle()->setTransientParent(nullptr);
+        },
+        Qt::QueuedConnection);
   }
   void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Restore(); }
   // A window manager that offers a minimise box on it would leave nothing to click: the stand-in

@@ -150,26 +150,30 @@ TEST(DesignerGridSweep, EveryRefusedValueShowsTheLastAcceptedOneAgain) {
     core.InsertElement(std::make_unique<TProbeGraph>(picture, picture.Values), 2);
     core.SelectElementCell(0, 1);
     bool any = false;
-    for (int row = 1; row < core.Properties.RowCount; ++row) {
-      core.SelectElementCell(0, 1);
-      core.SelectPropertyRow(row);
-      if (!core.ValueEditable()) continue;
-      const std::string accepted = core.Properties.Cell(1, row);
-      const std::size_t boxes = ui.Boxes().size();
-      core.SetValueText("1+(");  // neither a number nor an expression
-      core.SelectElementCell(0, 2);
-      if (ui.Boxes().size() == boxes) continue;  // a text row: taken as typed
-      any = true;
-      ++refused;
-      const std::string where = std::string(keyword) + " row " + std::to_string(row) + " (" + core.Properties.Cell(0, row) + ")";
-      core.SelectErrorCell();
-      ASSERT_EQ(core.Elements.Row, 1) << where;
-      EXPECT_EQ(core.Properties.Row, row) << where;
-      EXPECT_EQ(core.Properties.Cell(1, row), accepted) << where;
-      core.SelectElementCell(0, 2);
-      EXPECT_EQ(ui.Boxes().size(), boxes + 1) << where << ": the last accepted value was refused";
-      core.SelectElementCell(0, 1);
-      EXPECT_EQ(core.Properties.Cell(1, row), accepted) << where;
+    // Neither a number nor an expression; an expression where only a number is converted.
+    for (const char* refusedText : {"1+(", "0.5+0"}) {
+      for (int row = 1; row < core.Properties.RowCount; ++row) {
+        core.SelectElementCell(0, 1);
+        core.SelectPropertyRow(row);
+        if (!core.ValueEditable()) continue;
+        const std::string accepted = core.Properties.Cell(1, row);
+        const std::size_t boxes = ui.Boxes().size();
+        core.SetValueText(refusedText);
+        core.SelectElementCell(0, 2);
+        if (ui.Boxes().size() == boxes) continue;  // a text or expression row: taken as typed
+        any = true;
+        ++refused;
+        const std::string where = std::string(keyword) + " row " + std::to_string(row) + " (" +
+                                  core.Properties.Cell(0, row) + ") = " + refusedText;
+        core.SelectErrorCell();
+        ASSERT_EQ(core.Elements.Row, 1) << where;
+        EXPECT_EQ(core.Properties.Row, row) << where;
+        EXPECT_EQ(core.Properties.Cell(1, row), accepted) << where;
+        core.SelectElementCell(0, 2);
+        EXPECT_EQ(ui.Boxes().size(), boxes + 1) << where << ": the last accepted value was refused";
+        core.SelectElementCell(0, 1);
+        EXPECT_EQ(core.Properties.Cell(1, row), accepted) << where;
+      }
     }
     kinds += any;
   }

@@ -50,6 +50,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <iostream>
 #include <map>
 #include <set>
 
@@ -226,8 +227,9 @@ TEST_F(DesignerForm, LeavingARowWhoseValueIsRefusedKeepsTheRowInTheView) {
   ASSERT_EQ(Ui.Boxes().size(), 1u);
   EXPECT_EQ(el->currentIndex().row(), 4);
   EXPECT_EQ(form->Core.Elements.Row, 5);
-  EXPECT_EQ(props->model()->data(props->model()->index(9, 1)).toString(), "1.5");
-  EXPECT_FALSE(form->Core.TakeCurrent());
+  // The refused cell shows the last accepted value again, which the next take accepts.
+  EXPECT_EQ(props->model()->data(props->model()->index(9, 1)).toString(), "0");
+  EXPECT_TRUE(form->Core.TakeCurrent());
   std::string after;
   Picture.Elements[0]->WriteLine(after);
   EXPECT_EQ(after, rectLine);
@@ -782,6 +784,9 @@ TEST_F(DesignerForm, GridRowsShowTheirWholeTextLine) {
     for (int x = 0; x < blank.width(); ++x)
       if (qGray(blank.pixel(x, y)) < 100) lowest = y;
   ASSERT_GE(lowest, 0);
+  blank.save("/tmp/k4v_blank.png"); underscore.save("/tmp/k4v_under.png");
+  for (int y = 0; y < blank.height(); ++y) { std::string r; for (int x = 0; x < 30 && x < blank.width(); ++x) r += qGray(blank.pixel(x, y)) < 100 ? '#' : (qGray(blank.pixel(x,y)) < 200 ? '+' : '.'); std::cerr << r << " " << std::hex << blank.pixel(0,y) << std::dec << "\n"; }
+  std::cerr << "font " << el->fontMetrics().height() << " row " << el->rowHeight(0) << " vis " << blank.height() << "\n";
   EXPECT_LT(lowest, blank.height() - 2) << "the text reaches the bottom of its row";
   form->Button7Click();
 }

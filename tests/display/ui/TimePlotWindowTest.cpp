@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QTimer>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
@@ -229,7 +230,8 @@ TEST_F(TPlotWindowRun, PidDesignNeedsAWiredInput) {
 // division row and a label at every division, none between; the grid in the style of the
 // setting "Default Grid Mode" (solid, dashed, none above 4).
 struct TValueAxisRows {
-  std::vector<int> Grey;  // rows of the column that are grid grey
+  std::vector<int> Grey;  // rows grid grey over at least a fifth of the plot area's width
+  std::vector<int> Solid;  // of those, the rows grey over (nearly) the whole width
   int Top = 0, Bottom = 0, Left = 0, Right = 0;
 };
 
@@ -237,9 +239,13 @@ TValueAxisRows ReadValueAxis(const QImage& img, const TRect& diagram) {
   TValueAxisRows a;
   // The diagram's rectangle holds the sunken frame; the plot area lies one pixel inside.
   a.Top = diagram.Top + 1, a.Bottom = diagram.Bottom - 1, a.Left = diagram.Left, a.Right = diagram.Right - 1;
-  const int x = (a.Left + a.Right) / 2;
-  for (int y = a.Top + 1; y < a.Bottom - 1; ++y)
-    if ((img.pixel(x, y) | 0xFF000000u) == qRgb(128, 128, 128)) a.Grey.push_back(y);
+  const int width = a.Right - a.Left - 4;
+  for (int y = a.Top + 1; y < a.Bottom - 1; ++y) {
+    int grey = 0;
+    for (int x = a.Left + 2; x < a.Right - 2; ++x) grey += (img.pixel(x, y) | 0xFF000000u) == qRgb(128, 128, 128);
+    if (5 * grey >= width) a.Grey.push_back(y);
+    if (grey >= width - 2) a.Solid.push_back(y);
+  }
   return a;
 }
 
@@ -288,13 +294,10 @@ TEST_F(TPlotWindowRun, ManualValueAxisIsDividedAndGriddedAsThePlotEngineSays) {
     const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", " +
                              std::to_string(n) + " divisions of " + std::to_string(height) + " px";
     ASSERT_EQ(a.Grey.size(), static_cast<size_t>(n - 1)) << what;
+    EXPECT_EQ(a.Solid, a.Grey) << what << ": not solid";
     for (int k = 1; k < n; ++k) {
       const double row = a.Bottom - k * static_cast<double>(height) / n;
       EXPECT_NEAR(a.Grey[n - 1 - k], row, 1.5) << what << ", line " << k;
-      // solid: grey over the whole width of the plot area
-      int grey = 0;
-      for (int x = a.Left + 2; x < a.Right - 2; ++x) grey += (img.pixel(x, a.Grey[n - 1 - k]) | 0xFF000000u) == qRgb(128, 128, 128);
-      EXPECT_EQ(grey, a.Right - a.Left - 4) << what << ", line " << k;
     }
     // A label beside every division (its text centred on the row), and no ink half way between.
     const int labelRight = a.Left - 6;
@@ -313,18 +316,47 @@ TEST_F(TPlotWindowRun, ManualValueAxisIsDividedAndGriddedAsThePlotEngineSays) {
     const QImage dashed = box.Image();
     const TValueAxisRows d = ReadValueAxis(dashed, box.Painter().DiagramRect[1]);
     EXPECT_EQ(d.Grey, a.Grey) << what;
-    if (!d.Grey.empty()) {
-      int grey = 0;
-      for (int x = a.Left + 2; x < a.Right - 2; ++x) grey += (dashed.pixel(x, d.Grey[0]) | 0xFF000000u) == qRgb(128, 128, 128);
-      EXPECT_GT(grey, 0) << what;
-      EXPECT_LT(grey, (a.Right - a.Left - 4) * 9 / 10) << what << ": not dashed";
-    }
+    EXPECT_TRUE(d.Solid.empty()) << what << ": not dashed";
     GeneralSettings().DefaultGridMode = 5;
     box.RebuildImage();
     EXPECT_TRUE(ReadValueAxis(box.Image(), box.Painter().DiagramRect[1]).Grey.empty()) << what;
   }
   GeneralSettings().DefaultGridMode = gridMode;
   EXPECT_GE(counts.size(), 3u) << "the sizes give too few different counts to tell the rules apart";
+}
+
+// A time plot read from its record opens at the stored size, not at its form's first size: the
+// window is mapped at that first size when the block is made, and the window system's late answer
+// to it (a size the window reports after the stored one was asked for) is neither kept on the
+// screen nor taken into the block.
+TEST(TimePlotWindowSize, TheWindowSystemsAnswerToTheFirstSizeIsNotTheUsers) {
+  velix::test::TestApp();
+  if (!velix::ui::ToolResources().Loaded()) velix::ui::ToolResources().Load(VELIX_BINARY_DIR);
+  TDisplayForm F;
+  ui::InstallDisplayViews(F.Env);
+  auto* plot = Add(F.Form, new TZeitverlauf(&F.Form));
+  QWidget* window = dynamic_cast<QWidget*>(plot->View());
+  ASSERT_NE(window, nullptr);
+  const QSize first = window->size();
+  // As the record gives it: shown, at (40, 260), 560 x 380.
+  plot->BlockName = "Verlauf";
+  plot->Window.Caption = "Verlauf";
+  plot->Window.Left = 40, plot->Window.Top = 260, plot->Window.Width = 560, plot->Window.Height = 380;
+  plot->WindowMinimized = 0;
+  plot->AfterLoad();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->size(), QSize(560, 380));
+  ASSERT_NE(first, QSize(560, 380));
+  // The window system reports the first size late.
+  ASSERT_NE(window->windowHandle(), nullptr);
+  window->windowHandle()->resize(first);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(window->size(), QSize(560, 380));
+  EXPECT_EQ(plot->Window.Width, 560);
+  EXPECT_EQ(plot->Window.Height, 380);
+  // A later placement from the block's data (as the dialog's OK gives one) keeps it.
+  plot->AfterLoad();
+  EXPECT_EQ(window->size(), QSize(560, 380));
 }
 
 // A data file dialog that answers with a fixed name.

@@ -685,6 +685,17 @@ TEST_F(RuntimeTest, ClosingThePanelPutsTheProgramInTheTray) {
   EXPECT_TRUE(panel.TrayIconAvailable() || (panel.TrayStandIn() && panel.TrayStandIn()->isVisible()));
   EXPECT_EQ(panel.minimumSize(), panel.maximumSize());
   EXPECT_EQ(panel.width(), 347);
+  // Tool windows with a title and no border icons: the program asks the window manager for no
+  // minimise, maximise or close box on the panel nor on the stand-in for the icon.
+  for (QWidget* tool : {static_cast<QWidget*>(&panel), panel.TrayStandIn()}) {
+    if (tool == nullptr) continue;
+    const Qt::WindowFlags f = tool->windowFlags();
+    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(f & Qt::WindowTitleHint);
+    EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                      Qt::WindowSystemMenuHint))
+        << tool->windowTitle().toStdString();
+  }
   EXPECT_TRUE(panel.testAttribute(Qt::WA_AlwaysShowToolTips));
   w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
   EXPECT_TRUE(panel.isVisible());
