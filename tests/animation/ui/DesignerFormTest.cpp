@@ -39,6 +39,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QDropEvent>
 #include <QSpinBox>
@@ -50,7 +51,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <iostream>
 #include <map>
 #include <set>
 
@@ -755,39 +755,53 @@ TEST_F(DesignerForm, CancelledFileDialogStillPreviews) {
 
 // The designer's grids and the I/O window's grid have rows 16 pixels high, or as high as the
 // font needs: an element's comment keeps its underscore and the tails of g and y inside its
-// row, so "Tank_1" and "Tank 1" are told apart in the picture of the grid.
+// row (the ink of the text in its cell is all the ink the text has), for the font the grid
+// opens with and for larger ones set later.
+int Ink(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+  return n;
+}
+
 TEST_F(DesignerForm, GridRowsShowTheirWholeTextLine) {
-  Picture.Elements[0]->Comment = "Tank_1 gy";
-  Picture.Elements[1]->Comment = "Tank 1 gy";
+  const char* const comments[] = {"Tank_1 gy", "Tank 1 gy"};
+  Picture.Elements[0]->Comment = comments[0];
+  Picture.Elements[1]->Comment = comments[1];
   auto form = Open();
   form->Button3Click();  // the I/O window
   QApplication::processEvents();
-  for (TGridView* grid : {form->ElStringGrid, form->PropStringGrid, form->IOForm->IOStringGrid}) {
-    EXPECT_GE(grid->rowHeight(0), 16);
-    EXPECT_GE(grid->rowHeight(0), grid->fontMetrics().height() + 3);
-  }
   TGridView* el = form->ElStringGrid;
   form->Core.SelectElementCell(0, 4);  // the two comments away from the current row's colours
-  QApplication::processEvents();
-  const QImage shot = el->viewport()->grab().toImage();
-  const qreal ratio = shot.devicePixelRatio();
-  auto cell = [&](int row) {
-    const QRect r = el->visualRect(el->model()->index(row, 1));
-    return shot.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
-  };
-  const QImage underscore = cell(0), blank = cell(1);
-  ASSERT_FALSE(underscore.isNull());
-  EXPECT_NE(underscore, blank) << "the underscore is cut off";
-  // The lowest ink of "gy" lies above the cell's last row: the descenders are not cut.
-  int lowest = -1;
-  for (int y = 0; y < blank.height(); ++y)
-    for (int x = 0; x < blank.width(); ++x)
-      if (qGray(blank.pixel(x, y)) < 100) lowest = y;
-  ASSERT_GE(lowest, 0);
-  blank.save("/tmp/k4v_blank.png"); underscore.save("/tmp/k4v_under.png");
-  for (int y = 0; y < blank.height(); ++y) { std::string r; for (int x = 0; x < 30 && x < blank.width(); ++x) r += qGray(blank.pixel(x, y)) < 100 ? '#' : (qGray(blank.pixel(x,y)) < 200 ? '+' : '.'); std::cerr << r << " " << std::hex << blank.pixel(0,y) << std::dec << "\n"; }
-  std::cerr << "font " << el->fontMetrics().height() << " row " << el->rowHeight(0) << " vis " << blank.height() << "\n";
-  EXPECT_LT(lowest, blank.height() - 2) << "the text reaches the bottom of its row";
+  const QFont opened = el->font();
+  for (const int pixels : {0, 15, 19}) {
+    QFont font = opened;
+    if (pixels > 0) font.setPixelSize(pixels);
+    for (TGridView* grid : {form->ElStringGrid, form->PropStringGrid, form->IOForm->IOStringGrid}) {
+      grid->setFont(font);
+      QApplication::processEvents();
+      EXPECT_GE(grid->rowHeight(0), 16) << pixels;
+      EXPECT_GE(grid->rowHeight(0), grid->fontMetrics().height() + 3) << pixels;
+    }
+    const QImage shot = el->viewport()->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    for (int row : {0, 1}) {
+      const QRect r = el->visualRect(el->model()->index(row, 1));
+      const QImage cell = shot.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
+      // The same text drawn with the same font where nothing clips it.
+      QImage free(cell.width() + 40, 3 * cell.height() + 40, QImage::Format_RGB32);
+      free.fill(Qt::white);
+      {
+        QPainter p(&free);
+        p.setFont(el->font());
+        p.setPen(Qt::black);
+        p.drawText(QRect(2, 20, free.width() - 4, free.height() - 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QString::fromUtf8(comments[row]));
+      }
+      EXPECT_GE(Ink(cell) * 100, Ink(free) * 98)
+          << comments[row] << " at " << pixels << " px: the row cuts the text (row " << el->rowHeight(row) << ")";
+    }
+  }
   form->Button7Click();
 }
 
