@@ -773,6 +773,7 @@ TEST_F(DesignerForm, GridRowsShowTheirWholeTextLine) {
   QApplication::processEvents();
   TGridView* el = form->ElStringGrid;
   form->Core.SelectElementCell(0, 4);  // the two comments away from the current row's colours
+  el->setColumnWidth(1, 400);  // the row's height is looked at, not the column's width
   const QFont opened = el->font();
   for (const int pixels : {0, 15, 19}) {
     QFont font = opened;
