@@ -47,6 +47,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -757,10 +758,16 @@ TEST_F(DesignerForm, CancelledFileDialogStillPreviews) {
 // font needs: an element's comment keeps its underscore and the tails of g and y inside its
 // row (the ink of the text in its cell is all the ink the text has), for the font the grid
 // opens with and for larger ones set later.
-int Ink(const QImage& image) {
+// The dark pixels of the first `width` columns, rows that are dark almost all along (a grid
+// line) left out.
+int Ink(const QImage& image, int width) {
   int n = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) n += qGray(image.pixel(x, y)) < 128;
+  width = std::min(width, image.width());
+  for (int y = 0; y < image.height(); ++y) {
+    int row = 0;
+    for (int x = 0; x < width; ++x) row += qGray(image.pixel(x, y)) < 128;
+    if (10 * row < 8 * width) n += row;
+  }
   return n;
 }
 
@@ -785,6 +792,7 @@ TEST_F(DesignerForm, GridRowsShowTheirWholeTextLine) {
       EXPECT_GE(grid->rowHeight(0), grid->fontMetrics().height() + 3) << pixels;
     }
     const QImage shot = el->viewport()->grab().toImage();
+    Shoot(*el, ("designer_grid_font_" + std::to_string(pixels)).c_str());
     const qreal ratio = shot.devicePixelRatio();
     for (int row : {0, 1}) {
       const QRect r = el->visualRect(el->model()->index(row, 1));
@@ -795,11 +803,14 @@ TEST_F(DesignerForm, GridRowsShowTheirWholeTextLine) {
       {
         QPainter p(&free);
         p.setFont(el->font());
-        p.setPen(Qt::black);
+        // in the cell's own colour, so that the edges of the letters count alike
+        const TCellPaint look = el->Paint ? el->Paint(1, row + 1, false) : TCellPaint{};
+        p.setPen(look.Custom ? QColor(GetRValue(look.Text), GetGValue(look.Text), GetBValue(look.Text)) : QColor(Qt::black));
         p.drawText(QRect(2, 20, free.width() - 4, free.height() - 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                    QString::fromUtf8(comments[row]));
       }
-      EXPECT_GE(Ink(cell) * 100, Ink(free) * 98)
+      const int width = el->fontMetrics().horizontalAdvance(QString::fromUtf8(comments[row])) + 8;
+      EXPECT_GE(Ink(cell, width) * 100, Ink(free, width) * 98)
           << comments[row] << " at " << pixels << " px: the row cuts the text (row " << el->rowHeight(row) << ")";
     }
   }

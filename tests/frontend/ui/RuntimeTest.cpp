@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QWindow>
 #include "blocks/static_logic/ui/LevelDialog.h"
+#include "shell/ui/KeepAbove.h"
 #include "foundation/ui/InfoDialog.h"
 #include "foundation/ui/NumberEdits.h"
 
@@ -800,6 +801,41 @@ TEST_F(RuntimeTest, TheStandInRestoresThePanelWhileADialogIsOpen) {
   QTest::mouseDClick(standIn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
   settle();
   EXPECT_TRUE(panel.isVisible());
+}
+
+// The stand-in goes back on top when a dialog opens that is not its own while a display window
+// is shown: a block dialog belongs to the hidden main window, and the window manager lifts the
+// active display window with it. A dialog of the stand-in's own asks nothing.
+TEST_F(RuntimeTest, TheStandInGoesBackOnTopWhenABlockDialogOpensOverADisplayWindow) {
+  TFakeClock clock;
+  Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  QWidget* standIn = panel.TrayStandIn();
+  if (!standIn) GTEST_SKIP() << "the desktop has a notification area";
+  auto* keep = standIn->findChild<TKeepAbove*>();
+  ASSERT_NE(keep, nullptr);
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  };
+  QWidget display(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);  // as a display window is made
+  display.setWindowTitle("Zeitverlauf");
+  display.show();
+  settle();
+  const struct {
+    bool OwnDialog, Raised;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    const std::string what = c.OwnDialog ? "own dialog" : "block dialog";
+    const int before = keep->Raises();
+    QDialog dialog(c.OwnDialog ? standIn : nullptr);
+    dialog.setWindowTitle("Zeitverlauf");
+    dialog.setModal(true);
+    dialog.show();
+    settle();
+    EXPECT_EQ(keep->Raises() > before, c.Raised) << what;
+    dialog.hide();
+    settle();
+  }
 }
 
 // The stand-in for the notification-area icon cannot be closed away: its close box brings the
