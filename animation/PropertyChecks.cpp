@@ -4,6 +4,8 @@
 #include "foundation/FloatText.h"
 #include "foundation/RunTimeErrors.h"
 
+#include <utility>
+
 namespace velix::anx {
 
 namespace {
@@ -30,36 +32,40 @@ TPropertyErrorState& PropertyErrors() {
 void CheckIntegerProperty(std::string_view cell, const TStringGrid& elements,
                           const TStringGrid& properties, std::string& result,
                           bool allowExpressions, int propertyRow, int elementRow) {
-  result = UpperCaseText(cell);
+  // The field receives the text only once it is accepted: many elements pass their own field,
+  // and a refused value must leave the last accepted one in place for the grid to show again.
+  std::string text = UpperCaseText(cell);
   const std::string prefix = Prefix(elements, properties, propertyRow, elementRow);
   TPropertyErrorState& state = PropertyErrors();
   state.ErrorElementRow = -1;
   state.PropertyErrorText = prefix + "Fehlerhafter Integer-Parameter (" + std::string(cell) + ")";
   int32_t value = 0;
-  if (TryParseInt32(result, value)) return;
-  if (allowExpressions) {
+  bool accepted = TryParseInt32(text, value);
+  if (!accepted && allowExpressions) {
     state.PropertyErrorText =
         prefix + "Ausdruck kann nicht interpretiert werden (" + std::string(cell) + ")";
-    if (CompilesAsExpression(result)) return;
+    accepted = CompilesAsExpression(text);
   }
-  Refuse(propertyRow, elementRow);
+  if (!accepted) Refuse(propertyRow, elementRow);
+  result = std::move(text);
 }
 
 void CheckFloatProperty(std::string_view cell, const TStringGrid& elements,
                         const TStringGrid& properties, std::string& result, int propertyRow,
                         int elementRow) {
-  result = UpperCaseText(cell);
+  std::string text = UpperCaseText(cell);  // stored only when accepted, as above
   const std::string prefix = Prefix(elements, properties, propertyRow, elementRow);
   TPropertyErrorState& state = PropertyErrors();
   state.ErrorElementRow = -1;
   state.PropertyErrorText =
       prefix + "Fehlerhafter Fließkomma-Parameter ( " + std::string(cell) + ")";
   long double value = 0;
-  if (TryParseFloat(result, value)) return;
-  state.PropertyErrorText =
-      prefix + "Ausdruck kann nicht interpretiert werden (" + std::string(cell) + ")";
-  if (CompilesAsExpression(result)) return;
-  Refuse(propertyRow, elementRow);
+  if (!TryParseFloat(text, value)) {
+    state.PropertyErrorText =
+        prefix + "Ausdruck kann nicht interpretiert werden (" + std::string(cell) + ")";
+    if (!CompilesAsExpression(text)) Refuse(propertyRow, elementRow);
+  }
+  result = std::move(text);
 }
 
 bool StillShowsReal(std::string_view cell, long double value) { return cell == FloatToStrCfg(value); }

@@ -16,8 +16,8 @@ struct TPropertyErrorState {
 TPropertyErrorState& PropertyErrors();
 
 // An integer, or with `allowExpressions` a compilable expression. `result` receives the text
-// upper-cased whether or not it is accepted. A refused text sets the error state and raises
-// EConvertError.
+// upper-cased when it is accepted and keeps its value when not. A refused text sets the error
+// state and raises EConvertError.
 void CheckIntegerProperty(std::string_view cell, const TStringGrid& elements,
                           const TStringGrid& properties, std::string& result,
                           bool allowExpressions, int propertyRow, int elementRow);

@@ -97,6 +97,12 @@ void TDesignerCore::SelectErrorCell() {
     SelectElementCell(Elements.Col, state.ErrorElementRow);
     if (state.ErrorPropertyRow > 0 && state.ErrorPropertyRow < Properties.RowCount)
       SelectPropertyRow(state.ErrorPropertyRow);
+  } else if (HoldsElement(CurrentRow) && Elements.Row == CurrentRow) {
+    // A refusal that records no row (a conversion after the check): the element stayed current
+    // and shows its stored values again, the refused cell its last accepted value.
+    const int propertyRow = Properties.Row;
+    SelectElementCell(Elements.Col, CurrentRow);
+    if (propertyRow > 0 && propertyRow < Properties.RowCount) SelectPropertyRow(propertyRow);
   }
   View.FocusPropertyGrid();
 }

@@ -252,10 +252,10 @@ void TPictureWindow::StartPauseTimer() {
 
 void TPictureWindow::ShowWindow() { show(); }
 
-void TPictureWindow::ApplyPictureFileSettings() {
+void TPictureWindow::ApplyPictureFileSettings(bool withCaption) {
   const TPictureSettings& s = Picture_.Settings;
   const bool visible = isVisible();
-  setWindowTitle(QString::fromStdString(s.Caption));
+  if (withCaption) setWindowTitle(QString::fromStdString(s.Caption));
   ApplyBorderStyle();  // hides the window
   SetWindowSize(s.Width, s.Height);
   QPalette pal = palette();

@@ -71,8 +71,9 @@ class TPictureWindow : public QWidget, public TWindowEffects {
   // Applies the settings the host record and the picture file carry for the window itself
   // (caption, placement, border, colour, help menu, visibility before a run).
   void ApplySettings();
-  // What a picture file carries for the window: caption, border, size and colour.
-  void ApplyPictureFileSettings();
+  // What a picture file carries for the window: caption (unless `withCaption` is false: the
+  // designer keeps a title read from a file in its edit until OK), border, size and colour.
+  void ApplyPictureFileSettings(bool withCaption = true);
   const QImage& Buffer() const { return Buffer_; }
   // The designer's OK shows or hides the "Hilfe" menu item.
   void SetHelpMenuVisible(bool visible);

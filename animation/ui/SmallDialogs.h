@@ -60,6 +60,9 @@ class TTXTShowDialog : public QDialog {
  public:
   explicit TTXTShowDialog(QWidget* parent = nullptr);
   QPlainTextEdit* Memo1;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 // The plain save dialog: the program's save dialog "Speichern unter", but with no question before

@@ -119,18 +119,14 @@ void TTimePlotPainter::DrawDiagram(TKXGraphic& g, TCanvas& canvas, int i, int c,
     if (p.ManualScaling == 0) {
       g.SetYRange(static_cast<float>(p.AutoYMin[i]), static_cast<float>(p.AutoYMax[i]), AreaHeight);
     } else {
-      const float heightPx = AreaHeight * static_cast<float>(g.DeviceHeight);
-      const float labelPx = std::max(1.0f, g.TextHeight(g.LabelFontSize) * g.PixelsPerUnitY);
-      const int ticks = std::clamp(static_cast<int>(heightPx / (2.5f * labelPx)), 1, 10);
-      g.SetYAxis(false, ticks, AxisValue(p.YMin[i]), AxisValue(p.YMax[i]), AreaHeight, 0);
+      // The engine counts the divisions from the label height, as on every fixed axis.
+      g.SetYAxis(true, 0, AxisValue(p.YMin[i]), AxisValue(p.YMax[i]), AreaHeight, 0);
     }
     YScale[i] = g.YScale;
     g.DrawYAxis("", 1, 0);
     g.GridColour = printing ? clBlack : clGray;
-    if (p.Grid == 1) {
-      g.GridMode = 1;
-      g.DrawGrid();
-    }
+    // The grid in the engine's own style, which the user's setting gives.
+    if (p.Grid == 1) g.DrawGrid();
     g.DrawZeroLines();
   }
   canvas.Pen.Width = printing ? 2 * p.LineWidth : p.LineWidth;

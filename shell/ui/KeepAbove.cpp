@@ -67,6 +67,7 @@ void TKeepAbove::RaiseSoon() {
   QTimer::singleShot(0, this, [this] {
     raisePending_ = false;
     if (!window_.isVisible()) return;
+    ++raises_;
     window_.raise();
     // The window's own request is turned down by a window manager that keeps the active window
     // (or a display window and its dialog) in front; the request made for the user is not.

@@ -15,6 +15,9 @@ class TKeepAbove : public QObject {
  public:
   // Watches the application's windows for as long as `window` lives (it becomes the parent).
   explicit TKeepAbove(QWidget& window);
+  // How often the window was put back on top (what a window manager then does with the request
+  // is its own; tests look at the requests).
+  int Raises() const { return raises_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -33,6 +36,7 @@ class TKeepAbove : public QObject {
 
   QWidget& window_;
   bool raisePending_ = false;
+  int raises_ = 0;
 };
 
 }  // namespace velix::ui

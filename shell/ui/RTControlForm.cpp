@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "foundation/ui/ToolBar.h"
 #include "platform/ui/ApplicationTitle.h"
@@ -51,7 +52,10 @@ QString TipText(const QString& title) { return title.size() <= 63 ? title : titl
 // windows.
 class TTrayStandIn : public QWidget {
  public:
-  TTrayStandIn(TRTControlForm& panel) : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint), panel_(panel) {
+  // A tool window with its title and no border icons, as the panel.
+  TTrayStandIn(TRTControlForm& panel)
+      : QWidget(nullptr, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+        panel_(panel) {
     new TKeepAbove(*this);
     setWindowTitle("RT-VELIX");
     auto* layout = new QHBoxLayout(this);
@@ -67,6 +71,30 @@ class TTrayStandIn : public QWidget {
   }
 
  protected:
+  // The icon takes its double click while a box or a dialog is open too (the restore brings that
+  // box forward with the panel): a modal window does not block a window it holds as its own, so
+  // the stand-in joins whichever modal window blocks it, for as long as that one is open.
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::WindowBlocked) JoinModalWindow();
+    return QWidget::event(e);
+  }
+  void JoinModalWindow() {
+    QWidget* modal = QApplication::activeModalWidget();
+    QWindow* own = windowHandle();
+    if (modal == nullptr || own == nullptr || modal->windowHandle() == nullptr) return;
+    QWindow* box = modal->windowHandle();
+    own->setTransientParent(box);
+    // Free again when that box closes (blocked anew by one still open, it joins that one).
+    QObject::disconnect(boxClosed_);
+    // Queued: the box leaves the program's list of modal windows only after it has said so.
+    boxClosed_ = QObject::connect(
+        box, &QWindow::visibleChanged, this,
+        [this, box](bool visible) {
+          if (visible || windowHandle() == nullptr || windowHandle()->transientParent() != box) return;
+          windowHandle()->setTransientParent(nullptr);
+        },
+        Qt::QueuedConnection);
+  }
   void mouseDoubleClickEvent(QMouseEvent*) override { panel_.Restore(); }
   // A window manager that offers a minimise box on it would leave nothing to click: the stand-in
   // comes straight back.
@@ -76,7 +104,11 @@ class TTrayStandIn : public QWidget {
       QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
                                 Qt::QueuedConnection);
   }
-  void contextMenuEvent(QContextMenuEvent* e) override { panel_.TrayMenu()->popup(e->globalPos()); }
+  // The menu's commands (another file, a run) wait until no box or dialog is open: only the
+  // way back to the panel is offered meanwhile.
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    if (QApplication::activeModalWidget() == nullptr) panel_.TrayMenu()->popup(e->globalPos());
+  }
   // It stands for the task-bar entry: closing it must not leave the program unreachable, so its
   // close box brings the panel back (a locked program keeps both as they are).
   void closeEvent(QCloseEvent* e) override {
@@ -86,6 +118,7 @@ class TTrayStandIn : public QWidget {
 
  private:
   TRTControlForm& panel_;
+  QMetaObject::Connection boxClosed_;
 };
 
 }  // namespace

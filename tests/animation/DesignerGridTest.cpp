@@ -99,14 +99,14 @@ TEST_F(DesignerFixture, RefusedValuesAreReportedOnceAndTheirCellSelected) {
     int Row;
     const char* Text;
     const char* Message;
-    const char* Shown;  // after the refusal: a text field holds the check's upper-cased text,
-                        // a number field its last accepted value (null: the value before)
   };
+  // After the refusal the cell shows the last accepted value again, whether the element keeps
+  // the value in a text field (x, y, CIn) or a number (LType).
   const Case cases[] = {
-      {7, "abc", "Element-Zeile 2 (RECT), Eigenschaft x:\n\rAusdruck kann nicht interpretiert werden (abc)", "ABC"},
-      {8, "2+", "Element-Zeile 2 (RECT), Eigenschaft y:\n\rAusdruck kann nicht interpretiert werden (2+)", "2+"},
-      {3, "1.5", "Element-Zeile 2 (RECT), Eigenschaft LType:\n\rFehlerhafter Integer-Parameter (1.5)", nullptr},
-      {4, "x y", "Element-Zeile 2 (RECT), Eigenschaft CIn:\n\rAusdruck kann nicht interpretiert werden (x y)", "X Y"},
+      {7, "abc", "Element-Zeile 2 (RECT), Eigenschaft x:\n\rAusdruck kann nicht interpretiert werden (abc)"},
+      {8, "2+", "Element-Zeile 2 (RECT), Eigenschaft y:\n\rAusdruck kann nicht interpretiert werden (2+)"},
+      {3, "1.5", "Element-Zeile 2 (RECT), Eigenschaft LType:\n\rFehlerhafter Integer-Parameter (1.5)"},
+      {4, "x y", "Element-Zeile 2 (RECT), Eigenschaft CIn:\n\rAusdruck kann nicht interpretiert werden (x y)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Row);
@@ -128,10 +128,58 @@ TEST_F(DesignerFixture, RefusedValuesAreReportedOnceAndTheirCellSelected) {
     core.SelectErrorCell();  // the queued message
     EXPECT_EQ(core.Elements.Row, 2);
     EXPECT_EQ(core.Properties.Row, c.Row);
-    EXPECT_EQ(core.Properties.Cell(1, c.Row), c.Shown != nullptr ? c.Shown : accepted);
+    EXPECT_EQ(core.Properties.Cell(1, c.Row), accepted);
     EXPECT_EQ(view.PropertyFocus, 1);
     EXPECT_EQ(ui.Boxes().size(), 1u);
   }
+}
+
+// Every element kind, every value row: a value the row's check refuses is reported, and the
+// refused cell shows the element's last accepted value again, whether the element passes its
+// own field to the check or a local of its own; a later look at the row shows the same.
+TEST(DesignerGridSweep, EveryRefusedValueShowsTheLastAcceptedOneAgain) {
+  int refused = 0, kinds = 0;
+  for (std::string_view keyword : ElementKeywords()) {
+    TPicture picture;
+    TScriptedUiServices ui;
+    TRecordingView view;
+    TDesignerCore core(picture, ui, view);
+    auto element = CreateElement(picture, keyword);
+    ASSERT_NE(element, nullptr) << keyword;
+    core.InsertElement(std::move(element), 1);
+    core.InsertElement(std::make_unique<TProbeGraph>(picture, picture.Values), 2);
+    core.SelectElementCell(0, 1);
+    bool any = false;
+    // Neither a number nor an expression; an expression where only a number is converted.
+    for (const char* refusedText : {"1+(", "0.5+0"}) {
+      for (int row = 1; row < core.Properties.RowCount; ++row) {
+        core.SelectElementCell(0, 1);
+        core.SelectPropertyRow(row);
+        if (!core.ValueEditable()) continue;
+        const std::string accepted = core.Properties.Cell(1, row);
+        const std::size_t boxes = ui.Boxes().size();
+        core.SetValueText(refusedText);
+        core.SelectElementCell(0, 2);
+        if (ui.Boxes().size() == boxes) continue;  // a text or expression row: taken as typed
+        any = true;
+        ++refused;
+        const std::string where = std::string(keyword) + " row " + std::to_string(row) + " (" +
+                                  core.Properties.Cell(0, row) + ") = " + refusedText;
+        core.SelectErrorCell();
+        ASSERT_EQ(core.Elements.Row, 1) << where;
+        EXPECT_EQ(core.Properties.Row, row) << where;
+        EXPECT_EQ(core.Properties.Cell(1, row), accepted) << where;
+        core.SelectElementCell(0, 2);
+        EXPECT_EQ(ui.Boxes().size(), boxes + 1) << where << ": the last accepted value was refused";
+        core.SelectElementCell(0, 1);
+        EXPECT_EQ(core.Properties.Cell(1, row), accepted) << where;
+      }
+    }
+    kinds += any;
+  }
+  // Nearly every kind has a number or expression row (x and y at least).
+  EXPECT_GE(kinds, 70);
+  EXPECT_GE(refused, 300);
 }
 
 TEST_F(DesignerFixture, ARefusedValueKeepsTheFieldsTakenBeforeIt) {
@@ -140,10 +188,11 @@ TEST_F(DesignerFixture, ARefusedValueKeepsTheFieldsTakenBeforeIt) {
   Core.SelectPropertyRow(7);
   Core.SetValueText("77");  // accepted on its own
   Core.SelectPropertyRow(8);
-  Core.SetValueText("y+");  // refused: x keeps its new value; the check stores y's text
+  const std::string y = Probe(0).Y;
+  Core.SetValueText("y+");  // refused: x keeps its new value, y its last accepted one
   EXPECT_FALSE(Core.Preview());
   EXPECT_EQ(Probe(0).X, "77");
-  EXPECT_EQ(Probe(0).Y, "Y+");
+  EXPECT_EQ(Probe(0).Y, y);
   Core.SetValueText("61");
   EXPECT_TRUE(Core.Preview());
   EXPECT_EQ(Probe(0).X, "77");

@@ -57,16 +57,19 @@ TEST_F(DesignerFixture, UnconvertibleValueKeepsItsRowAndLeavesTheClickedElementA
     core.SelectElementCell(0, 1);
     core.SelectPropertyRow(c.Row);
     ASSERT_TRUE(core.ValueEditable());
+    const std::string accepted = core.Properties.Cell(1, c.Row);
     core.SetValueText(c.Refused);
     core.SelectElementCell(0, 2);  // leaving the row takes the values: refused
     ASSERT_EQ(ui.Boxes().size(), 1u);
-    core.SelectErrorCell();  // the queued message: no refused row to select
+    core.SelectErrorCell();  // the queued message: no refused row recorded
     EXPECT_EQ(core.Elements.Row, 1);
     EXPECT_EQ(core.CurrentRow, 1);
-    EXPECT_EQ(core.Properties.Cell(1, c.Row), c.Refused);  // the typed text stays
+    EXPECT_EQ(core.Properties.Row, c.Row);
+    EXPECT_EQ(core.Properties.Cell(1, c.Row), accepted);  // the last accepted value again
 
     TTabTransferSink sink;
-    EXPECT_FALSE(session.Ok(sink));  // still refused, and nothing taken into the other element
+    core.SetValueText(c.Refused);
+    EXPECT_FALSE(session.Ok(sink));  // refused again, and nothing taken into the other element
     EXPECT_EQ(LineOf(*picture.Elements[1]), otherLine);
 
     core.SelectPropertyRow(c.Row);

@@ -102,17 +102,17 @@ TEST(PropertyChecks, MessagesAndErrorState) {
     const char* message;
     const char* stored;
   } cases[] = {
-      {"abc", 0, false, "Fehlerhafter Integer-Parameter (abc)", "ABC"},
-      {"abc", 1, false, "Ausdruck kann nicht interpretiert werden (abc)", "ABC"},
+      {"abc", 0, false, "Fehlerhafter Integer-Parameter (abc)", "VORHER"},
+      {"abc", 1, false, "Ausdruck kann nicht interpretiert werden (abc)", "VORHER"},
       {"c1+5", 1, true, nullptr, "C1+5"},
       {"12", 0, true, nullptr, "12"},
-      {"1.5", 0, false, "Fehlerhafter Integer-Parameter (1.5)", "1.5"},
+      {"1.5", 0, false, "Fehlerhafter Integer-Parameter (1.5)", "VORHER"},
       {"1,5", 2, true, nullptr, "1,5"},
-      {"x", 2, false, "Ausdruck kann nicht interpretiert werden (x)", "X"},
+      {"x", 2, false, "Ausdruck kann nicht interpretiert werden (x)", "VORHER"},
       {"sqrt(-1)", 2, true, nullptr, "SQRT(-1)"},  // compiles; its value is not checked
   };
   for (const auto& c : cases) {
-    std::string result;
+    std::string result = "VORHER";  // the field's last accepted value: a refusal keeps it
     auto check = [&] {
       if (c.kind == 2)
         CheckFloatProperty(c.text, elements, properties, result, 7, 3);

@@ -17,6 +17,7 @@
 #include "foundation/ui/ProjectInfoDialog.h"
 #include "model/ui/DialogServices.h"
 #include "platform/PrivateSocket.h"
+#include "platform/ui/FileViewer.h"
 #include "platform/ui/QtUiServices.h"
 #include "velix/userdll.h"
 
@@ -28,6 +29,7 @@
 #include <QToolTip>
 #include <QCloseEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -302,6 +304,11 @@ void TForm2::Button4Click() {
 
 bool TForm2::SaveTo(const QString& name) {
   ReadControls();  // the settings as the tabs hold them now
+  if (Window != nullptr) {
+    // The size the user gave the window, as the system's save writes it.
+    Picture.Settings.Width = Window->width();
+    Picture.Settings.Height = Window->height();
+  }
   return Session.SaveTo(name.toStdString(), Ui);
 }
 
@@ -320,7 +327,8 @@ bool TForm2::OpenFrom(const QString& name) {
   // A file that fails part way leaves what was read before the failure, shown like a whole one.
   const bool read = ReadPictureFile(Picture, bytes);
   if (!read) Ui.MessageBox("Fehler beim Öffnen der Datei!", "ANX", MB_OK | MB_ICONERROR);
-  if (Window != nullptr) Window->ApplyPictureFileSettings();
+  // The file's title goes into the title edit only; the window takes it at OK.
+  if (Window != nullptr) Window->ApplyPictureFileSettings(false);
   Session.Tabs = FillTabs(Picture, Window != nullptr ? Window->width() : Picture.Settings.Width,
                           Window != nullptr ? Window->ClientRect().height() : Picture.Settings.Height);
   FillControls();
@@ -402,7 +410,7 @@ void TForm2::resizeEvent(QResizeEvent* e) {
 void TForm2::keyPressEvent(QKeyEvent* e) {
   if (e->key() == Qt::Key_F1) {
     const std::string keyword = Core.Elements.Cell(0, Core.Elements.Row);
-    if (!keyword.empty()) ShowHelp(QString::fromStdString(keyword));
+    if (!keyword.empty()) ShowElementHelp(QString::fromStdString(keyword));
     return;
   }
   if (e->key() == Qt::Key_Escape) return;  // no closing by Escape either
@@ -415,6 +423,14 @@ void TForm2::ShowHelp(const QString& topic) {
                        (topic.isEmpty() ? QStringLiteral("index.html")
                                         : QString::fromStdString(HelpPageFileName(topic.toStdString())));
   ui::OpenHelpPageFile(page, topic.isEmpty() ? std::string("Inhalt") : topic.toStdString());
+}
+
+void TForm2::ShowElementHelp(const QString& keyword) {
+  // The element's page where there is one; a missing page or a viewer that fails is passed over
+  // without a word, so F1 on a row never interrupts the editing.
+  const QString page = PlugInFolder() + QStringLiteral("/ANX.HLP/") +
+                       QString::fromStdString(HelpPageFileName(keyword.toStdString()));
+  if (QFileInfo(page).isFile()) ui::OpenInViewer(QFileInfo(page).absoluteFilePath());
 }
 
 std::function<void(TForm2&)>& DesignerShownHook() {

@@ -181,6 +181,7 @@ class TForm2 : public QDialog, public TDesignerView {
   void ReadControls();
   void ShowInput(int n);
   void ShowHelp(const QString& topic);
+  void ShowElementHelp(const QString& keyword);
   bool Filling_ = false;
   bool Shown_ = false;
   bool StoredTop_ = false;

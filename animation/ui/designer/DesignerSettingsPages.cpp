@@ -168,7 +168,7 @@ QWidget* TForm2::BuildWindowPage() {
     const QColor chosen = ::velix::ui::ChooseColor(QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF), this);
     if (!chosen.isValid()) return;
     Picture.Settings.BackColor = static_cast<int32_t>(RGB(chosen.red(), chosen.green(), chosen.blue()));
-    if (Window != nullptr) Window->ApplyPictureFileSettings();
+    if (Window != nullptr) Window->ApplyPictureFileSettings(false);
     Core.Preview();
   });
   PFComboBox = new QComboBox(style);

@@ -1,8 +1,11 @@
 #include "animation/ui/designer/GridView.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace velix::anx {
 
@@ -84,10 +87,7 @@ TGridView::TGridView(TStringGrid& grid, QWidget* parent) : QTableView(parent), M
   setModel(Model);
   setItemDelegate(new TCellDelegate(this));
   verticalHeader()->hide();
-  // The minimum first: the default is bounded by the minimum in force when it is set.
-  verticalHeader()->setMinimumSectionSize(16);
-  verticalHeader()->setDefaultSectionSize(16);
-  horizontalHeader()->setFixedHeight(18);
+  FitRowsToFont();
   horizontalHeader()->setHighlightSections(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
   setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
@@ -99,6 +99,21 @@ TGridView::TGridView(TStringGrid& grid, QWidget* parent) : QTableView(parent), M
             if (Syncing || !now.isValid() || !CellSelected) return;
             CellSelected(now.column(), now.row() + 1);
           });
+}
+
+void TGridView::FitRowsToFont() {
+  // The text's line plus the 2 pixels above it and the grid line below it.
+  const int line = fontMetrics().height();
+  const int row = std::max(16, line + 3);
+  // The minimum first: the default is bounded by the minimum in force when it is set.
+  verticalHeader()->setMinimumSectionSize(row);
+  verticalHeader()->setDefaultSectionSize(row);
+  horizontalHeader()->setFixedHeight(std::max(18, horizontalHeader()->fontMetrics().height() + 4));
+}
+
+void TGridView::changeEvent(QEvent* e) {
+  QTableView::changeEvent(e);
+  if (e->type() == QEvent::FontChange) FitRowsToFont();
 }
 
 void TGridView::ShowGridCell() {

@@ -55,6 +55,12 @@ class TGridView : public QTableView {
   // Custom-painted text: 2 pixels from the cell's left edge, either 2 pixels below its top
   // (false) or centred vertically (true).
   bool CentredText = false;
+  // Rows 16 pixels high and the title row 18, or as high as the view's font needs: a text
+  // 2 pixels below the cell's top keeps its underscores and descenders above the grid line.
+  void FitRowsToFont();
+
+ protected:
+  void changeEvent(QEvent* e) override;
 };
 
 }  // namespace velix::anx

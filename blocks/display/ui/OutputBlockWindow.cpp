@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -59,7 +60,13 @@ void TOutputBlockWindow::ApplyPlacement() {
   if (w.FixedSize) {
     setFixedSize(std::max(100, Extent(w.Width)), Extent(w.Height));
   } else {
-    resize(Extent(w.Width), Extent(w.Height));
+    const QSize asked(Extent(w.Width), Extent(w.Height));
+    if (asked != size()) {
+      formerSize_ = size();
+      askedSize_ = asked;
+      reasks_ = 0;
+    }
+    resize(asked);
   }
   const QPoint at(Place(w.Left), Place(w.Top));
   move(at);
@@ -100,16 +107,33 @@ void TOutputBlockWindow::StoreWindowData() {
   // A minimised window keeps the place and size it comes back to; nor is the place taken while a
   // placement waits for the frame (the window stands where it is not meant to).
   const bool placing = placePending_ || (framing_ != nullptr && framing_->isActive());
+  // Until the window system has answered a placement's size, the window may show the size it was
+  // mapped with: that is not a size the user gave it.
+  const bool formerSize = askedSize_.isValid() && size() == formerSize_;
   if (!isMinimized() && !placing) {
     w.Left = pos().x();
     w.Top = pos().y();
-    if (!w.FixedSize) {
+    if (!w.FixedSize && !formerSize) {
       w.Width = width();
       w.Height = height();
     }
   }
   w.Minimized = isMinimized();
   block_.WindowChangedByUser(w);
+}
+
+void TOutputBlockWindow::WindowSystemSize() {
+  if (!askedSize_.isValid()) return;
+  if (size() != formerSize_ || reasks_ >= 3) {
+    askedSize_ = QSize();  // answered, or given another size (by the user or the window system's bounds)
+    return;
+  }
+  // The window system still tells the size the window was mapped with: the placement's size is
+  // asked for again (a few times, so that a window system that keeps its own is not fought).
+  ++reasks_;
+  QTimer::singleShot(0, this, [this] {
+    if (askedSize_.isValid() && size() == formerSize_) resize(askedSize_);
+  });
 }
 
 void TOutputBlockWindow::closeEvent(QCloseEvent* event) {
@@ -126,6 +150,7 @@ void TOutputBlockWindow::moveEvent(QMoveEvent* event) {
 
 void TOutputBlockWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (event->spontaneous()) WindowSystemSize();
   StoreWindowData();
 }
 

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QPoint>
+#include <QSize>
 
 class QTimer;
 
@@ -30,6 +31,9 @@ class TOutputBlockWindow : public QMainWindow, public TOutputView {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   // The block's data from the window (the user moved, resized, minimised it).
   void StoreWindowData();
+  // A size the window system reports: the end of a wait for a placement's size, or its answer to
+  // the size the window was mapped with, which asks for the placement's size again.
+  void WindowSystemSize();
 
  private:
   // Gives the window the block's place and size.
@@ -42,6 +46,11 @@ class TOutputBlockWindow : public QMainWindow, public TOutputView {
   QPoint placeAt_;
   int framingTries_ = 0;
   bool placePending_ = false;  // minimised when it was to be placed: placed when restored
+  // A size asked for by a placement and not yet seen, with the size the window had before it:
+  // the window system's answers to the earlier size (the window is mapped at its first size
+  // before its record is read) are not the user's.
+  QSize askedSize_, formerSize_;
+  int reasks_ = 0;
 };
 
 // The panel under the tool bar that holds a plot's paint box.

@@ -15,6 +15,9 @@
 #include "animation/ui/designer/IOForm.h"
 #include "foundation/ui/NumberEdits.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/QtUiServices.h"
+#include "platform/ui/FileViewer.h"
+#include "animation/designer/HelpPages.h"
 #include "platform/ui/UserWait.h"
 #include "tests/support/ui/WindowManager.h"
 
@@ -36,6 +39,7 @@
 #include <QListWidget>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QDropEvent>
 #include <QSpinBox>
@@ -43,6 +47,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -223,8 +228,9 @@ TEST_F(DesignerForm, LeavingARowWhoseValueIsRefusedKeepsTheRowInTheView) {
   ASSERT_EQ(Ui.Boxes().size(), 1u);
   EXPECT_EQ(el->currentIndex().row(), 4);
   EXPECT_EQ(form->Core.Elements.Row, 5);
-  EXPECT_EQ(props->model()->data(props->model()->index(9, 1)).toString(), "1.5");
-  EXPECT_FALSE(form->Core.TakeCurrent());
+  // The refused cell shows the last accepted value again, which the next take accepts.
+  EXPECT_EQ(props->model()->data(props->model()->index(9, 1)).toString(), "0");
+  EXPECT_TRUE(form->Core.TakeCurrent());
   std::string after;
   Picture.Elements[0]->WriteLine(after);
   EXPECT_EQ(after, rectLine);
@@ -748,15 +754,134 @@ TEST_F(DesignerForm, CancelledFileDialogStillPreviews) {
   form->Button7Click();
 }
 
-// The designer's grids and the I/O window's grid have rows 16 pixels high.
-TEST_F(DesignerForm, GridRowsAre16PixelsHigh) {
+// The designer's grids and the I/O window's grid have rows 16 pixels high, or as high as the
+// font needs: an element's comment keeps its underscore and the tails of g and y inside its
+// row (the ink of the text in its cell is all the ink the text has), for the font the grid
+// opens with and for larger ones set later.
+// The dark pixels of the first `width` columns, rows that are dark almost all along (a grid
+// line) left out.
+int Ink(const QImage& image, int width) {
+  int n = 0;
+  width = std::min(width, image.width());
+  for (int y = 0; y < image.height(); ++y) {
+    int row = 0;
+    for (int x = 0; x < width; ++x) row += qGray(image.pixel(x, y)) < 128;
+    if (10 * row < 8 * width) n += row;
+  }
+  return n;
+}
+
+TEST_F(DesignerForm, GridRowsShowTheirWholeTextLine) {
+  const char* const comments[] = {"Tank_1 gy", "Tank 1 gy"};
+  Picture.Elements[0]->Comment = comments[0];
+  Picture.Elements[1]->Comment = comments[1];
   auto form = Open();
   form->Button3Click();  // the I/O window
   QApplication::processEvents();
-  for (TGridView* grid : {form->ElStringGrid, form->PropStringGrid, form->IOForm->IOStringGrid}) {
-    EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 16);
-    EXPECT_EQ(grid->rowHeight(0), 16);
+  TGridView* el = form->ElStringGrid;
+  form->Core.SelectElementCell(0, 4);  // the two comments away from the current row's colours
+  el->setColumnWidth(1, 400);  // the row's height is looked at, not the column's width
+  const QFont opened = el->font();
+  for (const int pixels : {0, 15, 19}) {
+    QFont font = opened;
+    if (pixels > 0) font.setPixelSize(pixels);
+    for (TGridView* grid : {form->ElStringGrid, form->PropStringGrid, form->IOForm->IOStringGrid}) {
+      grid->setFont(font);
+      QApplication::processEvents();
+      EXPECT_GE(grid->rowHeight(0), 16) << pixels;
+      EXPECT_GE(grid->rowHeight(0), grid->fontMetrics().height() + 3) << pixels;
+    }
+    const QImage shot = el->viewport()->grab().toImage();
+    Shoot(*el, ("designer_grid_font_" + std::to_string(pixels)).c_str());
+    const qreal ratio = shot.devicePixelRatio();
+    for (int row : {0, 1}) {
+      const QRect r = el->visualRect(el->model()->index(row, 1));
+      const QImage cell = shot.copy(QRect(r.topLeft() * ratio, r.size() * ratio));
+      // The same text drawn with the same font where nothing clips it.
+      QImage free(cell.width() + 40, 3 * cell.height() + 40, QImage::Format_RGB32);
+      free.fill(Qt::white);
+      {
+        QPainter p(&free);
+        p.setFont(el->font());
+        // in the cell's own colour, so that the edges of the letters count alike
+        const TCellPaint look = el->Paint ? el->Paint(1, row + 1, false) : TCellPaint{};
+        p.setPen(look.Custom ? QColor(GetRValue(look.Text), GetGValue(look.Text), GetBValue(look.Text)) : QColor(Qt::black));
+        p.drawText(QRect(2, 20, free.width() - 4, free.height() - 40), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                   QString::fromUtf8(comments[row]));
+      }
+      const int width = el->fontMetrics().horizontalAdvance(QString::fromUtf8(comments[row])) + 8;
+      EXPECT_GE(Ink(cell, width) * 100, Ink(free, width) * 98)
+          << comments[row] << " at " << pixels << " px: the row cuts the text (row " << el->rowHeight(row) << ")";
+    }
   }
+  form->Button7Click();
+}
+
+// "ANX-Datei speichern" writes the size the user gave the picture window, as the system's save
+// does; "ANX-Datei öffnen" puts the file's title into the title edit only, and the window
+// takes it at OK.
+TEST_F(DesignerForm, SaveWritesTheWindowsSizeAndOpenLeavesTheTitleToOk) {
+  auto form = Open();
+  Window->resize(Window->width() + 123, Window->height() + 45);  // as a drag of the frame
+  QApplication::processEvents();
+  const QSize size = Window->size();
+  const QString file = QString::fromStdString((Folder / "groesse.anx").string());
+  form->AskSaveName = [&] { return file; };
+  form->Button4Click();
+  std::ifstream in(Folder / "groesse.anx", std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(in), {}};
+  TPicture written;
+  ASSERT_TRUE(ReadPictureFile(written, saved));
+  EXPECT_EQ(written.Settings.Width, size.width());
+  EXPECT_EQ(written.Settings.Height, size.height());
+
+  TPicture other;
+  AddElement(other, "SEPARATOR", "nur eins");
+  other.Settings.Caption = "Prüfstand €";
+  other.Settings.Width = size.width(), other.Settings.Height = size.height();
+  std::ofstream(Folder / "titel.anx", std::ios::binary) << WritePictureFile(other);
+  const QString before = Window->windowTitle();
+  ASSERT_TRUE(form->OpenFrom(QString::fromStdString((Folder / "titel.anx").string())));
+  EXPECT_EQ(form->TitleEdit->text(), QStringLiteral("Prüfstand €"));
+  EXPECT_EQ(Window->windowTitle(), before);
+  form->Button1Click();
+  EXPECT_EQ(Window->windowTitle(), QStringLiteral("Prüfstand €"));
+}
+
+// F1 on an element row opens the keyword's page where there is one; a missing page and a viewer
+// that fails are passed over without a box.
+TEST_F(DesignerForm, F1OnARowPassesOverAMissingPageAndAFailingViewer) {
+  const fs::path pages = fs::path(PlugInFolder().toStdString()) / "ANX.HLP";
+  const fs::path page = pages / HelpPageFileName("RECT");
+  const bool madePage = !fs::exists(page);
+  if (madePage) {
+    fs::create_directories(pages);
+    std::ofstream(page) << "<html></html>";
+  }
+  std::vector<QString> opened;
+  const auto saved = velix::ui::ViewerStarter();
+  velix::ui::ViewerStarter() = [&](const QString& file, velix::ui::TViewerFailure failed) {
+    opened.push_back(file);
+    if (failed) failed("kein Programm zum Anzeigen gefunden");
+  };
+  TScriptedUiServices boxes;
+  velix::ui::SetAppUiServices(&boxes);
+  Picture.Elements.push_back(std::make_unique<TPlaceholderGraph>(Picture, Picture.Values, "NEUESELEMENT"));
+  auto form = Open();
+  TGridView* el = form->ElStringGrid;
+  for (const int row : {1, 5, 9}) {  // RECT, a keyword without a page, an empty row
+    form->Core.SelectElementCell(0, row);
+    el->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(el, &press);
+    for (int k = 0; k < 5; ++k) QApplication::processEvents();
+  }
+  velix::ui::SetAppUiServices(nullptr);
+  velix::ui::ViewerStarter() = saved;
+  if (madePage) fs::remove(page);
+  EXPECT_TRUE(boxes.Boxes().empty()) << boxes.Boxes().front().Text;
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(fs::path(opened[0].toStdString()), fs::absolute(page));
   form->Button7Click();
 }
 

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -671,6 +673,31 @@ TEST(SmallDialogs, CaptionsSizesAndControls) {
   }
   EXPECT_EQ(info.VersionLabel->text(), QStringLiteral("6.0.0.439"));
   EXPECT_EQ(password.Edit1->echoMode(), QLineEdit::Password);
+}
+
+// Return and the pad's Enter in the text view are the dialog's OK (the text stays as shown);
+// other keys reach the text.
+TEST(SmallDialogs, ReturnInTheTextViewPressesOk) {
+  App();
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    TTXTShowDialog text;
+    text.Memo1->setPlainText(QStringLiteral("Zeile 1\nZeile 2"));
+    text.show();
+    text.activateWindow();
+    text.Memo1->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(text.Memo1, Qt::Key_End);
+    QTest::keyClick(text.Memo1, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    EXPECT_EQ(text.result(), QDialog::Accepted) << key;
+    EXPECT_FALSE(text.isVisible()) << key;
+    EXPECT_EQ(text.Memo1->toPlainText(), QStringLiteral("Zeile 1\nZeile 2")) << key;
+  }
+  TTXTShowDialog text;
+  text.show();
+  text.Memo1->setFocus();
+  QTest::keyClick(text.Memo1, Qt::Key_A);
+  EXPECT_EQ(text.Memo1->toPlainText(), QStringLiteral("a"));
+  EXPECT_TRUE(text.isVisible());
 }
 
 TEST(WindowManager, ListsPicturesAndShowsOneByCaption) {

@@ -10,10 +10,13 @@
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QTimer>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <vector>
 #include <fstream>
 #include <unistd.h>
 
@@ -21,7 +24,10 @@
 #include "blocks/display/ui/TimePlotWindow.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Lag.h"
+#include "foundation/KXGraphic.h"
+#include "foundation/Settings.h"
 #include "platform/SystemErrorText.h"
+#include "platform/ui/QtCanvas.h"
 #include "platform/ui/QtUiServices.h"
 #include "tests/display/DisplayFixture.h"
 #include "tests/display/ui/PrintFolder.h"
@@ -217,6 +223,140 @@ TEST_F(TPlotWindowRun, PidDesignNeedsAWiredInput) {
   Window->PidDesign();
   guard.stop();
   EXPECT_EQ(dialogs, 1);
+}
+
+// The value axis of a manual scale as the plot engine divides it, read off the window's picture:
+// Round(diagram height / (3 x label height)) divisions (at most ten), a grid line in every inner
+// division row and a label at every division, none between; the grid in the style of the
+// setting "Default Grid Mode" (solid, dashed, none above 4).
+struct TValueAxisRows {
+  std::vector<int> Grey;  // rows grid grey over at least a fifth of the plot area's width
+  std::vector<int> Solid;  // of those, the rows grey over (nearly) the whole width
+  int Top = 0, Bottom = 0, Left = 0, Right = 0;
+};
+
+TValueAxisRows ReadValueAxis(const QImage& img, const TRect& diagram) {
+  TValueAxisRows a;
+  // The diagram's rectangle holds the sunken frame; the plot area lies one pixel inside.
+  a.Top = diagram.Top + 1, a.Bottom = diagram.Bottom - 1, a.Left = diagram.Left, a.Right = diagram.Right - 1;
+  const int width = a.Right - a.Left - 4;
+  for (int y = a.Top + 1; y < a.Bottom - 1; ++y) {
+    int grey = 0;
+    for (int x = a.Left + 2; x < a.Right - 2; ++x) grey += (img.pixel(x, y) | 0xFF000000u) == qRgb(128, 128, 128);
+    if (5 * grey >= width) a.Grey.push_back(y);
+    if (grey >= width - 2) a.Solid.push_back(y);
+  }
+  return a;
+}
+
+// Whether any pixel of the label column (left of the axis' tick marks) in rows [y0, y1] is dark.
+bool LabelInk(const QImage& img, int right, int y0, int y1) {
+  for (int y = std::max(0, y0); y <= std::min(img.height() - 1, y1); ++y)
+    for (int x = 0; x < right; ++x)
+      if (qGray(img.pixel(x, y)) < 80) return true;
+  return false;
+}
+
+TEST_F(TPlotWindowRun, ManualValueAxisIsDividedAndGriddedAsThePlotEngineSays) {
+  Src->C = -10;  // the curve stays below the scale, so nothing but grid and frame crosses it
+  Plot->Plot.ManualScaling = 1;
+  Plot->Plot.Grid = 1;
+  Plot->Plot.TMin = 0, Plot->Plot.TMax = 3;
+  Plot->Plot.YMin[1] = 1, Plot->Plot.YMax[1] = 5;
+  ASSERT_TRUE(RunSystem(F.Form));
+  const uint8_t gridMode = GeneralSettings().DefaultGridMode;
+  auto& box = Window->PaintBox();
+  // Sizes where the rounding and the label height give different counts (the window's first
+  // size and the examples' among them).
+  const QSize sizes[] = {{368, 231}, {560, 345}, {560, 380}, {800, 600}, {640, 900}};
+  std::set<int> counts;
+  for (const QSize& size : sizes) {
+    GeneralSettings().DefaultGridMode = 0;
+    box.resize(size);
+    box.RebuildImage();
+    const QImage img = box.Image();
+    ASSERT_EQ(img.size(), size);
+    const TValueAxisRows a = ReadValueAxis(img, box.Painter().DiagramRect[1]);
+    // The engine's label height on this picture.
+    QImage probe(size, QImage::Format_RGB32);
+    int labelPx = 0;
+    {
+      velix::ui::TQtCanvas canvas(probe);
+      TKXGraphic g(canvas, {0, 0, size.width(), size.height()});
+      g.SetMinFontSize(7);
+      g.SetPlotArea(true, 0.12f, 0.11f, 0.8f, 0.64f);  // the label size follows the area's width
+      canvas.Font.Size = g.LabelFontSize;
+      labelPx = canvas.TextHeight("");
+    }
+    const int height = a.Bottom - a.Top;
+    const int n = std::clamp(static_cast<int>(std::lround(height / (3.0 * labelPx))), 1, 10);
+    counts.insert(n);
+    const std::string what = std::to_string(size.width()) + "x" + std::to_string(size.height()) + ", " +
+                             std::to_string(n) + " divisions of " + std::to_string(height) + " px";
+    ASSERT_EQ(a.Grey.size(), static_cast<size_t>(n - 1)) << what;
+    EXPECT_EQ(a.Solid, a.Grey) << what << ": not solid";
+    for (int k = 1; k < n; ++k) {
+      const double row = a.Bottom - k * static_cast<double>(height) / n;
+      EXPECT_NEAR(a.Grey[n - 1 - k], row, 1.5) << what << ", line " << k;
+    }
+    // A label beside every division (its text centred on the row), and no ink half way between.
+    const int labelRight = a.Left - 6;
+    const double step = static_cast<double>(height) / n;
+    for (int k = 0; k <= n; ++k) {
+      const int row = static_cast<int>(std::lround(a.Bottom - k * step));
+      EXPECT_TRUE(LabelInk(img, labelRight, row - 2, row + 2)) << what << ", label " << k;
+      if (k < n) {
+        const int mid = static_cast<int>(std::lround(a.Bottom - (k + 0.5) * step));
+        EXPECT_FALSE(LabelInk(img, labelRight, mid - 1, mid + 1)) << what << ", between labels " << k << " and " << k + 1;
+      }
+    }
+    // The setting's other styles: dashed lines in the same rows; above 4 no grid at all.
+    GeneralSettings().DefaultGridMode = 1;
+    box.RebuildImage();
+    const QImage dashed = box.Image();
+    const TValueAxisRows d = ReadValueAxis(dashed, box.Painter().DiagramRect[1]);
+    EXPECT_EQ(d.Grey, a.Grey) << what;
+    EXPECT_TRUE(d.Solid.empty()) << what << ": not dashed";
+    GeneralSettings().DefaultGridMode = 5;
+    box.RebuildImage();
+    EXPECT_TRUE(ReadValueAxis(box.Image(), box.Painter().DiagramRect[1]).Grey.empty()) << what;
+  }
+  GeneralSettings().DefaultGridMode = gridMode;
+  EXPECT_GE(counts.size(), 3u) << "the sizes give too few different counts to tell the rules apart";
+}
+
+// A time plot read from its record opens at the stored size, not at its form's first size: the
+// window is mapped at that first size when the block is made, and the window system's late answer
+// to it (a size the window reports after the stored one was asked for) is neither kept on the
+// screen nor taken into the block.
+TEST(TimePlotWindowSize, TheWindowSystemsAnswerToTheFirstSizeIsNotTheUsers) {
+  velix::test::TestApp();
+  if (!velix::ui::ToolResources().Loaded()) velix::ui::ToolResources().Load(VELIX_BINARY_DIR);
+  TDisplayForm F;
+  ui::InstallDisplayViews(F.Env);
+  auto* plot = Add(F.Form, new TZeitverlauf(&F.Form));
+  QWidget* window = dynamic_cast<QWidget*>(plot->View());
+  ASSERT_NE(window, nullptr);
+  const QSize first = window->size();
+  // As the record gives it: shown, at (40, 260), 560 x 380.
+  plot->BlockName = "Verlauf";
+  plot->Window.Caption = "Verlauf";
+  plot->Window.Left = 40, plot->Window.Top = 260, plot->Window.Width = 560, plot->Window.Height = 380;
+  plot->WindowMinimized = 0;
+  plot->AfterLoad();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(window->size(), QSize(560, 380));
+  ASSERT_NE(first, QSize(560, 380));
+  // The window system reports the first size late.
+  ASSERT_NE(window->windowHandle(), nullptr);
+  window->windowHandle()->resize(first);
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(window->size(), QSize(560, 380));
+  EXPECT_EQ(plot->Window.Width, 560);
+  EXPECT_EQ(plot->Window.Height, 380);
+  // A later placement from the block's data (as the dialog's OK gives one) keeps it.
+  plot->AfterLoad();
+  EXPECT_EQ(window->size(), QSize(560, 380));
 }
 
 // A data file dialog that answers with a fixed name.

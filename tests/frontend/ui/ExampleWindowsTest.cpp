@@ -9,6 +9,9 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -248,6 +251,95 @@ TEST_F(ExampleWindowsTest, StoredMinimisedStaysMinimisedUnderAWindowManager) {
 TEST(ExampleWindowsOnX11, StoredMinimisedStaysMinimisedUnderAWindowManager) {
   velix::test::TestApp();
   velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.StoredMinimisedStaysMinimisedUnderAWindowManager");
+}
+
+// Run by the next test: the stand-in for the icon stays above a display window while the block
+// dialog that a double click into that window opened is open, the display window lying over the
+// stand-in (the click activates the display window, and the dialog belongs to the hidden main
+// window, so the window manager lifts the display window with the dialog).
+TEST_F(ExampleWindowsTest, StandInStaysAboveADisplayWindowWhileItsDialogIsOpen) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  TMainWindow& m = Open(kExamples / "PT2.BSY");
+  QWidget* standIn = m.ControlPanel() ? m.ControlPanel()->TrayStandIn() : nullptr;
+  ASSERT_NE(standIn, nullptr);
+  QWidget* window = nullptr;
+  for (const TShownWindow& w : DisplayWindows(m.Form()))
+    if (w.Block->BlockName == "Zeitverlauf") window = w.Window;
+  ASSERT_NE(window, nullptr);
+  auto framed = [](QWidget* w) { return w->isVisible() && w->frameGeometry() != w->geometry(); };
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return framed(window) && framed(standIn); }));
+  // The display window over the stand-in, its middle free of it.
+  window->move(standIn->frameGeometry().topLeft() - QPoint(40, 20));
+  ASSERT_TRUE(velix::test::WaitUntil([&] { return window->frameGeometry().intersects(standIn->frameGeometry()); }));
+  auto standInOnTop = [&] { return velix::test::StackedAbove(standIn, {window}); };
+  ASSERT_TRUE(velix::test::WaitUntil(standInOnTop));
+  const QPoint inside = window->geometry().center() + QPoint(0, window->height() / 4);
+  ASSERT_FALSE(standIn->frameGeometry().contains(inside));
+  // While the dialog is open: the stacking looked at until the stand-in has stood above the
+  // display window for twenty looks on end (or the guard ends the wait), then the dialog closed.
+  int looks = 0, dialogs = 0;
+  bool ended = false;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog->windowHandle() == nullptr || !dialog->windowHandle()->isExposed()) return;
+    looks = standInOnTop() ? looks + 1 : 0;
+    if (looks < 20 && !ended) return;
+    ++dialogs;
+    dialog->reject();
+  });
+  watch.start(50);
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] { ended = true; });
+  guard.start(velix::test::kGiveUpMs);
+  ASSERT_TRUE(velix::test::XDoTool({"mousemove", QString::number(inside.x()), QString::number(inside.y()), "click",
+                                    "--repeat", "2", "--delay", "80", "1"}));
+  EXPECT_TRUE(velix::test::WaitUntil([&] { return dialogs > 0 && QApplication::activeModalWidget() == nullptr; }))
+      << "no block dialog came";
+  watch.stop();
+  EXPECT_GE(looks, 20) << "the stand-in went under the display window while its dialog was open";
+  program.reset();
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(ExampleWindowsOnX11, StandInStaysAboveADisplayWindowWhileItsDialogIsOpen) {
+  velix::test::TestApp();
+  velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.StandInStaysAboveADisplayWindowWhileItsDialogIsOpen");
+}
+
+// Run by the next test: a display window opens at the size its record stores, every time, under a
+// window manager, and the record keeps that size (the manager's answers to the window's first
+// appearance are not taken as the user's). Opened again and again, as the examples are.
+TEST_F(ExampleWindowsTest, DisplayWindowsOpenAtTheirStoredSizeUnderAWindowManager) {
+  if (!velix::test::OnX11()) GTEST_SKIP() << "needs a real display";
+  QProcess manager;
+  ASSERT_TRUE(velix::test::StartWindowManager(manager)) << "the window manager did not start";
+  const int opens = std::getenv("VELIX_FULL_SWEEP") != nullptr ? 40 : 8;
+  for (int open = 1; open <= opens; ++open) {
+    TMainWindow& m = Open(kExamples / "BEDIENEN.BSY");
+    display::TOutputBlock* plot = nullptr;
+    QWidget* window = nullptr;
+    for (const TShownWindow& w : DisplayWindows(m.Form()))
+      if (w.Block->BlockName == "Verlauf") plot = w.Block, window = w.Window;
+    ASSERT_NE(window, nullptr);
+    // Until the window manager has framed the window, then a while for its later answers.
+    ASSERT_TRUE(velix::test::WaitUntil([&] { return window->frameGeometry() != window->geometry(); }));
+    velix::test::WaitUntil([] { return false; }, 300);
+    EXPECT_EQ(window->size(), QSize(560, 380)) << "open " << open;
+    EXPECT_EQ(plot->Window.Width, 560) << "open " << open;
+    EXPECT_EQ(plot->Window.Height, 380) << "open " << open;
+    if (HasFailure()) break;
+  }
+  program.reset();
+  velix::test::StopWindowManager(manager);
+}
+
+TEST(ExampleWindowsOnX11, DisplayWindowsOpenAtTheirStoredSizeUnderAWindowManager) {
+  velix::test::TestApp();
+  velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.DisplayWindowsOpenAtTheirStoredSizeUnderAWindowManager");
 }
 
 // Run by the next test: the control panel's Left/Top from the settings are the corner of its

@@ -16,7 +16,11 @@
 #include <QScreen>
 #include <QTimer>
 #include <QPushButton>
+#include <QDialog>
+#include <QTest>
+#include <QWindow>
 #include "blocks/static_logic/ui/LevelDialog.h"
+#include "shell/ui/KeepAbove.h"
 #include "foundation/ui/InfoDialog.h"
 #include "foundation/ui/NumberEdits.h"
 
@@ -682,6 +686,17 @@ TEST_F(RuntimeTest, ClosingThePanelPutsTheProgramInTheTray) {
   EXPECT_TRUE(panel.TrayIconAvailable() || (panel.TrayStandIn() && panel.TrayStandIn()->isVisible()));
   EXPECT_EQ(panel.minimumSize(), panel.maximumSize());
   EXPECT_EQ(panel.width(), 347);
+  // Tool windows with a title and no border icons: the program asks the window manager for no
+  // minimise, maximise or close box on the panel nor on the stand-in for the icon.
+  for (QWidget* tool : {static_cast<QWidget*>(&panel), panel.TrayStandIn()}) {
+    if (tool == nullptr) continue;
+    const Qt::WindowFlags f = tool->windowFlags();
+    EXPECT_EQ(f & Qt::WindowType_Mask, Qt::Tool);
+    EXPECT_TRUE(f & Qt::WindowTitleHint);
+    EXPECT_FALSE(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint |
+                      Qt::WindowSystemMenuHint))
+        << tool->windowTitle().toStdString();
+  }
   EXPECT_TRUE(panel.testAttribute(Qt::WA_AlwaysShowToolTips));
   w.HandleSystemCommand(SC_TOGGLE_CONTROL_PANEL);
   EXPECT_TRUE(panel.isVisible());
@@ -734,6 +749,92 @@ TEST_F(RuntimeTest, AMinimisedPanelComesBackByEveryWayBack) {
     settle();
     EXPECT_FALSE(standIn->isMinimized());
     EXPECT_TRUE(standIn->isVisible());
+  }
+}
+
+// While a box or a block dialog is open the stand-in still takes its double click, given as the
+// window system gives it: the panel comes back, the open box in front of it; the icon's menu
+// (other files, runs) waits until the box is closed. Two boxes, one over the other: the same.
+TEST_F(RuntimeTest, TheStandInRestoresThePanelWhileADialogIsOpen) {
+  TFakeClock clock;
+  Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  QWidget* standIn = panel.TrayStandIn();
+  if (!standIn) GTEST_SKIP() << "the desktop has a notification area";
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  };
+  QDialog dialog;
+  dialog.setWindowTitle("Zeitverlauf");
+  dialog.setModal(true);
+  QDialog box(&dialog);
+  box.setWindowTitle("Hinweis");
+  box.setModal(true);
+  for (QDialog* top : {&dialog, &box}) {
+    panel.MoveToTray();
+    top->show();
+    settle();
+    ASSERT_EQ(QApplication::activeModalWidget(), top);
+    QTest::mouseDClick(standIn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    settle();
+    EXPECT_TRUE(panel.isVisible()) << top->windowTitle().toStdString();
+    EXPECT_FALSE(panel.InTray()) << top->windowTitle().toStdString();
+    QTest::mouseClick(standIn, Qt::RightButton, Qt::NoModifier, QPoint(10, 10));
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), standIn->mapToGlobal(QPoint(10, 10)));
+    QCoreApplication::sendEvent(standIn, &menu);
+    settle();
+    EXPECT_FALSE(panel.TrayMenu()->isVisible()) << top->windowTitle().toStdString();
+    panel.TrayMenu()->hide();
+  }
+  box.hide();
+  dialog.hide();
+  settle();
+  // With every box closed the stand-in is its own window again, the menu offered.
+  ASSERT_NE(standIn->windowHandle(), nullptr);
+  EXPECT_EQ(standIn->windowHandle()->transientParent(), nullptr);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(10, 10), standIn->mapToGlobal(QPoint(10, 10)));
+  QCoreApplication::sendEvent(standIn, &menu);
+  settle();
+  EXPECT_TRUE(panel.TrayMenu()->isVisible());
+  panel.TrayMenu()->hide();
+  panel.MoveToTray();
+  QTest::mouseDClick(standIn, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+  settle();
+  EXPECT_TRUE(panel.isVisible());
+}
+
+// The stand-in goes back on top when a dialog opens that is not its own while a display window
+// is shown: a block dialog belongs to the hidden main window, and the window manager lifts the
+// active display window with it. A dialog of the stand-in's own asks nothing.
+TEST_F(RuntimeTest, TheStandInGoesBackOnTopWhenABlockDialogOpensOverADisplayWindow) {
+  TFakeClock clock;
+  Start(&clock);
+  TRTControlForm& panel = *program->Panel;
+  QWidget* standIn = panel.TrayStandIn();
+  if (!standIn) GTEST_SKIP() << "the desktop has a notification area";
+  auto* keep = standIn->findChild<TKeepAbove*>();
+  ASSERT_NE(keep, nullptr);
+  const auto settle = [] {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  };
+  QWidget display(nullptr, Qt::Window | Qt::WindowStaysOnTopHint);  // as a display window is made
+  display.setWindowTitle("Zeitverlauf");
+  display.show();
+  settle();
+  const struct {
+    bool OwnDialog, Raised;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    const std::string what = c.OwnDialog ? "own dialog" : "block dialog";
+    const int before = keep->Raises();
+    QDialog dialog(c.OwnDialog ? standIn : nullptr);
+    dialog.setWindowTitle("Zeitverlauf");
+    dialog.setModal(true);
+    dialog.show();
+    settle();
+    EXPECT_EQ(keep->Raises() > before, c.Raised) << what;
+    dialog.hide();
+    settle();
   }
 }
 
