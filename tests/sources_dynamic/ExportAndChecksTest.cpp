@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "foundation/StringLibrary.h"
 #include "RunFixture.h"
 #include "blocks/sources_dynamic/BlockSupport.h"
 #include "blocks/sources_dynamic/Delay.h"
@@ -261,6 +262,8 @@ TEST(RunChecks, NegativeTimeConstantsRun) {
 }
 
 TEST(RunChecks, UnusableParametersRefuseTheRunWithAMessage) {
+  // The messages name their block through the program's table, whichever test ran first.
+  ASSERT_TRUE(LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt"));
   struct TBad {
     const char* Name;
     std::function<model::TBlock*(TMainForm&)> Make;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "foundation/StringLibrary.h"
 #include "RunFixture.h"
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Delay.h"
@@ -321,6 +322,8 @@ TEST(BlockRecords, CountsThatWouldOverrunTheArraysRefuseTheFile) {
 TEST(BlockRecords, DegreesAndOrdersTheRunCheckRefusesAreReadAsStored) {
   // A record without its header line, which names the block's place in the list.
   const auto Body = [](const std::string& rec) { return rec.substr(rec.find("\r\n")); };
+  // The refusals' texts come from the program's table, whichever test of this program ran first.
+  ASSERT_TRUE(LoadStringLibrary(std::string(VELIX_SOURCE_DIR) + "/resources/KXSTRING6.txt"));
   TMainForm form;
   form.FileVersion = 300;
   form.StepSize = 0.1L;

@@ -16,11 +16,11 @@ namespace velix::studies::test {
 
 namespace fs = std::filesystem;
 
-TEST(SuperblockEditTest, FileNameGetsTheExtensionOnlyWithoutADot) {
+TEST(SuperblockEditTest, FileNameGetsTheExtensionOnlyWithoutADotInItsOwnName) {
   EXPECT_EQ(SuperblockEditFileName("TANK"), "TANK.SBL");
   EXPECT_EQ(SuperblockEditFileName("/data/Tank"), "/data/Tank.SBL");
   EXPECT_EQ(SuperblockEditFileName("tank.sbl"), "tank.sbl");
-  EXPECT_EQ(SuperblockEditFileName("/data/v1.2/Tank"), "/data/v1.2/Tank");
+  EXPECT_EQ(SuperblockEditFileName("/data/v1.2/Tank"), "/data/v1.2/Tank.SBL");  // a folder's dot is none
   EXPECT_EQ(SuperblockEditArguments("/opt/velix/RTVelix", "Tank Anlage"),
             (std::vector<std::string>{"/opt/velix/RTVelix", "Tank Anlage.SBL"}));
 }
