@@ -1,5 +1,6 @@
 #include "foundation/ui/PrintJobReport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +10,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
+#include "platform/IniFile.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UiServices.h"
 
@@ -40,21 +43,68 @@ bool WholePdf(const QString& file) {
   return pdf.readAll().trimmed().endsWith("%%EOF");
 }
 
+// The PDF jobs whose printer writes a scratch file: the file the user named, by printer.
+struct TPdfJob {
+  QString Scratch, Target;
+};
+std::map<const QPrinter*, TPdfJob>& PdfJobs() {
+  static std::map<const QPrinter*, TPdfJob> jobs;
+  return jobs;
+}
+
 }  // namespace
 
-TPrintJobResult PrintJobResultOf(const QPrinter& printer, bool printed) {
+void PdfThroughWriter(QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
+  std::map<const QPrinter*, TPdfJob>& jobs = PdfJobs();
+  const auto earlier = jobs.find(&printer);
+  if (earlier != jobs.end()) {
+    if (printer.outputFileName() == earlier->second.Scratch) return;  // prepared already
+    QFile::remove(earlier->second.Scratch);  // a job begun on this printer and never ended
+  }
+  static int number = 0;
+  const QString scratch = QDir(QDir::tempPath())
+                              .filePath(QStringLiteral("velix-druck-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++number));
+  QFile::remove(scratch);
+  jobs[&printer] = {scratch, printer.outputFileName()};
+  printer.setOutputFileName(scratch);
+}
+
+TPrintJobResult PrintJobResultOf(QPrinter& printer, bool printed) {
   TPrintJobResult job;
   job.Printed = printed;
-  if (printer.outputFormat() == QPrinter::PdfFormat) {
-    job.PdfFile = printer.outputFileName();
-    job.Printed = printed && WholePdf(job.PdfFile);
-  } else {
+  if (printer.outputFormat() != QPrinter::PdfFormat) {
     job.PrinterName = printer.printerName();
+    return job;
   }
+  job.PdfFile = printer.outputFileName();
+  std::map<const QPrinter*, TPdfJob>& jobs = PdfJobs();
+  const auto through = jobs.find(&printer);
+  if (through == jobs.end() || through->second.Scratch != job.PdfFile) {
+    job.Printed = printed && WholePdf(job.PdfFile);
+    return job;
+  }
+  const TPdfJob pdf = through->second;
+  jobs.erase(through);
+  printer.setOutputFileName(pdf.Target);
+  job.PdfFile = pdf.Target;
+  job.Printed = printed && WholePdf(pdf.Scratch);
+  if (job.Printed) {
+    QFile scratch(pdf.Scratch);
+    if (!scratch.open(QIODevice::ReadOnly)) {
+      job.Printed = false;
+    } else {
+      const QByteArray bytes = scratch.readAll();
+      job.Reason = WriteFileAtomically(pdf.Target.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+      job.Printed = job.Reason.empty();
+    }
+  }
+  QFile::remove(pdf.Scratch);
   return job;
 }
 
 std::string PrintJobFailureText(const TPrintJobResult& job) {
+  if (!job.Reason.empty()) return "Die Druckausgabe kann nicht geschrieben werden: " + job.Reason + ".";
   if (job.PdfFile.isEmpty())
     return "Der Druckauftrag kann auf dem Drucker " + job.PrinterName.toStdString() + " nicht ausgeführt werden.";
   const std::string reason = WriteFailureReason(job.PdfFile);
@@ -84,7 +134,7 @@ bool ReportPrintJobs(TUiServices& ui, const std::vector<TPrintJobResult>& jobs) 
   return true;
 }
 
-void ReportPrintJob(TUiServices& ui, const QPrinter& printer, bool printed) {
+void ReportPrintJob(TUiServices& ui, QPrinter& printer, bool printed) {
   ReportPrintJobs(ui, {PrintJobResultOf(printer, printed)});
 }
 
@@ -107,6 +157,7 @@ void UseDefaultPrinterOrPdf(QPrinter& printer, const QString& pdfName) {
   if (!QPrinterInfo::defaultPrinter().isNull()) return;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(UnusedFileName(pdfName));
+  PdfThroughWriter(printer);
 }
 
 }  // namespace velix::ui

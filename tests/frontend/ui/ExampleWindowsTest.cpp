@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,6 +294,107 @@ TEST_F(ExampleWindowsTest, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager)
 TEST(ExampleWindowsOnX11, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager) {
   velix::test::TestApp();
   velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.ControlPanelFrameAtItsStoredPlaceUnderAWindowManager");
+}
+
+// ---- records kept whole ------------------------------------------------------------------------
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The system files of the examples and of the suite's fixtures.
+std::vector<fs::path> SystemFilesToSweep() {
+  std::vector<fs::path> files = ExampleFiles();
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(VELIX_TEST_DATA))) {
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), ::toupper);
+    if (entry.is_regular_file() && ext == ".BSY") files.push_back(entry.path());
+  }
+  return files;
+}
+
+// The day a versioned file was saved on (its header's fifth line), so that a save gives it again.
+std::optional<int32_t> SavedDay(const std::string& bytes) {
+  std::istringstream in(bytes);
+  std::string line;
+  for (int k = 0; k < 5 && std::getline(in, line); ++k) {
+  }
+  try {
+    return std::stoi(line);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// Every example and every system file of the suite's fixtures, opened by the program as main()
+// starts it, its plug-ins beside it, and saved under another name: a second save gives the same
+// bytes, and an example (written by the program's own writer) comes back byte for byte. Then the
+// same file with every plug-in library it names renamed away: the save is refused with message
+// 1547 and leaves no file, or it writes every line the file held (only the library's name
+// changed). Among them ANX_OPERATOR.BSY, whose picture was once dropped without a word.
+TEST_F(ExampleWindowsTest, EveryExampleAndFixtureSavesBackWhatItRead) {
+  TMainWindow& w = Open(kExamples / "PT2.BSY");
+  TMainForm& f = w.Form();
+  const fs::path out = dir / "saved";
+  fs::create_directories(out);
+  int opened = 0, refusedWithout = 0, keptWithout = 0;
+  for (const fs::path& file : SystemFilesToSweep()) {
+    SCOPED_TRACE(file.string());
+    const std::string original = Bytes(file);
+    const std::optional<int32_t> day = SavedDay(original);
+    f.CurrentDayNumber = [day] { return day.value_or(40000); };
+    if (!f.OpenSystemFile(file.string(), false, true)) continue;  // a damaged fixture, refused
+    ++opened;
+    if (f.PluginDataSkipped) continue;  // a fixture that drops values on purpose: not saved
+    const fs::path first = out / "eins.bsy", second = out / "zwei.bsy";
+    ASSERT_TRUE(f.SaveAs(first.string()));
+    ASSERT_TRUE(f.OpenSystemFile(first.string(), false, true));
+    ASSERT_TRUE(f.SaveAs(second.string()));
+    EXPECT_EQ(Bytes(second), Bytes(first));
+    if (file.parent_path() == kExamples) EXPECT_EQ(Bytes(first), original);
+
+    // Every library line of a plug-in beside the program renamed to one that is not there.
+    std::string without = original;
+    bool renamed = false;
+    for (const char* library : {"ANX", "RELVO", "PT1LIM"}) {
+      const std::string line = std::string("\r\n") + library + ".DLL\r\n";
+      for (size_t at = without.find(line); at != std::string::npos; at = without.find(line, at + 1)) {
+        without.replace(at, line.size(), std::string("\r\n") + library + "FEHLT.DLL\r\n");
+        renamed = true;
+      }
+    }
+    if (!renamed) continue;
+    const fs::path missing = out / ("ohne_" + file.filename().string());
+    std::ofstream(missing, std::ios::binary) << without;
+    const size_t boxes = ui.Boxes().size();
+    ASSERT_TRUE(f.OpenSystemFile(missing.string(), false, true));
+    const fs::path saved = out / "ohne_gespeichert.bsy";
+    fs::remove(saved);
+    if (f.PluginDataSkipped) {
+      ++refusedWithout;
+      EXPECT_FALSE(f.SaveAs(saved.string()));
+      EXPECT_FALSE(fs::exists(saved));
+      int told = 0;  // message 1547 after the read and at the save
+      for (size_t k = boxes; k < ui.Boxes().size(); ++k) told += ui.Boxes()[k].Text.find("übersprungen") != std::string::npos;
+      EXPECT_EQ(told, 2);
+    } else {
+      ++keptWithout;
+      ASSERT_TRUE(f.SaveAs(saved.string()));
+      EXPECT_EQ(Bytes(saved), without);
+    }
+  }
+  EXPECT_GE(opened, 30);
+  // Five animation examples, the PLC block and the plug-in example.
+  EXPECT_EQ(refusedWithout + keptWithout, 7);
+
+  // The operator picture with its library renamed, on the program's command line: saved under
+  // another name, refused, and nothing written.
+  TMainForm& g = Open(out / "ohne_ANX_OPERATOR.BSY").Form();
+  ASSERT_EQ(g.SystemFileName, (out / "ohne_ANX_OPERATOR.BSY").string());
+  EXPECT_TRUE(g.PluginDataSkipped);
+  EXPECT_FALSE(g.SaveAs((out / "anderer Name.bsy").string()));
+  EXPECT_FALSE(fs::exists(out / "anderer Name.bsy"));
 }
 
 }  // namespace
