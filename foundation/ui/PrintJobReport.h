@@ -3,6 +3,7 @@
 // goes to on a machine without a printer.
 #include <QString>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QPrinter;
@@ -20,6 +21,9 @@ void ReportPrintJob(TUiServices& ui, QPrinter& printer, bool printed);
 
 // How one job of a print command ended: its printer, or the PDF file it was written to.
 struct TPrintJobResult {
+  TPrintJobResult() = default;
+  TPrintJobResult(QString printerName, QString pdfFile, bool printed, std::string reason = {})
+      : PrinterName(std::move(printerName)), PdfFile(std::move(pdfFile)), Printed(printed), Reason(std::move(reason)) {}
   QString PrinterName;
   QString PdfFile;  // empty: the job went to PrinterName
   bool Printed = false;

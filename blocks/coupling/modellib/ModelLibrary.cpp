@@ -305,8 +305,8 @@ void TModelLibraryBlock::WriteToFile(rtl::TTextWriter& file) {
   const bool ownLines = LibraryWritesItsLines();
   if (Bound() && Exports.NumberOfLinesInSystemFile)
     file.Write("   ").Write(static_cast<int>(Exports.NumberOfLinesInSystemFile()));
-  else if (!ownLines)
-    file.Write(keptCountTail_);
+  else if (!ownLines && !keptLibraryLines_.empty())
+    file.Write(keptCountTail_);  // the count of the lines kept below
   file.WriteLn();
   for (int k = 0; k < Params.SwitchCount; ++k) file.WriteLn(static_cast<int>(Params.SwitchValue[k]));
   for (int k = 0; k < Params.IntCount; ++k) file.WriteLn(static_cast<int>(Params.IntValue[k]));
