@@ -12,9 +12,10 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/IniFile.h"
+#include "platform/PrivateSocket.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::ui {
 
@@ -43,6 +44,15 @@ bool WholePdf(const QString& file) {
   return pdf.readAll().trimmed().endsWith("%%EOF");
 }
 
+// Puts the bytes in place of `path` through the program's writer; empty, or why not.
+std::string CommitPdf(const std::string& path, const std::string& bytes) {
+  rtl::TTextWriter out{std::filesystem::path(path)};
+  if (out.HeldElsewhere()) return "wird gerade von einem anderen Lauf geschrieben";
+  if (!out.IsOpen()) return out.FailureReason();
+  out.WriteBytes(bytes);
+  return out.Commit() ? std::string() : out.FailureReason();
+}
+
 // The PDF jobs whose printer writes a scratch file: the file the user named, by printer.
 struct TPdfJob {
   QString Scratch, Target;
@@ -62,9 +72,12 @@ void PdfThroughWriter(QPrinter& printer) {
     if (printer.outputFileName() == earlier->second.Scratch) return;  // prepared already
     QFile::remove(earlier->second.Scratch);  // a job begun on this printer and never ended
   }
+  // In the program's private runtime folder, where its scratch files belong.
   static int number = 0;
-  const QString scratch = QDir(QDir::tempPath())
-                              .filePath(QStringLiteral("velix-druck-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++number));
+  const std::string runtime = platform::PrivateRuntimeFolder();
+  const QString folder = runtime.empty() ? QDir::tempPath() : QString::fromStdString(runtime);
+  const QString scratch =
+      QDir(folder).filePath(QStringLiteral("velix-druck-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++number));
   QFile::remove(scratch);
   jobs[&printer] = {scratch, printer.outputFileName()};
   printer.setOutputFileName(scratch);
@@ -89,22 +102,25 @@ TPrintJobResult PrintJobResultOf(QPrinter& printer, bool printed) {
   printer.setOutputFileName(pdf.Target);
   job.PdfFile = pdf.Target;
   job.Printed = printed && WholePdf(pdf.Scratch);
-  if (job.Printed) {
-    QFile scratch(pdf.Scratch);
-    if (!scratch.open(QIODevice::ReadOnly)) {
-      job.Printed = false;
-    } else {
-      const QByteArray bytes = scratch.readAll();
-      job.Reason = WriteFileAtomically(pdf.Target.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
-      job.Printed = job.Reason.empty();
-    }
+  QFile scratch(pdf.Scratch);
+  if (!job.Printed || !scratch.open(QIODevice::ReadOnly)) {
+    // The chosen file is not touched: the reason is the scratch file's.
+    job.Printed = false;
+    job.Reason = WriteFailureReason(pdf.Scratch);
+    if (job.Reason.empty()) job.Reason = "die Ausgabe des Druckers ist unvollständig";
+  } else {
+    const QByteArray bytes = scratch.readAll();
+    scratch.close();
+    job.Reason = CommitPdf(pdf.Target.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    job.Printed = job.Reason.empty();
   }
   QFile::remove(pdf.Scratch);
   return job;
 }
 
 std::string PrintJobFailureText(const TPrintJobResult& job) {
-  if (!job.Reason.empty()) return "Die Druckausgabe kann nicht geschrieben werden: " + job.Reason + ".";
+  if (!job.Reason.empty())
+    return "Die Druckausgabe kann nicht in die Datei " + job.PdfFile.toStdString() + " geschrieben werden (" + job.Reason + ").";
   if (job.PdfFile.isEmpty())
     return "Der Druckauftrag kann auf dem Drucker " + job.PrinterName.toStdString() + " nicht ausgeführt werden.";
   const std::string reason = WriteFailureReason(job.PdfFile);

@@ -98,7 +98,7 @@ TEST(PrintJobReport, OneBoxForAllJobsOfACommand) {
 }
 
 // A PDF job goes through the program's writer: the printer writes a scratch file in the
-// temporary folder, and the job's result puts the whole file under the chosen name, leaves
+// program's own runtime folder, and the job's result puts the whole file under the chosen name, leaves
 // nothing else behind and names the chosen file again; a file another run holds is refused and
 // stays as it was, and so does every file of a job that failed.
 TEST(PrintJobReport, APdfJobsFileGoesThroughTheWriter) {
@@ -111,8 +111,7 @@ TEST(PrintJobReport, APdfJobsFileGoesThroughTheWriter) {
     printer.setOutputFileName(target);
     PdfThroughWriter(printer);
     const QString scratch = printer.outputFileName();
-    EXPECT_NE(scratch, target);
-    EXPECT_TRUE(scratch.startsWith(QDir::tempPath())) << scratch.toStdString();
+    EXPECT_FALSE(scratch.startsWith(dir.path())) << scratch.toStdString();  // nothing beside the user's file
     bool printed = false;
     if (draw) {
       QPainter p;
