@@ -66,6 +66,8 @@ std::map<const QPrinter*, TPdfJob>& PdfJobs() {
 
 void PdfThroughWriter(QPrinter& printer) {
   if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
+  // A folder that is not there fails the job as it begins, as a printer that cannot be opened does.
+  if (!QFileInfo(printer.outputFileName()).absoluteDir().exists()) return;
   std::map<const QPrinter*, TPdfJob>& jobs = PdfJobs();
   const auto earlier = jobs.find(&printer);
   if (earlier != jobs.end()) {

@@ -38,7 +38,8 @@ TPrintJobResult PrintJobResultOf(QPrinter& printer, bool printed);
 // PrintJobResultOf puts the bytes under the chosen name through the writer (a temporary beside
 // it, then a rename; a file another run holds is refused and stays as it was, as does every file
 // when the job fails). Called after any print dialog, before the job's painter begins; a printer
-// that does not print to a PDF file is left as it is.
+// that does not print to a PDF file, or to one in a folder that is not there (the job then fails
+// as it begins), is left as it is.
 void PdfThroughWriter(QPrinter& printer);
 
 // One box for all jobs of one print command (a print button may print several pages as

@@ -494,10 +494,11 @@ bool TMainWindow::HostCommand(const shell::TRemoteCommand& command) {
   if (hostQueue_.empty()) {
     const bool panel = panel_ && panel_->isVisible(), back = back_ && back_->isVisible();
     forecast_ = shell::ForecastOf(*form_, runCommandActive_, panel, back);
-    // A stop carried out at once still has its run to end: what comes after it is judged against
-    // the state the stop leaves, as if it had come in the same burst (a start then waits in the
-    // queue until the stopped run has ended).
-    if (forecast_.Running && stoppedRun_ == runsBegun_ && stoppedRun_ != 0)
+    // A stop carried out at once still has its run to end: a start that comes after it is judged
+    // against the state the stop leaves, as if it had come in the same burst, and then waits in
+    // the queue until the stopped run has ended. Another stop is judged by the run that is still
+    // there, so that "OK" to a stop keeps telling an outside program that the run has not ended.
+    if (forecast_.Running && stoppedRun_ == runsBegun_ && stoppedRun_ != 0 && !IsStop(command))
       shell::ForecastCommand(forecast_, {shell::TRemoteCommand::WindowMessage, shell::WM_SIM_STOP});
   }
   const shell::TRunForecast before = forecast_;
