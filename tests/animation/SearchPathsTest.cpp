@@ -96,7 +96,7 @@ TEST(SearchPaths, AFileFoundInASearchFolderIsHandedOnUnderANameThatExists) {
   SetInfoTextServices(&screen);
   TPicture p;
   TInfoTextGraph info(p, p.Values);
-  info.TextFile = "C:\\Texte\\Notiz Ä.txt";
+  info.TextFile = "C:\\Texte\\notiz ä.TXT";  // the disk spells it otherwise
   info.Text = "";
   for (const int mode : {1, 2}) {
     info.OutputMode = mode;
