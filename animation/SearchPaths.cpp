@@ -30,17 +30,28 @@ std::string BareFileName(std::string_view name) {
   return std::string(cut == std::string_view::npos ? name : name.substr(cut + 1));
 }
 
-bool FindFileInSearchPaths(std::string& name, const std::vector<std::string>& folders) {
+bool FindFileInSearchPaths(std::string& name, const std::vector<std::string>& folders, std::string* file) {
   if (name.find('*') != std::string::npos) return false;
   const TPathResolver resolver;
-  if (resolver.Resolve(name)) return true;
+  if (const auto found = resolver.Resolve(name)) {
+    if (file != nullptr) *file = *found;
+    return true;
+  }
   const std::string bare = BareFileName(name);
   for (const std::string& folder : folders) {
-    std::string candidate = folder + "\\" + bare;
-    const std::size_t twice = candidate.find("\\\\");
-    if (twice != std::string::npos) candidate.erase(twice, 1);
-    if (resolver.Resolve(candidate)) {
+    // Joined as this system writes names, so that the name found is one its programs open too; a
+    // folder stored with a trailing separator of either kind gives no doubled one.
+    std::string candidate = folder + "/" + bare;
+    for (const char* doubled : {"//", "\\/"}) {
+      const std::size_t at = candidate.find(doubled, folder.empty() ? 0 : folder.size() - 1);
+      if (at != std::string::npos) {
+        candidate.erase(at, 1);
+        break;
+      }
+    }
+    if (const auto found = resolver.Resolve(candidate)) {
       name = candidate;
+      if (file != nullptr) *file = *found;
       return true;
     }
   }

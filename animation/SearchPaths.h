@@ -25,12 +25,13 @@ inline constexpr const char* kWindowKey = "Software\\Tessor Engineering";
 inline constexpr const char* kWindowSubkey = "ANX";
 
 // False for a name holding "*"; true when the file exists as named; else the first search
-// folder holding the bare file name (folder + "\" + name, a doubled "\" reduced once)
-// replaces the name. Existence is checked through the path resolver (either separator, any
-// case).
-bool FindFileInSearchPaths(std::string& name, const std::vector<std::string>& folders);
-inline bool FindFileInSearchPaths(std::string& name) {
-  return FindFileInSearchPaths(name, SearchPaths());
+// folder holding the bare file name (folder + "/" + name, a separator the folder ends with not
+// doubled) replaces the name. Existence is checked through the path resolver (either separator,
+// any case), and `file`, when given, receives the path of the file on this disk: the one to open
+// or hand to another program, since a name kept as stored may use "\" or other letter cases.
+bool FindFileInSearchPaths(std::string& name, const std::vector<std::string>& folders, std::string* file = nullptr);
+inline bool FindFileInSearchPaths(std::string& name, std::string* file = nullptr) {
+  return FindFileInSearchPaths(name, SearchPaths(), file);
 }
 
 // The name after its last "\" or "/".

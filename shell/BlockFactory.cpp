@@ -291,9 +291,9 @@ int32_t TMainForm::ReadBlockHeader(rtl::TTextReader& file) {
 
 namespace velix::shell {
 
-std::optional<int32_t> ReadBlockRecordHeader(TMainForm& form, rtl::TTextReader& file) {
+std::optional<int32_t> ReadBlockRecordHeader(TMainForm& form, rtl::TTextReader& file, bool* passedData) {
   if (form.FileVersion != 0) {
-    if (!SkipToLineContaining(file, "[Block #")) return std::nullopt;
+    if (!SkipToLineContaining(file, "[Block #", passedData)) return std::nullopt;
     // The header line's number was read with it; the type id starts the next line.
     int typeId = 0;
     if (!file.Read(typeId)) return std::nullopt;

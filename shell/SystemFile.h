@@ -45,8 +45,11 @@ struct THeaderResult {
 };
 
 // Reads lines until one containing marker (case-sensitive) has been read; false at the end of
-// the file without it.
-bool SkipToLineContaining(rtl::TTextReader& file, std::string_view marker);
+// the file without it. `passedData`, when given, is set when a line with more than blanks was
+// passed over on the way: data that the reader before did not take.
+bool SkipToLineContaining(rtl::TTextReader& file, std::string_view marker, bool* passedData = nullptr);
+// Whether the rest of the file holds a line with more than blanks; the reader stays where it is.
+bool DataLinesFollow(rtl::TTextReader& file);
 // The number after the last "." (the whole text without one); throws EFileReadError when it is
 // no integer.
 int32_t VersionToBuildNumber(std::string_view versionText);
@@ -59,8 +62,9 @@ bool IsStorablePassword(std::string_view utf8);
 
 // The header of the next block record (TMainForm::ReadBlockHeader): its type id whatever the
 // value (a stored -1 included; a version-0 keyword that names no type gives an id no class
-// has), or nothing when no record header can be read.
-std::optional<int32_t> ReadBlockRecordHeader(TMainForm& form, rtl::TTextReader& file);
+// has), or nothing when no record header can be read. `passedData` as for SkipToLineContaining:
+// the record before left lines unread.
+std::optional<int32_t> ReadBlockRecordHeader(TMainForm& form, rtl::TTextReader& file, bool* passedData = nullptr);
 
 // "[Export Parameter Count]", the count and the export-parameter records of the blocks in their
 // order. A block may count parameters it offers no descriptor for (a plug-in without the

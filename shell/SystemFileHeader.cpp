@@ -12,10 +12,25 @@
 
 namespace velix::shell {
 
-bool SkipToLineContaining(rtl::TTextReader& file, std::string_view marker) {
-  while (!file.Eof())
-    if (file.ReadLn().find(marker) != std::string::npos) return true;
+namespace {
+bool HoldsData(const std::string& line) { return line.find_first_not_of(" \t") != std::string::npos; }
+}  // namespace
+
+bool SkipToLineContaining(rtl::TTextReader& file, std::string_view marker, bool* passedData) {
+  while (!file.Eof()) {
+    const std::string line = file.ReadLn();
+    if (line.find(marker) != std::string::npos) return true;
+    if (passedData != nullptr && HoldsData(line)) *passedData = true;
+  }
   return false;
+}
+
+bool DataLinesFollow(rtl::TTextReader& file) {
+  const rtl::TTextReader::TPosition at = file.Mark();
+  bool found = false;
+  while (!found && !file.Eof()) found = HoldsData(file.ReadLn());
+  file.Restore(at);
+  return found;
 }
 
 int32_t VersionToBuildNumber(std::string_view versionText) {

@@ -213,7 +213,9 @@ void TMainForm::SkipSuperblockInterface(rtl::TTextReader& file) {
 }
 
 void TMainForm::ReadSection(rtl::TTextReader& file, const char* header) {
-  if (FileVersion > 0 && !shell::SkipToLineContaining(file, header))
+  // Lines before the section that nobody read (a record of a newer version, a plug-in's data
+  // without its library) would be gone after a save: the system is marked so that it is not saved.
+  if (FileVersion > 0 && !shell::SkipToLineContaining(file, header, &PluginDataSkipped))
     Broken(file, std::string("Abschnitt ") + header + " fehlt");
 }
 
@@ -233,6 +235,8 @@ void TMainForm::ReadSystemBody(rtl::TTextReader& file) {
     MessageLogFileName = file.ReadLn();
     if (OnMessageLogFileNameRead) OnMessageLogFileNameRead();
   }
+  // Sections of a newer version after the last one read are data a save would drop as well.
+  if (FileVersion > 0 && shell::DataLinesFollow(file)) PluginDataSkipped = true;
   if (PluginDataSkipped) MsgBox(1547, 1001, MB_ICONWARNING);
   RoutesDirty = true;
   RepaintCanvas(*this);
@@ -245,7 +249,7 @@ void TMainForm::ReadBlockSection(rtl::TTextReader& file) {
   const int32_t count = ReadCount(file, "der Blockanzahl");
   const model::TReadingBlocks reading(*this);
   for (int32_t i = 0; i < count; ++i) {
-    const std::optional<int32_t> typeId = shell::ReadBlockRecordHeader(*this, file);
+    const std::optional<int32_t> typeId = shell::ReadBlockRecordHeader(*this, file, &PluginDataSkipped);
     CheckRead(file, "einem Blockkopf");
     if (!typeId) Broken(file, "Block " + std::to_string(i) + " fehlt");
     // Any id without a class (a keyword of no type included) is reported by the factory.

@@ -171,6 +171,8 @@ TMergeResult MergeSystemFile(TMainForm& form, const std::string& name) {
     return result;
   }
   const int32_t version = scratch->FileVersion;
+  // What the check's read passed over is missing from the merged blocks as well.
+  const bool skipped = scratch->PluginDataSkipped;
   scratch.reset();  // its blocks let go of whatever they hold before the real ones take it
 
   const int32_t oldVersion = form.FileVersion;
@@ -189,6 +191,7 @@ TMergeResult MergeSystemFile(TMainForm& form, const std::string& name) {
     return result;
   }
   if (header == 1) form.ReadOnly = true;
+  if (skipped) form.PluginDataSkipped = true;
   form.ProjectInfo.Assign(info);
   form.RoutesDirty = true;
   if (form.PaintWindow != nullptr) form.PaintWindow->InvalidateBackground();

@@ -113,10 +113,9 @@ bool TBatchRun::RunPoint(int64_t i) {
   });
   form_.BatchValuesText = TrimRightText(form_.BatchValuesText);
   if (OnValuesSet) OnValuesSet();
-  // The log lists the runs made, those that ended on a fault among them: a point whose run was
-  // refused at its checks (which told why) made none and gets no line.
+  // Every point is logged, one whose run was refused at its checks (which told why) or ended on
+  // a fault among them.
   const bool started = start_();
-  if (!started && !form_.RunFault) return false;
   Log.push_back(form_.BatchRunText);
   if (OnLogChanged) OnLogChanged();
   return started;
@@ -146,12 +145,12 @@ void TBatchRun::RunAll() {
   if (!Plan.TotalFits() || RefusedWhileRunning()) return;
   TSweepFlags flags(form_);
   OpenLog();
-  // A stop from outside the batch window, a point whose run met a fault (a file it could not
-  // write) or one whose run was refused (its checks told why: another writer has one of its
-  // files, say) ends the sweep before its next point: the sweep's files are not those of every
-  // point.
-  for (int64_t i = 1; i <= Plan.Total && !Stopped && !form_.StudyMustEnd(); ++i)
-    if (!RunPoint(i)) break;
+  // A point whose run was refused at its checks (its message told why: another writer has one of
+  // its files, say) is logged and the sweep goes on with the next point, as after any run of the
+  // sweep. A stop from outside the batch window, or a run that met a fault of the files (one it
+  // could not write: a full disk, a file-size limit, which every later point would meet as well),
+  // ends the sweep before its next point.
+  for (int64_t i = 1; i <= Plan.Total && !Stopped && !form_.StudyMustEnd(); ++i) RunPoint(i);
   Current = -1;
 }
 

@@ -38,6 +38,7 @@ TCanvas* TQtPicturePrinter::BeginDoc() {
       return nullptr;
     }
   }
+  ui::PdfThroughWriter(*Printer_);
   Painter_ = std::make_unique<QPainter>();
   if (!Painter_->begin(Printer_.get())) {
     // Unlike a cancelled dialog, a printer or file that cannot be opened is said.

@@ -1,5 +1,6 @@
 #include "foundation/ui/PrintJobReport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,9 +10,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
+#include "platform/PrivateSocket.h"
 #include "platform/SystemErrorText.h"
 #include "platform/UiServices.h"
+#include "platform/rtl/TextFile.h"
 
 namespace velix::ui {
 
@@ -40,21 +44,85 @@ bool WholePdf(const QString& file) {
   return pdf.readAll().trimmed().endsWith("%%EOF");
 }
 
+// Puts the bytes in place of `path` through the program's writer; empty, or why not.
+std::string CommitPdf(const std::string& path, const std::string& bytes) {
+  rtl::TTextWriter out{std::filesystem::path(path)};
+  if (out.HeldElsewhere()) return "wird gerade von einem anderen Lauf geschrieben";
+  if (!out.IsOpen()) return out.FailureReason();
+  out.WriteBytes(bytes);
+  return out.Commit() ? std::string() : out.FailureReason();
+}
+
+// The PDF jobs whose printer writes a scratch file: the file the user named, by printer.
+struct TPdfJob {
+  QString Scratch, Target;
+};
+std::map<const QPrinter*, TPdfJob>& PdfJobs() {
+  static std::map<const QPrinter*, TPdfJob> jobs;
+  return jobs;
+}
+
 }  // namespace
 
-TPrintJobResult PrintJobResultOf(const QPrinter& printer, bool printed) {
+void PdfThroughWriter(QPrinter& printer) {
+  if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty()) return;
+  // A folder that is not there fails the job as it begins, as a printer that cannot be opened does.
+  if (!QFileInfo(printer.outputFileName()).absoluteDir().exists()) return;
+  std::map<const QPrinter*, TPdfJob>& jobs = PdfJobs();
+  const auto earlier = jobs.find(&printer);
+  if (earlier != jobs.end()) {
+    if (printer.outputFileName() == earlier->second.Scratch) return;  // prepared already
+    QFile::remove(earlier->second.Scratch);  // a job begun on this printer and never ended
+  }
+  // In the program's private runtime folder, where its scratch files belong.
+  static int number = 0;
+  const std::string runtime = platform::PrivateRuntimeFolder();
+  const QString folder = runtime.empty() ? QDir::tempPath() : QString::fromStdString(runtime);
+  const QString scratch =
+      QDir(folder).filePath(QStringLiteral("velix-druck-%1-%2.pdf").arg(QCoreApplication::applicationPid()).arg(++number));
+  QFile::remove(scratch);
+  jobs[&printer] = {scratch, printer.outputFileName()};
+  printer.setOutputFileName(scratch);
+}
+
+TPrintJobResult PrintJobResultOf(QPrinter& printer, bool printed) {
   TPrintJobResult job;
   job.Printed = printed;
-  if (printer.outputFormat() == QPrinter::PdfFormat) {
-    job.PdfFile = printer.outputFileName();
-    job.Printed = printed && WholePdf(job.PdfFile);
-  } else {
+  if (printer.outputFormat() != QPrinter::PdfFormat) {
     job.PrinterName = printer.printerName();
+    return job;
   }
+  job.PdfFile = printer.outputFileName();
+  std::map<const QPrinter*, TPdfJob>& jobs = PdfJobs();
+  const auto through = jobs.find(&printer);
+  if (through == jobs.end() || through->second.Scratch != job.PdfFile) {
+    job.Printed = printed && WholePdf(job.PdfFile);
+    return job;
+  }
+  const TPdfJob pdf = through->second;
+  jobs.erase(through);
+  printer.setOutputFileName(pdf.Target);
+  job.PdfFile = pdf.Target;
+  job.Printed = printed && WholePdf(pdf.Scratch);
+  QFile scratch(pdf.Scratch);
+  if (!job.Printed || !scratch.open(QIODevice::ReadOnly)) {
+    // The chosen file is not touched: the reason is the scratch file's.
+    job.Printed = false;
+    job.Reason = WriteFailureReason(pdf.Scratch);
+    if (job.Reason.empty()) job.Reason = "die Ausgabe des Druckers ist unvollständig";
+  } else {
+    const QByteArray bytes = scratch.readAll();
+    scratch.close();
+    job.Reason = CommitPdf(pdf.Target.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+    job.Printed = job.Reason.empty();
+  }
+  QFile::remove(pdf.Scratch);
   return job;
 }
 
 std::string PrintJobFailureText(const TPrintJobResult& job) {
+  if (!job.Reason.empty())
+    return "Die Druckausgabe kann nicht in die Datei " + job.PdfFile.toStdString() + " geschrieben werden (" + job.Reason + ").";
   if (job.PdfFile.isEmpty())
     return "Der Druckauftrag kann auf dem Drucker " + job.PrinterName.toStdString() + " nicht ausgeführt werden.";
   const std::string reason = WriteFailureReason(job.PdfFile);
@@ -84,7 +152,7 @@ bool ReportPrintJobs(TUiServices& ui, const std::vector<TPrintJobResult>& jobs) 
   return true;
 }
 
-void ReportPrintJob(TUiServices& ui, const QPrinter& printer, bool printed) {
+void ReportPrintJob(TUiServices& ui, QPrinter& printer, bool printed) {
   ReportPrintJobs(ui, {PrintJobResultOf(printer, printed)});
 }
 
@@ -107,6 +175,7 @@ void UseDefaultPrinterOrPdf(QPrinter& printer, const QString& pdfName) {
   if (!QPrinterInfo::defaultPrinter().isNull()) return;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(UnusedFileName(pdfName));
+  PdfThroughWriter(printer);
 }
 
 }  // namespace velix::ui

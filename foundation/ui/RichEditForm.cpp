@@ -257,6 +257,7 @@ void TRichEditForm::PrintClick() {
     QPrintDialog dlg(&printer, this);
     if (::velix::ui::ExecModal(dlg) != QDialog::Accepted) return;
   }
+  PdfThroughWriter(printer);
   PrintRtfViewer(printer);
 }
 

@@ -86,6 +86,7 @@ bool TFileRefDialog::Button2Click() {
   if (QPrinterInfo::defaultPrinter().isNull()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(UnusedFileName(PdfFileName()));  // an earlier PDF stays
+    PdfThroughWriter(printer);
   }
   const bool printed = PrintTo(printer);
   ReportPrintJob(AppUiServices(), printer, printed);

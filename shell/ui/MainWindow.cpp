@@ -496,6 +496,12 @@ bool TMainWindow::HostCommand(const shell::TRemoteCommand& command) {
   if (hostQueue_.empty()) {
     const bool panel = panel_ && panel_->isVisible(), back = back_ && back_->isVisible();
     forecast_ = shell::ForecastOf(*form_, runCommandActive_, panel, back);
+    // A stop carried out at once still has its run to end: a start that comes after it is judged
+    // against the state the stop leaves, as if it had come in the same burst, and then waits in
+    // the queue until the stopped run has ended. Another stop is judged by the run that is still
+    // there, so that "OK" to a stop keeps telling an outside program that the run has not ended.
+    if (forecast_.Running && stoppedRun_ == runsBegun_ && stoppedRun_ != 0 && !IsStop(command))
+      shell::ForecastCommand(forecast_, {shell::TRemoteCommand::WindowMessage, shell::WM_SIM_STOP});
   }
   const shell::TRunForecast before = forecast_;
   const bool wasRunning = forecast_.Running;
@@ -544,12 +550,14 @@ void TMainWindow::RunQueuedHostCommands() {
   }
   // A start accepted behind a stop waits until the stopped run has ended, and one accepted
   // before a command's window took hold of the prepared diagram until that window has closed.
-  if (hostQueue_.front().StartsRun && (form_->Running || runCommandActive_ || shell::DiagramHeld(*form_))) {
+  if (hostQueue_.front().StartsRun &&
+      (form_->Running || runCommandActive_ || form_->StudyRunning || shell::DiagramHeld(*form_))) {
     QTimer::singleShot(5, this, [this] { RunQueuedHostCommands(); });
     return;
   }
   const shell::TRemoteCommand command = hostQueue_.front().Command;
   hostQueue_.pop_front();
+  if (IsStop(command) && (form_->Running || runCommandActive_ || form_->StudyRunning)) stoppedRun_ = runsBegun_;
   // A start carries out the whole run from here; the commands behind it run inside it.
   if (!hostQueue_.empty()) QMetaObject::invokeMethod(this, [this] { RunQueuedHostCommands(); }, Qt::QueuedConnection);
   CarryOut(command);
@@ -828,6 +836,7 @@ bool TMainWindow::RunSimulation() {
   emit RunStarted();
   bool started = false, failed = false;
   runCommandActive_ = true;
+  ++runsBegun_;
   try {
     started = RunWithPacingThread(*run_, handOver_, options_.Priorities ? *options_.Priorities : SystemPriorities());
   } catch (const std::exception& e) {

@@ -213,6 +213,9 @@ class TMainWindow : public QMainWindow {
   std::deque<TQueuedCommand> hostQueue_;
   shell::TRunForecast forecast_;  // the state after the queued commands; valid while any wait
   bool runCommandActive_ = false;
+  // Runs begun so far, and the one a stop from the queue was carried out in (0: none): until that
+  // run has ended, the lines that come after the stop are judged against the state it will leave.
+  uint64_t runsBegun_ = 0, stoppedRun_ = 0;
   bool quitAfterRun_ = false;
   int quitStatus_ = 0;  // the status asked for by a quit that waits for the run's end
   int switchStarts_ = 0;  // starts posted by /S and /E not yet carried out

@@ -106,6 +106,7 @@ void InstallOutputCommands(TMainWindow& w) {
   w.BindCommand("Druck-&Optionen...", [s] { s->PrintOptions(); });
   w.BindCommand("&Drucken...", [s, &f] {
     if (!s->PrintOptions()) return;
+    PdfThroughWriter(s->printer);
     ReportPrintJob(s->window.Ui(), s->printer, PrintSystem(f, s->printer, s->overview, &s->window));
   });
   w.BindCommand("E&xportieren...", [&w] { Export1Click(w); });

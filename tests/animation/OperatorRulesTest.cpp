@@ -172,7 +172,7 @@ TEST_F(TBitmapLookup, FileSearchFolderPlugInFolderLibrariesNone) {
     std::string Name;
   } cases[] = {
       {(root_ / "direct.bmp").string(), 2, (root_ / "direct.bmp").string()},
-      {"C:\\Bilder\\found.bmp", 3, (root_ / "search").string() + "\\found.bmp"},
+      {"C:\\Bilder\\found.bmp", 3, (root_ / "search").string() + "/found.bmp"},
       {"beside.bmp", 5, (root_ / "plugin").string() + "/beside.bmp"},
       {"12", 4, "12"},  // the first library
       {"13", 6, "13"},  // only in the second

@@ -703,10 +703,10 @@ TEST_F(JobsSweep, EveryStopAndWriteFailureEndsABatchRunBeforeItsNextRun) {
 
 // The files of a batch run's points: a signal output numbered by the point ("{#B}") and a table
 // output meet on one file at the second point. That point's run is refused at its start with a
-// message naming both writers, and the batch ends there, before its next point; the program
-// stays with its window, whose log lists the first point's run only. The first point's files stay
-// as it wrote them.
-TEST_F(JobsSweep, TwoWritersOfOneBatchPointOnOneFileRefuseItAndEndTheBatch) {
+// message naming both writers and is logged like every other point; the batch goes on with its
+// next points, and the program stays with its window. The first point's signal file stays as it
+// wrote it, and the later points write theirs.
+TEST_F(JobsSweep, TwoWritersOfOneBatchPointOnOneFileRefuseThatPointAndTheBatchGoesOn) {
   Clean();
   const pid_t pid = SpawnBatch(
       System({.Table = true, .Output = "AUS{#B}.SIM", .OutputInterval = 1, .WriterFile = "AUS2.SIM", .BatchPoints = 5}));
@@ -721,14 +721,13 @@ TEST_F(JobsSweep, TwoWritersOfOneBatchPointOnOneFileRefuseItAndEndTheBatch) {
   EXPECT_EQ(Count(err, "schreibt schon"), 1u) << err;
   EXPECT_NE(err.find("Antwort"), std::string::npos) << err;
   EXPECT_NE(err.find("Tabelle"), std::string::npos) << err;
-  // The second point's run did not start, and no point after it ran; the log lists the one run
-  // made (the refusal was told by its message, not as a run).
-  EXPECT_EQ(Runs(), 1);
-  EXPECT_EQ(Logged(), 1);
-  EXPECT_FALSE(fs::exists(Work() / "AUS3.SIM"));
+  // The second point's run did not start; the four others ran, and the log lists all five.
+  EXPECT_EQ(Runs(), 4);
+  EXPECT_EQ(Logged(), 5);
+  for (const char* later : {"AUS3.SIM", "AUS4.SIM", "AUS5.SIM"}) EXPECT_TRUE(fs::exists(Work() / later)) << later;
   const std::string first = ReadAll(Work() / "AUS1.SIM"), table = ReadAll(Work() / "AUS2.SIM");
   EXPECT_TRUE(WholeLines(first) && WholeLines(table));
-  // The table's file holds the table's lines of the first point only: cells set apart by tabs.
+  // The table's file holds the table's lines of one point: cells set apart by tabs.
   const std::vector<std::string> lines = Lines(table);
   ASSERT_GE(lines.size(), 3u);
   for (size_t k = 2; k < lines.size(); ++k) EXPECT_NE(lines[k].find('\t'), std::string::npos) << lines[k];

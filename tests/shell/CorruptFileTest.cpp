@@ -123,7 +123,9 @@ TEST_F(CorruptFileTest, PopulationSizeIsReadAsTheFileGivesIt) {
   EXPECT_TRUE(ui.Boxes().empty());
 }
 
-// A negative count reads no records of its section; reading goes on at the next section.
+// A negative count reads no records of its section; reading goes on at the next section. The
+// records the count left unread are passed over on the way there: the system is marked (1547),
+// so that a save does not drop them without a word.
 TEST_F(CorruptFileTest, NegativeCountsReadNoRecords) {
   struct Case {
     std::vector<std::pair<const char*, const char*>> Edits;
@@ -148,7 +150,9 @@ TEST_F(CorruptFileTest, NegativeCountsReadNoRecords) {
     WriteBytes(Path("negativ.bsy"), text);
     const size_t boxes = ui.Boxes().size();
     ASSERT_TRUE(form.OpenSystemFile(Path("negativ.bsy"), false, true));
-    EXPECT_EQ(ui.Boxes().size(), boxes);
+    ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+    EXPECT_EQ(ui.Boxes().back().Text, "M1547");
+    EXPECT_TRUE(form.PluginDataSkipped);
     EXPECT_EQ(form.BlockList.Count(), c.Blocks);
     EXPECT_EQ(form.ConnList.Count(), c.Conns);
     EXPECT_EQ(form.FrameList.Count(), c.Frames);

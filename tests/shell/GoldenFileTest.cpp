@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "blocks/coupling/modellib/ModelLibrary.h"
 #include "blocks/sources_dynamic/Elementary.h"
 #include "foundation/TextUtils.h"
 #include "model/Connection.h"
@@ -189,6 +190,7 @@ TEST_F(GoldenFileTest, EveryBlockClassSurvivesARoundTrip) {
   ASSERT_TRUE(form.SaveAs(Path("alle.bsy")));
   TMainForm other;
   other.Ui = &ui;
+  other.MessageText = form.MessageText;  // a box whose text is missing would show the notice
   other.CurrentDayNumber = [] { return 40000; };
   ASSERT_TRUE(other.OpenSystemFile(Path("alle.bsy"), false, true));
   ASSERT_EQ(other.BlockList.Count(), static_cast<int32_t>(types.size()));
@@ -219,6 +221,115 @@ TEST_F(GoldenFileTest, EveryBlockClassSurvivesARoundTrip) {
                                              missing + "TFuzzyTECH Nr. " + Position(types, 394) + "!",
                                              rtl::Format(other.MessageText(1132), {std::string_view()}),
                                              missing + "TAlaska Nr. " + Position(types, 407) + "!"}));
+}
+
+// What a file holds is never dropped at a save: a record of every block kind with a line that a
+// newer version wrote at its end, a section of a newer version and lines after the last section
+// are either kept and written back byte for byte (the placeholder of a classless type, the
+// model-library blocks, whose library lines no reader interprets), or the reader marks the system
+// (message 1547) and the save is refused with that message, leaving no file; a file it cannot
+// read at all is refused when it is opened. A block type the program does not know refuses the
+// file (1580); blank lines are no data.
+TEST_F(GoldenFileTest, EveryBlockKindKeepsOrRefusesWhatANewerVersionWrote) {
+  form.CurrentDayNumber = [] { return 40000; };
+  form.FileAccessMode = 100;
+  struct TKind {
+    int32_t TypeId;
+    std::string Name;
+  };
+  std::vector<TKind> kinds;
+  for (const TBlockClassInfo& info : BlockClassTable())
+    // Type 402 has no class in this test (the fixture's): its blocks come in as placeholders.
+    if (info.Create != nullptr || info.TypeId == 402) kinds.push_back({info.TypeId, info.ClassName});
+  ASSERT_GT(kinds.size(), 100u);
+  const std::string surplus = "12 Zeile einer neueren Version \xC4\r\n";
+  int kept = 0, refused = 0;
+  for (const TKind& kind : kinds) {
+    SCOPED_TRACE(kind.Name + " (" + std::to_string(kind.TypeId) + ")");
+    form.ClearModel();
+    model::TBlock* b = form.CreateBlock(kind.TypeId, false, false, false, -1, false);
+    ASSERT_NE(b, nullptr);
+    b->BlockName = "Block Ä";
+    ASSERT_TRUE(form.SaveAs(Path("one.bsy")));
+    const std::string written = ReadBytes(Path("one.bsy"));
+    const size_t end = written.find("[Connection Count]");
+    ASSERT_NE(end, std::string::npos);
+    const std::string newer = written.substr(0, end) + surplus + written.substr(end);
+    WriteBytes(Path("newer.bsy"), newer);
+    TMainForm other;
+    other.Ui = &ui;
+    other.MessageText = form.MessageText;
+    other.CurrentDayNumber = form.CurrentDayNumber;
+    if (!other.OpenSystemFile(Path("newer.bsy"), false, true)) {
+      ++refused;
+      continue;
+    }
+    std::filesystem::remove(Path("saved.bsy"));
+    const size_t boxes = ui.Boxes().size();
+    if (other.PluginDataSkipped) {
+      EXPECT_FALSE(other.SaveAs(Path("saved.bsy")));
+      EXPECT_FALSE(std::filesystem::exists(Path("saved.bsy")));
+      ASSERT_EQ(ui.Boxes().size(), boxes + 1);
+      EXPECT_EQ(ui.Boxes().back().Text, "M1547");
+      ++refused;
+    } else {
+      ASSERT_TRUE(other.SaveAs(Path("saved.bsy")));
+      // Placed on reading, a model-library block names its library's place in the program folder.
+      std::string expected = newer;
+      if (const size_t at = expected.find("*.DLL\r\n"); at != std::string::npos && other.BlockList.Count() == 1 &&
+                                                         dynamic_cast<coupling::TModelLibraryBlock*>(other.BlockList.Get(0)))
+        expected.replace(at, 5, dynamic_cast<coupling::TModelLibraryBlock*>(other.BlockList.Get(0))->DllFileName);
+      EXPECT_EQ(ReadBytes(Path("saved.bsy")), expected);
+      ++kept;
+    }
+  }
+  // The placeholder and the three model-library blocks keep the line; every other reader marks.
+  EXPECT_EQ(kept, 4);
+  EXPECT_EQ(kept + refused, static_cast<int>(kinds.size()));
+
+  // The rest of a file: a section of a newer version, lines after the last section, blank lines.
+  form.ClearModel();
+  form.CreateBlock(kinds.front().TypeId, false, false, false, -1, false);
+  ASSERT_TRUE(form.SaveAs(Path("one.bsy")));
+  const std::string written = ReadBytes(Path("one.bsy"));
+  const size_t parameters = written.find("[Simulation Parameters]");
+  ASSERT_NE(parameters, std::string::npos);
+  struct TFileCase {
+    const char* What;
+    std::string Text;
+    bool Marked;
+  } cases[] = {
+      {"a new section", written.substr(0, parameters) + "[Neuer Abschnitt]\r\n1 2 3\r\n" + written.substr(parameters),
+       true},
+      {"lines after the last section", written + "[Neuer Abschnitt]\r\n1\r\n", true},
+      {"blank lines", written.substr(0, parameters) + "\r\n   \r\n" + written.substr(parameters) + "\r\n", false},
+  };
+  for (const TFileCase& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteBytes(Path("newer.bsy"), c.Text);
+    TMainForm other;
+    other.Ui = &ui;
+    other.MessageText = form.MessageText;
+    other.CurrentDayNumber = form.CurrentDayNumber;
+    ASSERT_TRUE(other.OpenSystemFile(Path("newer.bsy"), false, true));
+    EXPECT_EQ(other.PluginDataSkipped, c.Marked);
+    std::filesystem::remove(Path("saved.bsy"));
+    EXPECT_EQ(other.SaveAs(Path("saved.bsy")), !c.Marked);
+    if (!c.Marked) {
+      EXPECT_EQ(ReadBytes(Path("saved.bsy")), written);
+    }
+  }
+
+  // A kind the program does not know: the file is refused and the open system stays.
+  const size_t head = written.find("[Block #0]\r\n") + 12;
+  const std::string unknown = written.substr(0, head) + "9999   NEUERTYP" + written.substr(written.find("\r\n", head));
+  WriteBytes(Path("unknown.bsy"), unknown);
+  const size_t boxes = ui.Boxes().size();
+  EXPECT_FALSE(form.OpenSystemFile(Path("unknown.bsy"), false, true));
+  ASSERT_GT(ui.Boxes().size(), boxes);
+  EXPECT_EQ(ui.Boxes()[boxes].Text, "M1580");
+  EXPECT_EQ(form.BlockList.Count(), 1);
+  EXPECT_EQ(form.SystemFileName, Path("one.bsy"));
 }
 
 // A file saved by this program with default parameters and no protection begins exactly as the

@@ -14,7 +14,9 @@ namespace velix::shell::test {
 namespace {
 
 // An empty body: with section headers, or in the headerless layout of version 0.
-std::string EmptyBody(bool version0) {
+// The body of an empty system as this program writes it, without the sections a file of
+// `fileVersion` cannot hold (a reader of that version would pass over them).
+std::string EmptyBody(bool version0, int fileVersion = 268) {
   const std::string params =
       " 1.00000000000000E+0001    1.00000000000000E-0001   0   2   1  1   0   1   0   0   4\r\n";
   const std::string levels =
@@ -23,7 +25,9 @@ std::string EmptyBody(bool version0) {
   TMainForm empty;
   rtl::TTextWriter w;
   empty.WriteSystemBody(w);
-  return w.Bytes();
+  std::string body = w.Bytes();
+  if (fileVersion <= 207) body = body.substr(0, body.find(fileVersion <= 201 ? "[Batch" : "[Message"));
+  return body;
 }
 
 int FileDay(const std::string& path) {
@@ -93,7 +97,12 @@ TEST_F(HeaderTest, AccessModesPasswordsAndDates) {
       head += "! Kommentar\r\n! \r\n! \r\n! \r\n! \r\n! Titel\r\n! Ich\r\n! Abt\r\n";
       rtl::TTextWriter w;
       w.Write(head);
-      WriteBytes(path, w.Bytes() + EmptyBody(c.Version == nullptr));
+      int version = 268;  // a version text without a number: the body of today's files
+      try {
+        if (c.Version != nullptr) version = VersionToBuildNumber(c.Version);
+      } catch (const std::exception&) {
+      }
+      WriteBytes(path, w.Bytes() + EmptyBody(c.Version == nullptr, version));
     };
     write(0);
     write(FileDay(path));

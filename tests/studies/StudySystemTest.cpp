@@ -200,6 +200,26 @@ TEST_F(StudySystem, UnacceptedOrStoppedOptimisationLeavesTheSavedFileUnchanged) 
   }
 }
 
+// A point whose run is refused at its checks (which say why in their own message) is logged like
+// every other point, and the batch goes on with the next point: every point is tried.
+TEST_F(StudySystem, ARefusedBatchPointIsLoggedAndTheSweepGoesOn) {
+  Open();
+  form.RebuildBatchParList();
+  TBatchPar& k = *form.BatchParList.Get(0);
+  k.Active = 1, k.LowerBound = 1, k.UpperBound = 4, k.Step = 1;
+  int calls = 0;
+  form.BatchRunActive = true;
+  {
+    TBatchRun batch(form, [&] { return ++calls != 2 && run.RunToEnd(); });  // the second point's is refused
+    batch.RunAll();
+    ASSERT_EQ(batch.Log.size(), 2u + 4u);
+    EXPECT_EQ(batch.Log[3].rfind("Lauf    2/4:", 0), 0u) << batch.Log[3];
+    EXPECT_EQ(batch.Log[5].rfind("Lauf    4/4:", 0), 0u) << batch.Log[5];
+  }
+  form.BatchRunActive = false;
+  EXPECT_EQ(calls, 4);
+}
+
 // The stop command (menu, control panel, an outside program) during a study's run, or a file
 // the run could not write, ends an optimisation and a batch run before their next run: the runs
 // are counted, and neither gives a result. The stop button of the optimisation's own window keeps

@@ -256,6 +256,51 @@ TEST_F(FileDataTest, DataOfAMissingLibraryArePassedOverByTheirLineCount) {
   }
 }
 
+// A plug-in that writes no line count, or a count of 0 (as the animation plug-in does), leaves
+// its data lines to the system file's reader when its library is missing: they are passed over on
+// the way to the next record or section, so the system is marked (1547) and a save is refused
+// rather than written without them, whichever of the blocks lost its library.
+TEST_F(FileDataTest, DataOfAMissingLibraryWithoutALineCountRefuseTheSave) {
+  Configure("inputs 1\noutputs 1\nswitches 2\nfloats 1\ndata 3\n");
+  Add("A");
+  Add("B");
+  ASSERT_TRUE(b.Form.SaveAs((dir / "one.bsy").string()));
+  const std::string saved = ReadAll(dir / "one.bsy");
+  const std::string path = dynamic_cast<TUser1*>(b.Form.BlockList.Get(0))->DllFileName;
+  fs::copy_file(path, dir / "GONE.so");
+  b.Form.SearchPaths.push_back(dir.string());
+  for (const int gone : {0, 1}) {
+    for (const char* count : {"", "   0"}) {
+      SCOPED_TRACE(std::string(gone == 0 ? "first" : "last") + " block, count line tail '" + count + "'");
+      // The gone block's library line names a file that is not there, and its count line says
+      // nothing of its data.
+      std::string changed = saved;
+      size_t at = 0;
+      for (int k = 0; k <= gone; ++k) at = changed.find(Cp(path), k == 0 ? 0 : at + 1);
+      ASSERT_NE(at, std::string::npos);
+      changed.replace(at, Cp(path).size(), Cp((dir / "WEG.so").string()));
+      const size_t line = changed.find("2 0 1   4\r\n", at);
+      ASSERT_NE(line, std::string::npos);
+      changed.replace(line, 11, std::string("2 0 1") + count + "\r\n");
+      WriteAll(dir / "in.bsy", changed);
+      b.Form.ClearModel();
+      b.Form.PluginDataSkipped = false;
+      const size_t before = b.Ui.Boxes().size();
+      ASSERT_TRUE(b.Form.OpenSystemFile((dir / "in.bsy").string(), false, true))
+          << (b.Ui.Boxes().empty() ? "" : b.Ui.Boxes().back().Text);
+      ASSERT_EQ(b.Form.BlockList.Count(), 2);
+      EXPECT_FALSE(dynamic_cast<TUser1*>(b.Form.BlockList.Get(gone))->Bound());
+      EXPECT_TRUE(dynamic_cast<TUser1*>(b.Form.BlockList.Get(1 - gone))->Bound());
+      EXPECT_TRUE(b.Form.PluginDataSkipped);
+      ASSERT_GE(b.Ui.Boxes().size(), before + 2);
+      EXPECT_NE(b.Ui.Boxes().back().Text.find("übersprungen"), std::string::npos) << b.Ui.Boxes().back().Text;
+      fs::remove(dir / "two.bsy");
+      EXPECT_FALSE(b.Form.SaveAs((dir / "two.bsy").string()));
+      EXPECT_FALSE(fs::exists(dir / "two.bsy"));
+    }
+  }
+}
+
 TEST_F(FileDataTest, ValuesOfAMissingLibraryAreSavedBack) {
   Configure("inputs 1\noutputs 1\nfloats 2\nints 1\nswitches 1\n");
   TUser1* u = Add("A");

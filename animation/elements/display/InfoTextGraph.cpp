@@ -152,8 +152,8 @@ void TInfoTextGraph::MouseMoveRun(int x, int y) {
 }
 
 std::string TInfoTextGraph::ResolvedFile() const {
-  std::string name = TextFile;
-  if (FindFileInSearchPaths(name)) return name;
+  std::string name = TextFile, file;
+  if (FindFileInSearchPaths(name, &file)) return file;
   const std::string folder = Services() != nullptr ? Services()->PlugInFolder() : std::string();
   return folder + BareFileName(TextFile);
 }

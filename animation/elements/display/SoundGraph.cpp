@@ -60,11 +60,11 @@ void TSoundGraph::WriteLine(std::string& line) {
   line += '\t' + X + '\t' + Y + '\t' + File;
 }
 
-bool TSoundGraph::Resolve(std::string& name) const {
-  if (FindFileInSearchPaths(name)) return true;
+bool TSoundGraph::Resolve(std::string& name, std::string* file) const {
+  if (FindFileInSearchPaths(name, file)) return true;
   const std::string folder = Service() != nullptr ? Service()->PlugInFolder() : std::string();
   std::string beside = folder + BareFileName(name);
-  if (!FindFileInSearchPaths(beside)) return false;  // a missing file keeps the name it was given
+  if (!FindFileInSearchPaths(beside, file)) return false;  // a missing file keeps the name it was given
   name = std::move(beside);
   return true;
 }
@@ -121,11 +121,11 @@ void TSoundGraph::Paint(TCanvas& canvas) {
   TSoundService* service = Service();
   if (service == nullptr) return;
   try {
-    std::string name = File;
-    const bool found = Resolve(name);
+    std::string name = File, file;
+    const bool found = Resolve(name, &file);
     if (IsShownByInput() && !Window->SoundOff) {
       if (found)
-        service->PlayUnlessPlaying(name);
+        service->PlayUnlessPlaying(file);
       else
         service->Beep();
     } else {
@@ -154,9 +154,9 @@ const TBitmap& SoundMarker() {
 
 bool TSoundGraph::ClaimRunFiles() {
   // A file that is not there beeps instead: nothing is read.
-  std::string name = File;
-  if (!Resolve(name)) return true;
-  return coupling::NotePlugInRunReader(Window->Files, name);
+  std::string name = File, file;
+  if (!Resolve(name, &file)) return true;
+  return coupling::NotePlugInRunReader(Window->Files, file);
 }
 
 }  // namespace velix::anx

@@ -30,7 +30,8 @@ class TSoundGraph : public TGraph {
  private:
   TRect MarkerRect() const;
   // The file as found in the search paths, else in the plug-in's folder; false when neither.
-  bool Resolve(std::string& name) const;
+  // `file` receives the path on this disk, the one that is played.
+  bool Resolve(std::string& name, std::string* file = nullptr) const;
 };
 
 // The design-mode marker: 17 x 16 pixels, transparent by its silver background.

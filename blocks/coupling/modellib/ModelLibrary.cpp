@@ -302,13 +302,18 @@ void TModelLibraryBlock::WriteToFile(rtl::TTextWriter& file) {
   file.WriteLn(recordModel_.ToWrite(ModelFile()));
   file.Write(static_cast<int>(Params.SwitchCount)).Write(' ').Write(static_cast<int>(Params.IntCount));
   file.Write(' ').Write(static_cast<int>(Params.FloatCount));
+  const bool ownLines = LibraryWritesItsLines();
   if (Bound() && Exports.NumberOfLinesInSystemFile)
     file.Write("   ").Write(static_cast<int>(Exports.NumberOfLinesInSystemFile()));
+  else if (!ownLines && !keptLibraryLines_.empty())
+    file.Write(keptCountTail_);  // the count of the lines kept below
   file.WriteLn();
   for (int k = 0; k < Params.SwitchCount; ++k) file.WriteLn(static_cast<int>(Params.SwitchValue[k]));
   for (int k = 0; k < Params.IntCount; ++k) file.WriteLn(static_cast<int>(Params.IntValue[k]));
   for (int k = 0; k < Params.FloatCount; ++k) file.WriteLn(FloatToStrCfgExact(Params.FloatValue[k]));
-  if (Bound() && Exports.WriteToFile && Exports.ReadFromFile) {
+  if (!ownLines) {
+    for (const std::string& line : keptLibraryLines_) file.WriteLn(line);
+  } else {
     TMemoryFile memory;
     // The count line already announces the library's lines: a record without them would be
     // read wrongly, so the write fails instead.
@@ -327,7 +332,8 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
   const int switches = ReadParameterCount(file, BlockName);
   const int ints = ReadParameterCount(file, BlockName);
   const int floats = ReadParameterCount(file, BlockName);
-  file.ReadLn();  // a line count after the three is not used
+  // A line count after the three is not used, but kept with the lines it counts.
+  keptCountTail_ = file.ReadLn();
   ReadValueLines(file, switches, form, BlockName,
                  [&](int k, const std::string& line) { Params.SwitchValue[k] = SwitchValueOf(line, BlockName); });
   ReadValueLines(file, ints, form, BlockName,
@@ -340,7 +346,22 @@ void TModelLibraryBlock::ReadFromFile(rtl::TTextReader& file) {
   Params.IntCount = static_cast<uint8_t>(std::clamp(ints, 0, VELIX_MAX_PARAMS));
   Params.FloatCount = static_cast<uint8_t>(std::clamp(floats, 0, VELIX_MAX_PARAMS));
   ResetUnusedParameters();
+  // The library's lines run up to the next record or section; a file without section headers
+  // cannot tell where they end.
+  keptLibraryLines_.clear();
+  if (form.FileVersion == 0) return;
+  while (!file.Eof()) {
+    const rtl::TTextReader::TPosition lineStart = file.Mark();
+    std::string line = file.ReadLn();
+    if (line.find("[Block #") != std::string::npos || line.rfind("[Connection", 0) == 0) {
+      file.Restore(lineStart);
+      break;
+    }
+    keptLibraryLines_.push_back(std::move(line));
+  }
 }
+
+bool TModelLibraryBlock::LibraryWritesItsLines() { return Bound() && Exports.WriteToFile && Exports.ReadFromFile; }
 
 void TModelLibraryBlock::WriteParToDocFile(rtl::TTextWriter& file) {
   // File names are the user's: a backslash doubled and braces escaped, so they stay text.

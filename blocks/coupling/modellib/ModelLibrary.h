@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "blocks/coupling/userdll/ParameterLines.h"
 #include "model/Block.h"
@@ -89,6 +90,13 @@ class TModelLibraryBlock : public model::TBlock {
   TVelixHost host_{};
   std::string blockNameBytes_;
   TRecordFileName recordModel_;
+  // The library's own lines after the value lines, as read (without their line ends), and what
+  // followed the three counts on the count line: the library never reads them
+  // back, so a save without a library that writes its own puts them back unchanged.
+  std::vector<std::string> keptLibraryLines_;
+  std::string keptCountTail_;
+  // Whether the library bound now writes its own lines in their place.
+  bool LibraryWritesItsLines();
 };
 
 class TAlaska : public TModelLibraryBlock {

@@ -462,6 +462,7 @@ void AwlEditorWindow::PrintClicked() {
     dialog.setOptions(QAbstractPrintDialog::PrintToFile);
     if (ExecModal(dialog) != QDialog::Accepted) return;
   }
+  ui::PdfThroughWriter(*printer);
   ui::ReportPrintJob(ui::AppUiServices(), *printer, EditControl->PrintSource(*printer));
 }
 

@@ -3,7 +3,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "foundation/ui/PrintJobReport.h"
 #include "platform/UiServices.h"
@@ -89,6 +95,67 @@ TEST(PrintJobReport, OneBoxForAllJobsOfACommand) {
   EXPECT_EQ(PrintJobFailureText({"", writable, false}),
             "Die Druckausgabe kann nicht in die Datei " + writable.toStdString() + " geschrieben werden.");
   EXPECT_FALSE(QFile::exists(writable));
+}
+
+// A PDF job goes through the program's writer: the printer writes a scratch file in the
+// program's own runtime folder, and the job's result puts the whole file under the chosen name, leaves
+// nothing else behind and names the chosen file again; a file another run holds is refused and
+// stays as it was, and so does every file of a job that failed.
+TEST(PrintJobReport, APdfJobsFileGoesThroughTheWriter) {
+  test::TestApp();
+  QTemporaryDir dir;
+  const QString target = QDir(dir.path()).filePath(QString::fromUtf8("Druck Ä.pdf"));
+  auto print = [&](bool draw) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(target);
+    PdfThroughWriter(printer);
+    const QString scratch = printer.outputFileName();
+    EXPECT_FALSE(scratch.startsWith(dir.path())) << scratch.toStdString();  // nothing beside the user's file
+    bool printed = false;
+    if (draw) {
+      QPainter p;
+      printed = p.begin(&printer);
+      if (printed) {
+        p.drawText(100, 100, QStringLiteral("Seite"));
+        printed = p.end();
+      }
+    }
+    const TPrintJobResult job = PrintJobResultOf(printer, printed);
+    EXPECT_EQ(printer.outputFileName(), target);
+    EXPECT_EQ(job.PdfFile, target);
+    EXPECT_FALSE(QFile::exists(scratch));
+    return job;
+  };
+  TPrintJobResult job = print(true);
+  EXPECT_TRUE(job.Printed);
+  QFile made(target);
+  ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+  const QByteArray bytes = made.readAll();
+  made.close();
+  EXPECT_TRUE(bytes.startsWith("%PDF"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QString::fromUtf8("Druck Ä.pdf")});
+
+  // Held by another run (its lock): refused, the file as it was.
+  {
+    const int fd = ::open(target.toLocal8Bit().constData(), O_RDWR);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    job = print(true);
+    ::close(fd);
+  }
+  EXPECT_FALSE(job.Printed);
+  EXPECT_NE(PrintJobFailureText(job).find("wird gerade von einem anderen Lauf geschrieben"), std::string::npos)
+      << PrintJobFailureText(job);
+  ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+  EXPECT_EQ(made.readAll(), bytes);
+  made.close();
+  // A job that failed puts nothing in place.
+  QFile::remove(target);
+  job = print(false);
+  EXPECT_FALSE(job.Printed);
+  EXPECT_FALSE(QFile::exists(target));
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
 }  // namespace

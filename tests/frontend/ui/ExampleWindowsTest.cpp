@@ -18,10 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "blocks/display/OutputBlock.h"
+#include "foundation/StringLibrary.h"
 #include "shell/ui/RTControlForm.h"
 #include "tests/frontend/ui/RuntimeFixture.h"
 #include "tests/support/ui/WindowManager.h"
@@ -384,6 +387,152 @@ TEST_F(ExampleWindowsTest, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager)
 TEST(ExampleWindowsOnX11, ControlPanelFrameAtItsStoredPlaceUnderAWindowManager) {
   velix::test::TestApp();
   velix::test::RunUnderVirtualDisplay("ExampleWindowsTest.ControlPanelFrameAtItsStoredPlaceUnderAWindowManager");
+}
+
+// ---- records kept whole ------------------------------------------------------------------------
+
+std::string Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The system files of the examples and of the suite's fixtures.
+std::vector<fs::path> SystemFilesToSweep() {
+  std::vector<fs::path> files = ExampleFiles();
+  for (const auto& entry : fs::recursive_directory_iterator(fs::path(VELIX_TEST_DATA))) {
+    std::string ext = entry.path().extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), ::toupper);
+    if (entry.is_regular_file() && ext == ".BSY") files.push_back(entry.path());
+  }
+  return files;
+}
+
+// The day a versioned file was saved on, so that a save gives it again: its header's fifth line
+// holds the day plus the access mode of the fourth.
+std::optional<int32_t> SavedDay(const std::string& bytes) {
+  std::istringstream in(bytes);
+  std::string line, mode;
+  for (int k = 0; k < 5 && std::getline(in, line); ++k)
+    if (k == 3) mode = line;
+  try {
+    return std::stoi(line) - std::stoi(mode);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The lines of a file (CR LF).
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::istringstream in(bytes);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Whether a line holds integers only (a window's place and size, as a shown window gives it back).
+bool IntegersOnly(const std::string& line) {
+  return line.find_first_not_of("-0123456789 \r") == std::string::npos && line.find_first_of("0123456789") != std::string::npos;
+}
+
+// A saved file holds every line the original held, the same but for a plug-in's library line
+// stored as "X.DLL", written as the path of the library the program bound for it ("/.../X.so"),
+// and a display window's place and size, which the window shown here gives back.
+::testing::AssertionResult SameRecords(const std::string& saved, const std::string& original) {
+  const std::vector<std::string> s = LinesOf(saved), o = LinesOf(original);
+  if (s.size() != o.size())
+    return ::testing::AssertionFailure() << s.size() << " lines written, " << o.size() << " read";
+  for (size_t k = 0; k < s.size(); ++k) {
+    if (s[k] == o[k] || (IntegersOnly(s[k]) && IntegersOnly(o[k]))) continue;
+    const size_t dot = o[k].rfind(".DLL\r");
+    const std::string stem = dot == std::string::npos ? std::string() : o[k].substr(0, dot);
+    const bool bound = !stem.empty() && s[k].size() > stem.size() + 5 && s[k].front() == '/' &&
+                       s[k].compare(s[k].size() - stem.size() - 5, stem.size() + 5, "/" + stem + ".so\r") == 0;
+    if (!bound) return ::testing::AssertionFailure() << "line " << k + 1 << ": '" << s[k] << "' for '" << o[k] << "'";
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// Every example and every system file of the suite's fixtures, opened by the program as main()
+// starts it, its plug-ins beside it, and saved under another name: a second save gives the same
+// bytes, and an example (written by the program's own writer) comes back byte for byte. Then the
+// same file with every plug-in library it names renamed away: the save is refused with message
+// 1547 and leaves no file, or it writes every line the file held (only the library's name
+// changed). Among them ANX_OPERATOR.BSY, whose picture was once dropped without a word.
+TEST_F(ExampleWindowsTest, EveryExampleAndFixtureSavesBackWhatItRead) {
+  // The program's texts lie beside RTVelix, which this test process is not.
+  ASSERT_TRUE(LoadStringLibrary(std::string(VELIX_BINARY_DIR) + "/KXSTRING6.txt"));
+  struct TTexts {
+    ~TTexts() { FreeStringLibrary(); }
+  } texts;
+  TMainWindow& w = Open(kExamples / "PT2.BSY");
+  TMainForm& f = w.Form();
+  const fs::path out = dir / "saved";
+  fs::create_directories(out);
+  int opened = 0, refusedWithout = 0, keptWithout = 0;
+  for (const fs::path& file : SystemFilesToSweep()) {
+    SCOPED_TRACE(file.string());
+    const std::string original = Bytes(file);
+    const std::optional<int32_t> day = SavedDay(original);
+    f.CurrentDayNumber = [day] { return day.value_or(40000); };
+    if (!f.OpenSystemFile(file.string(), false, true)) continue;  // a damaged fixture, refused
+    ++opened;
+    if (f.PluginDataSkipped) continue;  // a fixture that drops values on purpose: not saved
+    const fs::path first = out / "eins.bsy", second = out / "zwei.bsy";
+    ASSERT_TRUE(f.SaveAs(first.string()));
+    ASSERT_TRUE(f.OpenSystemFile(first.string(), false, true));
+    ASSERT_TRUE(f.SaveAs(second.string()));
+    EXPECT_EQ(Bytes(second), Bytes(first));
+    if (file.parent_path() == kExamples) {
+      EXPECT_TRUE(SameRecords(Bytes(first), original));
+    }
+
+    // Every library line of a plug-in beside the program renamed to one that is not there.
+    std::string without = original;
+    bool renamed = false;
+    for (const char* library : {"ANX", "RELVO", "PT1LIM"}) {
+      const std::string line = std::string("\r\n") + library + ".DLL\r\n";
+      for (size_t at = without.find(line); at != std::string::npos; at = without.find(line, at + 1)) {
+        without.replace(at, line.size(), std::string("\r\n") + library + "FEHLT.DLL\r\n");
+        renamed = true;
+      }
+    }
+    if (!renamed) continue;
+    const fs::path missing = out / ("ohne_" + file.filename().string());
+    std::ofstream(missing, std::ios::binary) << without;
+    const size_t boxes = ui.Boxes().size();
+    ASSERT_TRUE(f.OpenSystemFile(missing.string(), false, true));
+    const fs::path saved = out / "ohne_gespeichert.bsy";
+    fs::remove(saved);
+    if (f.PluginDataSkipped) {
+      ++refusedWithout;
+      EXPECT_FALSE(f.SaveAs(saved.string()));
+      EXPECT_FALSE(fs::exists(saved));
+      int told = 0;  // message 1547 after the read and at the save
+      std::string shown;
+      for (size_t k = boxes; k < ui.Boxes().size(); ++k) {
+        told += ui.Boxes()[k].Text.find("übersprungen") != std::string::npos;
+        shown += ui.Boxes()[k].Text + "\n";
+      }
+      EXPECT_EQ(told, 2) << shown;
+    } else {
+      ++keptWithout;
+      ASSERT_TRUE(f.SaveAs(saved.string()));
+      EXPECT_EQ(Bytes(saved), without);
+    }
+  }
+  EXPECT_GE(opened, 30);
+  // Five animation examples, the PLC block and the plug-in example: each plug-in writes data
+  // lines that only it reads, so each save is refused.
+  EXPECT_EQ(refusedWithout, 7);
+  EXPECT_EQ(keptWithout, 0);
+
+  // The operator picture with its library renamed, on the program's command line: saved under
+  // another name, refused, and nothing written.
+  TMainForm& g = Open(out / "ohne_ANX_OPERATOR.BSY").Form();
+  ASSERT_EQ(g.SystemFileName, (out / "ohne_ANX_OPERATOR.BSY").string());
+  EXPECT_TRUE(g.PluginDataSkipped);
+  EXPECT_FALSE(g.SaveAs((out / "anderer Name.bsy").string()));
+  EXPECT_FALSE(fs::exists(out / "anderer Name.bsy"));
 }
 
 }  // namespace

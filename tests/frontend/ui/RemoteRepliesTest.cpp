@@ -255,6 +255,28 @@ TEST_F(RemoteReplies, BurstsAreJudgedInOrder) {
   out = Exchange({"SC 98"}, always, [&] { return runs == 6; }, kEffectRounds, false);
   EXPECT_EQ(out.Answers, (std::vector<std::string>{"OK"}));
   EXPECT_TRUE(out.Effect);
+  // During a run begun elsewhere: the stop is carried out at once, and the start behind it is
+  // judged against the state the stop leaves, so it starts the next run once the stopped one has
+  // ended; a second start behind it is refused, as in a burst from idle.
+  for (const bool stopFirst : {true, false}) {
+    SCOPED_TRACE(stopFirst ? "stop, start, start" : "start");
+    bool asked = false;
+    const int before = runs;
+    auto running = [&] {
+      if (!asked) {
+        asked = true;
+        w.HandleSystemCommand(SC_START);
+      }
+      return f.Running && f.StepCount > 10;
+    };
+    const std::vector<std::string> lines =
+        stopFirst ? std::vector<std::string>{"WM 0x7F0C", "WM 0x7F0A", "SC 98"} : std::vector<std::string>{"WM 0x7F0A"};
+    out = Exchange(lines, running, [&] { return runs == before + 2; }, stopFirst ? kEffectRounds : 200);
+    EXPECT_EQ(out.Answers, stopFirst ? (std::vector<std::string>{"OK", "OK", "ERR disabled"})
+                                     : std::vector<std::string>{"ERR disabled"});
+    EXPECT_EQ(out.Effect, stopFirst);
+    EXPECT_EQ(runs, stopFirst ? before + 2 : before + 1);
+  }
 }
 
 // A box that handles events while it stands, as a modal box does.

@@ -43,6 +43,7 @@ class TQtTextJob : public TTextPrintJob {
   TQtTextJob(std::unique_ptr<QPrinter> printer, bool report) : Printer_(std::move(printer)), Report_(report) {
     if (!Painter_.begin(Printer_.get())) {
       if (Report_) ui::ReportPrintJob(ui::AppUiServices(), *Printer_, false);
+      else ui::PrintJobResultOf(*Printer_, false);  // the job's scratch file goes
       return;
     }
     QFont font(QStringLiteral("Courier New"));
@@ -55,7 +56,9 @@ class TQtTextJob : public TTextPrintJob {
   ~TQtTextJob() override {
     if (!Painter_.isActive()) return;
     const bool printed = Painter_.end();
-    if (Report_ || !printed) ui::ReportPrintJob(ui::AppUiServices(), *Printer_, printed);
+    // The result puts a PDF file in place, so it is taken whether or not it is said.
+    const ui::TPrintJobResult job = ui::PrintJobResultOf(*Printer_, printed);
+    if (Report_ || !job.Printed) ui::ReportPrintJobs(ui::AppUiServices(), {job});
   }
   bool IsOpen() const { return Painter_.isActive(); }
   void WriteLine(const std::string& text) override {
@@ -91,6 +94,7 @@ std::unique_ptr<TTextPrintJob> TQtTextPrinter::BeginText(bool setupDialog) {
   } else if (QPrinterInfo::defaultPrinter().isNull()) {
     return nullptr;  // no printer to send the lines to
   }
+  ui::PdfThroughWriter(*printer);
   // The print command reports how its job ends; the online printer of a run opens silently.
   auto job = std::make_unique<TQtTextJob>(std::move(printer), setupDialog);
   if (!job->IsOpen()) return nullptr;
