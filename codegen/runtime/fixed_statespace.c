@@ -50,14 +50,16 @@ static long long KX_GuardSteps(long long v, int e)
 }
 
 /* a z / 2^bits for a coefficient a (|a| at most 2^47) and a state z, both of the chain's bits,
-   truncated towards zero; z is split at 2^15 so that no part of the product leaves long long, a
-   product that would is beyond the chain's limit and held there. */
+   truncated towards zero; z is split at 2^15 so that no part of the product leaves long long (on
+   two words where the chain's products need them), a product that would is beyond the chain's
+   limit and held there. */
 static long long KX_ChainTimes(long long a, long long z)
 {
   const long long limit = KX_LagLimit(), hi = z / 32768, lo = z % 32768, big = 0x7fffffffffffffffLL;
   const long long aa = a < 0 ? -a : a, ahi = hi < 0 ? -hi : hi;
   const int bits = KX_LagBits();
   long long top, r;
+  if (KX_LagWide()) return KX_WideTimes(a, z, bits, 0, limit);
   if (aa != 0 && ahi > big / aa) return (a < 0) == (z < 0) ? limit : -limit;
   top = a * hi;
   if (bits >= 15)
