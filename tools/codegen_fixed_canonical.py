@@ -29,20 +29,19 @@ STEPS = 20
 
 
 def lag_bits(fmt):
-    """The chain's fraction bits: 16 more than the format's in every format."""
-    return fmt.f + 16
+    """The chain's fraction bits: 20 more than the format's in every format."""
+    return fmt.f + 20
 
 
 def lag_wide(fmt):
-    """Whether the library forms the chain's products on two words (a product of a ratio of at
-    most 4 and a value of the signal range would pass 2^60 on long long): there they are exact."""
-    return 2 * lag_bits(fmt) + fmt.i > 58
+    """The library forms the chain's products on two words in every format: exact."""
+    return True
 
 
 def chain_limit(fmt, bits):
-    """Values are held below 2^(57 - bits), on two words at the signal range in the chain's bits;
-    with the range check (fmt.check) in the signal range."""
-    bound = 1 << (fmt.i - 1 + bits if lag_wide(fmt) else 57 - bits)
+    """Values are held below 2^(bits + max(I - 1, 25 - 2 F)); with the range check (fmt.check) in
+    the signal range."""
+    bound = 1 << (bits + max(fmt.i - 1, 25 - 2 * fmt.f))
     return min(fmt.hi << (bits - fmt.f), bound) if getattr(fmt, "check", 0) else bound
 
 

@@ -118,8 +118,8 @@ class Statics:
         ymin, ymax, dx = c(ymin), c(ymax), c(dx)
         # The move of a step v h and the output z carry the lag form's guard bits (bits).
         f = self.fmt.f
-        bits = f + 16
-        bound = 1 << (self.fmt.i - 1 + bits if 2 * bits + self.fmt.i > 58 else 57 - bits)
+        bits = f + 20
+        bound = 1 << (bits + max(self.fmt.i - 1, 25 - 2 * f))
         most = min(self.fmt.hi << (bits - f), bound) if self.check else bound
         inv = 10 << f
 

@@ -7,27 +7,25 @@
    signals, and each lag needs only its step ratio h/T. */
 
 /*Fixed-point guard bits*/
-/* Values with KX_LagBits() fraction bits, 16 more than the format in every format, so that the
-   roundings of a step stay far below the format's quantum: a value is rounded to the format
-   once, when it leaves them. The lag form's chains, the integrators and the PID controllers'
-   integral parts carry them. Where a product of a ratio (at most 4) and a value of the signal
-   range stays below 2^60 (2 bits + IntPart <= 58: 10.6, 8.8, 4.12 ...), the products are formed
-   on long long; a format with a wide integral part (16.16, 24.8, 12.20 ...) forms them as
-   128-bit products of two words (KX_WideTimes), so that its guard bits are not traded for its
-   range. */
-static int KX_LagBits(void) { return (int)FracPart + 16; }
+/* Values with KX_LagBits() fraction bits, 20 more than the format in every format, so that the
+   roundings of a step stay far below the format's quantum (a lag at T/h = 10^4 keeps what a step
+   loses for 10^4 steps: 10^4 units of 2^-20 of a quantum are a hundredth of one): a value is
+   rounded to the format once, when it leaves them. The lag form's chains, the integrators and
+   the PID controllers' integral parts carry them. Products and quotients are formed on two
+   words (KX_WideTimes, KX_WideOver), exact, so that the format's range takes none of its guard
+   bits (with 9 guard bits in 24.8 a transfer function of order 5 at T/h = 1000 settled 9 % of its
+   peak off, the error following the chain's last bit). */
+static int KX_LagBits(void) { return (int)FracPart + 20; }
 
-/* Whether the chain's products need the two-word form. */
-static int KX_LagWide(void) { return 2 * KX_LagBits() + (int)IntPart > 58; }
-
-/* The values are held below 2^(57 - bits) where the products fit long long, at the signal range
-   in the chain's bits (2^(IntPart - 1 + bits), at most 2^47) where they are formed on two words;
-   with the range check in the signal range, as RANGE holds a signal; without it a signal runs
-   on in the C type, and so does a value here as far as its bits allow (an integral part beyond
-   the format's range, 8192 in 10.6). */
+/* The values are held below 2^(bits + e), e the larger of the signal range's exponent
+   (IntPart - 1) and 25 - 2 FracPart (8192 in 10.6, 512 in 8.8: what a value could reach before
+   the products went on two words), at most 2^51; with the range check in the signal range, as
+   RANGE holds a signal; without it a signal runs on in the C type, and so does a value here as
+   far as its bits allow. */
 static long long KX_LagLimit(void)
 {
-  const long long bound = (long long)1 << ((KX_LagWide() ? (int)IntPart - 1 + KX_LagBits() : 57 - KX_LagBits()) & 63);
+  const int range = (int)IntPart - 1, before = 25 - 2 * (int)FracPart;
+  const long long bound = (long long)1 << ((KX_LagBits() + (range > before ? range : before)) & 63);
 #ifdef KX_RANGE_CHECKED
   const long long signal = (long long)SignalMax * ((long long)1 << (KX_LagBits() - (int)FracPart));
   return signal < bound ? signal : bound;
@@ -140,26 +138,17 @@ MEM_ATTRIBUTE SVartyp KX_LagNarrow(long long x)
 }
 
 /* a x for a ratio or model entry a and a state x, both of the chain, rounded to the nearest. */
-MEM_ATTRIBUTE long long KX_LagProduct(long long a, long long x)
-{
-  const int bits = KX_LagBits();
-  if (KX_LagWide()) return KX_WideTimes(a, x, bits, 1, (long long)1 << 62);
-  return (a * x + ((long long)1 << (bits - 1))) >> bits;
-}
+MEM_ATTRIBUTE long long KX_LagProduct(long long a, long long x) { return KX_WideTimes(a, x, KX_LagBits(), 1, (long long)1 << 62); }
 
-/* h/T of the chain from T and INVDELTAT as they are (T INVDELTAT exact on long long), rounded
-   to the nearest; held in (0, most], a T at or below 0 giving most. 2^(bits + 2 FracPart) leaves
-   long long from 16 fraction bits on: there the quotient is formed on two words. */
+/* h/T of the chain from T and INVDELTAT as they are (T INVDELTAT exact on long long): 2^(bits +
+   2 FracPart) / (T INVDELTAT) on two words, rounded to the nearest; held in (0, most], a T at or
+   below 0 giving most. */
 MEM_ATTRIBUTE long long KX_LagRatioUpTo(SVartyp T, long long most)
 {
-  const int bits = KX_LagBits(), f = (int)FracPart;
   const long long r = (long long)T * INVDELTAT;
   long long a;
   if (r <= 0) return most;
-  if (bits + 2 * f > 62)
-    a = KX_WideOver(1, bits + 2 * f, r, most);
-  else
-    a = (((long long)1 << (bits + 2 * f)) + r / 2) / r;
+  a = KX_WideOver(1, KX_LagBits() + 2 * (int)FracPart, r, most);
   return a > most ? most : a < 1 ? 1 : a;
 }
 
@@ -182,23 +171,9 @@ MEM_ATTRIBUTE long long KX_LagRatio(SVartyp T)
    holds no negative shift for the compiler to refuse. */
 MEM_ATTRIBUTE long long KX_Power2(int k) { return (long long)1 << (k & 63); }
 
-/* c z / One for a value c of the format and z of the chain's bits, truncated towards zero; z is
-   split at 2^15 so that no part of the product leaves long long (on two words where the chain's
-   products need them); a result beyond the chain's limit is held there. */
-MEM_ATTRIBUTE long long KX_GuardTimes(SVartyp c, long long z)
-{
-  const long long hi = z / 32768, lo = z % 32768, limit = KX_LagLimit(), top = (long long)c * hi;
-  const int f = (int)FracPart;
-  long long r;
-  if (KX_LagWide()) return KX_WideTimes(c, z, f, 0, limit);
-  if (f >= 15)
-    r = top / KX_Power2(f - 15);
-  else if ((top < 0 ? -top : top) > limit / KX_Power2(15 - f))
-    return top < 0 ? -limit : limit;
-  else
-    r = top * KX_Power2(15 - f);
-  return KX_LagHold(r + (long long)c * lo / One);
-}
+/* c z / One for a value c of the format and z of the chain's bits, on two words, truncated
+   towards zero; a result beyond the chain's limit is held there. */
+MEM_ATTRIBUTE long long KX_GuardTimes(SVartyp c, long long z) { return KX_WideTimes(c, z, (int)FracPart, 0, KX_LagLimit()); }
 /*END*/
 
 /*Fixed-point lag form*/
@@ -354,14 +329,12 @@ MEM_ATTRIBUTE SVartyp KX_LagStep(KXFixedLag *s, SVartyp K, SVartyp u)
   return n < 1 ? 0 : KX_LagNarrow(s->z[n - 1]);
 }
 
-/* x T_new / T_old (the ratio in the format, rounded to the nearest), held: a state carried
-   over a change of a time constant. */
+/* x T_new / T_old (the ratio in the format, rounded to the nearest), truncated towards zero,
+   held: a state carried over a change of a time constant. */
 MEM_ATTRIBUTE long long KX_LagRescale(long long x, SVartyp tNew, SVartyp tOld)
 {
-  const long long ratio = tOld <= 0 ? 0 : ((long long)tNew * One + tOld / 2) / tOld;
   if (tOld <= 0) return x;
-  if (KX_LagWide()) return KX_WideTimes(x, ratio, (int)FracPart, 0, KX_LagLimit());
-  return KX_LagHold(KX_TimesRatio(x, ratio));
+  return KX_WideTimes(x, ((long long)tNew * One + tOld / 2) / tOld, (int)FracPart, 0, KX_LagLimit());
 }
 /*END*/
 

@@ -44,10 +44,9 @@ MEM_ATTRIBUTE SVartyp KX_FxClamp(long long v, SVartyp lo, SVartyp hi)
   const long long t = v < (long long)lo ? (long long)lo : v;
   return (SVartyp)(t > (long long)hi ? (long long)hi : t);
 }
-/* The most a factor of the lag form's bits may be: where its product with a signal
-   (KX_GuardTimes) stays within long long (2^45), on two words 2^61; far beyond every factor a
-   controller's step holds. */
-MEM_ATTRIBUTE long long KX_FxFactorMost(void) { return (long long)1 << (KX_LagWide() ? 61 : 45); }
+/* The most a factor of the lag form's bits may be (its product with a signal, KX_GuardTimes, is
+   formed on two words): far beyond every factor a controller's step holds. */
+MEM_ATTRIBUTE long long KX_FxFactorMost(void) { return (long long)1 << 61; }
 /* A factor of the lag form's bits held at KX_FxFactorMost(). */
 MEM_ATTRIBUTE long long KX_FxFactorHold(long long c)
 {
@@ -126,16 +125,12 @@ MEM_ATTRIBUTE void KX_FxPidFactors(SVartyp kr, SVartyp tn, SVartyp tv, SVartyp i
                                    SVartyp *cd, long long *galpha, long long *gcd)
 {
   const long long one = KX_Power2(KX_LagBits());
-  const long long a = INVDELTAT <= 0 ? 0
-                      : KX_LagWide() ? KX_WideOver(invTvz, KX_LagBits(), INVDELTAT, (long long)1 << 62)
-                                     : ((long long)invTvz * one + (long long)INVDELTAT / 2) / INVDELTAT;
+  const long long a = INVDELTAT > 0 ? KX_WideOver(invTvz, KX_LagBits(), INVDELTAT, (long long)1 << 62) : 0;
   *galpha = KX_FxExpNeg(a);
   if (a > 0)
     *gcd = KX_FxFactorHold(KX_FxPidKick(kr, tv, invTvz));
-  else if (KX_LagWide())
-    *gcd = KX_FxFactorHold(KX_WideTimes(one - *galpha, KX_TimesRatio(kr, KX_OverStep(tv)), (int)FracPart, 0, (long long)1 << 62));
   else
-    *gcd = KX_FxFactorHold(KX_TimesRatio(one - *galpha, KX_TimesRatio(kr, KX_OverStep(tv))));
+    *gcd = KX_FxFactorHold(KX_WideTimes(one - *galpha, KX_TimesRatio(kr, KX_OverStep(tv)), (int)FracPart, 0, (long long)1 << 62));
   *alpha = KX_LagNarrow(*galpha);
   *ci = DIV(kr, KX_OverStep(tn));
   *cd = KX_LagNarrow(KX_LagHold(*gcd));
