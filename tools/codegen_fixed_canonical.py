@@ -29,15 +29,19 @@ STEPS = 20
 
 
 def lag_bits(fmt):
-    """The chain's fraction bits: up to 16 more than the format, as many as keep every product
-    of a ratio (at most 4) and a held state below 2^60."""
-    bits = min(fmt.f + 16, (58 - fmt.i) // 2)
-    return max(bits, fmt.f)
+    """The chain's fraction bits: 20 more than the format's in every format."""
+    return fmt.f + 20
+
+
+def lag_wide(fmt):
+    """The library forms the chain's products on two words in every format: exact."""
+    return True
 
 
 def chain_limit(fmt, bits):
-    """Values are held below 2^(57 - bits), with the range check (fmt.check) in the signal range."""
-    bound = 1 << (57 - bits)
+    """Values are held below 2^(bits + max(I - 1, 25 - 2 F)); with the range check (fmt.check) in
+    the signal range."""
+    bound = 1 << (bits + max(fmt.i - 1, 25 - 2 * fmt.f))
     return min(fmt.hi << (bits - fmt.f), bound) if getattr(fmt, "check", 0) else bound
 
 
@@ -174,15 +178,9 @@ def chain_ratio(fmt, t, most=None, method=0):
     bits, f = lag_bits(fmt), fmt.f
     most = (64 if method == 2 else 4) << bits if most is None else most
     r = t * (10 << f)
-    if bits + 2 * f > 62:
-        r >>= f
-        if r <= 0:
-            return most
-        a = ((1 << (bits + f)) + r // 2) // r
-    else:
-        if r <= 0:
-            return most
-        a = ((1 << (bits + 2 * f)) + r // 2) // r
+    if r <= 0:
+        return most
+    a = ((1 << (bits + 2 * f)) + r // 2) // r
     return max(1, min(most, a))
 
 
@@ -190,6 +188,8 @@ def guard_times(chain, c, z):
     """c z / One (c of the format, z of the chain's bits) as the library splits it at 2^15,
     truncated towards zero, held at the chain's limit."""
     f = chain.fmt.f
+    if lag_wide(chain.fmt):
+        return chain.hold(trunc_div(c * z, 1 << f))
     hi = trunc_div(z, 32768)
     lo = z - 32768 * hi
     top = c * hi

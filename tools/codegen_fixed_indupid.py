@@ -71,7 +71,8 @@ def run(fmt, flags, reals, xs, ws):
     # nearest (halves away from zero) in the chain's bits, CD held at 2^45.
     half_away = lambda x: int(abs(x) + Fraction(1, 2)) * (1 if x >= 0 else -1)
     GAlpha = half_away(alpha_f * (1 << chain.bits))
-    GCD = max(-(1 << 45), min(1 << 45, half_away(k_eff * t_v / H * (1 - alpha_f) * (1 << chain.bits))))
+    most = 1 << (61 if chains.lag_wide(fmt) else 45)
+    GCD = max(-most, min(most, half_away(k_eff * t_v / H * (1 - alpha_f) * (1 << chain.bits))))
 
     def derivative(galpha, d):
         st["ZD"] = chain.hold(chain.product(galpha, st["ZD"]) + chains.guard_times(chain, d, GCD))

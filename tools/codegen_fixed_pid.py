@@ -83,11 +83,21 @@ class Fixed(Shifted):
         h/Tvz = INVTvz 2^b / INVDELTAT rounded to the nearest, e^(-a) by its series in those bits."""
         chain = chains.Chain(self, 0, [], [])
         one = 1 << chain.bits
-        a = (inv_tvz * one + self.invdt // 2) // self.invdt if self.invdt > 0 else 0
+        wide = chains.lag_wide(self)
+        if self.invdt <= 0:
+            a = 0
+        elif wide:
+            q = (abs(inv_tvz) * one + self.invdt // 2) // self.invdt
+            a = min(q, 1 << 62) * (-1 if inv_tvz < 0 else 1)
+        else:
+            a = (inv_tvz * one + self.invdt // 2) // self.invdt
         galpha = guard_exp_neg(chain, a)
-        most = 1 << 45
+        most = factor_most(self)
         if a > 0:
             gcd = max(-most, min(most, times_ratio(kr, self.kick(tv, inv_tvz, chain.bits), self.f)))
+        elif wide:
+            g = trunc_div((one - galpha) * times_ratio(kr, over_step(tv, self.f, self.invdt), self.f), 1 << self.f)
+            gcd = max(-most, min(most, max(-(1 << 62), min(1 << 62, g))))
         else:
             gcd = max(-most, min(most, times_ratio(one - galpha, times_ratio(kr, over_step(tv, self.f, self.invdt), self.f), self.f)))
         alpha = chains.narrow(chain, galpha)
@@ -134,6 +144,11 @@ class Fixed(Shifted):
 
 
 B31 = 1 << 31
+
+
+def factor_most(fmt):
+    """The most a factor of the chain's bits may be: 2^45 on long long, 2^61 on two words."""
+    return 1 << (61 if chains.lag_wide(fmt) else 45)
 
 
 def exp_series31(f):

@@ -20,7 +20,7 @@ ZMODELS (coefficients by rising powers).
 from fractions import Fraction
 import os
 
-from codegen_fixed_canonical import chain_limit, guard_times, lag_bits, lag_exponential, narrow, widen
+from codegen_fixed_canonical import chain_limit, guard_times, lag_bits, lag_exponential, lag_wide, narrow, widen
 from make_codegen_fixedpoint import Shifted, lag_input, over_step, trunc_div, wrap
 
 OUT = os.path.join(os.path.dirname(__file__), "..", "tests", "data", "codegen", "fixed_statespace_expected.txt")
@@ -178,7 +178,10 @@ class StateSpace:
         return max(-most, min(most, x))
 
     def chain_times(self, a, z):
-        """a z / 2^bits (both of the chain's bits) split at 2^15, truncated towards zero, held."""
+        """a z / 2^bits (both of the chain's bits) split at 2^15 (exact on two words), truncated
+        towards zero, held."""
+        if lag_wide(self.fmt):
+            return self.hold(trunc_div(a * z, 1 << self.bits))
         hi = trunc_div(z, 32768)
         lo = z - 32768 * hi
         if a != 0 and abs(hi) > (2 ** 63 - 1) // abs(a):

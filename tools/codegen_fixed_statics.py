@@ -118,8 +118,8 @@ class Statics:
         ymin, ymax, dx = c(ymin), c(ymax), c(dx)
         # The move of a step v h and the output z carry the lag form's guard bits (bits).
         f = self.fmt.f
-        bits = max(min(f + 16, (58 - self.fmt.i) // 2), f)
-        bound = 1 << (57 - bits)
+        bits = f + 20
+        bound = 1 << (bits + max(self.fmt.i - 1, 25 - 2 * f))
         most = min(self.fmt.hi << (bits - f), bound) if self.check else bound
         inv = 10 << f
 

@@ -216,7 +216,7 @@ static SVartyp KX_InduPidClamp(const INDUPIDT1Struct *p, long long v)
    step holds (KX_FxFactorHold). */
 static long long KX_GuardFactorOf(long double c)
 {
-  const long double g = ldexpl(c, KX_LagBits()), most = ldexpl(1.0L, 45);
+  const long double g = ldexpl(c, KX_LagBits()), most = (long double)KX_FxFactorMost();
   return g >= most ? (long long)most : g <= -most ? -(long long)most : llroundl(g);
 }
 

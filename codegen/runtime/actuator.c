@@ -16,9 +16,8 @@ static SVartyp KX_Limit(SVartyp y, SVartyp lo, SVartyp hi)
    The output z carries the same bits and is rounded to the format once. */
 MEM_ATTRIBUTE long long KX_RateStep(SVartyp v)
 {
-  const long long a = (long long)v * KX_Power2(KX_LagBits());
-  if (INVDELTAT <= 0) return a < 0 ? -KX_LagLimit() : KX_LagLimit();
-  return KX_LagHold((a + (a < 0 ? -(long long)INVDELTAT : (long long)INVDELTAT) / 2) / INVDELTAT);
+  if (INVDELTAT <= 0) return v < 0 ? -KX_LagLimit() : KX_LagLimit();
+  return KX_WideOver(v, KX_LagBits(), INVDELTAT, KX_LagLimit());
 }
 /* z held within the limits, and the output: z rounded to the format. */
 MEM_ATTRIBUTE SVartyp KX_RateLimit(long long *z, SVartyp lo, SVartyp hi)

@@ -487,7 +487,7 @@ static void KX_PT2Factors(PT2Struct *p)
 #else
   const long long most = 4 * one;
 #endif
-  long long hw = INVDELTAT > 0 ? ((long long)p->Omega * one + INVDELTAT / 2) / INVDELTAT : most;
+  long long hw = INVDELTAT > 0 ? KX_WideOver(p->Omega, bits, INVDELTAT, most) : most;
   if (hw > most) hw = most;
   if (hw < 0) hw = 0;
   p->P = hw;

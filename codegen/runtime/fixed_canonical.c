@@ -7,24 +7,25 @@
    signals, and each lag needs only its step ratio h/T. */
 
 /*Fixed-point guard bits*/
-/* Values with KX_LagBits() fraction bits, up to 16 more than the format, so that the roundings
-   of a step stay far below the format's quantum: a value is rounded to the format once, when it
-   leaves them. The bits are as many as keep every product of a ratio (at most 4) and a value
-   (held at KX_LagLimit()) below 2^60. The lag form's chains, the integrators and the PID
-   controllers' integral parts carry them. */
-static int KX_LagBits(void)
-{
-  const int byRange = (58 - (int)IntPart) / 2, wanted = (int)FracPart + 16;
-  const int bits = wanted < byRange ? wanted : byRange;
-  return bits > (int)FracPart ? bits : (int)FracPart;
-}
+/* Values with KX_LagBits() fraction bits, 20 more than the format in every format, so that the
+   roundings of a step stay far below the format's quantum (a lag at T/h = 10^4 keeps what a step
+   loses for 10^4 steps: 10^4 units of 2^-20 of a quantum are a hundredth of one): a value is
+   rounded to the format once, when it leaves them. The lag form's chains, the integrators and
+   the PID controllers' integral parts carry them. Products and quotients are formed on two
+   words (KX_WideTimes, KX_WideOver), exact, so that the format's range takes none of its guard
+   bits (with 9 guard bits in 24.8 a transfer function of order 5 at T/h = 1000 settled 9 % of its
+   peak off, the error following the chain's last bit). */
+static int KX_LagBits(void) { return (int)FracPart + 20; }
 
-/* The values are held below 2^(57 - bits), and with the range check in the signal range, as
+/* The values are held below 2^(bits + e), e the larger of the signal range's exponent
+   (IntPart - 1) and 25 - 2 FracPart (8192 in 10.6, 512 in 8.8: what a value could reach before
+   the products went on two words), at most 2^51; with the range check in the signal range, as
    RANGE holds a signal; without it a signal runs on in the C type, and so does a value here as
-   far as its bits allow (an integral part beyond the format's range, 8192 in 10.6). */
+   far as its bits allow. */
 static long long KX_LagLimit(void)
 {
-  const long long bound = (long long)1 << (57 - KX_LagBits());
+  const int range = (int)IntPart - 1, before = 25 - 2 * (int)FracPart;
+  const long long bound = (long long)1 << ((KX_LagBits() + (range > before ? range : before)) & 63);
 #ifdef KX_RANGE_CHECKED
   const long long signal = (long long)SignalMax * ((long long)1 << (KX_LagBits() - (int)FracPart));
   return signal < bound ? signal : bound;
@@ -37,6 +38,72 @@ MEM_ATTRIBUTE long long KX_LagHold(long long x)
 {
   const long long limit = KX_LagLimit();
   return x > limit ? limit : x < -limit ? -limit : x;
+}
+
+/* a b / 2^s (0 <= s <= 62) exact on two words: rounded to the nearest (halves up, as a right
+   shift of the sum with half a unit rounds) where `nearest` is set, else truncated towards zero;
+   held within +-most. */
+MEM_ATTRIBUTE long long KX_WideTimes(long long a, long long b, int s, int nearest, long long most)
+{
+  const int negative = (a < 0) != (b < 0);
+  const unsigned long long ua = a < 0 ? 0ULL - (unsigned long long)a : (unsigned long long)a;
+  const unsigned long long ub = b < 0 ? 0ULL - (unsigned long long)b : (unsigned long long)b;
+  const unsigned long long mask = 0xffffffffULL, a0 = ua & mask, a1 = ua >> 32, b0 = ub & mask, b1 = ub >> 32;
+  const unsigned long long p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+  const unsigned long long mid = (p00 >> 32) + (p01 & mask) + (p10 & mask);
+  unsigned long long lo = (p00 & mask) | (mid << 32), hi = p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), add, r;
+  s = s & 63;
+  /* The magnitude of the result: |a b| + half (positive) or |a b| - half + 2^s - 1 (negative,
+     the floor of a negative sum is its magnitude's ceiling), shifted; truncation: |a b| shifted. */
+  if (nearest && s > 0)
+  {
+    const unsigned long long half = 1ULL << (s - 1);
+    if (!negative)
+      add = half;
+    else
+    {
+      if (hi == 0 && lo < half) return 0;
+      if (lo < half) --hi;
+      lo -= half;
+      add = half * 2 - 1;
+    }
+    lo += add;
+    if (lo < add) ++hi;
+  }
+  if (s > 0 && (hi >> s) != 0) return negative ? -most : most;
+  if (s == 0 && hi != 0) return negative ? -most : most;
+  r = s == 0 ? lo : (lo >> s) | (hi << (64 - s));
+  if (r > (unsigned long long)most) return negative ? -most : most;
+  return negative ? -(long long)r : (long long)r;
+}
+
+/* x 2^s / d rounded to the nearest (halves away from zero) for d > 0 and 0 <= s <= 126 (x 2^s
+   below 2^127), held within +-most: a ratio or a rate of the chain from a value of the format
+   and INVDELTAT. On two words, the quotient bit by bit. */
+MEM_ATTRIBUTE long long KX_WideOver(long long x, int s, long long d, long long most)
+{
+  const int negative = x < 0;
+  const unsigned long long ux = negative ? 0ULL - (unsigned long long)x : (unsigned long long)x;
+  const unsigned long long ud = (unsigned long long)d;
+  unsigned long long hi, lo, q = 0, rest = 0;
+  int k;
+  s = s < 0 ? 0 : s > 126 ? 126 : s;
+  if (s >= 64)
+    hi = ux << (s - 64), lo = 0;
+  else
+    hi = s == 0 ? 0 : ux >> (64 - s), lo = ux << s;
+  if (d <= 0) return negative ? -most : most;
+  for (k = 127; k >= 0; --k)
+  {
+    const unsigned long long bit = k >= 64 ? (hi >> (k - 64)) & 1 : (lo >> k) & 1;
+    rest = (rest << 1) | bit;
+    if (q >> 62) return negative ? -most : most;
+    q = q << 1;
+    if (rest >= ud) rest -= ud, q |= 1;
+  }
+  if (rest >= ud - rest) ++q;
+  if (q > (unsigned long long)most) return negative ? -most : most;
+  return negative ? -(long long)q : (long long)q;
 }
 
 /* x with `bits` fraction bits in the chain's bits, rounded to the nearest (halves up), held at
@@ -71,29 +138,17 @@ MEM_ATTRIBUTE SVartyp KX_LagNarrow(long long x)
 }
 
 /* a x for a ratio or model entry a and a state x, both of the chain, rounded to the nearest. */
-MEM_ATTRIBUTE long long KX_LagProduct(long long a, long long x)
-{
-  const int bits = KX_LagBits();
-  return (a * x + ((long long)1 << (bits - 1))) >> bits;
-}
+MEM_ATTRIBUTE long long KX_LagProduct(long long a, long long x) { return KX_WideTimes(a, x, KX_LagBits(), 1, (long long)1 << 62); }
 
-/* h/T of the chain from T and INVDELTAT as they are (T INVDELTAT exact on long long), rounded
-   to the nearest; held in (0, most], a T at or below 0 giving most. */
+/* h/T of the chain from T and INVDELTAT as they are (T INVDELTAT exact on long long): 2^(bits +
+   2 FracPart) / (T INVDELTAT) on two words, rounded to the nearest; held in (0, most], a T at or
+   below 0 giving most. */
 MEM_ATTRIBUTE long long KX_LagRatioUpTo(SVartyp T, long long most)
 {
-  const int bits = KX_LagBits(), f = (int)FracPart;
-  long long r = (long long)T * INVDELTAT, a;
-  if (bits + 2 * f > 62)
-  {
-    r = r >> f;
-    if (r <= 0) return most;
-    a = (((long long)1 << (bits + f)) + r / 2) / r;
-  }
-  else
-  {
-    if (r <= 0) return most;
-    a = (((long long)1 << (bits + 2 * f)) + r / 2) / r;
-  }
+  const long long r = (long long)T * INVDELTAT;
+  long long a;
+  if (r <= 0) return most;
+  a = KX_WideOver(1, KX_LagBits() + 2 * (int)FracPart, r, most);
   return a > most ? most : a < 1 ? 1 : a;
 }
 
@@ -116,22 +171,9 @@ MEM_ATTRIBUTE long long KX_LagRatio(SVartyp T)
    holds no negative shift for the compiler to refuse. */
 MEM_ATTRIBUTE long long KX_Power2(int k) { return (long long)1 << (k & 63); }
 
-/* c z / One for a value c of the format and z of the chain's bits, truncated towards zero; z is
-   split at 2^15 so that no part of the product leaves long long; a result beyond the chain's
-   limit is held there. */
-MEM_ATTRIBUTE long long KX_GuardTimes(SVartyp c, long long z)
-{
-  const long long hi = z / 32768, lo = z % 32768, limit = KX_LagLimit(), top = (long long)c * hi;
-  const int f = (int)FracPart;
-  long long r;
-  if (f >= 15)
-    r = top / KX_Power2(f - 15);
-  else if ((top < 0 ? -top : top) > limit / KX_Power2(15 - f))
-    return top < 0 ? -limit : limit;
-  else
-    r = top * KX_Power2(15 - f);
-  return KX_LagHold(r + (long long)c * lo / One);
-}
+/* c z / One for a value c of the format and z of the chain's bits, on two words, truncated
+   towards zero; a result beyond the chain's limit is held there. */
+MEM_ATTRIBUTE long long KX_GuardTimes(SVartyp c, long long z) { return KX_WideTimes(c, z, (int)FracPart, 0, KX_LagLimit()); }
 /*END*/
 
 /*Fixed-point lag form*/
@@ -287,12 +329,12 @@ MEM_ATTRIBUTE SVartyp KX_LagStep(KXFixedLag *s, SVartyp K, SVartyp u)
   return n < 1 ? 0 : KX_LagNarrow(s->z[n - 1]);
 }
 
-/* x T_new / T_old (the ratio in the format, rounded to the nearest), held: a state carried
-   over a change of a time constant. */
+/* x T_new / T_old (the ratio in the format, rounded to the nearest), truncated towards zero,
+   held: a state carried over a change of a time constant. */
 MEM_ATTRIBUTE long long KX_LagRescale(long long x, SVartyp tNew, SVartyp tOld)
 {
   if (tOld <= 0) return x;
-  return KX_LagHold(KX_TimesRatio(x, ((long long)tNew * One + tOld / 2) / tOld));
+  return KX_WideTimes(x, ((long long)tNew * One + tOld / 2) / tOld, (int)FracPart, 0, KX_LagLimit());
 }
 /*END*/
 

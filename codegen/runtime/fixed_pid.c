@@ -44,11 +44,13 @@ MEM_ATTRIBUTE SVartyp KX_FxClamp(long long v, SVartyp lo, SVartyp hi)
   const long long t = v < (long long)lo ? (long long)lo : v;
   return (SVartyp)(t > (long long)hi ? (long long)hi : t);
 }
-/* A factor of the lag form's bits held where its product with a signal (KX_GuardTimes) stays
-   within long long: far beyond every factor a controller's step holds. */
+/* The most a factor of the lag form's bits may be (its product with a signal, KX_GuardTimes, is
+   formed on two words): far beyond every factor a controller's step holds. */
+MEM_ATTRIBUTE long long KX_FxFactorMost(void) { return (long long)1 << 61; }
+/* A factor of the lag form's bits held at KX_FxFactorMost(). */
 MEM_ATTRIBUTE long long KX_FxFactorHold(long long c)
 {
-  const long long most = (long long)1 << 45;
+  const long long most = KX_FxFactorMost();
   return c > most ? most : c < -most ? -most : c;
 }
 /* The derivative part's kick Kr Tv/h (1 - e^(-x)), x = h/Tvz, needs 1 - e^(-x) to its own
@@ -123,12 +125,12 @@ MEM_ATTRIBUTE void KX_FxPidFactors(SVartyp kr, SVartyp tn, SVartyp tv, SVartyp i
                                    SVartyp *cd, long long *galpha, long long *gcd)
 {
   const long long one = KX_Power2(KX_LagBits());
-  const long long a = INVDELTAT > 0 ? ((long long)invTvz * one + (long long)INVDELTAT / 2) / INVDELTAT : 0;
+  const long long a = INVDELTAT > 0 ? KX_WideOver(invTvz, KX_LagBits(), INVDELTAT, (long long)1 << 62) : 0;
   *galpha = KX_FxExpNeg(a);
   if (a > 0)
     *gcd = KX_FxFactorHold(KX_FxPidKick(kr, tv, invTvz));
   else
-    *gcd = KX_FxFactorHold(KX_TimesRatio(one - *galpha, KX_TimesRatio(kr, KX_OverStep(tv))));
+    *gcd = KX_FxFactorHold(KX_WideTimes(one - *galpha, KX_TimesRatio(kr, KX_OverStep(tv)), (int)FracPart, 0, (long long)1 << 62));
   *alpha = KX_LagNarrow(*galpha);
   *ci = DIV(kr, KX_OverStep(tn));
   *cd = KX_LagNarrow(KX_LagHold(*gcd));

@@ -49,25 +49,9 @@ static long long KX_GuardSteps(long long v, int e)
   return KX_LagHold(whole + part);
 }
 
-/* a z / 2^bits for a coefficient a (|a| at most 2^47) and a state z, both of the chain's bits,
-   truncated towards zero; z is split at 2^15 so that no part of the product leaves long long, a
-   product that would is beyond the chain's limit and held there. */
-static long long KX_ChainTimes(long long a, long long z)
-{
-  const long long limit = KX_LagLimit(), hi = z / 32768, lo = z % 32768, big = 0x7fffffffffffffffLL;
-  const long long aa = a < 0 ? -a : a, ahi = hi < 0 ? -hi : hi;
-  const int bits = KX_LagBits();
-  long long top, r;
-  if (aa != 0 && ahi > big / aa) return (a < 0) == (z < 0) ? limit : -limit;
-  top = a * hi;
-  if (bits >= 15)
-    r = top / KX_Power2(bits - 15);
-  else if ((top < 0 ? -top : top) > limit / KX_Power2(15 - bits))
-    return top < 0 ? -limit : limit;
-  else
-    r = top * KX_Power2(15 - bits);
-  return KX_LagHold(r + a * lo / KX_Power2(bits));
-}
+/* a z / 2^bits for a coefficient a and a state z, both of the chain's bits, on two words,
+   truncated towards zero, held at the chain's limit. */
+static long long KX_ChainTimes(long long a, long long z) { return KX_WideTimes(a, z, KX_LagBits(), 0, KX_LagLimit()); }
 
 /* x 2^k (k of either sign, a right shift rounded to the nearest), held within +-most. */
 static long long KX_ChainShift(long long x, int k, long long most)
@@ -114,7 +98,7 @@ static void KX_CompanionScale(KXCanonical *s, const SVartyp *A)
     }
   s->scale = n == 0 ? 0 : p;
   for (i = 0; i < n; ++i)
-    s->gratio[i] = KX_ChainShift(A[i], extra - s->scale * (n - i), KX_Power2(47));
+    s->gratio[i] = KX_ChainShift(A[i], extra - s->scale * (n - i), KX_Power2(51));
 }
 
 /* The derivative of the companion form on the model's time scale at the states z for the input
@@ -205,7 +189,7 @@ MEM_ATTRIBUTE SVartyp KX_StateSpaceInit(KXCanonical *s, int n, const SVartyp *A,
   for (i = 0; i < n; ++i)
   {
     s->c[i] = CT[i], KX_StateSpaceSet(s, i, X[i]);
-    s->gc[i] = KX_ChainShift(CT[i], KX_LagBits() - (int)FracPart - s->scale * (n - i), KX_Power2(47));
+    s->gc[i] = KX_ChainShift(CT[i], KX_LagBits() - (int)FracPart - s->scale * (n - i), KX_Power2(51));
   }
   s->c[n] = d;
   return KX_StateSpaceOutput(s, KX_InputPair(u, delayed)[0]);

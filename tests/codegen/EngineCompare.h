@@ -21,6 +21,18 @@ class TEngineCompare {
   TCCodeConfigObject Config;
   TTempDir Dir;
   int Steps = 20;
+  // Long runs (set before the sources): the driver prints the first `InputLength` samples,
+  // every `Every`-th one after them and the last `Tail` ones, and the engine's series are cut to
+  // the same samples; the inputs' tables hold `InputLength` values (0: the run's), the last of
+  // them held for the rest of the run, in the engine too.
+  int Every = 1, Tail = 0, InputLength = 0;
+  bool Printed(int k) const { return Every <= 1 || k < InputLength || k % Every == 0 || k > Steps - Tail; }
+  // `values` with its value at InputLength - 1 held after it, where set.
+  std::function<long double(int)> Held(std::function<long double(int)> values) const {
+    if (InputLength <= 0) return values;
+    const int last = InputLength - 1;
+    return [values, last](int k) { return values(k < last ? k : last); };
+  }
   // gcc's optimisation for the driver and controller: "-O2", or "" for none (gcc's default).
   std::string Optimisation = "-O2";
 
@@ -53,6 +65,7 @@ class TEngineCompare {
   // A source outside the generated code: sample k is values(k).
   model::TBlock* Source(std::function<long double(int)> values) {
     const long double h = Form.StepSize;
+    values = Held(std::move(values));
     auto* s = blocks::test::Add(Form, new blocks::test::TSignal(&Form, [values, h](long double t) {
       return values(static_cast<int>(std::lround(t / h)));
     }));
@@ -91,7 +104,7 @@ class TEngineCompare {
   // controller: the driver passes `values` there (the value the caller gives; the engine's block
   // reads its own default, or what its source gives).
   void OpenInput(model::TBlock* block, int port, std::function<long double(int)> values) {
-    openInputs_[{block, port}] = std::move(values);
+    openInputs_[{block, port}] = Held(std::move(values));
   }
 
   // Run under the address and undefined-behaviour sanitizers (leaks included).
@@ -188,6 +201,13 @@ class TEngineCompare {
     extra.insert(extra.end(), gccExtra.begin(), gccExtra.end());
     if (!Compile(driver, exe, log, Dir.Path.string(), extra)) return "gcc: " + log;
     if (RunProgram({exe}, "", out, Dir.Path.string()) != 0) return "driver: " + out;
+    if (Every > 1)
+      for (auto& series : Engine) {
+        std::vector<long double> printed;
+        for (int k = 0; k <= Steps && k < static_cast<int>(series.size()); ++k)
+          if (Printed(k)) printed.push_back(series[static_cast<size_t>(k)]);
+        series = std::move(printed);
+      }
     Compiled.assign(outputs, {});
     std::istringstream in(out);
     Comments.clear();
@@ -251,7 +271,7 @@ class TEngineCompare {
   std::string ValueTable(const std::function<long double(int)>& values) const {
     std::string t = "{";
     char buffer[64];
-    for (int k = 0; k <= Steps; ++k) {
+    for (int k = 0; k < TableLength(); ++k) {
       const long double v = values(k);
       // Not a number and the infinities as the driver's <math.h> spells them.
       if (std::isnan(v)) std::snprintf(buffer, sizeof buffer, "%sNAN", k == 0 ? "" : ",");
@@ -262,6 +282,8 @@ class TEngineCompare {
     return t + "}";
   }
 
+  int TableLength() const { return InputLength > 0 ? InputLength : Steps + 1; }
+
   std::string DriverText(const std::vector<std::string>& inputs, size_t outputs) const {
     std::ostringstream d;
     d << "#include <stdio.h>\n#include <math.h>\n#include \"ctrl.c\"\n" << DriverPrelude << "\n";
@@ -270,22 +292,30 @@ class TEngineCompare {
          "#define KX_ONE 1\n#else\n#define KX_IN(x) ((SVartyp)nearbyintl((x)*(1<<FracPart)))\n"
          "#define KX_OUT(x) ((long double)(x)/(1<<FracPart))\n#define KX_ONE (1<<FracPart)\n#endif\n";
     for (size_t i = 0; i < inputs.size(); ++i)
-      d << "static const long double In" << i << "[" << Steps + 1 << "]=" << inputs[i] << ";\n";
+      d << "static const long double In" << i << "[" << TableLength() << "]=" << inputs[i] << ";\n";
     // The driver's own main is not optimised: with hundreds of arguments per call, gcc's dead
     // store elimination on it takes most of a minute at -O2. The controller keeps the level.
     d << "__attribute__((optimize(\"O0\"))) int main(void)\n{\n  SVartyp o[" << std::max<size_t>(outputs, 1) << "];\n  int k, j;\n";
+    // INVDELTAT as the frames write it: 1/h with ten digits in floating point, in fixed point
+    // 1/h rounded to the nearest quantum (halves to even), an integer (cast: a 1/h beyond the
+    // signals' C type, which the frames refuse, is the caller's own).
     char inv[64];
     std::snprintf(inv, sizeof inv, "%.10Lg", 1 / Form.StepSize);
-    d << "  INVDELTAT=" << inv << "*KX_ONE;\n";
+    const long double fixedInv = std::nearbyint(std::ldexp(1 / Form.StepSize, Config.Params.FractionPart));
+    d << "#ifdef FLOATINGPOINT\n  INVDELTAT=" << inv << ";\n#else\n  INVDELTAT=(SVartyp)" << static_cast<long long>(fixedInv)
+      << "LL;\n#endif\n";
     d << "  for (k = 0; k <= " << Steps << "; ++k)\n  {\n";
     for (const auto& [k, text] : DriverHooks) d << "    if (k == " << k << ")\n    {\n" << text << "\n    }\n";
     for (int pass = 0; pass < 2; ++pass) {
       d << (pass == 0 ? "    if (k == 0) ctrlinitcontrol(" : "    else ctrlcontrol(");
       std::string args;
-      for (size_t i = 0; i < inputs.size(); ++i) args += (args.empty() ? "" : ",") + ("KX_IN(In" + std::to_string(i) + "[k])");
+      const std::string at = InputLength > 0 ? "[k<" + std::to_string(InputLength) + "?k:" + std::to_string(InputLength - 1) + "]" : "[k]";
+      for (size_t i = 0; i < inputs.size(); ++i) args += (args.empty() ? "" : ",") + ("KX_IN(In" + std::to_string(i) + at + ")");
       for (size_t o = 0; o < outputs; ++o) args += (args.empty() ? "" : ",") + ("&o[" + std::to_string(o) + "]");
       d << args << ");\n";
     }
+    if (Every > 1)
+      d << "    if (k >= " << InputLength << " && k % " << Every << " != 0 && k <= " << Steps - Tail << ") continue;\n";
     d << "    printf(\"%d\", k);\n    for (j = 0; j < " << outputs << "; ++j) printf(\" %.21Lg\", KX_OUT(o[j]));\n";
     d << "    printf(\"\\n\");\n  }\n  ctrlfreecontrol();\n  return 0;\n}\n";
     return d.str();

@@ -101,7 +101,7 @@ TEST(FixedPointLag, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     ASSERT_EQ(c.Compiled.size(), rows.size());
     const long double unit = std::ldexp(1.0L, -fracPart);
     // The step ratio h/T the row gives carries the lag form's bits.
-    const int intPart = std::stoi(key), bits = std::max(std::min(fracPart + 16, (58 - intPart) / 2), fracPart);
+    const int bits = fracPart + 20;
     for (size_t o = 0; o < rows.size(); ++o) {
       const TModelRow& r = rows[o];
       const long double gain = r.Real(4);
@@ -162,7 +162,7 @@ TEST(FixedPointIntegrator, CompiledRunEqualsTheModelAndStaysWithinTheBound) {
     ASSERT_EQ(c.Compiled.size(), rows.size());
     const long double unit = std::ldexp(1.0L, -fracPart);
     // The ratio h/Tn the row gives carries the lag form's bits.
-    const int intPart = std::stoi(key), bits = std::max(std::min(fracPart + 16, (58 - intPart) / 2), fracPart);
+    const int bits = fracPart + 20;
     long double big = 0;
     for (int k = 0; k <= c.Steps; ++k) big = std::max(big, std::fabs(LagInput(k)) + std::fabs(LagInput(k + 1) - LagInput(k)) / 2);
     for (size_t o = 0; o < rows.size(); ++o) {

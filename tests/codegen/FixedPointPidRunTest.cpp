@@ -302,7 +302,7 @@ TEST(FixedPointPidAndDelays, FirstDerivativeKickFollowsTheEngineAtShortSteps) {
       c.Steps = 3;
       c.SetFixedPoint(fmt.I, fmt.F, fmt.Modus);
       const long double q = std::ldexp(1.0L, -fmt.F), top = std::ldexp(1.0L, fmt.I - 1) - q;
-      const int bits = std::max(std::min(fmt.F + 16, (58 - fmt.I) / 2), fmt.F);
+      const int bits = fmt.F + 20;
       // The error's step; a kick beyond half the format's range is left out (8.8 at Tv/Tvz = 16).
       const long double d = 4.15625L, limit = std::min(100.0L, std::floor(top / 2));
       model::TBlock* u = c.Source([d](int k) { return k < 1 ? 0.0L : d; });

@@ -140,7 +140,7 @@ TEST(FixedPointStateSpace, ParameterLinesAndCompiledRunEqualTheModel) {
       const TRow& states = extra.at(key)[o];
       ASSERT_EQ(states.Name, rows[o].Name);
       const int halvings = std::stoi(states.Values.at(0));
-      const int bits = std::max(std::min(fracPart + 16, (58 - intPart) / 2), fracPart);
+      const int bits = fracPart + 20;
       const long double unit = std::ldexp(1.0L, -fracPart), peak = std::stold(states.Values.at(1)) * unit;
       const long double phi = halvings <= 0 ? 0 : (order + 1) * std::ldexp(1.0L, halvings - bits);
       // A sample time the format holds a little above a whole multiple of the step counts a step

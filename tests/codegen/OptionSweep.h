@@ -59,9 +59,9 @@ struct TOracle {
   // added to every bound ExpectNear checks: `Printed` absolute (six decimals), `PrintedRelative`
   // of the value (six significant digits).
   long double Printed = 0, PrintedRelative = 0;
-  // The fraction bits the library's lags and state-space blocks carry beyond the format's: up to
-  // 16 more, as many as keep their products within long long (fixed_canonical.c, KX_LagBits).
-  int GuardBits() const { return std::max(std::min(FracPart + 16, (58 - IntPart) / 2), FracPart) - FracPart; }
+  // The fraction bits the library's lags and state-space blocks carry beyond the format's: 20 in
+  // every format (fixed_canonical.c, KX_LagBits).
+  int GuardBits() const { return 20; }
   long double Quantum() const { return std::ldexp(1.0L, -FracPart); }
   long double Epsilon() const;
   // The bound of output `name` of the row.

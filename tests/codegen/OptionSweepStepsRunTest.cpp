@@ -85,6 +85,13 @@
 // |                          | 95 %                                                     |                                                       |
 // | Modus of the formats     | 10.6, 16.16, 8.8, 24.8, 4.12 in every Modus 0..15 (full);| shift operations off, arithmetic right shift on       |
 // | users pick               | 10.6 0, 11, 12; 16.16 0; 8.8 3; 24.8 8 in the suite      |                                                       |
+// | slow plants at short     | transfer functions n = 2..5 with poles at zeta 0.25 (and | the chain's guard bits in the formats with a wide     |
+// | steps                    | 0.19, omega 2), PT2 zeta 0.25, PTn n = 4 T = 1, PID I    | integral part (16.16, 24.8, 12.20): within a few      |
+// |                          | Tn 1 and 10 s, D TVz 1 s; h = 1 and 0.1 ms (T/h 10^3 and | quanta at T/h up to 10^4                              |
+// |                          | 10^4), runs of 16000 and 40000 steps                     |                                                       |
+// | long runs                | every family, one row of it drawn by the seed, 10^6      | a controller that runs for days; the suite: one       |
+// |                          | steps, its input over 16384 steps and then held, every   | floating type and one format drawn by the seed; the   |
+// |                          | 997th sample and the last 4096 compared                  | full sweep: every type and every fixed format         |
 // | mutants                  | output 0, one step late, a coefficient off by a quantum  | each must fail its row where it shows                 |
 //
 // The suite runs a few rows of every dimension in the default configuration and in double (and
@@ -98,7 +105,12 @@
 // and assert the count the format's time gives. Every row that does not run is counted and
 // printed with its reason; a row whose parameters the format cannot hold is asserted to be
 // refused with error 3. Every row that holds is shown its output forced to 0 and one step late,
-// which its bound must reject.
+// which its bound must reject. A fixed-point row whose derived bound reaches a quarter of its
+// peak fails, unless its format's quantum is an eighth of the peak or more (counted and printed
+// with that reason); in every format no bound may let an output pass 1 % of its peak beyond the
+// format's own eight quanta. The engine is given a time the rows form as a product as the
+// decimal a user types (0.025, not 2.5 times 0.01 in long double), and INVDELTAT as the frames
+// write it (1/h rounded to the nearest quantum).
 #include <gtest/gtest-spi.h>
 
 #include <algorithm>
@@ -114,6 +126,7 @@
 #include <map>
 #include <tuple>
 #include <regex>
+#include <set>
 
 #include "blocks/sources_dynamic/ConstTimeClock.h"
 #include "blocks/sources_dynamic/Delay.h"
@@ -156,21 +169,24 @@ struct TStepConfig {
   long double SignalMax() const { return Fixed() ? std::ldexp(1.0L, IntPart - 1) - Quantum() : 1e32L; }
   // The fraction bits the library's lags, integrators and controller parts carry beyond the
   // format's (KX_LagBits).
-  int GuardBits() const { return std::max(std::min(FracPart + 16, (58 - IntPart) / 2), FracPart) - FracPart; }
+  int GuardBits() const { return 20; }
   long double Epsilon() const {
     return FloatType == 0 ? std::numeric_limits<float>::epsilon()
            : FloatType == 1 ? std::numeric_limits<double>::epsilon()
                             : std::numeric_limits<long double>::epsilon();
   }
-  // A parameter as the format holds it (the engine gets the same value).
-  long double Held(long double v) const { return Fixed() ? std::nearbyint(v / Quantum()) * Quantum() : v; }
-  // INVDELTAT as the controller holds it: 1/h written with ten digits, times One, truncated.
-  long long InvDeltaT(long double h) const {
+  // The decimal a user types for a value the rows form as a product (0.025 for 2.5 times 0.01,
+  // not the long double product a few units of its last digit off): fifteen significant digits.
+  static long double Typed(long double v) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.10Lg", 1 / h);
-    const long double inv = std::strtold(text, nullptr);
-    return static_cast<long long>(inv * std::ldexp(1.0L, FracPart));
+    std::snprintf(text, sizeof text, "%.15Lg", v);
+    return std::strtold(text, nullptr);
   }
+  // A parameter as the user types it and the format holds it (the engine gets the same value).
+  long double Held(long double v) const { return Fixed() ? std::nearbyint(Typed(v) / Quantum()) * Quantum() : Typed(v); }
+  // INVDELTAT as the frames write it in fixed point: 1/h rounded to the nearest quantum (halves
+  // to even).
+  long long InvDeltaT(long double h) const { return static_cast<long long>(std::nearbyint(std::ldexp(1 / h, FracPart))); }
 };
 
 TStepConfig Float(int method, int type, const std::string& opt = "-O2") {
@@ -431,7 +447,7 @@ void AddLagRows(std::vector<TStepRow>& rows, int most) {
   // = 1000 h), a hundredth, a tenth, T = h and T < h.
   for (long double h : StepSizes())
     for (long double perStep : {1000.0L, 100.0L, 10.0L, 1.0L, 0.5L}) {
-      const long double T = h * perStep;
+      const long double T = TStepConfig::Typed(h * perStep);
       const bool core = (h == 0.01L && (perStep == 1000 || perStep == 1)) || (h == 0.002L && perStep == 100);
       const int steps = RunLength(perStep, most);
       const auto explicitOnly = [perStep](const TStepConfig& cfg) -> std::string {
@@ -791,7 +807,7 @@ void AddStepCountRows(std::vector<TStepRow>& rows, int most) {
   const int steps = std::min(most, 300);
   for (long double h : {0.125L, 0.1L, 0.01L, 0.003L})
     for (long double multiple : {1.0L, 3.0L, 2.5L, 3.1L, 0.5L}) {
-      const long double T = h * multiple;
+      const long double T = TStepConfig::Typed(h * multiple);
       const bool core = h == 0.01L && (multiple == 3.1L || multiple == 3);
       const std::string what = "T=" + Fmt(multiple) + " h, h=" + Fmt(h);
       // The row's block with T as typed, and a twin with the whole count the controller forms:
@@ -844,7 +860,7 @@ void AddStepCountRows(std::vector<TStepRow>& rows, int most) {
     }
   for (long double h : {0.125L, 0.01L, 0.003L})
     for (long double multiple : {0.5L, 1.5L, 2.5L, 10.0L, 37.0L}) {
-      const long double T = h * multiple;
+      const long double T = TStepConfig::Typed(h * multiple);
       const bool core = h == 0.01L && (multiple == 10 || multiple == 2.5L);
       rows.push_back({"DeadTime", "Tt=" + Fmt(multiple) + " h, h=" + Fmt(h), h, steps, core, Ramp,
                       [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
@@ -910,7 +926,7 @@ void AddSampleHoldRows(std::vector<TStepRow>& rows, int most) {
   const int steps = std::min(most, 400);
   for (long double h : {0.125L, 0.01L, 0.003L, 0.001L})
     for (long double multiple : {0.5L, 1.0L, 2.5L, 3.0L, 7.3L, 10.0L, 37.0L}) {
-      const long double T = h * multiple;
+      const long double T = TStepConfig::Typed(h * multiple);
       const bool core = (h == 0.01L && (multiple == 10 || multiple == 3)) || (h == 0.001L && multiple == 37);
       rows.push_back(
           {"SampleHold", "T=" + Fmt(multiple) + " h, h=" + Fmt(h), h, steps, core, Ramp,
@@ -949,8 +965,9 @@ bool InvDeltaTBeyondType(const TStepConfig& cfg, long double h) {
 // with the guard bits rounded to a unit of them (KX_RateStep), against the engine's v h.
 long double MoveError(const TStepConfig& cfg, long double h, long double v) {
   const int bits = cfg.FracPart + cfg.GuardBits();
-  const long long a = std::llround(cfg.Held(v) * std::ldexp(1.0L, cfg.FracPart)) * (1LL << bits), inv = cfg.InvDeltaT(h);
-  const long long held = (a + (a < 0 ? -inv : inv) / 2) / inv;
+  // (On 128 bits: v 2^bits passes 64 bits in 8.24.)
+  const __int128 a = static_cast<__int128>(std::llround(cfg.Held(v) * std::ldexp(1.0L, cfg.FracPart))) << bits;
+  const __int128 inv = cfg.InvDeltaT(h), held = (a + (a < 0 ? -inv : inv) / 2) / inv;
   return std::fabs(std::ldexp(static_cast<long double>(held), -bits) - cfg.Held(v) * h);
 }
 
@@ -1602,7 +1619,7 @@ long double FloatStateSpaceBound(const TStepConfig& cfg, const TModel& m, long d
 // Time constants as a ratio of the step: dyadic (2^k nearest perStep h, every coefficient the
 // generator writes exact in the format) or perStep h times 1.37 (none of them: the held model).
 long double TimeConstant(long double h, long double perStep, bool dyadic) {
-  return dyadic ? std::ldexp(1.0L, static_cast<int>(std::lround(std::log2(perStep * h)))) : perStep * h * 1.37L;
+  return dyadic ? std::ldexp(1.0L, static_cast<int>(std::lround(std::log2(perStep * h)))) : TStepConfig::Typed(perStep * h * 1.37L);
 }
 
 struct TStateSpaceFamily {
@@ -1913,7 +1930,7 @@ void AddLagFamilyRows(std::vector<TStepRow>& rows, int most) {
 void AddIntegratorAndDifferentiatorRows(std::vector<TStepRow>& rows, int most) {
   for (long double h : StepSizes())
     for (long double perStep : {1000.0L, 100.0L, 10.0L, 1.0L}) {
-      const long double T = h * perStep;
+      const long double T = TStepConfig::Typed(h * perStep);
       const int steps = std::min(most, 3000);
       const bool core = h == 0.01L && perStep == 100;
       const auto reset = [](int k) { return k % 1000 == 500 ? 1.0L : 0.0L; };
@@ -1940,7 +1957,7 @@ void AddIntegratorAndDifferentiatorRows(std::vector<TStepRow>& rows, int most) {
     }
   for (long double h : StepSizes())
     for (long double perStep : {1000.0L, 100.0L, 10.0L, 1.0L, 0.5L}) {
-      const long double T = h * perStep;
+      const long double T = TStepConfig::Typed(h * perStep);
       const int steps = std::min(most, 1200);
       const bool core = h == 0.003L && perStep == 100;
       const auto triangle = [](int k) {
@@ -1995,7 +2012,7 @@ void AddPeriodRows(std::vector<TStepRow>& rows, int most) {
   const int steps = std::min(most, 3000);
   for (long double h : {0.1L, 0.01L, 0.003L, 0.001L})
     for (long double multiple : {0.5L, 1.0L, 2.5L, 7.3L, 10.0L, 37.0L}) {
-      const long double T = h * multiple;
+      const long double T = TStepConfig::Typed(h * multiple);
       const bool core = h == 0.01L && (multiple == 7.3L || multiple == 10);
       const std::string what = "T=" + Fmt(multiple) + " h, h=" + Fmt(h);
       const auto belowQuantum = [T](const TStepConfig& cfg) -> std::string {
@@ -2394,7 +2411,7 @@ void AddStepExtremeRows(std::vector<TStepRow>& rows, int most) {
   for (long double h : {0.5L, 1.0L, 10.0L, 1e-4L, 5e-5L}) {
     const bool fast = h < 1e-3L;
     for (long double perStep : {1000.0L, 100.0L, 10.0L, 1.0L}) {
-      const long double T = h * perStep;
+      const long double T = TStepConfig::Typed(h * perStep);
       const int steps = RunLength(perStep, most);
       TStepRow row{"PT1", "h=" + Fmt(h) + " T/h=" + Fmt(perStep), h, steps, false, [steps](int k) { return StepInput(k, steps); },
                    [T](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
@@ -2851,6 +2868,114 @@ void AddLightDampingRows(std::vector<TStepRow>& rows, int most) {
       }
 }
 
+// Slow plants at short steps, T/h near 1000 and 10^4, where a chain that carried few guard bits
+// in the formats with a wide integral part (16.16, 24.8, 12.20) settled off the engine by up to
+// 9 % of the peak: transfer functions of order 2 to 5 with lightly damped poles (their
+// denominators (s^2 + 0.5 s + 1), (s + 1)(s^2 + 0.5 s + 1), (s^2 + 0.5 s + 1)(s^2 + 0.75 s + 4)
+// and (s + 1)(s^2 + 0.5 s + 1)(s^2 + 0.75 s + 4), the static gain as numerator; every coefficient
+// exact in the format), the second-order lag at zeta 0.25 and a chain of four lags at T = 1 s, and
+// the PID controller's integral (Tn = 1 s and 10 s) and derivative part (Tv = 1, TVz = 1 s) at
+// h = 1 ms and 0.1 ms. Runs of 16000 steps at 1 ms (the slowest pole decays in 4 s), 40000 at
+// 0.1 ms.
+void AddSlowGuardRows(std::vector<TStepRow>& rows) {
+  const auto times = [](std::vector<long double> a, const std::vector<long double>& b) {
+    std::vector<long double> p(a.size() + b.size() - 1, 0);
+    for (size_t i = 0; i < a.size(); ++i)
+      for (size_t j = 0; j < b.size(); ++j) p[i + j] += a[i] * b[j];
+    return p;
+  };
+  const std::vector<long double> osc = {1, 0.5L, 1}, fast = {4, 0.75L, 1}, real = {1, 1};
+  const std::vector<std::vector<long double>> dens = {osc, times(real, osc), times(osc, fast), times(times(real, osc), fast)};
+  for (long double h : {0.001L, 0.0001L}) {
+    const int steps = h == 0.001L ? 16000 : 40000;
+    const std::string at = " h=" + Fmt(h) + " T/h=" + Fmt(1 / h);
+    for (const std::vector<long double>& den : dens) {
+      const int n = static_cast<int>(den.size()) - 1;
+      const TModel model = Normalised(n, 0, {den[0]}, den);
+      // A state is kept over the slowest pole's decay: 4 s (zeta omega = 0.25).
+      const long double keep = 4 / h;
+      const auto make = [n](TEngineCompare& c, model::TBlock* u, const TModel& m) -> model::TBlock* {
+        auto* b = c.Marked(new blocks::TTransFct(&c.Form), {u});
+        b->Order = n, b->NumDegree = 0, b->B[0] = m.Z[0];
+        for (int k = 0; k <= n; ++k) b->A[static_cast<size_t>(k)] = m.Den[static_cast<size_t>(k)];
+        return b;
+      };
+      TStepRow row{"TransFct slow poles", "n=" + std::to_string(n) + " zeta 0.25 omega 1" + at, h, steps, false,
+                   [steps](int k) { return StepInput(k, steps); },
+                   [=](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                     model::TBlock* b = make(c, u, model);
+                     AddHeldTwin(c, u, model, cfg);
+                     return b;
+                   },
+                   [model](const TStepConfig& cfg) { return WrittenModel(model, cfg.Method); }, nullptr,
+                   [=](const TStepConfig& cfg, long double peak) {
+                     if (cfg.Fixed()) return StateSpaceBound(cfg, model, h, peak, keep);
+                     return FloatStateSpaceBound(cfg, model, h, peak, keep, Dyadic(h), 2.5L);
+                   },
+                   nullptr};
+      row.AgainstTwin = true;
+      row.Guard = true;
+      rows.push_back(row);
+    }
+    TStepRow pt2{"PT2", "zeta 0.25 omega 1" + at, h, steps, false, [steps](int k) { return StepInput(k, steps); },
+                 [](TEngineCompare& c, model::TBlock* u, const TStepConfig& cfg) -> model::TBlock* {
+                   auto* b = c.Marked(new blocks::TPT2(&c.Form), {u});
+                   b->K = 1, b->Omega = 1, b->Zeta = cfg.Held(0.25L), b->Y0 = 0, b->Yp0 = 0;
+                   return b;
+                 },
+                 [](const TStepConfig&) { return std::vector<long double>{1, 1, 0.25L, 0, 0}; }, nullptr,
+                 [=](const TStepConfig& cfg, long double peak) {
+                   const long double series = SeriesBound(cfg, 2, Pt2Denominator(1, 0.25L), h, 2.5L);
+                   if (cfg.Fixed()) return LightPt2Bound(cfg, peak, h, 0.25L, steps) + series;
+                   return FloatBound(cfg, peak, 4 / h, TenDigits(cfg, h, true, 10)) + series;
+                 },
+                 nullptr};
+    pt2.Guard = true;
+    rows.push_back(pt2);
+    TStepRow ptn{"PTn", "n=4 T=1" + at, h, steps, false, [steps](int k) { return StepInput(k, steps); },
+                 [](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                   auto* b = c.Marked(new blocks::TPTN(&c.Form), {u});
+                   b->K = 1, b->T = 1, b->N = 4;
+                   return b;
+                 },
+                 [](const TStepConfig&) { return std::vector<long double>{1, 1}; }, nullptr,
+                 [=](const TStepConfig& cfg, long double peak) {
+                   const long double series = SeriesBound(cfg, 4, ChainDenominator(4, 1), h, 1.5L);
+                   if (cfg.Fixed())
+                     return LagBound(cfg, peak, h, 4 / h, 2, ChainUnits(cfg)) + 16 * std::ldexp(1.0L, -cfg.FracPart - cfg.GuardBits()) +
+                            series;
+                   return FloatBound(cfg, peak, 4 / h, TenDigits(cfg, h, true, 10)) + series;
+                 },
+                 nullptr};
+    ptn.Guard = true;
+    rows.push_back(ptn);
+    // The PI controller's integral over 1 s and 10 s (T/h up to 10^5 at 0.1 ms) on a square wave
+    // of 0.25 that returns it to its start, and the D part's lag at TVz = 1 s.
+    for (long double tn : {1.0L, 10.0L}) {
+      const int period = static_cast<int>(std::lround(0.5L / h));
+      TStepRow pid{"PID", "slow I Tn=" + Fmt(tn) + " D Tv=1 TVz=1" + at, h, steps, false,
+                   [period](int k) { return k < 10 ? 0.0L : ((k - 10) / period) % 2 == 0 ? 0.25L : -0.25L; },
+                   [tn](TEngineCompare& c, model::TBlock* u, const TStepConfig&) -> model::TBlock* {
+                     auto* b = c.Marked(new blocks::TPID(&c.Form), {u});
+                     b->KR = 1, b->TN = tn, b->TV = 1, b->TVz = 1, b->YMin = -4, b->YMax = 4;
+                     return b;
+                   },
+                   [tn](const TStepConfig&) { return std::vector<long double>{1, tn, 1, 1, -4, 4}; }, nullptr,
+                   [=](const TStepConfig& cfg, long double peak) {
+                     // The integral keeps a unit of the guard bits a step over the run; the D
+                     // part's lag its units over TVz/h steps; the ratios h/Tn and h/TVz held to
+                     // the guard bits, carried to the peak.
+                     if (cfg.Fixed())
+                       return LagBound(cfg, peak, h / tn, steps, 4, 1) + LagBound(cfg, peak, h, 1 / h, 0, 1);
+                     return FloatBound(cfg, peak, steps, TenDigits(cfg, h, true, 10));
+                   },
+                   nullptr};
+      pid.Guard = true;
+      rows.push_back(pid);
+    }
+  }
+}
+
 // Signals near the format's range (90 % of its largest value; 0.9e30 in floating point, whose
 // parameters the dialogs take up to 1e32): a lag, an integrator into limits at 95 %, a
 // second-order lag, a PI controller into its limits; with and without the range check.
@@ -2959,6 +3084,7 @@ const std::vector<TStepRow>& Rows() {
     AddLightDampingRows(l, most);
     AddNearRangeRows(l, most);
     AddTieRows(l);
+    AddSlowGuardRows(l);
     for (size_t k = before; k < l.size(); ++k) l[k].UserSetting = true;
     return l;
   }();
@@ -2981,11 +3107,19 @@ struct TPendingMend {
   const char* Family;
   const char* Options;
   const char* Why;
-  int MostFractionBits = 3;  // open rows: the formats with at most this many fraction bits
-  int MostGuardBits = 99;     // and at most this many guard bits
+  int MostFractionBits = 3;  // open rows: the fixed formats with at most this many fraction bits (-1: none)
   bool Floating = false;      // in floating point too
   int Method = -1;            // under this integration method only (-1: every one)
+  int IntPart = 0, FracPart = 0;  // in this fixed format only (0.0: every one)
+  int FloatType = -1;         // in this floating type only (-1: every one)
 };
+
+// Whether an open finding's configurations take `cfg`.
+bool Covers(const TPendingMend& p, const TStepConfig& cfg) {
+  if (p.Method >= 0 && p.Method != cfg.Method) return false;
+  if (!cfg.Fixed()) return p.Floating && (p.FloatType < 0 || p.FloatType == cfg.FloatType);
+  return cfg.FracPart <= p.MostFractionBits && (p.IntPart == 0 || (p.IntPart == cfg.IntPart && p.FracPart == cfg.FracPart));
+}
 
 const std::vector<TPendingMend>& PendingMends() {
   static const std::vector<TPendingMend> l = {};
@@ -2993,46 +3127,41 @@ const std::vector<TPendingMend>& PendingMends() {
 }
 
 // Open: what the sweep found and has not mended yet, counted and printed as the pending mends
-// are. The seventh and eighth-order transfer functions' bound in 16.16 under Runge-Kutta
-// passes 1 % of their peak. The integrator under Runge-Kutta loses up to three units of the
-// guard bits a step (two truncated products and the half): with the five of 16.16, over the
-// 8000 steps of the full sweep's run, that passes 1 % of its peak of 0.5 (Euler's one unit
-// does not). A chain of four to eight lags at T = h/2 under Runge-Kutta runs a transient of the
-// method far above its final value (38 times it at n = 8): float and double controllers differ
-// from the engine by their roundings carried through it (float 1.3 at a peak of 38), and the ten
-// digits of 1/h by 3e-9 at 3 ms; the companion form's componentwise bound (MethodRounding) lies
-// five decades above what is measured there, so no derived bound holds them yet. The
-// floating-point bound of the second all-pass at T = 1000 h and more (h = 0.01 .. 0.125) counts
-// the output's weight on top of the peak: it lets 14 % of the peak pass where float shows 1e-6 of
-// it; the second all-pass at 1 ms to 0.125 s and T = 1000 h and more in 16.16 meets the five
-// guard bits of the slow lags (its bound up to 1.4 % of the peak). The second all-pass at
-// T = 0.685 h (h = 0.01, the held model) under the matrix exponential in double is 2.5e-10 off,
-// its bound 2.05e-10.
+// are, each in the configurations its reason names (a row listed here skips neither its bound
+// nor the quarter and 1 % checks anywhere else). A chain of four to eight lags at T = h/2 under
+// Runge-Kutta runs a transient of the method far above its final value (38 times it at n = 8):
+// float and double controllers differ from the engine by their roundings carried through it
+// (float 1.3 at a peak of 38), and the ten digits of 1/h by 3e-9 at 3 ms; the companion form's
+// componentwise bound (MethodRounding) lies five decades above what is measured there, so no
+// derived bound holds them yet. The floating-point bound of the second all-pass at T = 1000 h and
+// more (h = 0.01 .. 0.125) counts the output's weight on top of the peak: it lets 14 % of the
+// peak pass where float shows 1e-6 of it. The second all-pass at T = 0.685 h (h = 0.01, the held
+// model) under the matrix exponential in double is 2.5e-10 off, its bound 2.05e-10. The sine
+// takes its time in parts of a unit, 2^-F of one up to 16 fraction bits (KX_FixSub): in 22.5 that
+// is 2^-10 s, about the step at 1 ms, and a sine of period 2.5 h there is 1.4 off at a peak of
+// 0.84 (its bound 2.0); formats of five fraction bits and fewer. Over 10^6 steps the fixed-point
+// VCO's phase drifts by the roundings of its increments: 18.9 at h = 1 ms, W = 3, 12 quanta off
+// (0.023 at a peak of 0.875) where its bound, derived for the row's own 4000 steps, is 5; float
+// under Euler 0.051 off (0.101 for 0.153), its bound 0.0053.
 const std::vector<TPendingMend>& OpenFindings() {
   static const std::vector<TPendingMend> l = {
-      {"^I$", "TI/h=1000", "open: the integrator's bound under Runge-Kutta with five guard bits (16.16)", 32, 5, false, 1},
-      {"^TransFct order n, m=n$", "^n=[78]", "open: the seventh and eighth-order transfer function's bound under Runge-Kutta", 32},
-      {"^Allpass2$", "^h=[0-9.]+ T/h=1[0-9]{3}", "open: the slow lags' bound with five guard bits (16.16)", 32, 5},
-      {"^Allpass2$", "^h=0.01 T/h=0.685 ", "open: the matrix exponential's second all-pass at T = 0.685 h in double", -1, 99, true},
-      {"^Allpass2$", "^h=0.0?1(25)? T/h=1[0-9]{3}", "open: the floating-point state-space bound of a slow all-pass", -1, 99, true},
-      {"^PTn$", "^n=[4-8] h=.* T/h=0.5$", "open: Runge-Kutta's transient at T = h/2 carries the type's roundings", 32, 99, true},
+      {"^Allpass2$", "^h=0.01 T/h=0.685 ", "open: the matrix exponential's second all-pass at T = 0.685 h in double", -1, true, 2, 0,
+       0, 1},
+      {"^Allpass2$", "^h=0.0?1(25)? T/h=1[0-9]{3}", "open: the floating-point state-space bound of a slow all-pass", -1, true},
+      {"^PTn$", "^n=[4-8] h=.* T/h=0.5$", "open: Runge-Kutta's transient at T = h/2 carries the type's roundings", -1, true, 1},
+      {"^Generator$", "^sine period", "open: the sine's time held to a part of a unit (2^-2F s) in formats of five fraction bits and fewer", 5},
+      {"^VCO$", "10\\^6 steps$", "open: over 10^6 steps the VCO's phase drifts by its increments' roundings (fixed point and float)", 32,
+       true, -1, 0, 0, 0},
   };
   return l;
 }
 
 std::string PendingMend(const TStepRow& r, const TStepConfig& cfg) {
-  if (!cfg.Fixed()) {
-    for (const TPendingMend& p : OpenFindings())
-      if (p.Floating && std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options)))
-        return p.Why;
-    return "";
-  }
-  for (const TPendingMend& p : PendingMends())
-    if (std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options))) return p.Why;
+  if (cfg.Fixed())
+    for (const TPendingMend& p : PendingMends())
+      if (std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options))) return p.Why;
   for (const TPendingMend& p : OpenFindings())
-    if (cfg.FracPart <= p.MostFractionBits && cfg.GuardBits() <= p.MostGuardBits && (p.Method < 0 || p.Method == cfg.Method) &&
-        std::regex_search(r.Family, std::regex(p.Family)) &&
-        std::regex_search(r.Options, std::regex(p.Options)))
+    if (Covers(p, cfg) && std::regex_search(r.Family, std::regex(p.Family)) && std::regex_search(r.Options, std::regex(p.Options)))
       return p.Why;
   return "";
 }
@@ -3082,6 +3211,18 @@ bool Refused(const TStepRow& r, const TStepConfig& cfg) {
   return error == 3;
 }
 
+// The quanta a row's own roundings take at most (the output's, the input's, a product's and the
+// time's unit): what a format cannot resolve, whatever the library does.
+constexpr long double kFormatQuanta = 8;
+
+// The named reason a fixed-point row whose bound reaches a quarter of its peak is not run: what
+// its format cannot resolve (`own`: its roundings, the time scale of 1/h as it holds it) reaches
+// the engine's peak; "" where the format shows the signal (and the row fails).
+std::string CoarseFormat(long double own, long double peak) {
+  if (own < peak) return "";
+  return "what the format cannot resolve (eight quanta, the time scale of 1/h as it holds it) reaches the engine's peak";
+}
+
 bool Within(const std::vector<long double>& compiled, const std::vector<long double>& engine, long double bound) {
   for (size_t k = 0; k < engine.size(); ++k)
     if (!(std::fabs(compiled[k] - engine[k]) <= bound)) return false;
@@ -3089,11 +3230,24 @@ bool Within(const std::vector<long double>& compiled, const std::vector<long dou
 }
 
 // One diagram per step size: the rows at that step together.
-void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group, TTally& tally) {
+// The long runs: each row's input over its first kLongInput steps, its last value held after
+// them; every kLongEvery-th sample (a prime, so that the samples meet every phase of a periodic
+// output) and the last kLongTail compared.
+constexpr int kLongInput = 16384, kLongEvery = 997, kLongTail = 4096;
+
+// `every`: a long run's stride, the samples compared (every one: 1).
+void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group, TTally& tally, int every = 1) {
   int steps = 0;
   for (const TStepRow* r : group) steps = std::max(steps, r->Steps);
   std::unique_ptr<TEngineCompare> holder;
   TEngineCompare& c = Setup(holder, cfg, group[0]->H, steps);
+  if (every > 1) c.Every = every, c.Tail = kLongTail, c.InputLength = kLongInput;
+  // The samples of a row's run the driver printed.
+  const auto samples = [&c](const TStepRow& r) {
+    std::ptrdiff_t n = 0;
+    for (int k = 0; k <= r.Steps; ++k) n += c.Printed(k) ? 1 : 0;
+    return n;
+  };
   struct TPlaced {
     const TStepRow* Row;
     model::TBlock* Block;
@@ -3133,7 +3287,7 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
     const std::string pending = PendingMend(r, cfg);
     if (r.Check) {
       ASSERT_EQ(twins.size(), outputs.size());
-      const auto cut = [&r](const std::vector<long double>& v) { return std::vector<long double>(v.begin(), v.begin() + r.Steps + 1); };
+      const auto cut = [&](const std::vector<long double>& v) { return std::vector<long double>(v.begin(), v.begin() + samples(r)); };
       for (size_t o = 0; o < outputs.size(); ++o)
         r.Check(cut(c.Engine[outputs[o]]), cut(c.Compiled[outputs[o]]), cut(c.Engine[twins[o]]), cfg);
       continue;
@@ -3146,8 +3300,8 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
         ASSERT_EQ(twins.size(), outputs.size());
       }
       const auto& engine = againstTwin ? c.Engine[twins[oi]] : c.Engine[o];
-      const auto compiled = std::vector<long double>(c.Compiled[o].begin(), c.Compiled[o].begin() + r.Steps + 1);
-      const auto expected = std::vector<long double>(engine.begin(), engine.begin() + r.Steps + 1);
+      const auto compiled = std::vector<long double>(c.Compiled[o].begin(), c.Compiled[o].begin() + samples(r));
+      const auto expected = std::vector<long double>(engine.begin(), engine.begin() + samples(r));
       long double peak = 0;
       for (long double v : expected) peak = std::max(peak, std::fabs(v));
       if (cfg.Fixed() && peak > cfg.SignalMax()) {
@@ -3158,29 +3312,36 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
         break;
       }
       const long double bound = oi == 1 && r.SecondBound ? r.SecondBound(cfg, peak) : r.Bound(cfg, peak);
-      if (cfg.Fixed() && bound > peak / 4 && oi > 0) {
-        // A later output the format does not resolve (a difference over a short step): the
-        // outputs before it were compared.
-        ++tally.Skipped[r.Family + ": output " + std::to_string(oi + 1) + " beyond what the format resolves: the derived bound reaches a quarter of the engine's peak"];
-        break;
-      }
+      // What the format resolves of this output: a quantum, or for a second output that is a
+      // change over the step a quantum over h. What it cannot resolve, whatever the library does:
+      // the rows' own roundings (up to eight quanta; a change over the step the two values' over
+      // h), and where the format holds 1/h off by more than a thousandth (10.6 at h = 10 holds
+      // 0.1 as 6/64) the time scale's share of the rows' jumps (up to four times the peak).
+      const bool change = oi == 1 && r.SecondBound != nullptr;
+      const long double resolution = change ? cfg.Quantum() / r.H : cfg.Quantum();
+      const long double own =
+          cfg.Fixed() ? (change ? 2 : 1) * kFormatQuanta * resolution + (TimeScaleError(cfg, r.H) > 1e-3L ? 4 * TimeScaleError(cfg, r.H) * peak : 0)
+                      : 0;
       if (cfg.Fixed() && bound > peak / 4) {
-        // A coarse format (4.0, 14.3, 22.5 ...): what its quantum and guard bits allow, derived
-        // as for every format, reaches a quarter of this row's signal.
-        ++tally.Skipped[r.Family + ": beyond what the format resolves: the derived bound reaches a quarter of the engine's peak"];
-        --tally.Ran;
-        --tally.RanPerFamily[r.Family];
-        break;
+        // A bound that reaches a quarter of the signal fails the row, unless the format itself
+        // cannot show the signal (its own roundings reach the engine's peak: 4.0, 14.3, 22.5 ...
+        // at the rows' unit signals) or an open finding names the row.
+        if (const std::string why = CoarseFormat(own, peak); !why.empty()) {
+          ++tally.Skipped[r.Family + (oi > 0 ? ": output " + std::to_string(oi + 1) : std::string()) + ": " + why];
+          if (oi == 0) --tally.Ran, --tally.RanPerFamily[r.Family];
+          break;
+        }
       }
       EXPECT_GT(peak, 0) << c.Names[o] << ": the engine's output stays 0, the row compares nothing";
-      EXPECT_LE(bound, peak / 4) << c.Names[o] << ": the bound is not far below the signal";
-      // Where the format resolves a thousandth of the peak, no bound may let an output pass a
-      // hundredth of it.
-      // (A second output that is a change over the step resolves a quantum over h.)
-      const long double resolution = oi == 1 && r.SecondBound ? cfg.Quantum() / r.H : cfg.Quantum();
+      // No bound may reach a quarter of the signal, nor let an output pass a hundredth of its peak
+      // beyond what the format cannot resolve, in every format (an open finding names its own).
       const bool methodLimited = r.MethodLimited && !cfg.Fixed() && cfg.Method == 0;
-      if (pending.empty() && !methodLimited && (!cfg.Fixed() || resolution <= peak / 1000)) {
-        EXPECT_LE(bound, peak / 100) << c.Names[o] << ": the format resolves 0.1 % of the peak, the bound lets 1 % pass";
+      if (pending.empty()) {
+        EXPECT_LE(bound, peak / 4) << c.Names[o] << ": the bound is not far below the signal";
+        if (!methodLimited) {
+          EXPECT_LE(bound, peak / 100 + own) << c.Names[o] << ": the bound lets 1 % of the peak pass beyond what the format resolves ("
+                                             << static_cast<double>(own) << ")";
+        }
       }
       long double worst = 0;
       size_t at = 0;
@@ -3208,7 +3369,7 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
         std::ofstream(file, std::ios::app) << cfg.Name << '\t' << r.Family << '\t' << r.Options << '\t' << c.Names[o] << '\t'
                                            << static_cast<double>(worst) << '\t' << static_cast<double>(bound) << '\t'
                                            << static_cast<double>(peak) << '\n';
-      if (!held || cfg.Sanitize) continue;
+      if (!held || cfg.Sanitize || every > 1) continue;
       // Mutants: the output forced to 0 and one step late, wherever that moves the engine's
       // series by more than twice the bound.
       std::vector<long double> zero(compiled.size(), 0), late = compiled;
@@ -3229,8 +3390,8 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
       if (oi < mutants.size()) {
         const auto& mutEngine = c.Engine[mutantTwin ? mutants[2 * oi + 1] : mutants[oi]];
         const size_t mutOut = mutantTwin ? mutants[2 * oi] : mutants[oi];
-        const auto mutCompiled = std::vector<long double>(c.Compiled[mutOut].begin(), c.Compiled[mutOut].begin() + r.Steps + 1);
-        if (!Within(std::vector<long double>(mutEngine.begin(), mutEngine.begin() + r.Steps + 1), expected, 2 * bound)) {
+        const auto mutCompiled = std::vector<long double>(c.Compiled[mutOut].begin(), c.Compiled[mutOut].begin() + samples(r));
+        if (!Within(std::vector<long double>(mutEngine.begin(), mutEngine.begin() + samples(r)), expected, 2 * bound)) {
           EXPECT_FALSE(Within(mutCompiled, expected, bound)) << c.Names[o] << ": the bound takes a coefficient off by a quantum";
           ++tally.MutantsRejected;
         } else {
@@ -3241,10 +3402,11 @@ void RunGroup(const TStepConfig& cfg, const std::vector<const TStepRow*>& group,
   }
 }
 
-void RunConfig(const TStepConfig& cfg, const std::function<bool(const TStepRow&)>& take) {
+void RunConfig(const TStepConfig& cfg, const std::function<bool(const TStepRow&)>& take, const std::vector<TStepRow>& rows = Rows(),
+               int every = 1) {
   TTally tally;
   std::map<long double, std::vector<const TStepRow*>> groups;
-  for (const TStepRow& r : Rows()) {
+  for (const TStepRow& r : rows) {
     if (!take(r) || !Chosen(r)) continue;
     if (const std::string why = r.Outside ? r.Outside(cfg) : ""; !why.empty()) {
       ++tally.Skipped[r.Family + ": " + why];
@@ -3256,7 +3418,7 @@ void RunConfig(const TStepConfig& cfg, const std::function<bool(const TStepRow&)
     }
     groups[r.H].push_back(&r);
   }
-  for (const auto& [h, group] : groups) RunGroup(cfg, group, tally);
+  for (const auto& [h, group] : groups) RunGroup(cfg, group, tally, every);
   int skipped = 0;
   for (const auto& [why, n] : tally.Skipped) skipped += n;
   std::cout << "[ steps    ] " << cfg.Name << (cfg.Sanitize ? " sanitized" : "") << ": " << tally.Ran << " rows ran, "
@@ -3509,6 +3671,68 @@ std::vector<TStepConfig> FullTable() {
 INSTANTIATE_TEST_SUITE_P(Class, OptionSweepStepsFull, ::testing::ValuesIn(FullTable()),
                          [](const auto& info) { return info.param.Name; });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OptionSweepStepsFull);
+
+// ---- long runs ------------------------------------------------------------------------------------
+
+// Every family over 10^6 steps: one row of each (drawn by the seed), its input over its first
+// kLongInput steps and then held, every 997th sample and the last 4096 compared with the engine's
+// under the row's bound; in every floating type and every fixed format in the full sweep (the
+// suite: one type and one format of the product, drawn by the seed).
+constexpr int kLongSteps = 1000000;
+
+const std::vector<TStepRow>& LongRows() {
+  static const std::vector<TStepRow> rows = [] {
+    std::mt19937 rng(SweepSeed());
+    std::map<std::string, std::vector<const TStepRow*>> families;
+    for (const TStepRow& r : Rows()) families[r.Family].push_back(&r);
+    std::vector<TStepRow> l;
+    for (const auto& [family, of] : families) {
+      TStepRow r = *of[std::uniform_int_distribution<size_t>(0, of.size() - 1)(rng)];
+      const std::function<long double(int)> input = r.Input;
+      r.Input = [input](int k) { return input(std::min(k, kLongInput - 1)); };
+      r.Steps = kLongSteps;
+      r.Options += ", 10^6 steps";
+      r.Mutant = nullptr;
+      l.push_back(r);
+    }
+    return l;
+  }();
+  return rows;
+}
+
+std::vector<TStepConfig> LongRunConfigs() {
+  std::vector<TStepConfig> l;
+  std::mt19937 rng(SweepSeed());
+  const std::vector<TStepConfig> product = ProductConfigs();
+  if (FullSweep()) {
+    for (int type : {0, 1, 2})
+      for (int method : {0, 1, 2}) l.push_back(Float(method, type));
+    // Every fixed format once (the product lists each in every method with and without the range
+    // check: the first of them).
+    std::set<std::pair<int, int>> formats;
+    for (const TStepConfig& cfg : product)
+      if (cfg.Fixed() && formats.insert({cfg.IntPart, cfg.FracPart}).second) l.push_back(cfg);
+  } else {
+    l.push_back(Float(std::uniform_int_distribution<int>(0, 2)(rng), std::uniform_int_distribution<int>(0, 2)(rng)));
+    TStepConfig cfg;
+    do cfg = product[std::uniform_int_distribution<size_t>(0, product.size() - 1)(rng)];
+    while (!cfg.Fixed());
+    l.push_back(cfg);
+  }
+  for (TStepConfig& cfg : l) cfg.Name += "_long";
+  return l;
+}
+
+class OptionSweepLongRuns : public ::testing::TestWithParam<TStepConfig> {};
+
+TEST_P(OptionSweepLongRuns, EveryFamilyFollowsTheEngine) {
+  std::cout << "[ long     ] seed " << SweepSeed() << " (VELIX_SWEEP_SEED): " << GetParam().Name << "\n";
+  for (const TStepRow& r : LongRows()) std::cout << "[ long     ]   " << r.Family << " | " << r.Options << "\n";
+  RunConfig(GetParam(), [](const TStepRow&) { return true; }, LongRows(), kLongEvery);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeded, OptionSweepLongRuns, ::testing::ValuesIn(LongRunConfigs()),
+                         [](const auto& info) { return info.param.Name; });
 
 // ---- the dead time's count where the held time and the diagram's order disagree ------------------
 
