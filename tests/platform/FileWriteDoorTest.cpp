@@ -91,6 +91,16 @@ const TAllowed kAllowed[] = {
     {"blocks/display/ui/MessageForm.cpp", "printer.setOutputFileName(pdfName);", "a print job's PDF"},
     {"foundation/ui/RichEditForm.cpp", "printer.setOutputFileName(UnusedFileName", "a print job's PDF"},
     {"foundation/ui/PrintJobReport.cpp", "printer.setOutputFileName(UnusedFileName", "a print job's PDF"},
+    // A PDF job prints into a scratch file of the private runtime folder; its bytes then go through
+    // the writer to the file the user chose (a temporary and a rename, a held file refused).
+    {"foundation/ui/PrintJobReport.cpp", "QFile::remove(earlier->second.Scratch);", "a PDF job's scratch file"},
+    {"foundation/ui/PrintJobReport.cpp", "QFile::remove(scratch);", "a PDF job's scratch file"},
+    {"foundation/ui/PrintJobReport.cpp", "printer.setOutputFileName(scratch);", "a PDF job's scratch file"},
+    {"foundation/ui/PrintJobReport.cpp", "printer.setOutputFileName(pdf.Target);",
+     "the chosen name given back to the printer; the writer wrote the file"},
+    {"foundation/ui/PrintJobReport.cpp", "QFile::remove(pdf.Scratch);", "a PDF job's scratch file"},
+    {"shell/ui/OutputCommands.cpp", "printer.setOutputFileName(ProposedFileName());",
+     "the name a print job's PDF is proposed under; the job writes it through the writer"},
     {"plc/editor/ui/AwlEditPopups.cpp", "count.setOutputFileName(scratch.filePath", "a page count in a scratch folder"},
     {"plc/editor/ui/AwlEditPopups.cpp", "printer->setOutputFileName(pdfPath);", "a print job's PDF"},
     {"plc/editor/ui/AwlEditorWindowTools.cpp", "printer->setOutputFileName(ui::UnusedFileName", "a print job's PDF"},
