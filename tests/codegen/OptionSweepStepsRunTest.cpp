@@ -1212,7 +1212,7 @@ void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
     // multiples of h (fixed point: as the format holds them, written in full): a line's value
     // comes in the step in which the engine's time (the step count times h, in long double)
     // reaches the line's time, read in long double.
-    add("FileInput", "held, line times decimal multiples of h", [](int) { return 0.0L; },
+    TStepRow* heldFile = add("FileInput", "held, line times decimal multiples of h", [](int) { return 0.0L; },
         [h, steps = tt.Steps](TEngineCompare& c, model::TBlock*, const THeld& held) -> model::TBlock* {
           std::ofstream file(c.Dir / "dezimal.sim");
           for (int n : {0, 7, 20, 30, 31, 45, 50, 70, 100, 101, 130, 300, 333, 700, 1000, 1100})
@@ -1226,6 +1226,12 @@ void AddDecimalTimeRows(std::vector<TStepRow>& rows) {
           in->FileName = c.Dir / "dezimal.sim", in->Interpolation = blocks::TFileInput::kHold;
           return in;
         });
+    // As the pulse's ends: a step the format's 1/h does not hold (the frames round 1/0.003 to the
+    // format's grid) puts the line times off the engine's decimal ties.
+    heldFile->Outside = [h](const TStepConfig& cfg) -> std::string {
+      if (!cfg.Fixed() || static_cast<long double>(cfg.InvDeltaT(h)) == std::ldexp(1 / h, cfg.FracPart)) return "";
+      return "the format does not hold 1/h: the line times lie off the engine's decimal ties";
+    };
     // The pulse width 3/10 of the period; the input changes in the third period, so that a
     // period sampled at another step shows.
     const long double period = tt.Period;
